@@ -1,0 +1,1 @@
+# Helpers for embedding resources into modules live here.
