@@ -1,0 +1,91 @@
+#include "foundation/ZUNumberText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <locale.h>
+
+TOLVA_BEGIN_NAMESPACE
+
+namespace {
+
+// Every finite double's fixed text fits: 309 integer digits, sign, point and
+// the fraction digits; past 1074 decimals the exact expansion only adds zeros.
+constexpr int kMaxFixedPrecision = 1100;
+constexpr std::size_t kLargeScratch = 320 + kMaxFixedPrecision;
+
+std::size_t CopyStart(char* out, std::size_t capacity, const char* text, std::size_t n)
+{
+    if (capacity == 0)
+        return 0;
+    const std::size_t count = std::min(n, capacity - 1);
+    std::memcpy(out, text, count);
+    out[count] = '\0';
+    return count;
+}
+
+template <class Format> std::size_t FormatInto(char* out, std::size_t capacity, Format format)
+{
+    char small[kNumberTextScratch];
+    auto result = format(small, small + sizeof small);
+    if (result.ec == std::errc())
+        return CopyStart(out, capacity, small, std::size_t(result.ptr - small));
+    char large[kLargeScratch];
+    result = format(large, large + sizeof large);
+    if (result.ec == std::errc())
+        return CopyStart(out, capacity, large, std::size_t(result.ptr - large));
+    return CopyStart(out, capacity, "", 0);
+}
+
+locale_t CLocale()
+{
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+
+} // namespace
+
+std::size_t FormatDoubleFixed(char* out, std::size_t capacity, double value, int precision)
+{
+    if (precision < 0)
+        precision = 6;
+    precision = std::min(precision, kMaxFixedPrecision);
+    return FormatInto(out, capacity, [&](char* first, char* last) {
+        return std::to_chars(first, last, value, std::chars_format::fixed, precision);
+    });
+}
+
+std::size_t FormatDoubleGeneral(char* out, std::size_t capacity, double value, int digits)
+{
+    if (digits < 0)
+        digits = 6;
+    digits = std::min(digits, kMaxFixedPrecision);
+    return FormatInto(out, capacity, [&](char* first, char* last) {
+        return std::to_chars(first, last, value, std::chars_format::general, digits);
+    });
+}
+
+double ParseDoubleLocaleFree(const char* text, char** end)
+{
+    if (text == nullptr) {
+        if (end)
+            *end = nullptr;
+        return 0.0;
+    }
+    const locale_t c = CLocale();
+    return c ? strtod_l(text, end, c) : std::strtod(text, end);
+}
+
+float ParseFloatLocaleFree(const char* text, char** end)
+{
+    if (text == nullptr) {
+        if (end)
+            *end = nullptr;
+        return 0.0f;
+    }
+    const locale_t c = CLocale();
+    return c ? strtof_l(text, end, c) : std::strtof(text, end);
+}
+
+TOLVA_END_NAMESPACE
