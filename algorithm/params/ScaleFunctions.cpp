@@ -1,0 +1,259 @@
+#include "algorithm/ScaleFunctions.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+TOLVA_BEGIN_NAMESPACE
+
+namespace {
+
+inline double FiniteOrZero(double v)
+{
+    return std::isfinite(v) ? v : 0.0;
+}
+
+// a = floor(v); a + whole steps of the resolution for the fraction. A
+// resolution without a usable inverse (0, negative, not finite) is no rounding.
+inline double RoundToResolution(double v, const sSCALE_INFO* info)
+{
+    const double res = info->Quantize;
+    const double inv = info->OverQuantize;
+    if (!(res > 0.0) || !(inv > 0.0) || !std::isfinite(res) || !std::isfinite(inv))
+        return v;
+    const double a = std::floor(v);
+    return a + std::floor((v - a) * inv + 0.5) * res;
+}
+
+// trunc(state) as a 32-bit unsigned number, wrapping like the integer cast of
+// the processing side (-1 becomes 0xFFFFFFFF) instead of being undefined.
+inline uint32_t TruncToUnsigned(double state)
+{
+    const double t = std::trunc(state);
+    if (!(std::fabs(t) < 9.2e18))
+        return 0;
+    return static_cast<uint32_t>(static_cast<int64_t>(t));
+}
+
+} // namespace
+
+void sSCALE_INFO::Reset()
+{
+    a = 0.0;
+    b = 0.0;
+    c = 0.0;
+    Quantize = 1.0;
+    OverQuantize = 1.0;
+    m_dvRealWorld.clear();
+    m_dvState.clear();
+}
+
+void sSCALE_INFO::SetResolution(double resolution)
+{
+    Quantize = resolution;
+    const double inv = 1.0 / resolution;
+    OverQuantize = std::isfinite(inv) ? inv : 0.0;
+}
+
+double LinearScale(double state, sSCALE_INFO* info)
+{
+    if (!info || !std::isfinite(state))
+        return 0.0;
+    return FiniteOrZero(RoundToResolution(info->b * state + info->a, info));
+}
+
+double ExtendedResLinearScale(double state, sSCALE_INFO* info)
+{
+    if (!info || !std::isfinite(state))
+        return 0.0;
+    return FiniteOrZero(std::floor((info->b * state + info->a) * info->OverQuantize + 0.5) * info->Quantize);
+}
+
+double InverseLinearScale(double x, sSCALE_INFO* info)
+{
+    if (!info || !std::isfinite(x) || info->b == 0.0)
+        return 0.0;
+    return FiniteOrZero((x - info->a) / info->b);
+}
+
+double LogScale(double state, sSCALE_INFO* info)
+{
+    if (!info || !std::isfinite(state))
+        return 0.0;
+    return FiniteOrZero(RoundToResolution(info->a * std::pow(info->b, state), info));
+}
+
+double ExtendedResLogScale(double state, sSCALE_INFO* info)
+{
+    if (!info || !std::isfinite(state))
+        return 0.0;
+    return FiniteOrZero(std::floor(std::pow(info->b, state) * info->a * info->OverQuantize + 0.5) * info->Quantize);
+}
+
+double InverseLogScale(double x, sSCALE_INFO* info)
+{
+    // A minimum or factor <= 0 has no logarithm; a factor of 1 divides by 0.
+    if (!info || !std::isfinite(x) || x <= 0.0 || !(info->a > 0.0) || !(info->b > 0.0) || info->b == 1.0)
+        return 0.0;
+    return FiniteOrZero(std::log(x / info->a) / std::log(info->b));
+}
+
+double ToggleScale(double state, sSCALE_INFO* info)
+{
+    if (!info || !std::isfinite(state))
+        return 0.0;
+    const double positions = std::trunc(info->a);
+    if (positions == 0.0 || !std::isfinite(positions))
+        return 0.0;
+    // fmod keeps the dividend's sign, like the integer remainder.
+    return FiniteOrZero(std::fmod(std::trunc(state), positions));
+}
+
+double InverseToggleScale(double x, sSCALE_INFO*)
+{
+    return FiniteOrZero(x);
+}
+
+double ToggleRangesScale(double state, sSCALE_INFO* info)
+{
+    if (!info || !std::isfinite(state) || info->m_dvRealWorld.empty())
+        return 0.0;
+    const auto& rw = info->m_dvRealWorld;
+    return FiniteOrZero(rw[TruncToUnsigned(state) % rw.size()]);
+}
+
+double InverseToggleRangesScale(double x, sSCALE_INFO* info)
+{
+    if (!info || !std::isfinite(x) || info->m_dvRealWorld.empty())
+        return 0.0;
+    const auto& rw = info->m_dvRealWorld;
+    const size_t n = rw.size();
+    if (x >= rw[n - 1])
+        return static_cast<double>(n - 1);
+    for (size_t i = 0; i + 1 < n; ++i) {
+        if (rw[i + 1] > x)
+            return (rw[i + 1] - rw[i]) * 0.5 > x - rw[i] ? static_cast<double>(i) : static_cast<double>(i + 1);
+    }
+    return 0.0;
+}
+
+double ToggleMapScale(double state, sSCALE_INFO* info)
+{
+    if (!info)
+        return 0.0;
+    const size_t n = std::min(info->m_dvState.size(), info->m_dvRealWorld.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (info->m_dvState[i] == state)
+            return FiniteOrZero(info->m_dvRealWorld[i]);
+    }
+    return 0.0;
+}
+
+double InverseToggleMapScale(double x, sSCALE_INFO* info)
+{
+    if (!info)
+        return 0.0;
+    const size_t n = std::min(info->m_dvState.size(), info->m_dvRealWorld.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (info->m_dvRealWorld[i] == x)
+            return FiniteOrZero(info->m_dvState[i]);
+    }
+    return 0.0;
+}
+
+double LinearRangesScale(double state, sSCALE_INFO* info)
+{
+    if (!info || !std::isfinite(state))
+        return 0.0;
+    const auto& S = info->m_dvState;
+    const auto& R = info->m_dvRealWorld;
+    const size_t n = S.size();
+    if (n == 0 || R.size() != n)
+        return 0.0;
+    const double c = std::min(S[n - 1], std::max(state, S[0]));
+    double v = 0.0;
+    for (size_t i = 0; i < n; ++i) {
+        if (c <= S[i]) {
+            if (S[i] == c || i == 0)
+                v = R[i];
+            else
+                v = R[i - 1] + (R[i] - R[i - 1]) * (c - S[i - 1]) / (S[i] - S[i - 1]);
+            break;
+        }
+    }
+    return FiniteOrZero(RoundToResolution(v, info));
+}
+
+double InverseLinearRangesScale(double x, sSCALE_INFO* info)
+{
+    if (!info)
+        return 0.0;
+    const auto& S = info->m_dvState;
+    const auto& R = info->m_dvRealWorld;
+    const size_t n = R.size();
+    if (n == 0 || S.size() != n)
+        return 0.0;
+    const double first = R[0];
+    const double last = R[n - 1];
+    if (x < std::min(first, last))
+        return 0.0;
+    if (!(x <= std::max(first, last)))
+        return 1000.0; // above the larger end, or not a number
+    size_t i = n - 1;
+    if (last > first) {
+        if (x <= first) {
+            i = 0;
+        } else {
+            for (size_t k = 1; k < n; ++k) {
+                if (R[k] >= x) {
+                    i = k;
+                    break;
+                }
+            }
+        }
+    } else {
+        if (x >= first) {
+            i = 0;
+        } else {
+            for (size_t k = 1; k < n; ++k) {
+                if (R[k] <= x) {
+                    i = k;
+                    break;
+                }
+            }
+        }
+    }
+    if (R[i] == x || i == 0)
+        return FiniteOrZero(S[i]);
+    return FiniteOrZero(S[i - 1] + (S[i] - S[i - 1]) * (x - R[i - 1]) / (R[i] - R[i - 1]));
+}
+
+double InverseLinearRangesScaleWithRounding(double x, sSCALE_INFO* info)
+{
+    return std::floor(InverseLinearRangesScale(x, info) + 0.5);
+}
+
+double FrqScale(double state, sSCALE_INFO* info)
+{
+    if (!info || !std::isfinite(state))
+        return 0.0;
+    const double u = (state * 0.001 - 0.25) * 2.0;
+    const double e = (std::max(u, 1.0) - 1.0) * 0.4306765580733929 * 2.0 + std::clamp(u, 0.0, 1.0) +
+                     std::min(u, 0.0) * 0.715338279036696 * 2.0;
+    return FiniteOrZero(RoundToResolution(std::pow(25.0, e) * 200.0, info));
+}
+
+double InverseFrqScale(double x, sSCALE_INFO*)
+{
+    if (!std::isfinite(x) || x <= 0.0)
+        return 0.0;
+    const double b = std::log(x * 0.005) / std::log(25.0);
+    const double state = (((std::max(b, 1.0) - 1.0) * 1.1609640474436815 + std::min(b, 0.0) * 0.6989700043360193 +
+                           std::clamp(b, 0.0, 1.0)) *
+                              0.5 +
+                          0.25) *
+                         1000.0;
+    return state < 0.0 ? 0.0 : FiniteOrZero(state);
+}
+
+TOLVA_END_NAMESPACE
