@@ -35,6 +35,17 @@ inline uint32_t TruncToUnsigned(double state)
     return static_cast<uint32_t>(static_cast<int64_t>(t));
 }
 
+// The value beside the first key equal to the given one; 0 when none is.
+double LookUpPair(const std::vector<double>& keys, const std::vector<double>& values, double key)
+{
+    const size_t n = std::min(keys.size(), values.size());
+    for (size_t i = 0; i < n; ++i) {
+        if (keys[i] == key)
+            return FiniteOrZero(values[i]);
+    }
+    return 0.0;
+}
+
 } // namespace
 
 void sSCALE_INFO::Reset()
@@ -139,26 +150,12 @@ double InverseToggleRangesScale(double x, sSCALE_INFO* info)
 
 double ToggleMapScale(double state, sSCALE_INFO* info)
 {
-    if (!info)
-        return 0.0;
-    const size_t n = std::min(info->m_dvState.size(), info->m_dvRealWorld.size());
-    for (size_t i = 0; i < n; ++i) {
-        if (info->m_dvState[i] == state)
-            return FiniteOrZero(info->m_dvRealWorld[i]);
-    }
-    return 0.0;
+    return info ? LookUpPair(info->m_dvState, info->m_dvRealWorld, state) : 0.0;
 }
 
 double InverseToggleMapScale(double x, sSCALE_INFO* info)
 {
-    if (!info)
-        return 0.0;
-    const size_t n = std::min(info->m_dvState.size(), info->m_dvRealWorld.size());
-    for (size_t i = 0; i < n; ++i) {
-        if (info->m_dvRealWorld[i] == x)
-            return FiniteOrZero(info->m_dvState[i]);
-    }
-    return 0.0;
+    return info ? LookUpPair(info->m_dvRealWorld, info->m_dvState, x) : 0.0;
 }
 
 double LinearRangesScale(double state, sSCALE_INFO* info)
