@@ -46,6 +46,21 @@ double LookUpPair(const std::vector<double>& keys, const std::vector<double>& va
     return 0.0;
 }
 
+// Both breakpoint lists present and of one length.
+inline bool HasRanges(const sSCALE_INFO* info)
+{
+    return info && !info->m_dvState.empty() && info->m_dvState.size() == info->m_dvRealWorld.size();
+}
+
+// values[i] when keys[i] is the key itself, else the straight line from the
+// previous breakpoint pair to pair i.
+inline double Interpolate(const std::vector<double>& keys, const std::vector<double>& values, size_t i, double key)
+{
+    if (keys[i] == key || i == 0)
+        return values[i];
+    return values[i - 1] + (values[i] - values[i - 1]) * (key - keys[i - 1]) / (keys[i] - keys[i - 1]);
+}
+
 } // namespace
 
 void sSCALE_INFO::Reset()
@@ -160,21 +175,15 @@ double InverseToggleMapScale(double x, sSCALE_INFO* info)
 
 double LinearRangesScale(double state, sSCALE_INFO* info)
 {
-    if (!info || !std::isfinite(state))
+    if (!HasRanges(info) || !std::isfinite(state))
         return 0.0;
     const auto& S = info->m_dvState;
-    const auto& R = info->m_dvRealWorld;
     const size_t n = S.size();
-    if (n == 0 || R.size() != n)
-        return 0.0;
     const double c = std::min(S[n - 1], std::max(state, S[0]));
     double v = 0.0;
     for (size_t i = 0; i < n; ++i) {
         if (c <= S[i]) {
-            if (S[i] == c || i == 0)
-                v = R[i];
-            else
-                v = R[i - 1] + (R[i] - R[i - 1]) * (c - S[i - 1]) / (S[i] - S[i - 1]);
+            v = Interpolate(S, info->m_dvRealWorld, i, c);
             break;
         }
     }
@@ -183,46 +192,26 @@ double LinearRangesScale(double state, sSCALE_INFO* info)
 
 double InverseLinearRangesScale(double x, sSCALE_INFO* info)
 {
-    if (!info)
+    if (!HasRanges(info))
         return 0.0;
-    const auto& S = info->m_dvState;
     const auto& R = info->m_dvRealWorld;
     const size_t n = R.size();
-    if (n == 0 || S.size() != n)
-        return 0.0;
     const double first = R[0];
     const double last = R[n - 1];
     if (x < std::min(first, last))
         return 0.0;
     if (!(x <= std::max(first, last)))
         return 1000.0; // above the larger end, or not a number
+    // The first breakpoint that reaches x in the list's direction.
+    const bool ascending = last > first;
     size_t i = n - 1;
-    if (last > first) {
-        if (x <= first) {
-            i = 0;
-        } else {
-            for (size_t k = 1; k < n; ++k) {
-                if (R[k] >= x) {
-                    i = k;
-                    break;
-                }
-            }
-        }
-    } else {
-        if (x >= first) {
-            i = 0;
-        } else {
-            for (size_t k = 1; k < n; ++k) {
-                if (R[k] <= x) {
-                    i = k;
-                    break;
-                }
-            }
+    for (size_t k = 0; k < n; ++k) {
+        if (ascending ? R[k] >= x : R[k] <= x) {
+            i = k;
+            break;
         }
     }
-    if (R[i] == x || i == 0)
-        return FiniteOrZero(S[i]);
-    return FiniteOrZero(S[i - 1] + (S[i] - S[i - 1]) * (x - R[i - 1]) / (R[i] - R[i - 1]));
+    return FiniteOrZero(Interpolate(R, info->m_dvState, i, x));
 }
 
 double InverseLinearRangesScaleWithRounding(double x, sSCALE_INFO* info)
