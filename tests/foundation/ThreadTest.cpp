@@ -27,6 +27,18 @@ public:
     using ThreadConditionSignal::obtain_mutex;
     using ThreadConditionSignal::release_mutex;
     using ThreadConditionSignal::tryobtain_mutex;
+
+    // Once `count` waiters counted themselves and this thread holds the mutex, all of them wait.
+    void HoldOnceWaiting(const std::atomic<int>& ready, int count)
+    {
+        for (;;) {
+            obtain_mutex();
+            if (ready == count)
+                return;
+            release_mutex();
+            std::this_thread::yield();
+        }
+    }
 };
 
 } // namespace
@@ -147,14 +159,7 @@ TEST(ThreadConditionSignal, BroadcastWakesEveryWaiterAndLeavesNoPost)
             ++woken;
             signal.release_mutex();
         });
-    // Once all three counted themselves and this thread holds the mutex, all of them wait.
-    for (;;) {
-        signal.obtain_mutex();
-        if (ready == 3)
-            break;
-        signal.release_mutex();
-        std::this_thread::yield();
-    }
+    signal.HoldOnceWaiting(ready, 3);
     signal.signal_condition_broadcast();
     EXPECT_EQ(woken.load(), 0); // they need the mutex, which this thread still holds
     signal.release_mutex();
@@ -181,13 +186,7 @@ TEST(ThreadConditionSignal, SingleSignalWakesOneWaiter)
             ++woken;
             signal.release_mutex();
         });
-    for (;;) {
-        signal.obtain_mutex();
-        if (ready == 2)
-            break;
-        signal.release_mutex();
-        std::this_thread::yield();
-    }
+    signal.HoldOnceWaiting(ready, 2);
     signal.signal_condition_single();
     signal.release_mutex();
     auto start = Clock::now();
