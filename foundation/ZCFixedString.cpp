@@ -592,19 +592,16 @@ ZCFixedStringBase::size_type ZCFixedStringBase::rfind(char c) const
 
 ZCFixedStringBase::size_type ZCFixedStringBase::find(const char* pattern, size_type start) const
 {
-    if (pattern == nullptr || *pattern == '\0')
-        return npos;
-    const std::size_t n = std::strlen(pattern);
-    const size_type len = length();
-    if (n > len || start >= len)
-        return npos;
-    for (std::size_t p = start; p + n <= len; ++p)
-        if (mBegin[p] == pattern[0] && std::memcmp(mBegin + p, pattern, n) == 0)
-            return size_type(p);
-    return npos;
+    return find_pattern(pattern, start, false);
 }
 
 ZCFixedStringBase::size_type ZCFixedStringBase::find_case_insensitive(const char* pattern, size_type start) const
+{
+    return find_pattern(pattern, start, true);
+}
+
+ZCFixedStringBase::size_type ZCFixedStringBase::find_pattern(const char* pattern, size_type start,
+                                                             bool ignoreCase) const
 {
     if (pattern == nullptr || *pattern == '\0')
         return npos;
@@ -613,7 +610,7 @@ ZCFixedStringBase::size_type ZCFixedStringBase::find_case_insensitive(const char
     if (n > len || start >= len)
         return npos;
     for (std::size_t p = start; p + n <= len; ++p)
-        if (EqualNoCase(mBegin + p, pattern, n))
+        if (ignoreCase ? EqualNoCase(mBegin + p, pattern, n) : std::memcmp(mBegin + p, pattern, n) == 0)
             return size_type(p);
     return npos;
 }
@@ -689,24 +686,21 @@ ZCFixedStringBase& ZCFixedStringBase::erase(int position, size_type n)
 
 ZCFixedStringBase& ZCFixedStringBase::erase_all_of(const char* set)
 {
-    if (set == nullptr || mBegin == nullptr)
-        return *this;
-    char* out = mBegin;
-    for (const char* p = mBegin; p < mEnd; ++p)
-        if (!InSet(set, *p))
-            *out++ = *p;
-    mEnd = out;
-    *mEnd = '\0';
-    return *this;
+    return keep_only(set, false);
 }
 
 ZCFixedStringBase& ZCFixedStringBase::erase_all_not_of(const char* set)
+{
+    return keep_only(set, true);
+}
+
+ZCFixedStringBase& ZCFixedStringBase::keep_only(const char* set, bool inSet)
 {
     if (set == nullptr || mBegin == nullptr)
         return *this;
     char* out = mBegin;
     for (const char* p = mBegin; p < mEnd; ++p)
-        if (InSet(set, *p))
+        if (InSet(set, *p) == inSet)
             *out++ = *p;
     mEnd = out;
     *mEnd = '\0';

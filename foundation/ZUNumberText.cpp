@@ -66,26 +66,30 @@ std::size_t FormatDoubleGeneral(char* out, std::size_t capacity, double value, i
     });
 }
 
-double ParseDoubleLocaleFree(const char* text, char** end)
+namespace {
+
+template <class T, class Parse, class Fallback>
+T ParseInCLocale(const char* text, char** end, Parse parse, Fallback fallback)
 {
     if (text == nullptr) {
         if (end)
             *end = nullptr;
-        return 0.0;
+        return T(0);
     }
     const locale_t c = CLocale();
-    return c ? strtod_l(text, end, c) : std::strtod(text, end);
+    return c ? parse(text, end, c) : fallback(text, end);
+}
+
+} // namespace
+
+double ParseDoubleLocaleFree(const char* text, char** end)
+{
+    return ParseInCLocale<double>(text, end, strtod_l, [](const char* t, char** e) { return std::strtod(t, e); });
 }
 
 float ParseFloatLocaleFree(const char* text, char** end)
 {
-    if (text == nullptr) {
-        if (end)
-            *end = nullptr;
-        return 0.0f;
-    }
-    const locale_t c = CLocale();
-    return c ? strtof_l(text, end, c) : std::strtof(text, end);
+    return ParseInCLocale<float>(text, end, strtof_l, [](const char* t, char** e) { return std::strtof(t, e); });
 }
 
 TOLVA_END_NAMESPACE

@@ -155,6 +155,9 @@ protected:
         *mEnd = '\0';
     }
     void append_signed(long long value);
+    size_type find_pattern(const char* pattern, size_type start, bool ignoreCase) const;
+    // Keeps the characters that are (inSet) or are not in the set.
+    ZCFixedStringBase& keep_only(const char* set, bool inSet);
     // Writes the text of a formatted number, cut at 31 characters.
     void append_number_text(const char* text, size_type n);
 
