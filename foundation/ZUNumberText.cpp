@@ -46,24 +46,27 @@ locale_t CLocale()
 
 } // namespace
 
-std::size_t FormatDoubleFixed(char* out, std::size_t capacity, double value, int precision)
+namespace {
+
+std::size_t FormatDouble(char* out, std::size_t capacity, double value, int precision, std::chars_format format)
 {
     if (precision < 0)
         precision = 6;
     precision = std::min(precision, kMaxFixedPrecision);
-    return FormatInto(out, capacity, [&](char* first, char* last) {
-        return std::to_chars(first, last, value, std::chars_format::fixed, precision);
-    });
+    return FormatInto(out, capacity,
+                      [&](char* first, char* last) { return std::to_chars(first, last, value, format, precision); });
+}
+
+} // namespace
+
+std::size_t FormatDoubleFixed(char* out, std::size_t capacity, double value, int precision)
+{
+    return FormatDouble(out, capacity, value, precision, std::chars_format::fixed);
 }
 
 std::size_t FormatDoubleGeneral(char* out, std::size_t capacity, double value, int digits)
 {
-    if (digits < 0)
-        digits = 6;
-    digits = std::min(digits, kMaxFixedPrecision);
-    return FormatInto(out, capacity, [&](char* first, char* last) {
-        return std::to_chars(first, last, value, std::chars_format::general, digits);
-    });
+    return FormatDouble(out, capacity, value, digits, std::chars_format::general);
 }
 
 namespace {
