@@ -40,38 +40,39 @@ void ZUTimeMeasuresConverter::SetAllTimeMeasures(const ZCMusicInfo& info, double
 
 void ZUTimeMeasuresConverter::SetSampleRate(double sampleRate)
 {
-    m_SampleRate = sampleRate;
-    Recompute();
+    SetAndRecompute(m_SampleRate, sampleRate);
 }
 
 void ZUTimeMeasuresConverter::SetTempo(double tempo)
 {
-    m_Tempo = tempo;
-    Recompute();
+    SetAndRecompute(m_Tempo, tempo);
 }
 
 void ZUTimeMeasuresConverter::SetResolution(double resolution)
 {
-    m_Resolution = resolution;
-    Recompute();
+    SetAndRecompute(m_Resolution, resolution);
 }
 
 void ZUTimeMeasuresConverter::SetTimeSigNum(double numerator)
 {
-    m_TimeSigNumerator = numerator;
-    Recompute();
+    SetAndRecompute(m_TimeSigNumerator, numerator);
 }
 
 void ZUTimeMeasuresConverter::SetTimeSigDen(double denominator)
 {
-    m_TimeSigDenominator = denominator;
-    Recompute();
+    SetAndRecompute(m_TimeSigDenominator, denominator);
 }
 
 void ZUTimeMeasuresConverter::SetNoteLengthModifiers(int noteLengthKind)
 {
     m_NoteLengthKind = noteLengthKind;
     m_NoteLengthMultiplier = MultiplierOf(noteLengthKind);
+    Recompute();
+}
+
+void ZUTimeMeasuresConverter::SetAndRecompute(double& setting, double value)
+{
+    setting = value;
     Recompute();
 }
 

@@ -67,6 +67,7 @@ public:
 private:
     bool IsValid() const;
     void Recompute();
+    void SetAndRecompute(double& setting, double value);
     static double MultiplierOf(int kind);
 
     double m_SampleRate = 44100.0;
