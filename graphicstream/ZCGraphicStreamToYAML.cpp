@@ -112,11 +112,7 @@ template <typename Record> int ZCGraphicStreamToYAML::EmitItem(int32_t id, const
 
 int ZCGraphicStreamToYAML::BeginStream(SGSStream& stream)
 {
-    SGSFrame head;
-    head.header = stream.header;
-    head.owner = stream.owner;
-    head.rect = stream.rect;
-    OpenLevel(kBeginStream, head, &stream.signature);
+    OpenLevel(kBeginStream, FrameHeadOfStream(stream), &stream.signature);
     return eNoErr;
 }
 

@@ -87,13 +87,7 @@ TEST(GraphicStreamToYAML, EveryCommandKind)
     PutData(bytes, gs::kTypeInt8, gs::kPurposePoint2D, bytes8, 3);
     PutData(bytes, gs::kTypeUInt8, gs::kPurposeRGBAColor, colours, 4);
     PutData(bytes, gs::kTypeInt32, gs::kPurposePoint2D, ints, 2);
-    tl::SGSData byPointer;
-    byPointer.header.id = gs::kDataPtr;
-    byPointer.type = gs::kTypeFloat;
-    byPointer.purpose = gs::kPurposePoint2D;
-    byPointer.num_elements = 2;
-    byPointer.pointer = reinterpret_cast<uintptr_t>(pointed);
-    Put(bytes, byPointer);
+    gs_test::PutDataPtr(bytes, gs::kTypeFloat, gs::kPurposePoint2D, pointed, 2);
     tl::SGSFrameRotate rotate;
     rotate.angleDegrees = 90;
     rotate.xOffset = -3;
@@ -186,13 +180,8 @@ TEST(GraphicStreamToYAML, PointerDataOfAnotherProcessShowsNoValues)
 {
     std::string bytes;
     Put(bytes, gs_test::StreamHead(1, 1));
-    tl::SGSData byPointer;
-    byPointer.header.id = gs::kDataPtr;
-    byPointer.type = gs::kTypeFloat;
-    byPointer.purpose = gs::kPurposePoint2D;
-    byPointer.num_elements = 4;
-    byPointer.pointer = 0xDEADBEEF0000ull; // never read
-    Put(bytes, byPointer);
+    const float elsewhere[4] = {1, 2, 3, 4}; // stands for memory of another process: never read
+    gs_test::PutDataPtr(bytes, gs::kTypeFloat, gs::kPurposePoint2D, elsewhere, 4);
     PutHeader(bytes, gs::kEndStream);
     gs::ZCGraphicStreamToYAML yaml;
     ASSERT_EQ(yaml.ExecStream(bytes.data(), bytes.size()), tl::eNoErr);
