@@ -180,11 +180,7 @@ ZCGraphicStreamEngineBase::FrameState& ZCGraphicStreamEngineBase::PushLevel(cons
 
 void ZCGraphicStreamEngineBase::RegisterBeginStream(SGSStream& stream)
 {
-    SGSFrame head;
-    head.header = stream.header;
-    head.owner = stream.owner;
-    head.rect = stream.rect;
-    FrameState& level = PushLevel(head);
+    FrameState& level = PushLevel(FrameHeadOfStream(stream));
     // The name field need not be terminated: copy at most 63 characters.
     std::memset(level.name, 0, sizeof(level.name));
     std::memcpy(level.name, stream.name, sizeof(level.name) - 1);

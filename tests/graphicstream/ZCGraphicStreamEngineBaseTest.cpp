@@ -255,13 +255,7 @@ TEST(GraphicStreamEngine, DataPointersAreFollowedOnlyForStreamsOfThisProcess)
     static const float values[3] = {1.5f, 2.5f, 3.5f};
     std::string bytes;
     Put(bytes, gs_test::StreamHead(10, 10));
-    tl::SGSData head;
-    head.header.id = gs::kDataPtr;
-    head.type = gs::kTypeFloat;
-    head.purpose = gs::kPurposePoint2D;
-    head.num_elements = 3;
-    head.pointer = reinterpret_cast<uintptr_t>(values);
-    Put(bytes, head);
+    gs_test::PutDataPtr(bytes, gs::kTypeFloat, gs::kPurposePoint2D, values, 3);
     PutHeader(bytes, gs::kClipRect, 24);
     PutHeader(bytes, gs::kEndStream);
     struct Probe : gs_test::RecordingEngine {
