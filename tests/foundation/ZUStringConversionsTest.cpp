@@ -1,26 +1,39 @@
 #include "foundation/ZUStringConversions.h"
 
 #include "foundation/ZTErrName.h"
-#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <sstream>
 #include <string>
 
 namespace tl = TOLVA_NAMESPACE;
 
+namespace {
+
+// One strict-parser case: the text, the status and the value stored.
+template <class T> struct ParseCase {
+    const char* text;
+    int status;
+    T value;
+};
+
+template <class T, std::size_t N, class Parse> void ExpectParses(const ParseCase<T> (&cases)[N], Parse parse)
+{
+    for (const ParseCase<T>& c : cases) {
+        T value = T(99);
+        EXPECT_EQ(parse(c.text, value), c.status) << (c.text ? c.text : "(null)");
+        EXPECT_EQ(value, c.value) << (c.text ? c.text : "(null)");
+    }
+}
+
+} // namespace
+
 TEST(ZUAtoi, StatusesAndStoredValues)
 {
-    struct Case {
-        const char* text;
-        int status;
-        int value;
-    };
-    const Case cases[] = {
+    const ParseCase<int> cases[] = {
         {"12x", tl::eNotJustANumber, 12},
         {"  \t ", tl::eNotANumber, 0},
         {"", tl::eNotANumber, 0},
@@ -36,11 +49,7 @@ TEST(ZUAtoi, StatusesAndStoredValues)
         {"2147483648", tl::eOutOfRangeNumber, std::numeric_limits<int>::min()},
         {nullptr, tl::eNotANumber, 0},
     };
-    for (const Case& c : cases) {
-        int value = 99;
-        EXPECT_EQ(tl::ZUAtoi(c.text, value), c.status) << (c.text ? c.text : "(null)");
-        EXPECT_EQ(value, c.value) << (c.text ? c.text : "(null)");
-    }
+    ExpectParses(cases, [](const char* t, int& v) { return tl::ZUAtoi(t, v); });
 
     signed char sc = 0;
     EXPECT_EQ(tl::ZUAtoi("200", sc), tl::eOutOfRangeNumber);
@@ -80,12 +89,7 @@ TEST(ZUAtoi, SixtyFourBitOverflowIsOutOfRange)
 
 TEST(ZUAtou, StatusesAndStoredValues)
 {
-    struct Case {
-        const char* text;
-        int status;
-        unsigned value;
-    };
-    const Case cases[] = {
+    const ParseCase<unsigned> cases[] = {
         {"-5", tl::eNegativeNumber, 5},
         {"4294967295", tl::eNoErr, 4294967295u},
         {"4294967296", tl::eOutOfRangeNumber, 0},
@@ -93,11 +97,7 @@ TEST(ZUAtou, StatusesAndStoredValues)
         {"-", tl::eNotANumber, 0},
         {" +12", tl::eNoErr, 12},
     };
-    for (const Case& c : cases) {
-        unsigned value = 99;
-        EXPECT_EQ(tl::ZUAtou(c.text, value), c.status) << c.text;
-        EXPECT_EQ(value, c.value) << c.text;
-    }
+    ExpectParses(cases, [](const char* t, unsigned& v) { return tl::ZUAtou(t, v); });
     unsigned char uc = 0;
     EXPECT_EQ(tl::ZUAtou("256", uc), tl::eOutOfRangeNumber);
     EXPECT_EQ(uc, 0);
