@@ -445,13 +445,17 @@ int ZCGraphicStreamEngineBase::ExecStream(char* stream, size_t size, bool stream
             return status;
         }
         const size_t length = static_cast<size_t>(header.length);
+        if (length > left) {
+            keep(kErrIllegalGraphicStreamCommand);
+            return status;
+        }
         size_t needed = RecordSize(header.id);
         if (header.id == kDataHere && length >= sizeof(SGSData)) {
             const auto head = ReadRecord<SGSData>(command);
             needed += static_cast<size_t>(head.num_elements) * DataTypeElementSize(head.type);
         }
         const bool opensLevel = header.id == kBeginStream || header.id == kBeginFrame;
-        if (length > left || length < needed || (opensLevel && m_depth >= kMaxLevels)) {
+        if (length < needed || (opensLevel && m_depth >= kMaxLevels)) {
             keep(kErrIllegalGraphicStreamCommand);
             return status;
         }

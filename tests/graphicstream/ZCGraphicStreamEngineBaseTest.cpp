@@ -187,6 +187,8 @@ TEST(GraphicStreamEngine, MalformedStreamsAreRejected)
         {"length below a header", header(gs::kClipRect, 4), tl::eWrongObjectState},
         {"negative length", header(gs::kClipRect, -8), tl::eWrongObjectState},
         {"length past the end", header(gs::kClipRect, 64) + std::string(16, '\0'), gs::kErrIllegalGraphicStreamCommand},
+        {"data head past the end", header(gs::kDataHere, 64) + std::string(8, '\0'),
+         gs::kErrIllegalGraphicStreamCommand},
         {"record shorter than its id needs", header(gs::kDrawVertices, 40) + std::string(32, '\0'),
          gs::kErrIllegalGraphicStreamCommand},
         {"payload beyond the record", dataTooLong, gs::kErrIllegalGraphicStreamCommand},
