@@ -340,4 +340,28 @@ const char* ZTErrName(int code)
     }
 }
 
+int ConvertErrorWIN(unsigned long systemError)
+{
+    switch (systemError) {
+    case 0:
+        return eNoErr;
+    case 2:   // file not found
+    case 3:   // path not found
+    case 126: // module not found
+        return eFMFileNotFound;
+    case 6: // invalid handle
+        return -2013;
+    case 8: // not enough memory
+        return eMemOutOfMemory;
+    case 14: // out of memory
+        return eMemNewFailed;
+    case 183: // already exists
+        return eFMFileAllreadyExists;
+    case 193: // bad executable format
+        return -2012;
+    default:
+        return eGenericErr;
+    }
+}
+
 TOLVA_END_NAMESPACE

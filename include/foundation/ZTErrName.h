@@ -173,4 +173,9 @@ constexpr int ePauseContextFailed = -23006;
 // The symbolic name of a code, or "Unnamed error" for any other value.
 TOLVA_API const char* ZTErrName(int code);
 
+// The code of a Windows system error number (0 stays 0, unknown numbers give
+// eGenericErr). POSIX errno values map through ConvertErrorPOSIX
+// ("platform/ConvertErrorPOSIX.h") onto the same codes.
+TOLVA_API int ConvertErrorWIN(unsigned long systemError);
+
 TOLVA_END_NAMESPACE
