@@ -60,7 +60,9 @@ EXPORT int GetDictionaryItem(const char* name, CreateFunc create, intptr_t userV
     return 0;
 }
 
-EXPORT int GetDictionaryItemInfo(const char* name, intptr_t* value, intptr_t* refcon, int* users)
+namespace {
+// Runs f on the named item under the lock.
+template <class F> int WithItem(const char* name, F&& f)
 {
     if (!name)
         return kNullPointer;
@@ -69,44 +71,42 @@ EXPORT int GetDictionaryItemInfo(const char* name, intptr_t* value, intptr_t* re
     auto it = d.items.find(name);
     if (it == d.items.end())
         return kNotFound;
-    if (value)
-        *value = it->second.value;
-    if (refcon)
-        *refcon = it->second.refcon;
-    if (users)
-        *users = it->second.users;
-    return 0;
+    return f(d, it);
+}
+} // namespace
+
+EXPORT int GetDictionaryItemInfo(const char* name, intptr_t* value, intptr_t* refcon, int* users)
+{
+    return WithItem(name, [&](Dictionary&, auto it) {
+        if (value)
+            *value = it->second.value;
+        if (refcon)
+            *refcon = it->second.refcon;
+        if (users)
+            *users = it->second.users;
+        return 0;
+    });
 }
 
 EXPORT int ReleaseDictionaryItemRefCon(const char* name, intptr_t /*userValue*/, DisposeFunc dispose)
 {
-    if (!name)
-        return kNullPointer;
-    Dictionary& d = TheDictionary();
-    std::lock_guard<std::recursive_mutex> lock(d.lock);
-    auto it = d.items.find(name);
-    if (it == d.items.end())
-        return kNotFound;
-    if (it->second.users > 0)
-        --it->second.users;
-    if (it->second.users > 0 || it->second.ignoreRelease)
-        return 0;
-    Item gone = it->second;
-    d.items.erase(it);
-    return dispose ? dispose(name, gone.value, gone.refcon) : 0;
+    return WithItem(name, [&](Dictionary& d, auto it) {
+        if (it->second.users > 0)
+            --it->second.users;
+        if (it->second.users > 0 || it->second.ignoreRelease)
+            return 0;
+        Item gone = it->second;
+        d.items.erase(it);
+        return dispose ? dispose(name, gone.value, gone.refcon) : 0;
+    });
 }
 
 EXPORT int DictionaryItemIgnoreRelease(const char* name)
 {
-    if (!name)
-        return kNullPointer;
-    Dictionary& d = TheDictionary();
-    std::lock_guard<std::recursive_mutex> lock(d.lock);
-    auto it = d.items.find(name);
-    if (it == d.items.end())
-        return kNotFound;
-    it->second.ignoreRelease = true;
-    return 0;
+    return WithItem(name, [&](Dictionary&, auto it) {
+        it->second.ignoreRelease = true;
+        return 0;
+    });
 }
 
 EXPORT int GetDictionaryNumItems()
