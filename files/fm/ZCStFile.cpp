@@ -150,21 +150,32 @@ int CreateFolderText(const std::string& text)
     return eNoErr;
 }
 
-int LockedWriteAll(int fd, const char* p, std::uint64_t count)
+// Moves every byte with as many system calls as it takes. A read that
+// returns nothing is the end of the file; a write that writes nothing is a
+// full disk.
+template <class Buffer, class Call>
+int MoveAll(int fd, Buffer* p, std::uint64_t count, std::uint64_t& done, Call call, int codeWhenNothingMoved)
 {
-    while (count > 0) {
-        ssize_t n = ::write(fd, p, count < kChunk ? count : kChunk);
+    done = 0;
+    while (done < count) {
+        std::uint64_t want = count - done;
+        ssize_t n = call(fd, p + done, want < kChunk ? want : kChunk);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             return LastErrorCode();
         }
         if (n == 0)
-            return eFMDiskFull;
-        p += n;
-        count -= static_cast<std::uint64_t>(n);
+            return codeWhenNothingMoved;
+        done += static_cast<std::uint64_t>(n);
     }
     return eNoErr;
+}
+
+int WriteAll(int fd, const char* p, std::uint64_t count)
+{
+    std::uint64_t written = 0;
+    return MoveAll(fd, p, count, written, ::write, eFMDiskFull);
 }
 
 // A new, exclusively created file beside target, mode 0600.
@@ -302,20 +313,7 @@ int ReadFromFile(ZTOpenFileType* ref, void* buffer, std::uint64_t count, std::ui
         return eFMIllegalOpenFileRef;
     if (!buffer && count)
         return eMemNullPointer;
-    char* p = static_cast<char*>(buffer);
-    while (read < count) {
-        std::uint64_t want = count - read;
-        ssize_t n = ::read(fd, p + read, want < kChunk ? want : kChunk);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return LastErrorCode();
-        }
-        if (n == 0)
-            break; // end of file: no error
-        read += static_cast<std::uint64_t>(n);
-    }
-    return eNoErr;
+    return MoveAll(fd, static_cast<char*>(buffer), count, read, ::read, eNoErr);
 }
 
 int WriteToFile(ZTOpenFileType* ref, const void* data, std::uint64_t count, std::uint64_t& written)
@@ -326,20 +324,7 @@ int WriteToFile(ZTOpenFileType* ref, const void* data, std::uint64_t count, std:
         return eFMIllegalOpenFileRef;
     if (!data && count)
         return eMemNullPointer;
-    const char* p = static_cast<const char*>(data);
-    while (written < count) {
-        std::uint64_t want = count - written;
-        ssize_t n = ::write(fd, p + written, want < kChunk ? want : kChunk);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return LastErrorCode();
-        }
-        if (n == 0)
-            return eFMDiskFull;
-        written += static_cast<std::uint64_t>(n);
-    }
-    return eNoErr;
+    return MoveAll(fd, static_cast<const char*>(data), count, written, ::write, eFMDiskFull);
 }
 
 int GetFileCursor(ZTOpenFileType* ref, long& position)
@@ -494,7 +479,7 @@ int DuplicateFile(const ZTPathType* source, const ZTPathType* destination, ZECre
                 }
                 if (r == 0)
                     break;
-                if ((err = LockedWriteAll(out, buffer.data(), static_cast<std::uint64_t>(r))) != eNoErr)
+                if ((err = WriteAll(out, buffer.data(), static_cast<std::uint64_t>(r))) != eNoErr)
                     break;
             }
             break;
@@ -630,7 +615,7 @@ int Detail::WriteFileFromBytes(const ZTPathType* path, const void* data, std::ui
     int fd = -1;
     int err = CreateSibling(parent, ".ZS", temporary, fd);
     if (err == eNoErr) {
-        err = LockedWriteAll(fd, static_cast<const char*>(data), size);
+        err = WriteAll(fd, static_cast<const char*>(data), size);
         if (err == eNoErr && ::fchmod(fd, finalMode) != 0)
             err = LastErrorCode();
         if (::close(fd) != 0 && err == eNoErr)

@@ -490,6 +490,18 @@ int GetFileLastWriteTimeFromPathRef(const ZTPathType* ref, std::int64_t& seconds
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+template <uint32_t N>
+ZCFixedString<N> Element(const char* (*get)(const ZTPathType*, ZCFixedString<N>&), const ZTPathType* ref)
+{
+    ZCFixedString<N> out;
+    get(ref, out);
+    return out;
+}
+
+} // namespace
+
 ZCStPath::ZCStPath() : ZUValidatable(eFMIllegalPathRef) {}
 
 ZCStPath::ZCStPath(const char* text) : ZUValidatable(eFMIllegalPathRef)
@@ -644,52 +656,31 @@ int ZCStPath::ResolveFileSystemLink()
 
 ZCFixedString<1023> ZCStPath::GetPathString() const
 {
-    ZCFixedString<1023> out;
-    if (m_Ref)
-        GetPathAsString(m_Ref, out);
-    return out;
+    return Element<1023>(GetPathAsString, m_Ref);
 }
-
 ZCFixedString<1023> ZCStPath::GetNativePathString() const
 {
-    ZCFixedString<1023> out;
-    GetNativePathAsString(m_Ref, out);
-    return out;
+    return Element<1023>(GetNativePathAsString, m_Ref);
 }
-
 ZCFixedString<1023> ZCStPath::GetPosixPathString() const
 {
-    ZCFixedString<1023> out;
-    GetPathAsPosixString(m_Ref, out);
-    return out;
+    return Element<1023>(GetPathAsPosixString, m_Ref);
 }
-
 ZCFixedString<255> ZCStPath::GetLeaf() const
 {
-    ZCFixedString<255> out;
-    FM::GetLeaf(m_Ref, out);
-    return out;
+    return Element<255>(FM::GetLeaf, m_Ref);
 }
-
 ZCFixedString<255> ZCStPath::GetBase() const
 {
-    ZCFixedString<255> out;
-    FM::GetBase(m_Ref, out);
-    return out;
+    return Element<255>(FM::GetBase, m_Ref);
 }
-
 ZCFixedString<255> ZCStPath::GetExtension() const
 {
-    ZCFixedString<255> out;
-    FM::GetExtension(m_Ref, out);
-    return out;
+    return Element<255>(FM::GetExtension, m_Ref);
 }
-
 ZCFixedString<255> ZCStPath::GetParentDirectory() const
 {
-    ZCFixedString<255> out;
-    FM::GetParentDirectory(m_Ref, out);
-    return out;
+    return Element<255>(FM::GetParentDirectory, m_Ref);
 }
 
 ZCFixedString<1023> ZCStPath::GetRelativeDifference(const ZCStPath& other) const
