@@ -54,37 +54,6 @@ int ConvertFileSystemError(int e)
 
 namespace Detail {
 
-std::string NormalizeLexically(const std::string& text)
-{
-    const bool absolute = !text.empty() && text[0] == '/';
-    std::vector<std::string> names;
-    size_t i = 0;
-    while (i < text.size()) {
-        size_t j = text.find('/', i);
-        if (j == std::string::npos)
-            j = text.size();
-        if (j > i) {
-            std::string name = text.substr(i, j - i);
-            if (name == "..") {
-                if (!names.empty() && names.back() != "..")
-                    names.pop_back();
-                else if (!absolute)
-                    names.push_back(name);
-            } else if (name != ".") {
-                names.push_back(std::move(name));
-            }
-        }
-        i = j + 1;
-    }
-    std::string out = absolute ? "/" : "";
-    for (size_t k = 0; k < names.size(); ++k) {
-        if (k)
-            out += '/';
-        out += names[k];
-    }
-    return out;
-}
-
 std::vector<std::string> Names(const std::string& text)
 {
     std::vector<std::string> names;
@@ -98,6 +67,29 @@ std::vector<std::string> Names(const std::string& text)
         i = j + 1;
     }
     return names;
+}
+
+std::string NormalizeLexically(const std::string& text)
+{
+    const bool absolute = !text.empty() && text[0] == '/';
+    std::vector<std::string> names;
+    for (std::string& name : Names(text)) {
+        if (name == "..") {
+            if (!names.empty() && names.back() != "..")
+                names.pop_back();
+            else if (!absolute)
+                names.push_back(name);
+        } else if (name != ".") {
+            names.push_back(std::move(name));
+        }
+    }
+    std::string out = absolute ? "/" : "";
+    for (size_t k = 0; k < names.size(); ++k) {
+        if (k)
+            out += '/';
+        out += names[k];
+    }
+    return out;
 }
 
 int MakeRef(const std::string& normalText, ZTPathType*& out)
@@ -732,30 +724,26 @@ bool ZCStPath::IsExist() const
     return IsValid() && DoesFileExist(m_Ref);
 }
 
-bool ZCStPath::IsFile(bool resolve) const
+// A shortcut counts only when resolving, and then its target is tested.
+bool ZCStPath::TestResolved(bool resolve, bool (*test)(const ZTPathType*)) const
 {
-    if (FM::IsWinShortcut(m_Ref)) {
-        if (!resolve)
-            return false;
-        ZTPathType* target = nullptr;
-        bool answer = ResolveWinShortcut(m_Ref, target) == eNoErr && FM::IsFile(target);
-        DisposePathRef(target);
-        return answer;
-    }
-    return FM::IsFile(m_Ref);
+    if (!FM::IsWinShortcut(m_Ref))
+        return test(m_Ref);
+    if (!resolve)
+        return false;
+    ZTPathType* target = nullptr;
+    bool answer = ResolveWinShortcut(m_Ref, target) == eNoErr && test(target);
+    DisposePathRef(target);
+    return answer;
 }
 
+bool ZCStPath::IsFile(bool resolve) const
+{
+    return TestResolved(resolve, FM::IsFile);
+}
 bool ZCStPath::IsFolder(bool resolve) const
 {
-    if (FM::IsWinShortcut(m_Ref)) {
-        if (!resolve)
-            return false;
-        ZTPathType* target = nullptr;
-        bool answer = ResolveWinShortcut(m_Ref, target) == eNoErr && FM::IsFolder(target);
-        DisposePathRef(target);
-        return answer;
-    }
-    return FM::IsFolder(m_Ref);
+    return TestResolved(resolve, FM::IsFolder);
 }
 
 bool ZCStPath::IsFileSystemLink() const

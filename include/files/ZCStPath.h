@@ -124,6 +124,7 @@ protected:
 private:
     void Refresh();
     void Reset();
+    bool TestResolved(bool resolve, bool (*test)(const ZTPathType*)) const;
 
     ZTPathType* m_Ref = nullptr;
     ZCFixedString<1023> m_Text;
