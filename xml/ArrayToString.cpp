@@ -46,20 +46,29 @@ void Join(const std::vector<ZCFixedString<31>>& strings, const char* separator, 
         JoinStringsWithLineBreaks(strings, separator, out, perLine);
 }
 
-} // namespace
-
-template <typename T>
-void FloatArrayToString(const T* values, unsigned count, const char* separator, std::string& out, unsigned perLine)
+// Formats every value into a short text, then joins the texts.
+template <typename T, typename Format>
+void ValuesToString(const T* values, unsigned count, const char* separator, std::string& out, unsigned perLine,
+                    Format format)
 {
     if (values == nullptr)
         count = 0;
     std::vector<ZCFixedString<31>> texts;
     texts.reserve(count);
     for (unsigned i = 0; i < count; ++i) {
-        XML::detail::NumberText t = XML::detail::General20(static_cast<double>(values[i]));
+        XML::detail::NumberText t = format(values[i]);
         texts.emplace_back(t.data(), static_cast<std::uint32_t>(t.size()));
     }
     Join(texts, separator, out, perLine);
+}
+
+} // namespace
+
+template <typename T>
+void FloatArrayToString(const T* values, unsigned count, const char* separator, std::string& out, unsigned perLine)
+{
+    ValuesToString(values, count, separator, out, perLine,
+                   [](T v) { return XML::detail::General20(static_cast<double>(v)); });
 }
 
 template <typename T>
@@ -71,16 +80,9 @@ void FloatVectorToString(const std::vector<T>& values, const char* separator, st
 template <typename T>
 void IntArrayToString(const T* values, unsigned count, const char* separator, std::string& out, unsigned perLine)
 {
-    if (values == nullptr)
-        count = 0;
-    std::vector<ZCFixedString<31>> texts;
-    texts.reserve(count);
-    for (unsigned i = 0; i < count; ++i) {
-        using Wide = std::conditional_t<std::is_unsigned_v<T>, unsigned long long, long long>;
-        XML::detail::NumberText t = XML::detail::Decimal(static_cast<Wide>(values[i]));
-        texts.emplace_back(t.data(), static_cast<std::uint32_t>(t.size()));
-    }
-    Join(texts, separator, out, perLine);
+    using Wide = std::conditional_t<std::is_unsigned_v<T>, unsigned long long, long long>;
+    ValuesToString(values, count, separator, out, perLine,
+                   [](T v) { return XML::detail::Decimal(static_cast<Wide>(v)); });
 }
 
 template <typename T>

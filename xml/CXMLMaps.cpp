@@ -19,6 +19,19 @@ CMapNames::KeyType KeyOf(int value)
     return CMapNames::KeyType(t.data(), static_cast<unsigned>(t.size()));
 }
 
+// Pre-order walk; std::map keeps the first element of a value, std::multimap
+// all of them in walk order.
+template <typename Map> void MapByAttrib(Map& map, const ZCFixedString<63>& attribName, CXMLElement* element)
+{
+    if (element == nullptr)
+        return;
+    ZCFixedString<127> value;
+    if (element->GetAttrib(attribName.c_str(), value))
+        map.emplace(CMapNames::KeyType(value.c_str(), 63), element);
+    for (CXMLElement* sub : element->GetSubElements())
+        MapByAttrib(map, attribName, sub);
+}
+
 } // namespace
 
 CMapNames::CMapNames(CXMLElement* element, unsigned depth)
@@ -95,13 +108,7 @@ CMapAttrib::CMapAttrib(const char* attribName, CXMLElement* element) : m_AttribN
 
 void CMapAttrib::MapElement(CXMLElement* element)
 {
-    if (element == nullptr)
-        return;
-    ZCFixedString<127> value;
-    if (element->GetAttrib(m_AttribName.c_str(), value))
-        m_Map.emplace(KeyType(value.c_str(), 63), element);
-    for (CXMLElement* sub : element->GetSubElements())
-        MapElement(sub);
+    MapByAttrib(m_Map, m_AttribName, element);
 }
 
 CXMLElement* CMapAttrib::FindElement(const char* value) const
@@ -114,8 +121,7 @@ CXMLElement* CMapAttrib::FindElement(const char* value) const
 
 CXMLElement* CMapAttrib::FindElement(int value) const
 {
-    auto it = m_Map.find(KeyOf(value));
-    return it == m_Map.end() ? nullptr : it->second;
+    return FindElement(KeyOf(value).c_str());
 }
 
 CMultiMapAttrib::CMultiMapAttrib(const char* attribName, CXMLElement* element) : m_AttribName(attribName)
@@ -125,13 +131,7 @@ CMultiMapAttrib::CMultiMapAttrib(const char* attribName, CXMLElement* element) :
 
 void CMultiMapAttrib::MapElement(CXMLElement* element)
 {
-    if (element == nullptr)
-        return;
-    ZCFixedString<127> value;
-    if (element->GetAttrib(m_AttribName.c_str(), value))
-        m_Map.emplace(KeyType(value.c_str(), 63), element);
-    for (CXMLElement* sub : element->GetSubElements())
-        MapElement(sub);
+    MapByAttrib(m_Map, m_AttribName, element);
 }
 
 bool CMultiMapAttrib::FindElements(const char* value, const_iterator& first, const_iterator& last) const
@@ -148,12 +148,7 @@ bool CMultiMapAttrib::FindElements(const char* value, const_iterator& first, con
 
 bool CMultiMapAttrib::FindElements(int value, const_iterator& first, const_iterator& last) const
 {
-    auto range = m_Map.equal_range(KeyOf(value));
-    if (range.first == range.second)
-        return false;
-    first = range.first;
-    last = range.second;
-    return true;
+    return FindElements(KeyOf(value).c_str(), first, last);
 }
 
 } // namespace XML

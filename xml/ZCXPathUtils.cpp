@@ -78,11 +78,13 @@ int ZCXPathUtils::ParseXpathExpression(const char* path, std::vector<Step>& step
     return eNoErr;
 }
 
+// Whether the element is taken by the step; false also when its name differs.
 bool ZCXPathUtils::Matches(const CXMLElement* element, const Step& step)
 {
-    if (element->GetName().compare(step.name) != 0)
-        return false;
-    return true;
+    if (step.filter.first.empty())
+        return true;
+    ZCFixedString<127> value;
+    return element->GetAttrib(step.filter.first.c_str(), value) && value.compare(step.filter.second) == 0;
 }
 
 void ZCXPathUtils::GetXPathElements2(CXMLElement* element, const Step& step, unsigned depth,
@@ -90,14 +92,9 @@ void ZCXPathUtils::GetXPathElements2(CXMLElement* element, const Step& step, uns
 {
     if (depth == 0 || element == nullptr)
         return;
-    if (Matches(element, step)) {
-        if (step.filter.first.empty()) {
+    if (element->GetName().compare(step.name) == 0) {
+        if (Matches(element, step))
             out.push_back(element);
-        } else {
-            ZCFixedString<127> value;
-            if (element->GetAttrib(step.filter.first.c_str(), value) && value.compare(step.filter.second) == 0)
-                out.push_back(element);
-        }
         return;
     }
     for (CXMLElement* sub : element->GetSubElements())
@@ -110,14 +107,9 @@ void ZCXPathUtils::GetXPathElements2(CXMLElement* parent, unsigned index, const 
     if (depth == 0)
         return;
     CXMLElement* element = parent->GetSubElements()[index];
-    if (Matches(element, step)) {
-        if (step.filter.first.empty()) {
+    if (element->GetName().compare(step.name) == 0) {
+        if (Matches(element, step))
             out.emplace_back(parent, index);
-        } else {
-            ZCFixedString<127> value;
-            if (element->GetAttrib(step.filter.first.c_str(), value) && value.compare(step.filter.second) == 0)
-                out.emplace_back(parent, index);
-        }
         return;
     }
     const unsigned count = static_cast<unsigned>(element->GetSubElements().size());
@@ -125,12 +117,28 @@ void ZCXPathUtils::GetXPathElements2(CXMLElement* parent, unsigned index, const 
         GetXPathElements2(element, i, step, depth - 1, out);
 }
 
-void ZCXPathUtils::GetXPathElements1(const std::vector<CXMLElement*>& from, const Step& step, unsigned depth,
-                                     std::vector<CXMLElement*>& out)
+namespace {
+
+// Applies the steps in order: the first to the starting set at any depth, every
+// later one to the previous matches and their direct sub-elements.
+template <typename Item, typename Apply>
+void SelectSteps(std::vector<ZCXPathUtils::Step>& steps, std::vector<Item> working, std::vector<Item>& out, Apply apply)
 {
-    for (CXMLElement* element : from)
-        GetXPathElements2(element, step, depth, out);
+    unsigned depth = kAnyDepth;
+    for (ZCXPathUtils::Step& step : steps) {
+        out.clear();
+        if (step.name.c_str()[0] == '!') {
+            step.name.erase(0, 1);
+            depth = kAnyDepth;
+        }
+        for (const Item& item : working)
+            apply(item, step, depth, out);
+        working = out;
+        depth = kNextDepth;
+    }
 }
+
+} // namespace
 
 int ZCXPathUtils::GetXPathElements(CXMLElement* root, std::vector<CXMLElement*>& out, const char* path,
                                    const char* separators)
@@ -139,20 +147,13 @@ int ZCXPathUtils::GetXPathElements(CXMLElement* root, std::vector<CXMLElement*>&
     ParseXpathExpression(path, steps, separators);
     if (steps.empty())
         return eNoErr;
-    std::vector<CXMLElement*> working;
+    std::vector<CXMLElement*> start;
     if (root != nullptr)
-        working.push_back(root);
-    unsigned depth = kAnyDepth;
-    for (Step& step : steps) {
-        out.clear();
-        if (step.name.c_str()[0] == '!') {
-            step.name.erase(0, 1);
-            depth = kAnyDepth;
-        }
-        GetXPathElements1(working, step, depth, out);
-        working = out;
-        depth = kNextDepth;
-    }
+        start.push_back(root);
+    SelectSteps(steps, start, out,
+                [](CXMLElement* e, const Step& step, unsigned depth, std::vector<CXMLElement*>& found) {
+                    GetXPathElements2(e, step, depth, found);
+                });
     return eNoErr;
 }
 
@@ -162,21 +163,13 @@ int ZCXPathUtils::GetXPathElements(CXMLElement* root, std::vector<ParentAndIndex
     ParseXpathExpression(path, steps, nullptr);
     if (steps.empty())
         return eNoErr;
-    std::vector<ParentAndIndex> working;
+    std::vector<ParentAndIndex> start;
     if (root != nullptr && !root->GetSubElements().empty())
-        working.emplace_back(root, 0u);
-    unsigned depth = kAnyDepth;
-    for (Step& step : steps) {
-        out.clear();
-        if (step.name.c_str()[0] == '!') {
-            step.name.erase(0, 1);
-            depth = kAnyDepth;
-        }
-        for (const ParentAndIndex& at : working)
-            GetXPathElements2(at.first, at.second, step, depth, out);
-        working = out;
-        depth = kNextDepth;
-    }
+        start.emplace_back(root, 0u);
+    SelectSteps(steps, start, out,
+                [](const ParentAndIndex& at, const Step& step, unsigned depth, std::vector<ParentAndIndex>& found) {
+                    GetXPathElements2(at.first, at.second, step, depth, found);
+                });
     return eNoErr;
 }
 

@@ -28,8 +28,6 @@ public:
 
 private:
     static int ParseXpathExpression(const char* path, std::vector<Step>& steps, const char* separators);
-    static void GetXPathElements1(const std::vector<CXMLElement*>& from, const Step& step, unsigned depth,
-                                  std::vector<CXMLElement*>& out);
     static void GetXPathElements2(CXMLElement* element, const Step& step, unsigned depth,
                                   std::vector<CXMLElement*>& out);
     static void GetXPathElements2(CXMLElement* parent, unsigned index, const Step& step, unsigned depth,
