@@ -11,6 +11,26 @@ namespace {
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 }
 
+namespace {
+
+constexpr uint8_t kForeign = 0xFF;
+
+// 6-bit value of each alphabet byte; "=" reads as 63 like "/", every other byte is foreign.
+struct DecodeTable {
+    uint8_t value[256];
+    constexpr DecodeTable() : value()
+    {
+        for (int i = 0; i < 256; ++i)
+            value[i] = kForeign;
+        for (int i = 0; i < 64; ++i)
+            value[uint8_t(kAlphabet[i])] = uint8_t(i);
+        value[uint8_t('=')] = 63;
+    }
+};
+constexpr DecodeTable kDecode;
+
+} // namespace
+
 char ZCBase64::Encode(uint8_t value)
 {
     return kAlphabet[value & 63];
@@ -18,21 +38,13 @@ char ZCBase64::Encode(uint8_t value)
 
 uint8_t ZCBase64::Decode(char c)
 {
-    if (c >= 'A' && c <= 'Z')
-        return uint8_t(c - 'A');
-    if (c >= 'a' && c <= 'z')
-        return uint8_t(c - 'a' + 26);
-    if (c >= '0' && c <= '9')
-        return uint8_t(c - '0' + 52);
-    if (c == '+')
-        return 62;
-    return 63; // "/" and "="
+    const uint8_t v = kDecode.value[uint8_t(c)];
+    return v == kForeign ? 63 : v;
 }
 
 bool ZCBase64::IsBase64(char c)
 {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+' || c == '/' ||
-           c == '=';
+    return kDecode.value[uint8_t(c)] != kForeign;
 }
 
 // n = 1 to 3 bytes into four characters, "=" for the missing ones.
@@ -69,14 +81,31 @@ void ZCBase64::Encode(const void* bytes, size_t n, std::string& text)
     if (bytes == nullptr || n == 0)
         return;
     const uint8_t* in = static_cast<const uint8_t*>(bytes);
-    text.reserve(text.size() + size_for_encoding(n) + n / 57 + 2);
-    char out[4];
-    for (size_t k = 0; k < n; k += 3) {
-        EncodeGroup(in + k, n - k < 3 ? n - k : 3, out);
-        text.append(out, 4);
-        if (k % 57 == 0)
-            text.push_back('\n');
+    const size_t start = text.size();
+    text.resize(start + size_for_encoding(n) + (n + 56) / 57);
+    char* out = text.data() + start;
+    // A break follows the group at k when k mod 57 = 0: after the first, then every 19th group.
+    unsigned groupsToBreak = 1;
+    size_t k = 0;
+    for (; k + 3 <= n; k += 3) {
+        const uint32_t v = uint32_t(in[k]) << 16 | uint32_t(in[k + 1]) << 8 | in[k + 2];
+        out[0] = kAlphabet[v >> 18];
+        out[1] = kAlphabet[(v >> 12) & 63];
+        out[2] = kAlphabet[(v >> 6) & 63];
+        out[3] = kAlphabet[v & 63];
+        out += 4;
+        if (--groupsToBreak == 0) {
+            *out++ = '\n';
+            groupsToBreak = 19;
+        }
     }
+    if (k < n) {
+        EncodeGroup(in + k, n - k, out);
+        out += 4;
+        if (--groupsToBreak == 0)
+            *out++ = '\n';
+    }
+    text.resize(size_t(out - text.data()));
 }
 
 void ZCBase64::Encode(const std::vector<uint8_t>& bytes, std::string& text)
@@ -86,23 +115,36 @@ void ZCBase64::Encode(const std::vector<uint8_t>& bytes, std::string& text)
 
 void ZCBase64::Decode(const char* text, size_t n, std::vector<uint8_t>& bytes)
 {
-    if (text == nullptr)
+    if (text == nullptr || n == 0)
         return;
-    bytes.reserve(bytes.size() + n / 4 * 3 + 3);
+    const size_t start = bytes.size();
+    bytes.resize(start + (n + 3) / 4 * 3);
+    uint8_t* out = bytes.data() + start;
     char group[4];
     size_t kept = 0;
-    uint8_t out[3];
     for (size_t i = 0; i < n; ++i) {
-        if (!IsBase64(text[i]))
+        const char c = text[i];
+        if (kDecode.value[uint8_t(c)] == kForeign)
             continue;
-        group[kept++] = text[i];
-        if (kept == 4) {
-            bytes.insert(bytes.end(), out, out + DecodeGroup(group, 4, out));
-            kept = 0;
+        group[kept++] = c;
+        if (kept < 4)
+            continue;
+        kept = 0;
+        if (group[2] == '=' || group[3] == '=') {
+            out += DecodeGroup(group, 4, out);
+            continue;
         }
+        const uint32_t v = uint32_t(kDecode.value[uint8_t(group[0])]) << 18 |
+                           uint32_t(kDecode.value[uint8_t(group[1])]) << 12 |
+                           uint32_t(kDecode.value[uint8_t(group[2])]) << 6 | kDecode.value[uint8_t(group[3])];
+        out[0] = uint8_t(v >> 16);
+        out[1] = uint8_t(v >> 8);
+        out[2] = uint8_t(v);
+        out += 3;
     }
     if (kept > 0)
-        bytes.insert(bytes.end(), out, out + DecodeGroup(group, kept, out));
+        out += DecodeGroup(group, kept, out);
+    bytes.resize(size_t(out - bytes.data()));
 }
 
 void ZCBase64::Decode(const std::string& text, std::vector<uint8_t>& bytes)
