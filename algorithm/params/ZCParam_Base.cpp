@@ -142,15 +142,8 @@ void ZCParam_Base::SetScale(double minimum, double maximum, double resolution, i
         m_ScaleInfo.m_dvRealWorld = std::move(realWorldBreakPoints);
         if (map)
             m_ScaleInfo.m_dvState = std::move(stateBreakPoints);
-        const int n = static_cast<int>(m_ScaleInfo.m_dvRealWorld.size());
-        m_ParamType = eParamTypeDiscrete;
-        m_ScaleInfo.a = n;
-        m_ScaleInfo.b = 0.0;
-        m_ScaleInfo.c = 0.0;
-        m_ScaleInfo.SetResolution(1.0);
-        m_nStatesNum = n;
-        m_ScaleFunc = map ? ToggleMapScale : ToggleRangesScale;
-        m_InverseScaleFunc = map ? InverseToggleMapScale : InverseToggleRangesScale;
+        SetPositions(static_cast<int>(m_ScaleInfo.m_dvRealWorld.size()), map ? ToggleMapScale : ToggleRangesScale,
+                     map ? InverseToggleMapScale : InverseToggleRangesScale);
     } else if (Is(type, "STDFreq")) {
         m_ScaleFunc = FrqScale;
         m_InverseScaleFunc = InverseFrqScale;
@@ -196,7 +189,7 @@ void ZCParam_Base::SetScaleLog(double minimum, double maximum, double resolution
     m_scale_type = "logarithmic";
 }
 
-void ZCParam_Base::SetScaleToggle(int positions)
+void ZCParam_Base::SetPositions(int positions, ZTScaleFunc scaleFunc, ZTScaleFunc inverseFunc)
 {
     m_nStatesNum = positions;
     m_ParamType = eParamTypeDiscrete;
@@ -204,8 +197,13 @@ void ZCParam_Base::SetScaleToggle(int positions)
     m_ScaleInfo.b = 0.0;
     m_ScaleInfo.c = 0.0;
     m_ScaleInfo.SetResolution(1.0);
-    m_ScaleFunc = ToggleScale;
-    m_InverseScaleFunc = InverseToggleScale;
+    m_ScaleFunc = scaleFunc;
+    m_InverseScaleFunc = inverseFunc;
+}
+
+void ZCParam_Base::SetScaleToggle(int positions)
+{
+    SetPositions(positions, ToggleScale, InverseToggleScale);
     m_scale_type = "toggle";
 }
 

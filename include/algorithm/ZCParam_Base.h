@@ -149,6 +149,8 @@ public:
 private:
     static bool IsSetup(ZTParamSetup setup) { return setup >= 0 && setup < kNumSetups; }
     double ScaleOrZero(double state) const;
+    // A discrete scale of that many positions with the given functions.
+    void SetPositions(int positions, ZTScaleFunc scaleFunc, ZTScaleFunc inverseFunc);
     // Points a DisplayRealWorldString at this record's own strings.
     void BindDisplayFunc();
     void CallDisplayFunc(double state, double realWorld, ZCFixedStringBase& text) const;
