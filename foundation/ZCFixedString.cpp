@@ -159,18 +159,25 @@ ZCFixedStringBase& ZCFixedStringBase::append_uint(std::uint64_t value, unsigned 
 {
     if (radix < 2 || radix > 36 || mBegin == nullptr)
         return *this;
-    // Least significant first while there is room, then reversed: a cut keeps
-    // the lowest-order digits.
-    char* const first = mEnd;
-    do {
-        const unsigned digit = unsigned(value % radix);
-        value /= radix;
-        if (mEnd >= mBegin + mCapacity)
-            break;
-        *mEnd++ = char(digit < 10 ? '0' + digit : 'A' + digit - 10);
-    } while (value != 0);
+    // Digits least significant first; when the room cuts the number short the
+    // lowest-order digits are kept, written in their normal order.
+    char digits[64];
+    unsigned n = 0;
+    if (radix == 10) {
+        do {
+            digits[n++] = char('0' + value % 10);
+            value /= 10;
+        } while (value != 0);
+    } else {
+        do {
+            const unsigned digit = unsigned(value % radix);
+            value /= radix;
+            digits[n++] = char(digit < 10 ? '0' + digit : 'A' + digit - 10);
+        } while (value != 0);
+    }
+    for (unsigned keep = std::min<unsigned>(n, mCapacity - length()); keep > 0; --keep)
+        *mEnd++ = digits[keep - 1];
     *mEnd = '\0';
-    std::reverse(first, mEnd);
     return *this;
 }
 

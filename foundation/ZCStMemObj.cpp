@@ -246,11 +246,6 @@ int ZCStMemObj::Append(const ZCStConstMemObj& other)
     return AppendBytes(other.GetPtr(), other.GetPtrSize(), false);
 }
 
-int ZCStMemObj::AppendAndReserve(const void* bytes, uint32_t n)
-{
-    return AppendBytes(bytes, n, true);
-}
-
 int ZCStMemObj::AppendAndReserve(const ZCStConstMemObj& other)
 {
     return AppendBytes(other.GetPtr(), other.GetPtrSize(), true);

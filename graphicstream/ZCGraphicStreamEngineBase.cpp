@@ -180,11 +180,7 @@ ZCGraphicStreamEngineBase::FrameState& ZCGraphicStreamEngineBase::PushLevel(cons
 
 void ZCGraphicStreamEngineBase::RegisterBeginStream(SGSStream& stream)
 {
-    SGSFrame head;
-    head.header = stream.header;
-    head.owner = stream.owner;
-    head.rect = stream.rect;
-    FrameState& level = PushLevel(head);
+    FrameState& level = PushLevel(FrameHeadOfStream(stream));
     // The name field need not be terminated: copy at most 63 characters.
     std::memset(level.name, 0, sizeof(level.name));
     std::memcpy(level.name, stream.name, sizeof(level.name) - 1);
@@ -449,13 +445,17 @@ int ZCGraphicStreamEngineBase::ExecStream(char* stream, size_t size, bool stream
             return status;
         }
         const size_t length = static_cast<size_t>(header.length);
+        if (length > left) {
+            keep(kErrIllegalGraphicStreamCommand);
+            return status;
+        }
         size_t needed = RecordSize(header.id);
         if (header.id == kDataHere && length >= sizeof(SGSData)) {
             const auto head = ReadRecord<SGSData>(command);
             needed += static_cast<size_t>(head.num_elements) * DataTypeElementSize(head.type);
         }
         const bool opensLevel = header.id == kBeginStream || header.id == kBeginFrame;
-        if (length > left || length < needed || (opensLevel && m_depth >= kMaxLevels)) {
+        if (length < needed || (opensLevel && m_depth >= kMaxLevels)) {
             keep(kErrIllegalGraphicStreamCommand);
             return status;
         }

@@ -2,6 +2,7 @@
 // Heap blocks of the process heap and the owning scope classes over them.
 // Sizes are unsigned 32-bit byte counts; a size of 0 is a null pointer.
 #include <cstdint>
+#include <cstring>
 
 #include "foundation/TolvaNamespace.h"
 
@@ -89,7 +90,16 @@ public:
     int Append(const void* bytes, uint32_t n);
     int Append(const ZCStConstMemObj& other);
     // Doubling growth for writers that append many small pieces.
-    int AppendAndReserve(const void* bytes, uint32_t n);
+    int AppendAndReserve(const void* bytes, uint32_t n)
+    {
+        // Fast path while the capacity suffices (n - 1 wraps for n = 0, which takes the slow path).
+        if (bytes != nullptr && n - 1 < m_capacity - m_size) {
+            std::memmove(m_ptr + m_size, bytes, n);
+            m_size += n;
+            return 0;
+        }
+        return AppendBytes(bytes, n, true);
+    }
     int AppendAndReserve(const ZCStConstMemObj& other);
 
     int Assign(const void* bytes, uint32_t n);

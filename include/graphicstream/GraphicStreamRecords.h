@@ -254,6 +254,16 @@ struct SGSData {
 
 #pragma pack(pop)
 
+// The first 32 bytes of a stream head have the frame head's layout.
+inline SGSFrame FrameHeadOfStream(const SGSStream& stream)
+{
+    SGSFrame head;
+    head.header = stream.header;
+    head.owner = stream.owner;
+    head.rect = stream.rect;
+    return head;
+}
+
 // A command id passed by reference, as the name functions take it.
 struct SGSGraphicStreamCommandAsType {
     SGSGraphicStreamCommandAsType(const int32_t& id) : m_id(&id) {}

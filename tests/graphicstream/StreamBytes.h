@@ -39,6 +39,18 @@ inline void PutData(std::string& bytes, int32_t type, int32_t purpose, const voi
     }
 }
 
+// A by-pointer data record naming memory of this process.
+inline void PutDataPtr(std::string& bytes, int32_t type, int32_t purpose, const void* pointer, uint32_t count)
+{
+    tl::SGSData head;
+    head.header.id = tl::tlGS::kDataPtr;
+    head.type = type;
+    head.purpose = purpose;
+    head.num_elements = count;
+    head.pointer = reinterpret_cast<uintptr_t>(pointer);
+    Put(bytes, head);
+}
+
 inline void PutText(std::string& bytes, int32_t purpose, const std::string& text)
 {
     PutData(bytes, tl::tlGS::kTypeChar, purpose, text.data(), static_cast<uint32_t>(text.size()));

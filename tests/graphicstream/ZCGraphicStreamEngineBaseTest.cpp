@@ -187,6 +187,8 @@ TEST(GraphicStreamEngine, MalformedStreamsAreRejected)
         {"length below a header", header(gs::kClipRect, 4), tl::eWrongObjectState},
         {"negative length", header(gs::kClipRect, -8), tl::eWrongObjectState},
         {"length past the end", header(gs::kClipRect, 64) + std::string(16, '\0'), gs::kErrIllegalGraphicStreamCommand},
+        {"data head past the end", header(gs::kDataHere, 64) + std::string(8, '\0'),
+         gs::kErrIllegalGraphicStreamCommand},
         {"record shorter than its id needs", header(gs::kDrawVertices, 40) + std::string(32, '\0'),
          gs::kErrIllegalGraphicStreamCommand},
         {"payload beyond the record", dataTooLong, gs::kErrIllegalGraphicStreamCommand},
@@ -255,13 +257,7 @@ TEST(GraphicStreamEngine, DataPointersAreFollowedOnlyForStreamsOfThisProcess)
     static const float values[3] = {1.5f, 2.5f, 3.5f};
     std::string bytes;
     Put(bytes, gs_test::StreamHead(10, 10));
-    tl::SGSData head;
-    head.header.id = gs::kDataPtr;
-    head.type = gs::kTypeFloat;
-    head.purpose = gs::kPurposePoint2D;
-    head.num_elements = 3;
-    head.pointer = reinterpret_cast<uintptr_t>(values);
-    Put(bytes, head);
+    gs_test::PutDataPtr(bytes, gs::kTypeFloat, gs::kPurposePoint2D, values, 3);
     PutHeader(bytes, gs::kClipRect, 24);
     PutHeader(bytes, gs::kEndStream);
     struct Probe : gs_test::RecordingEngine {

@@ -1,0 +1,238 @@
+// Streaming numbers into a fixed string against the raw C library (snprintf)
+// and std::to_chars into a stack buffer, in the same run. Every benchmark
+// counts heap allocations made inside its timed loop; the fixed string makes none.
+#include "foundation/ZCFixedString.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace tl = TOLVA_NAMESPACE;
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+// The counting allocator hands out malloc blocks, so free is the right release.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t n)
+{
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace {
+
+const double kDoubles[] = {0.0, 3.14159265358979, -2.5e-3, 123456.789, 1e10, -0.1, 42.0, 7.25e-8};
+const float kFloats[] = {0.0f, 3.14159f, -2.5e-3f, 12345.6f, 1e7f, -0.1f, 42.0f, 7.25e-3f};
+const int kInts[] = {0, 7, -42, 12345, -987654, 2147483647, -2147483647 - 1, 31337};
+const unsigned long long kUints[] = {0, 9, 4096, 65535, 4294967295ull, 123456789012ull, 18446744073709551615ull, 77};
+
+// Runs the loop and records the heap allocations made while it ran.
+template <class Body> void Measure(benchmark::State& state, Body body)
+{
+    const long before = gAllocations.load();
+    std::size_t i = 0;
+    for (auto _ : state) {
+        body(i & 7);
+        ++i;
+    }
+    state.counters["allocs"] = double(gAllocations.load() - before);
+}
+
+void FixedDouble(benchmark::State& state)
+{
+    Measure(state, [](std::size_t k) {
+        tl::ZCFixedString<63> s;
+        s << kDoubles[k];
+        benchmark::DoNotOptimize(s.c_str());
+    });
+}
+void SnprintfDouble(benchmark::State& state)
+{
+    Measure(state, [](std::size_t k) {
+        char s[64];
+        std::snprintf(s, sizeof s, "%.*f", 10, kDoubles[k]);
+        benchmark::DoNotOptimize(s);
+    });
+}
+void ToCharsDouble(benchmark::State& state)
+{
+    Measure(state, [](std::size_t k) {
+        char s[64];
+        auto r = std::to_chars(s, s + sizeof s - 1, kDoubles[k], std::chars_format::fixed, 10);
+        *r.ptr = '\0';
+        benchmark::DoNotOptimize(s);
+    });
+}
+
+void FixedFloat(benchmark::State& state)
+{
+    Measure(state, [](std::size_t k) {
+        tl::ZCFixedString<63> s;
+        s << kFloats[k];
+        benchmark::DoNotOptimize(s.c_str());
+    });
+}
+void SnprintfFloat(benchmark::State& state)
+{
+    Measure(state, [](std::size_t k) {
+        char s[64];
+        std::snprintf(s, sizeof s, "%.*f", 5, double(kFloats[k]));
+        benchmark::DoNotOptimize(s);
+    });
+}
+void ToCharsFloat(benchmark::State& state)
+{
+    Measure(state, [](std::size_t k) {
+        char s[64];
+        auto r = std::to_chars(s, s + sizeof s - 1, double(kFloats[k]), std::chars_format::fixed, 5);
+        *r.ptr = '\0';
+        benchmark::DoNotOptimize(s);
+    });
+}
+
+void FixedInt(benchmark::State& state)
+{
+    Measure(state, [](std::size_t k) {
+        tl::ZCFixedString<63> s;
+        s << kInts[k];
+        benchmark::DoNotOptimize(s.c_str());
+    });
+}
+void SnprintfInt(benchmark::State& state)
+{
+    Measure(state, [](std::size_t k) {
+        char s[64];
+        std::snprintf(s, sizeof s, "%d", kInts[k]);
+        benchmark::DoNotOptimize(s);
+    });
+}
+void ToCharsInt(benchmark::State& state)
+{
+    Measure(state, [](std::size_t k) {
+        char s[64];
+        auto r = std::to_chars(s, s + sizeof s - 1, kInts[k]);
+        *r.ptr = '\0';
+        benchmark::DoNotOptimize(s);
+    });
+}
+
+void FixedAppendUint(benchmark::State& state)
+{
+    Measure(state, [](std::size_t k) {
+        tl::ZCFixedString<63> s;
+        s.append_uint(kUints[k], 10);
+        benchmark::DoNotOptimize(s.c_str());
+    });
+}
+void SnprintfUint(benchmark::State& state)
+{
+    Measure(state, [](std::size_t k) {
+        char s[64];
+        std::snprintf(s, sizeof s, "%llu", kUints[k]);
+        benchmark::DoNotOptimize(s);
+    });
+}
+void ToCharsUint(benchmark::State& state)
+{
+    Measure(state, [](std::size_t k) {
+        char s[64];
+        auto r = std::to_chars(s, s + sizeof s - 1, kUints[k]);
+        *r.ptr = '\0';
+        benchmark::DoNotOptimize(s);
+    });
+}
+
+// A mixed line as plug-in code writes it: label, integer, double, float.
+void FixedMixedLine(benchmark::State& state)
+{
+    Measure(state, [](std::size_t k) {
+        tl::ZCFixedString<127> s;
+        s << "param " << kInts[k] << " = " << kDoubles[k] << " (" << kFloats[k] << ")";
+        benchmark::DoNotOptimize(s.c_str());
+    });
+}
+void SnprintfMixedLine(benchmark::State& state)
+{
+    Measure(state, [](std::size_t k) {
+        char s[128];
+        std::snprintf(s, sizeof s, "param %d = %.*f (%.*f)", kInts[k], 10, kDoubles[k], 5, double(kFloats[k]));
+        benchmark::DoNotOptimize(s);
+    });
+}
+
+BENCHMARK(FixedDouble);
+BENCHMARK(SnprintfDouble);
+BENCHMARK(ToCharsDouble);
+BENCHMARK(FixedFloat);
+BENCHMARK(SnprintfFloat);
+BENCHMARK(ToCharsFloat);
+BENCHMARK(FixedInt);
+BENCHMARK(SnprintfInt);
+BENCHMARK(ToCharsInt);
+BENCHMARK(FixedAppendUint);
+BENCHMARK(SnprintfUint);
+BENCHMARK(ToCharsUint);
+BENCHMARK(FixedMixedLine);
+BENCHMARK(SnprintfMixedLine);
+
+// Keeps each run's time per iteration so the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const char* const kinds[][4] = {{"double <<", "FixedDouble", "SnprintfDouble", "ToCharsDouble"},
+                                    {"float <<", "FixedFloat", "SnprintfFloat", "ToCharsFloat"},
+                                    {"int <<", "FixedInt", "SnprintfInt", "ToCharsInt"},
+                                    {"append_uint", "FixedAppendUint", "SnprintfUint", "ToCharsUint"},
+                                    {"mixed line", "FixedMixedLine", "SnprintfMixedLine", nullptr}};
+    std::printf("\nratio = fixed-string time / anchor time (below 1: the fixed string is faster)\n");
+    for (const auto& k : kinds) {
+        const auto fixed = reporter.times.find(k[1]);
+        if (fixed == reporter.times.end())
+            continue;
+        std::printf("%-12s", k[0]);
+        for (int anchor = 2; anchor < 4; ++anchor) {
+            if (k[anchor] == nullptr)
+                continue;
+            const auto other = reporter.times.find(k[anchor]);
+            if (other != reporter.times.end() && other->second > 0)
+                std::printf("  vs %-16s %.2f", k[anchor], fixed->second / other->second);
+        }
+        std::printf("\n");
+    }
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Inside the FM layer only: what a path reference holds and the helpers the
+// path, file and folder units share.
+#include "files/ZCStPath.h"
+
+#include <boost/filesystem/path.hpp>
+#include <boost/system/error_code.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+TOLVA_BEGIN_NAMESPACE
+
+struct ZTPathType {
+    boost::filesystem::path path; // complete and lexically normal
+};
+
+namespace FM {
+namespace Detail {
+
+// The longest path text the interfaces can carry without cutting it.
+constexpr size_t kMaxPathText = 1023;
+
+// "." dropped, a name followed by ".." removed with it, ".." at the root
+// dropped (POSIX: "/.." is "/"), repeated and trailing separators removed.
+std::string NormalizeLexically(const std::string& text);
+inline bool IsCompleteText(const std::string& text)
+{
+    return !text.empty() && text[0] == '/';
+}
+
+// A new reference of an already normal text; 0, -1032, -1024 or -4009.
+int MakeRef(const std::string& normalText, ZTPathType*& out);
+inline const std::string& Text(const ZTPathType* ref)
+{
+    return ref->path.native();
+}
+
+// Names of a normal absolute text, root excluded.
+std::vector<std::string> Names(const std::string& text);
+
+// The table of filesystem errors; a 0 from it is -1 where the call must fail.
+int MapError(const boost::system::error_code& ec);
+inline int FailCode(int code)
+{
+    return code == 0 ? -1 : code;
+}
+int LastErrorCode(); // errno of the failed system call, mapped
+
+// Writes a whole file through a temporary sibling renamed over the target.
+int WriteFileFromBytes(const ZTPathType* path, const void* data, std::uint64_t size);
+
+} // namespace Detail
+} // namespace FM
+TOLVA_END_NAMESPACE

@@ -1,0 +1,26 @@
+// Runs arbitrary bytes through the bounded stream engine with every back end.
+#include "graphicstream/ZCGraphicStreamToYAML.h"
+#include "tests/support/GraphicStreamNullEngine.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace gs = TOLVA_NAMESPACE::tlGS;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    // A private copy: the engine's interface takes a writable buffer.
+    std::vector<char> bytes(data, data + size);
+    {
+        tolva_test::GraphicStreamNullEngine engine;
+        engine.ExecStream(bytes.data(), bytes.size());
+    }
+    {
+        gs::ZCGraphicStreamToYAML yaml;
+        yaml.ExecStream(bytes.data(), bytes.size());
+        volatile const char* text = yaml.GetYamlStr();
+        (void)text;
+    }
+    return 0;
+}

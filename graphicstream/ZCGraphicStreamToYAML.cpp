@@ -1,0 +1,455 @@
+#include "graphicstream/ZCGraphicStreamToYAML.h"
+
+#include "foundation/ZTErrName.h"
+#include "graphicstream/GraphicStreamCommandNames.h"
+
+#include <yaml-cpp/yaml.h>
+
+#include <cstring>
+#include <string>
+
+TOLVA_BEGIN_NAMESPACE
+namespace tlGS {
+namespace {
+
+const char* Key(int32_t id)
+{
+    return GraphicStreamCommandToText(id, 1);
+}
+
+const char* Name(int32_t id)
+{
+    return GraphicStreamCommandToText(id, 0);
+}
+
+// The emitter reports its own errors through its state; anything thrown by
+// the dependency stays here.
+template <typename F> void Guarded(F&& emit)
+{
+    try {
+        emit();
+    } catch (...) {
+    }
+}
+
+bool IsZero(const SGSRect& rect)
+{
+    return rect.x == 0 && rect.y == 0 && rect.w == 0 && rect.h == 0;
+}
+
+template <typename T> void EmitValues(YAML::Emitter& out, const void* payload, uint32_t count)
+{
+    const char* bytes = static_cast<const char*>(payload);
+    for (uint32_t i = 0; i < count; ++i) {
+        T value;
+        std::memcpy(&value, bytes + static_cast<size_t>(i) * sizeof(T), sizeof(T));
+        if constexpr (sizeof(T) == 1 && std::is_signed_v<T>) {
+            out << static_cast<int>(value);
+        } else if constexpr (sizeof(T) == 1) {
+            out << static_cast<unsigned>(value);
+        } else {
+            out << value;
+        }
+    }
+}
+
+} // namespace
+
+ZCGraphicStreamToYAML::ZCGraphicStreamToYAML() : m_emitter(std::make_unique<YAML::Emitter>())
+{
+    m_emitter->SetIndent(2);
+}
+
+ZCGraphicStreamToYAML::~ZCGraphicStreamToYAML() = default;
+
+const char* ZCGraphicStreamToYAML::GetYamlStr() const
+{
+    return m_emitter->c_str();
+}
+
+bool ZCGraphicStreamToYAML::RectWanted(const SGSRect& rect) const
+{
+    return m_emitZeroValues || !IsZero(rect);
+}
+
+void ZCGraphicStreamToYAML::OpenLevel(int32_t id, const SGSFrame& head, const SGSStreamSignature* signature)
+{
+    Guarded([&] {
+        YAML::Emitter& out = *m_emitter;
+        out << YAML::BeginMap << YAML::Key << Key(id) << YAML::Value << YAML::BeginMap;
+        if (signature == nullptr) {
+            out << YAML::Key << "stream_offset" << YAML::Value << static_cast<uint64_t>(GetCurrentOffset());
+        }
+        if (head.owner != 0 || m_emitZeroValues) {
+            out << YAML::Key << "owner" << YAML::Value << static_cast<long long>(head.owner);
+        }
+        if (RectWanted(head.rect)) {
+            out << YAML::Key << "rect" << YAML::Value;
+            EmitToYaml(head.rect);
+        }
+        if (signature != nullptr) {
+            out << YAML::Key << Name(kStreamSignature) << YAML::Value;
+            EmitToYaml(*signature);
+        }
+        out << YAML::Key << "contents" << YAML::Value << YAML::BeginSeq;
+    });
+}
+
+void ZCGraphicStreamToYAML::CloseLevel()
+{
+    Guarded([&] { *m_emitter << YAML::EndSeq << YAML::EndMap << YAML::EndMap; });
+}
+
+template <typename Record> int ZCGraphicStreamToYAML::EmitItem(int32_t id, const Record& record)
+{
+    Guarded([&] {
+        *m_emitter << YAML::BeginMap << YAML::Key << Key(id) << YAML::Value;
+        EmitToYaml(record);
+        *m_emitter << YAML::EndMap;
+    });
+    return eNoErr;
+}
+
+int ZCGraphicStreamToYAML::BeginStream(SGSStream& stream)
+{
+    OpenLevel(kBeginStream, FrameHeadOfStream(stream), &stream.signature);
+    return eNoErr;
+}
+
+int ZCGraphicStreamToYAML::EndStream(SGSCommandHeader&)
+{
+    CloseLevel();
+    return eNoErr;
+}
+
+int ZCGraphicStreamToYAML::BeginFrame(SGSFrame& frame)
+{
+    OpenLevel(kBeginFrame, frame, nullptr);
+    return eNoErr;
+}
+
+int ZCGraphicStreamToYAML::EndFrame(SGSCommandHeader&)
+{
+    CloseLevel();
+    return eNoErr;
+}
+
+int ZCGraphicStreamToYAML::RotateFrame(SGSFrameRotate& rotate)
+{
+    return EmitItem(kRotateFrame, rotate);
+}
+
+int ZCGraphicStreamToYAML::DrawOldStyle(SGSOldStyleDraw&)
+{
+    return eNoErr;
+}
+
+int ZCGraphicStreamToYAML::DrawPNG(SGSDrawPNG& png)
+{
+    return EmitItem(kDrawPNG, png);
+}
+
+int ZCGraphicStreamToYAML::DrawTheText(SGSDrawText& text)
+{
+    return EmitItem(kDrawText, text);
+}
+
+int ZCGraphicStreamToYAML::DrawOval(SGSDrawOval& oval)
+{
+    return EmitItem(kDrawOval, oval);
+}
+
+int ZCGraphicStreamToYAML::DrawVertices(SGSDrawVertices& vertices)
+{
+    return EmitItem(vertices.header.id, vertices);
+}
+
+int ZCGraphicStreamToYAML::ClipVertices(SGSDrawVertices& vertices)
+{
+    return DrawVertices(vertices);
+}
+
+int ZCGraphicStreamToYAML::ClipRect(SGSClipRect& clip)
+{
+    return EmitItem(kClipRect, clip);
+}
+
+int ZCGraphicStreamToYAML::ResourcesBaseURL(SGSData& data)
+{
+    Guarded([&] { EmitGSSpecialTextToYAML(data); });
+    return eNoErr;
+}
+
+int ZCGraphicStreamToYAML::Remark(SGSData& data)
+{
+    if (m_emitSpecialTexts) {
+        Guarded([&] { EmitGSSpecialTextToYAML(data); });
+    }
+    return eNoErr;
+}
+
+int ZCGraphicStreamToYAML::MetaData(SGSData& data)
+{
+    return Remark(data);
+}
+
+int ZCGraphicStreamToYAML::Font(SGSFont& font)
+{
+    ZCGraphicStreamEngineBase::Font(font);
+    return EmitItem(kFont, font);
+}
+
+int ZCGraphicStreamToYAML::Data(SGSData& data)
+{
+    return EmitItem(data.header.id, data);
+}
+
+YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSClipRect& clip)
+{
+    YAML::Emitter& out = *m_emitter;
+    out << YAML::BeginMap;
+    if (RectWanted(clip.rect)) {
+        out << YAML::Key << "rect" << YAML::Value;
+        EmitToYaml(clip.rect);
+    }
+    return out << YAML::EndMap;
+}
+
+YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSData& data)
+{
+    YAML::Emitter& out = *m_emitter;
+    out << YAML::BeginMap;
+    out << YAML::Key << "type" << YAML::Value << Name(data.type);
+    out << YAML::Key << "purpose" << YAML::Value << Name(data.purpose);
+    out << YAML::Key << "num_elements" << YAML::Value << data.num_elements;
+    uint32_t count = 0;
+    const void* payload = GetDataPayload(data, count);
+    if (data.type == kTypeChar) {
+        out << YAML::Key << "the_data" << YAML::Value;
+        if (count == 0) {
+            out << YAML::Flow << YAML::BeginSeq << YAML::EndSeq;
+        } else {
+            out << std::string(static_cast<const char*>(payload), count);
+        }
+    } else if (DataTypeElementSize(data.type) != 0 && (payload != nullptr || data.num_elements == 0)) {
+        out << YAML::Key << "the_data" << YAML::Value << YAML::Flow << YAML::BeginSeq;
+        switch (data.type) {
+        case kTypeInt32:
+            EmitValues<int32_t>(out, payload, count);
+            break;
+        case kTypeInt16:
+            EmitValues<int16_t>(out, payload, count);
+            break;
+        case kTypeInt8:
+            EmitValues<int8_t>(out, payload, count);
+            break;
+        case kTypeUInt8:
+            EmitValues<uint8_t>(out, payload, count);
+            break;
+        case kTypeFloat:
+            EmitValues<float>(out, payload, count);
+            break;
+        default:
+            break;
+        }
+        out << YAML::EndSeq;
+    }
+    return out << YAML::EndMap;
+}
+
+YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSDrawOval& oval)
+{
+    YAML::Emitter& out = *m_emitter;
+    out << YAML::BeginMap << YAML::Key << "rect" << YAML::Value;
+    EmitToYaml(oval.rect);
+    out << YAML::Key << "draw_color" << YAML::Value;
+    EmitToYaml(oval.draw_color);
+    out << YAML::Key << "stroke_width" << YAML::Value << oval.stroke_width;
+    out << YAML::Key << "start_angle" << YAML::Value << oval.start_angle;
+    out << YAML::Key << "sweep_angle" << YAML::Value << oval.sweep_angle;
+    out << YAML::Key << "slices_num" << YAML::Value << static_cast<uint32_t>(oval.slices_num);
+    return out << YAML::EndMap;
+}
+
+YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSDrawPNG& png)
+{
+    YAML::Emitter& out = *m_emitter;
+    out << YAML::BeginMap << YAML::Key << "ResID" << YAML::Value << png.ResID;
+    if (RectWanted(png.draw_rect)) {
+        out << YAML::Key << "draw_rect" << YAML::Value;
+        EmitToYaml(png.draw_rect);
+    }
+    if (RectWanted(png.clip_rect)) {
+        out << YAML::Key << "clip_rect" << YAML::Value;
+        EmitToYaml(png.clip_rect);
+    }
+    return out << YAML::EndMap;
+}
+
+YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSDrawText& text)
+{
+    YAML::Emitter& out = *m_emitter;
+    out << YAML::Flow << YAML::BeginMap;
+    if (text.owner != 0 || m_emitZeroValues) {
+        out << YAML::Key << "owner" << YAML::Value << static_cast<long long>(text.owner);
+    }
+    if (text.hAlign != kAlignHCenter || text.vAlign != kAlignVCenter || m_emitZeroValues) {
+        out << YAML::Key << "flags" << YAML::Value << YAML::Flow << YAML::BeginSeq;
+        out << Name(text.hAlign);
+        out << Name(text.vAlign);
+        out << YAML::EndSeq;
+    }
+    return out << YAML::EndMap;
+}
+
+YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSDrawVertices& vertices)
+{
+    YAML::Emitter& out = *m_emitter;
+    out << YAML::BeginMap << YAML::Key << "method" << YAML::Value << Name(vertices.method);
+    out << YAML::Key << "flags" << YAML::Value << YAML::Flow << YAML::BeginSeq;
+    for (int bit = 0; bit < 32; ++bit) {
+        if ((vertices.flags >> bit) & 1u) {
+            if (const char* name =
+                    GraphicStreamDrawLineFlagsToText(static_cast<SGSDrawVertices::EGSDrawLineFlags>(bit))) {
+                out << name;
+            }
+        }
+    }
+    out << YAML::EndSeq;
+    out << YAML::Key << "stroke_width" << YAML::Value << vertices.stroke_width;
+    out << YAML::Key << "stroke_pattern" << YAML::Value << static_cast<unsigned>(vertices.stroke_pattern);
+    out << YAML::Key << "draw_color" << YAML::Value;
+    EmitToYaml(vertices.draw_color);
+    out << YAML::Key << "logical_size" << YAML::Value;
+    EmitToYaml(vertices.logical_size);
+    out << YAML::Key << "scale" << YAML::Value;
+    EmitToYaml(vertices.scale);
+    return out << YAML::EndMap;
+}
+
+YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSFont& font)
+{
+    YAML::Emitter& out = *m_emitter;
+    // The name need not be terminated inside its 32 bytes.
+    out << YAML::BeginMap << YAML::Key << "name" << YAML::Value
+        << std::string(font.name, strnlen(font.name, sizeof(font.name)));
+    out << YAML::Key << "size" << YAML::Value << font.size;
+    out << YAML::Key << "flags" << YAML::Value << static_cast<uint32_t>(font.flags);
+    out << YAML::Key << "color" << YAML::Value;
+    EmitToYaml(font.color);
+    return out << YAML::EndMap;
+}
+
+YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSFrame& frame)
+{
+    YAML::Emitter& out = *m_emitter;
+    out << YAML::BeginMap;
+    if (frame.owner != 0 || m_emitZeroValues) {
+        out << YAML::Key << "owner" << YAML::Value << static_cast<long long>(frame.owner);
+    }
+    if (RectWanted(frame.rect)) {
+        out << YAML::Key << "rect" << YAML::Value;
+        EmitToYaml(frame.rect);
+    }
+    return out << YAML::EndMap;
+}
+
+YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSFrameRotate& rotate)
+{
+    YAML::Emitter& out = *m_emitter;
+    out << YAML::BeginMap << YAML::Key << "angleDegrees" << YAML::Value << rotate.angleDegrees;
+    out << YAML::Key << "xOffset" << YAML::Value << rotate.xOffset;
+    out << YAML::Key << "yOffset" << YAML::Value << rotate.yOffset;
+    return out << YAML::EndMap;
+}
+
+YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(SGSGraphicStreamCommandAsType id)
+{
+    return *m_emitter << GraphicStreamCommandToText(id, 1);
+}
+
+YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSLocation& location)
+{
+    YAML::Emitter& out = *m_emitter;
+    out << YAML::Flow << YAML::BeginMap << YAML::Key << "x" << YAML::Value << location.x;
+    return out << YAML::Key << "y" << YAML::Value << location.y << YAML::EndMap;
+}
+
+YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSRGBAColor& color)
+{
+    YAML::Emitter& out = *m_emitter;
+    out << YAML::Flow << YAML::BeginMap;
+    out << YAML::Key << "red" << YAML::Value << static_cast<unsigned>(color.red);
+    out << YAML::Key << "green" << YAML::Value << static_cast<unsigned>(color.green);
+    out << YAML::Key << "blue" << YAML::Value << static_cast<unsigned>(color.blue);
+    out << YAML::Key << "alpha" << YAML::Value << static_cast<unsigned>(color.alpha);
+    return out << YAML::EndMap;
+}
+
+YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSRect& rect)
+{
+    YAML::Emitter& out = *m_emitter;
+    out << YAML::Flow << YAML::BeginMap;
+    if (m_emitZeroValues || rect.x != 0 || rect.y != 0) {
+        out << YAML::Key << "x" << YAML::Value << rect.x << YAML::Key << "y" << YAML::Value << rect.y;
+    }
+    if (m_emitZeroValues || rect.w != 0 || rect.h != 0) {
+        out << YAML::Key << "w" << YAML::Value << rect.w << YAML::Key << "h" << YAML::Value << rect.h;
+    }
+    return out << YAML::EndMap;
+}
+
+YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSScale& scale)
+{
+    YAML::Emitter& out = *m_emitter;
+    out << YAML::Flow << YAML::BeginMap << YAML::Key << "h" << YAML::Value << scale.h;
+    out << YAML::Key << "v" << YAML::Value << scale.v << YAML::Key << "z" << YAML::Value << scale.z;
+    return out << YAML::EndMap;
+}
+
+YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSSize& size)
+{
+    YAML::Emitter& out = *m_emitter;
+    out << YAML::Flow << YAML::BeginMap << YAML::Key << "w" << YAML::Value << size.w;
+    return out << YAML::Key << "h" << YAML::Value << size.h << YAML::EndMap;
+}
+
+YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSStream& stream)
+{
+    YAML::Emitter& out = *m_emitter;
+    out << YAML::BeginMap;
+    if (stream.owner != 0 || m_emitZeroValues) {
+        out << YAML::Key << "owner" << YAML::Value << static_cast<long long>(stream.owner);
+    }
+    if (RectWanted(stream.rect)) {
+        out << YAML::Key << "rect" << YAML::Value;
+        EmitToYaml(stream.rect);
+    }
+    out << YAML::Key << Name(kStreamSignature) << YAML::Value;
+    EmitToYaml(stream.signature);
+    return out << YAML::EndMap;
+}
+
+YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSStreamSignature& signature)
+{
+    YAML::Emitter& out = *m_emitter;
+    out << YAML::Flow << YAML::BeginSeq;
+    for (int32_t value : signature.value) {
+        out << value;
+    }
+    return out << YAML::EndSeq;
+}
+
+YAML::Emitter& ZCGraphicStreamToYAML::EmitGSSpecialTextToYAML(const SGSData& data)
+{
+    YAML::Emitter& out = *m_emitter;
+    uint32_t count = 0;
+    const void* payload = GetDataPayload(data, count);
+    const size_t bytes = static_cast<size_t>(count) * DataTypeElementSize(data.type);
+    out << YAML::BeginMap << YAML::Key << Key(data.purpose) << YAML::Value
+        << std::string(payload ? static_cast<const char*>(payload) : "", payload ? bytes : 0);
+    return out << YAML::EndMap;
+}
+
+} // namespace tlGS
+TOLVA_END_NAMESPACE

@@ -1,0 +1,79 @@
+#pragma once
+// The file and folder dialogs behind a narrow interface. The headless backend
+// records every request and answers from a script; with no script it cancels.
+#include "foundation/TolvaNamespace.h"
+
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+TOLVA_BEGIN_NAMESPACE
+namespace Platform {
+
+struct FileDialogFilter {
+    std::string name;    // "XPS files (*.xps)"
+    std::string pattern; // "*.xps"
+};
+
+enum class EFileDialogKind : int { eSave, eOpen, eFolderTree };
+
+struct FileDialogRequest {
+    EFileDialogKind kind = EFileDialogKind::eOpen;
+    std::string title;
+    std::string defaultName;
+    std::string defaultFolder;       // empty when none was given
+    bool forceDefaultFolder = false; // start there even when another folder is remembered
+    std::string defaultExtension;
+    std::vector<FileDialogFilter> filters;
+    bool pickFolders = false;
+    bool fileSystemOnly = false;
+    void* parentWindow = nullptr;
+};
+
+struct FileDialogAnswer {
+    bool confirmed = false;
+    std::string path; // UTF-8, the confirmed choice
+};
+
+class TOLVA_API IFileDialogs {
+public:
+    virtual ~IFileDialogs();
+    // 0 when the dialog ran (confirmed or cancelled); a negative code when the
+    // dialog could not be created or shown.
+    virtual int Show(const FileDialogRequest& request, FileDialogAnswer& answer) = 0;
+};
+
+// The backend in use (the scripted one unless a host installed another).
+TOLVA_API IFileDialogs& GetFileDialogs();
+// Installs a backend (not owned); null restores the scripted one.
+TOLVA_API void SetFileDialogs(IFileDialogs* backend);
+
+struct FileDialogScriptStep {
+    int result = 0;       // non-zero: the dialog fails with this code
+    bool confirm = false; // false: the user cancels
+    std::string path;     // the item the user chooses
+};
+
+class TOLVA_API ScriptedFileDialogs : public IFileDialogs {
+public:
+    int Show(const FileDialogRequest& request, FileDialogAnswer& answer) override;
+
+    void Choose(const std::string& path);
+    void Cancel();
+    void Fail(int result);
+    void Push(const FileDialogScriptStep& step);
+    // Forgets the script and the recorded requests.
+    void Reset();
+    std::vector<FileDialogRequest> Requests() const;
+
+private:
+    mutable std::mutex m_Lock;
+    std::deque<FileDialogScriptStep> m_Script;
+    std::vector<FileDialogRequest> m_Requests;
+};
+
+TOLVA_API ScriptedFileDialogs& GetScriptedFileDialogs();
+
+} // namespace Platform
+TOLVA_END_NAMESPACE

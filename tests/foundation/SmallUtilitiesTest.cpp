@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "foundation/ZCSharedMem.h"
+#include "foundation/ZTErrName.h"
+#include "foundation/ZUSmallUtilities.h"
+#include "support/TestEnvironment.h"
+
+using namespace tlTolvaV10_0_4_15;
+
+TEST(SmallUtilities, RandomNumbers)
+{
+    const int a = ZURand(1234);
+    const int b = ZURand();
+    std::srand(1234);
+    const uint32_t r1 = uint32_t(std::rand()), r2 = uint32_t(std::rand());
+    EXPECT_EQ(a, int((r1 << 16) + r2));
+    EXPECT_EQ(ZURand(1234), a); // same seed, same draw
+    EXPECT_NE(a, b);
+    EXPECT_EQ(rand_gen_formula(0), 1u);
+    EXPECT_EQ(rand_gen_formula(1), 11863284u);
+    EXPECT_EQ(rand_gen_formula(0xFFFFFFFFu), uint32_t(0u - 11863283u + 1u)); // wraps
+}
+
+TEST(SmallUtilities, AlignBytes)
+{
+    alignas(64) char buffer[128];
+    struct Case {
+        size_t alignment;
+        size_t baseShift, offset, expected;
+    } cases[] = {
+        {16, 0, 0, 0}, {16, 1, 0, 15}, {16, 1, 15, 15}, {16, 1, 16, 31}, {4, 3, 2, 5}, {1, 3, 7, 7}, {64, 0, 1, 64},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AlignBytes(c.alignment, buffer + c.baseShift, c.offset), c.expected)
+            << c.alignment << " " << c.baseShift << " " << c.offset;
+}
+
+TEST(SmallUtilities, SwapBytes32ArrayAndIdentity)
+{
+    uint32_t words[3] = {0x11223344u, 0xAABBCCDDu, 0x000000FFu};
+    uint32_t out[3] = {};
+    SwapBytes32Array(words, words + 3, out);
+    EXPECT_EQ(out[0], 0x44332211u);
+    EXPECT_EQ(out[1], 0xDDCCBBAAu);
+    EXPECT_EQ(out[2], 0xFF000000u);
+    SwapBytes32Array(words, words + 3, words); // in place
+    EXPECT_EQ(words[1], 0xDDCCBBAAu);
+    SwapBytes32Array(nullptr, words + 3, out);
+    SwapBytes32Array(words, words + 3, nullptr);
+    EXPECT_EQ(out[0], 0x44332211u);
+
+    const char data[] = "raw";
+    void* object = nullptr;
+    unsigned size = 0;
+    EXPECT_EQ(Utils::IdentityConversion(data, 3, &object, &size, nullptr), 0);
+    EXPECT_EQ(object, data);
+    EXPECT_EQ(size, 3u);
+}
+
+namespace {
+std::string SegmentName(const char* what)
+{
+    return "tolva_test_" + std::to_string(getpid()) + "_" + what;
+}
+} // namespace
+
+TEST(ZCSharedMem, SeenByPythonSharedMemory)
+{
+    const std::string name = SegmentName("peer");
+    void* data = nullptr;
+    void* handle = nullptr;
+    ASSERT_EQ(ZCSharedMem::openSharedMem(name.c_str(), data, 4096, handle), 0);
+    ASSERT_NE(data, nullptr);
+    const char* bytes = static_cast<const char*>(data);
+    EXPECT_EQ(std::string(bytes, 8), std::string(8, '\0')); // a new segment is zero-filled
+    std::memcpy(data, "from C++", 8);
+
+    // A second open in this process sees the same bytes and does not clear them.
+    void* again = nullptr;
+    void* handle2 = nullptr;
+    ASSERT_EQ(ZCSharedMem::openSharedMem(name.c_str(), again, 4096, handle2), 0);
+    EXPECT_EQ(std::string(static_cast<char*>(again), 8), "from C++");
+    ZCSharedMem::closeSharedMem(name.c_str(), again, 0, 0, handle2);
+    EXPECT_EQ(again, nullptr);
+    EXPECT_EQ(handle2, nullptr);
+
+    auto py = tolva_test::RunPython("import sys\n"
+                                    "from multiprocessing import shared_memory, resource_tracker\n"
+                                    "shm = shared_memory.SharedMemory(name=sys.argv[1])\n"
+                                    "resource_tracker.unregister(shm._name, 'shared_memory')\n"
+                                    "print(shm.size >= 4096, bytes(shm.buf[:8]).decode())\n"
+                                    "shm.buf[8:19] = b'from python'\n"
+                                    "shm.close()\n",
+                                    {name});
+    ASSERT_EQ(py.status, 0) << py.out;
+    EXPECT_EQ(py.out, "True from C++\n");
+    EXPECT_EQ(std::string(bytes + 8, 11), "from python");
+
+    // Only the owner-readable mode bits.
+    struct stat info {};
+    ASSERT_EQ(stat(("/dev/shm/" + name).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+    EXPECT_EQ(ZCSharedMem::closeSharedMem(name.c_str(), data, 0, 0, handle), 0);
+    EXPECT_EQ(data, nullptr);
+    EXPECT_NE(stat(("/dev/shm/" + name).c_str(), &info), 0); // the creator removed the name
+    EXPECT_EQ(ZCSharedMem::closeSharedMem(name.c_str(), data, 0, 0, handle), 0);
+}
+
+TEST(ZCSharedMem, SmallerExistingSegmentAndBadNames)
+{
+    const std::string name = SegmentName("small");
+    auto py = tolva_test::RunPython("import sys\n"
+                                    "from multiprocessing import shared_memory, resource_tracker\n"
+                                    "shm = shared_memory.SharedMemory(name=sys.argv[1], create=True, size=100)\n"
+                                    "resource_tracker.unregister(shm._name, 'shared_memory')\n"
+                                    "shm.buf[:5] = b'hello'\n"
+                                    "shm.close()\n",
+                                    {name});
+    ASSERT_EQ(py.status, 0) << py.out;
+    void* data = reinterpret_cast<void*>(1);
+    void* handle = reinterpret_cast<void*>(1);
+    // Mapping 1 MB over a 100-byte object would fault past its end.
+    EXPECT_EQ(ZCSharedMem::openSharedMem(name.c_str(), data, 1 << 20, handle), eMemAddressSpaceError);
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(handle, nullptr);
+    ASSERT_EQ(ZCSharedMem::openSharedMem(name.c_str(), data, 100, handle), 0);
+    EXPECT_EQ(std::string(static_cast<char*>(data), 5), "hello"); // existing bytes are kept
+    ZCSharedMem::closeSharedMem(name.c_str(), data, 0, 0, handle);
+    shm_unlink(("/" + name).c_str());
+
+    EXPECT_EQ(ZCSharedMem::openSharedMem("", data, 16, handle), eFMEndOfFile);
+    EXPECT_EQ(ZCSharedMem::openSharedMem(name.c_str(), data, 0, handle), eFMEndOfFile);
+    EXPECT_EQ(handle, nullptr);
+}

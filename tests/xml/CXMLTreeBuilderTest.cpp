@@ -1,0 +1,332 @@
+#include "xml/CXMLTreeBuilder.h"
+#include "foundation/ZCStMemObj.h"
+#include "foundation/ZTErrName.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <sstream>
+
+using namespace TOLVA_NAMESPACE;
+using XML::CXMLElement;
+using XML::CXMLTreeBuilder;
+
+namespace {
+
+int Parse(const std::string& text, CXMLElement& root, unsigned level = CXMLTreeBuilder::kDefaultParseLevel)
+{
+    CXMLTreeBuilder builder(root);
+    builder.SetParseLevel(level);
+    return builder.BuildFromSingleBuffer(text.data(), text.size());
+}
+
+std::string Write(const CXMLElement& e)
+{
+    std::string out;
+    XML::WriteXMLToString(out, &e, false, true, 0);
+    return out;
+}
+
+// Name, attributes, CDATA flag, text and sub-elements, recursively.
+std::string Dump(const CXMLElement& e)
+{
+    std::string out = std::string(e.GetNameText()) + "{";
+    CXMLElement::AttribStdStringVec pairs;
+    CXMLElement::StringToAttribStdStringVec(e.GetAttribString(), pairs);
+    for (const auto& p : pairs)
+        out += std::string(p.first.c_str()) + "=" + p.second + ";";
+    out += e.IsCDATA() ? "C:" : "T:";
+    out += e.GetText() + "|";
+    for (const CXMLElement* s : e)
+        out += Dump(*s);
+    return out + "}";
+}
+
+} // namespace
+
+TEST(XMLWriter, LayoutOfElementsTextsAndAttributes)
+{
+    CXMLElement root("root", "");
+    CXMLElement* one = new CXMLElement("one", "");
+    one->AddAttrib("k", "v\"<'&>");
+    root.push_back(one);
+    root.push_back(new CXMLElement("text", "a < b"));
+    CXMLElement* mixed = new CXMLElement("mixed", "words");
+    mixed->push_back(new CXMLElement("leaf", ""));
+    root.push_back(mixed);
+    CXMLElement* cdata = new CXMLElement("code", "x]]>y");
+    cdata->SetCDATA(true);
+    root.push_back(cdata);
+    EXPECT_EQ(Write(root), "<root>\n"
+                           "    <one k=\"v&quot;&lt;&apos;&amp;&gt;\"/>\n"
+                           "    <text>a &lt; b</text>\n"
+                           "    <mixed>\n"
+                           "words\n"
+                           "        <leaf/>\n"
+                           "    </mixed>\n"
+                           "    <code>\n"
+                           "        <![CDATA[\n"
+                           "        x]]]]><![CDATA[>y\n"
+                           "        ]]>\n"
+                           "    </code>\n"
+                           "</root>\n");
+    std::string flat;
+    XML::WriteXMLToString(flat, &root, false, false, 0);
+    EXPECT_EQ(flat.find("    "), std::string::npos);
+    std::ostringstream stream;
+    XML::WriteElementToStream(stream, &root);
+    EXPECT_EQ(stream.str(), Write(root));
+}
+
+TEST(XMLWriter, ValidateReplacesInvalidElements)
+{
+    CXMLElement root("root", "");
+    root.push_back(new CXMLElement());
+    std::string out;
+    XML::WriteXMLToString(out, &root, true, true, 0);
+    EXPECT_EQ(out, "<root>\nXML not valid\n</root>\n");
+}
+
+TEST(XMLWriter, ControlCharactersInAttributesAndTextSurviveAReparse)
+{
+    CXMLElement root("root", "line1\r\nline2");
+    root.AddAttrib("a", "tab\there\r\nnext");
+    std::string text = Write(root);
+    EXPECT_NE(text.find("&#9;"), std::string::npos);
+    CXMLElement back;
+    ASSERT_EQ(Parse(text, back), eNoErr);
+    EXPECT_EQ(back.GetText(), "line1\r\nline2");
+    std::string v;
+    EXPECT_TRUE(back.GetAttrib("a", v));
+    EXPECT_EQ(v, "tab\there\r\nnext");
+}
+
+TEST(CXMLTreeBuilder, ParsedAttributeWithQuoteAndCrDoesNotForgeAnID)
+{
+    CXMLElement root;
+    ASSERT_EQ(Parse("<r a=\"x&quot;&#13;ID=&quot;evil\"/>", root), eNoErr);
+    EXPECT_FALSE(root.AttribExists("ID"));
+    std::string v;
+    EXPECT_TRUE(root.GetAttrib("a", v));
+    EXPECT_EQ(v, "x\"\rID=\"evil");
+    CXMLElement again;
+    ASSERT_EQ(Parse(Write(root), again), eNoErr);
+    EXPECT_EQ(Dump(again), Dump(root));
+}
+
+TEST(CXMLTreeBuilder, TextTrimmingQuotesAndCDATA)
+{
+    struct Case {
+        const char* xml;
+        const char* text;
+        bool cdata;
+    } cases[] = {
+        {"<a>  word  </a>", "word", false},
+        {"<a>   </a>", "", false},
+        {"<a>'abcd'</a>", "abcd", false},
+        {"<a>'abcde'</a>", "'abcde'", false},
+        {"<a> 'ab' </a>", "'ab'", false},
+        {"<a>one<b/> two </a>", "one two", false},
+        {"<a>&lt;&amp;&#65;&#x42;</a>", "<&AB", false},
+        {"<a><![CDATA[  <raw> ]]></a>", "<raw>", true},
+        {"<a><![CDATA[x]]]]><![CDATA[>y]]></a>", "x]]>y", true},
+        {"<a><!-- note --><?pi data?>kept</a>", "kept", false},
+    };
+    for (const Case& c : cases) {
+        CXMLElement root;
+        ASSERT_EQ(Parse(c.xml, root), eNoErr) << c.xml;
+        EXPECT_EQ(root.GetText(), c.text) << c.xml;
+        EXPECT_EQ(root.IsCDATA(), c.cdata) << c.xml;
+        EXPECT_EQ(root.GetError(), eNoErr);
+    }
+}
+
+TEST(CXMLTreeBuilder, ParseLevelSkipsDeeperElements)
+{
+    const std::string xml = "<r><a>ta<b>tb<c/></b></a><d/></r>";
+    CXMLElement root;
+    ASSERT_EQ(Parse(xml, root, 1), eNoErr);
+    EXPECT_EQ(Dump(root), "r{T:|a{T:ta|}d{T:|}}");
+    CXMLElement zero;
+    ASSERT_EQ(Parse(xml, zero, 0), eNoErr);
+    EXPECT_EQ(Dump(zero), "r{T:|}");
+    CXMLElement full;
+    ASSERT_EQ(Parse(xml, full), eNoErr);
+    EXPECT_EQ(Dump(full), "r{T:|a{T:ta|b{T:tb|c{T:|}}}d{T:|}}");
+}
+
+TEST(CXMLTreeBuilder, WholeDocumentResultsAndErrors)
+{
+    struct Case {
+        const char* xml;
+        int result;
+        int rootError;
+    } cases[] = {
+        {"<r><a/></r>", eNoErr, eNoErr},
+        {"<r><a/>", eXMLParserFailed, eXMLElementIncomplete},        // truncated
+        {"<r><a></b></r>", eXMLParserFailed, eXMLElementIncomplete}, // mismatched
+        {"<r/><s/>", eXMLParserFailed, eNoErr},                      // content after the root
+        {"abc", eMemNullPointer, eXMLElementIncomplete},
+        {"    ", eXMLParserFailed, eXMLElementIncomplete},
+    };
+    for (const Case& c : cases) {
+        CXMLElement root;
+        EXPECT_EQ(Parse(c.xml, root), c.result) << c.xml;
+        EXPECT_EQ(root.GetError(), c.rootError) << c.xml;
+    }
+    CXMLElement root;
+    CXMLTreeBuilder builder(root);
+    EXPECT_EQ(builder.BuildFromSingleBuffer(nullptr, 10), eMemNullPointer);
+}
+
+TEST(CXMLTreeBuilder, MemoryBlocks)
+{
+    Utils::ZCStMemObj empty;
+    CXMLElement root;
+    {
+        CXMLTreeBuilder builder(root);
+        EXPECT_EQ(builder.BuildFromZCStMemObj(empty), eXMLParserFailed);
+    }
+    EXPECT_EQ(root.GetError(), eXMLElementIncomplete);
+    EXPECT_EQ(root.GetName().size(), 0u);
+
+    Utils::ZCStMemObj tiny("<a>", 3);
+    CXMLTreeBuilder tinyBuilder(root);
+    EXPECT_EQ(tinyBuilder.BuildFromZCStMemObj(tiny), eMemNullPointer);
+
+    const char doc[] = "<?xml version=\"1.0\"?><r><a>x</a></r>";
+    Utils::ZCStMemObj block(doc, sizeof(doc) - 1);
+    CXMLElement parsed;
+    CXMLTreeBuilder builder(parsed);
+    ASSERT_EQ(builder.BuildFromZCStMemObj(block), eNoErr);
+    Utils::ZCStMemObj out;
+    ASSERT_EQ(builder.WriteToZCStMemObj(out), eNoErr);
+    std::string text(out.GetPtr(), out.GetPtrSize());
+    EXPECT_EQ(text, "<?xml version=\"1.0\"?>\r\n<r>\n    <a>x</a>\n</r>\n");
+}
+
+TEST(CXMLTreeBuilder, DeclarationIsWrittenBackOnlyWhenParsedAndAlwaysAsUtf8)
+{
+    CXMLElement root;
+    CXMLTreeBuilder builder(root);
+    const std::string doc = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r>\xE9</r>";
+    ASSERT_EQ(builder.BuildFromSingleBuffer(doc.data(), doc.size()), eNoErr);
+    std::string out;
+    builder.WriteToString(out);
+    EXPECT_EQ(out, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<r>\xC3\xA9</r>\n");
+    ZCFixedString<63> decl("x");
+    EXPECT_TRUE(builder.FormatXMLDecl(decl));
+    EXPECT_STREQ(decl.c_str(), "x<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n");
+
+    CXMLElement memory("m", "");
+    CXMLTreeBuilder writer(memory);
+    writer.WriteToString(out);
+    EXPECT_EQ(out, "<m/>\n");
+    ZCFixedString<63> none;
+    EXPECT_FALSE(writer.FormatXMLDecl(none));
+}
+
+TEST(CXMLTreeBuilder, UnknownEncodingReadsBytesAsCodePoints)
+{
+    CXMLElement root;
+    ASSERT_EQ(Parse("<?xml version=\"1.0\" encoding=\"x-tolva-unknown\"?><r a=\"\xFC\">\xE9\x41</r>", root), eNoErr);
+    EXPECT_EQ(root.GetText(), "\xC3\xA9"
+                              "A");
+    std::string v;
+    root.GetAttrib("a", v);
+    EXPECT_EQ(v, "\xC3\xBC");
+}
+
+TEST(CXMLTreeBuilder, InternalEntitiesOfTheDocumentAreDroppedNotExpanded)
+{
+    const char* doc = "<!DOCTYPE r [<!ENTITY big \"EXPANDED\"><!ENTITY b2 \"&big;&big;\">]>"
+                      "<r>a&big;b&b2;c&amp;</r>";
+    CXMLElement root;
+    ASSERT_EQ(Parse(doc, root), eNoErr);
+    EXPECT_EQ(root.GetText(), "abc&");
+}
+
+TEST(CXMLTreeBuilder, PiecesNeverEndTheDocument)
+{
+    const std::string doc = "<r><a>text</a><b x=\"1\"/></r>";
+    CXMLElement root;
+    CXMLTreeBuilder builder(root);
+    bool ended = true;
+    ASSERT_EQ(builder.BuildFromBuffer(doc.data(), 10, ended), eNoErr);
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(root.GetError(), eXMLElementIncomplete);
+    ASSERT_EQ(builder.BuildFromBuffer(doc.data() + 10, doc.size() - 10, ended), eNoErr);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(root.GetError(), eNoErr);
+    // The root never closed: pieces report no error, the flag stays false.
+    CXMLElement open;
+    CXMLTreeBuilder openBuilder(open);
+    ASSERT_EQ(openBuilder.BuildFromBuffer("<r><a>", 6, ended), eNoErr);
+    EXPECT_FALSE(ended);
+    EXPECT_EQ(openBuilder.BuildFromBuffer("</b>", 4, ended), eXMLParserFailed);
+}
+
+TEST(CXMLTreeBuilder, RandomPieceSplitsBuildTheSameTree)
+{
+    std::string doc = "<?xml version=\"1.0\"?>\n<root a=\"1\" b=\"&lt;x&gt;\">\n";
+    for (int i = 0; i < 40; ++i)
+        doc += "  <item id=\"" + std::to_string(i) + "\">  text " + std::to_string(i) +
+               " &amp; more <![CDATA[ cd ]]> </item>\n  <!-- c -->\n";
+    doc += "</root>\n";
+    CXMLElement reference;
+    ASSERT_EQ(Parse(doc, reference), eNoErr);
+    std::mt19937 rng(1234);
+    for (int round = 0; round < 25; ++round) {
+        CXMLElement root;
+        CXMLTreeBuilder builder(root);
+        std::size_t pos = 0;
+        bool ended = false;
+        while (pos < doc.size()) {
+            std::size_t n = std::min<std::size_t>(doc.size() - pos, 1 + rng() % 17);
+            ASSERT_EQ(builder.BuildFromBuffer(doc.data() + pos, n, ended), eNoErr);
+            pos += n;
+        }
+        // expat may hold the root's end tag back until more input or the
+        // final piece arrives, so only the tree is compared.
+        EXPECT_EQ(Dump(root), Dump(reference));
+    }
+}
+
+TEST(CXMLTreeBuilder, IdleCallbackAfterEveryPiece)
+{
+    std::string doc = "<r>" + std::string(2500 - 7, 'x') + "</r>";
+    ASSERT_EQ(doc.size(), 2500u);
+    CXMLElement root;
+    CXMLTreeBuilder builder(root);
+    int calls = 0;
+    builder.SetIdleCallBack([](void* p) { ++*static_cast<int*>(p); }, &calls);
+    EXPECT_EQ(builder.BuildFromSingleBufferWithIdle(doc.data(), doc.size()), eNoErr);
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(root.GetText().size(), 2493u);
+
+    CXMLElement broken;
+    CXMLTreeBuilder brokenBuilder(broken);
+    calls = 0;
+    brokenBuilder.SetIdleCallBack([](void* p) { ++*static_cast<int*>(p); }, &calls);
+    EXPECT_EQ(brokenBuilder.BuildFromSingleBufferWithIdle("<r></s>", 7), eXMLParserFailed);
+    EXPECT_EQ(calls, 0);
+}
+
+TEST(CXMLTreeBuilder, WriteParseWriteIsStable)
+{
+    const std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+                            "<r x=\"a&#9;b\"><e>'abcd'</e><c><![CDATA[raw]]></c>mixed<m k=\"&apos;\"> t </m></r>";
+    CXMLElement first;
+    CXMLTreeBuilder b1(first);
+    ASSERT_EQ(b1.BuildFromSingleBuffer(doc.data(), doc.size()), eNoErr);
+    std::string w1;
+    b1.WriteToString(w1);
+    CXMLElement second;
+    CXMLTreeBuilder b2(second);
+    ASSERT_EQ(b2.BuildFromSingleBuffer(w1.data(), w1.size()), eNoErr);
+    std::string w2;
+    b2.WriteToString(w2);
+    EXPECT_EQ(w1, w2);
+    EXPECT_EQ(Dump(first), Dump(second));
+}

@@ -1,0 +1,318 @@
+#include "xml/CXMLTreeBuilder.h"
+
+#include "foundation/ZCStMemObj.h"
+#include "foundation/ZTErrName.h"
+
+#include <expat.h>
+
+#include <climits>
+#include <cstring>
+
+TOLVA_BEGIN_NAMESPACE
+namespace XML {
+
+struct CXMLTreeBuilder::ParseState {
+    ZCFixedString<31> version;
+    ZCFixedString<31> encoding;
+    CXMLElement* root = nullptr;
+    CXMLElement* current = nullptr;
+    XML_Parser parser = nullptr;
+    bool rootEnded = false;
+    bool rootStarted = false;
+    unsigned parseLevel = kDefaultParseLevel;
+    int depth = 0;
+};
+
+namespace {
+
+using State = CXMLTreeBuilder::ParseState;
+
+bool IsLeadingSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsTrimmed(char c)
+{
+    return c == ' ' || c == '\r' || c == '\n' || c == '\t' || c == '\v' || c == '\b' || c == '\f' || c == '\a';
+}
+
+bool Skipping(const State* s)
+{
+    return s->depth > static_cast<long long>(s->parseLevel);
+}
+
+void AddAttributes(CXMLElement* element, const XML_Char** atts)
+{
+    for (; atts != nullptr && atts[0] != nullptr; atts += 2)
+        element->AddAttrib(atts[0], atts[1]);
+}
+
+void XMLCALL OnStart(void* userData, const XML_Char* name, const XML_Char** atts)
+{
+    State* s = static_cast<State*>(userData);
+    if (!s->rootStarted) {
+        s->rootStarted = true;
+        s->root->SetName(name);
+        AddAttributes(s->root, atts);
+        s->root->SetParent(nullptr);
+        s->current = s->root;
+        return;
+    }
+    ++s->depth;
+    if (Skipping(s) || s->current == nullptr)
+        return;
+    CXMLElement* element = new CXMLElement(name, "");
+    AddAttributes(element, atts);
+    element->SetParent(s->current);
+    CXMLElement::SubElementVec& subs = s->current->GetSubElements();
+    if (subs.capacity() < 4)
+        subs.reserve(4);
+    subs.push_back(element);
+    s->current = element;
+}
+
+void XMLCALL OnCharacters(void* userData, const XML_Char* text, int length)
+{
+    State* s = static_cast<State*>(userData);
+    if (Skipping(s) || s->current == nullptr || length <= 0)
+        return;
+    std::string& target = s->current->GetText();
+    if (target.empty()) {
+        while (length > 0 && IsLeadingSpace(*text)) {
+            ++text;
+            --length;
+        }
+    }
+    if (length > 0)
+        target.append(text, static_cast<std::size_t>(length));
+}
+
+void XMLCALL OnEnd(void* userData, const XML_Char*)
+{
+    State* s = static_cast<State*>(userData);
+    if (Skipping(s)) {
+        --s->depth;
+        return;
+    }
+    CXMLElement* element = s->current;
+    if (element == nullptr)
+        return;
+    element->SetError(eNoErr);
+    std::string& text = element->GetText();
+    std::size_t first = 0;
+    std::size_t last = text.size();
+    while (first < last && IsTrimmed(text[first]))
+        ++first;
+    while (last > first && IsTrimmed(text[last - 1]))
+        --last;
+    if (first != 0 || last != text.size())
+        text = text.substr(first, last - first);
+    // A four-character code written as 'abcd' reads as abcd.
+    if (text.size() == 6 && text.front() == '\'' && text.back() == '\'')
+        text = text.substr(1, 4);
+    CXMLElement* parent = element->GetParent();
+    element->SetParent(nullptr);
+    --s->depth;
+    s->current = parent;
+    if (parent == nullptr)
+        s->rootEnded = true;
+}
+
+void XMLCALL OnStartCDATA(void* userData)
+{
+    State* s = static_cast<State*>(userData);
+    if (!Skipping(s) && s->current != nullptr)
+        s->current->SetCDATA(true);
+}
+
+void XMLCALL OnEndCDATA(void*) {}
+
+void XMLCALL OnXMLDecl(void* userData, const XML_Char* version, const XML_Char* encoding, int)
+{
+    State* s = static_cast<State*>(userData);
+    if (version != nullptr) {
+        std::size_t length = std::strlen(version);
+        s->version.assign(version, static_cast<unsigned>(Utf8CutLength(version, length, 31)));
+    }
+    // expat hands every text over as UTF-8, whatever the document declared.
+    if (encoding != nullptr)
+        s->encoding.assign("UTF-8");
+}
+
+void XMLCALL OnProcessingInstruction(void*, const XML_Char*, const XML_Char*) {}
+void XMLCALL OnDefault(void*, const XML_Char*, int) {}
+void XMLCALL OnUnparsedEntity(void*, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*,
+                              const XML_Char*)
+{
+}
+void XMLCALL OnNotation(void*, const XML_Char*, const XML_Char*, const XML_Char*, const XML_Char*) {}
+
+// An encoding expat does not know is read as one byte per character.
+int XMLCALL OnUnknownEncoding(void*, const XML_Char*, XML_Encoding* info)
+{
+    for (int i = 0; i < 256; ++i)
+        info->map[i] = i;
+    info->data = nullptr;
+    info->convert = nullptr;
+    info->release = nullptr;
+    return XML_STATUS_OK;
+}
+
+} // namespace
+
+CXMLTreeBuilder::CXMLTreeBuilder(CXMLElement& root) : m_Root(root), m_State(new ParseState)
+{
+    m_State->root = &root;
+    root.SetError(eXMLElementIncomplete);
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    m_State->parser = parser;
+    if (parser == nullptr)
+        return;
+    XML_SetUserData(parser, m_State.get());
+    XML_SetElementHandler(parser, OnStart, OnEnd);
+    XML_SetCharacterDataHandler(parser, OnCharacters);
+    XML_SetCdataSectionHandler(parser, OnStartCDATA, OnEndCDATA);
+    XML_SetXmlDeclHandler(parser, OnXMLDecl);
+    XML_SetUnknownEncodingHandler(parser, OnUnknownEncoding, nullptr);
+    XML_SetProcessingInstructionHandler(parser, OnProcessingInstruction);
+    // With a default handler expat drops references to entities of the
+    // document's own DTD instead of expanding them.
+    XML_SetDefaultHandler(parser, OnDefault);
+    XML_SetUnparsedEntityDeclHandler(parser, OnUnparsedEntity);
+    XML_SetNotationDeclHandler(parser, OnNotation);
+}
+
+CXMLTreeBuilder::~CXMLTreeBuilder()
+{
+    if (m_State->parser != nullptr)
+        XML_ParserFree(m_State->parser);
+}
+
+void CXMLTreeBuilder::SetParseLevel(unsigned n)
+{
+    m_State->parseLevel = n;
+}
+
+void CXMLTreeBuilder::SetIdleCallBack(IdleCallBack callBack, void* userData)
+{
+    m_IdleCallBack = callBack;
+    m_IdleUserData = userData;
+}
+
+int CXMLTreeBuilder::Parse(const char* data, std::size_t length, bool isFinal)
+{
+    XML_Parser parser = m_State->parser;
+    if (parser == nullptr)
+        return eXMLParserFailed;
+    if (data == nullptr)
+        length = 0;
+    // expat takes int lengths: feed longer buffers in slices.
+    constexpr std::size_t kSlice = std::size_t(INT_MAX / 2);
+    do {
+        std::size_t piece = length < kSlice ? length : kSlice;
+        bool last = isFinal && piece == length;
+        if (XML_Parse(parser, data, static_cast<int>(piece), last ? 1 : 0) != XML_STATUS_OK)
+            return eXMLParserFailed;
+        if (data != nullptr)
+            data += piece;
+        length -= piece;
+    } while (length > 0);
+    return eNoErr;
+}
+
+int CXMLTreeBuilder::FinishWhole(int status)
+{
+    if (status != eNoErr)
+        return status;
+    return m_State->rootEnded ? eNoErr : eXMLParserFailed;
+}
+
+int CXMLTreeBuilder::BuildFromBuffer(const char* data, std::size_t length, bool& rootEnded)
+{
+    int status = Parse(data, length, false);
+    rootEnded = m_State->rootEnded;
+    return status;
+}
+
+int CXMLTreeBuilder::BuildFromSingleBuffer(const char* data, std::size_t length)
+{
+    if (data == nullptr || length <= 3)
+        return eMemNullPointer;
+    return FinishWhole(Parse(data, length, true));
+}
+
+int CXMLTreeBuilder::BuildFromSingleBufferWithIdle(const char* data, std::size_t length)
+{
+    if (data == nullptr)
+        length = 0;
+    std::size_t offset = 0;
+    do {
+        std::size_t piece = length - offset < kIdlePieceSize ? length - offset : kIdlePieceSize;
+        if (Parse(data == nullptr ? nullptr : data + offset, piece, false) != eNoErr)
+            return eXMLParserFailed;
+        offset += piece;
+        if (m_IdleCallBack != nullptr)
+            m_IdleCallBack(m_IdleUserData);
+    } while (offset < length);
+    return FinishWhole(Parse(nullptr, 0, true));
+}
+
+int CXMLTreeBuilder::BuildFromZCStMemObj(const Utils::ZCStConstMemObj& block)
+{
+    // An empty block is no document: the final parse reports it.
+    if (block.Empty())
+        return FinishWhole(Parse(nullptr, 0, true));
+    if (block.GetPtrSize() <= 3)
+        return eMemNullPointer;
+    return FinishWhole(Parse(block.GetPtr(), block.GetPtrSize(), true));
+}
+
+bool CXMLTreeBuilder::FormatXMLDecl(ZCFixedStringBase& out) const
+{
+    const ParseState& s = *m_State;
+    if (s.version.empty() && s.encoding.empty())
+        return false;
+    ZCFixedString<63> decl("<?xml");
+    if (!s.version.empty())
+        decl << " version=\"" << s.version.c_str() << "\"";
+    if (!s.encoding.empty())
+        decl << " encoding=\"" << s.encoding.c_str() << "\"";
+    decl << "?>\r\n";
+    out << decl;
+    return true;
+}
+
+const ZCFixedString<31>& CXMLTreeBuilder::GetVersion() const
+{
+    return m_State->version;
+}
+const ZCFixedString<31>& CXMLTreeBuilder::GetEncoding() const
+{
+    return m_State->encoding;
+}
+bool CXMLTreeBuilder::IsRootEnded() const
+{
+    return m_State->rootEnded;
+}
+
+void CXMLTreeBuilder::WriteToString(std::string& out) const
+{
+    out.clear();
+    ZCFixedString<63> decl;
+    if (FormatXMLDecl(decl))
+        out.append(decl.c_str(), decl.size());
+    WriteXMLToString(out, &m_Root, false, true, 0);
+}
+
+int CXMLTreeBuilder::WriteToZCStMemObj(Utils::ZCStMemObj& out) const
+{
+    std::string text;
+    WriteToString(text);
+    if (text.size() > UINT32_MAX)
+        return eMemBuffTooShort;
+    return out.Assign(text.data(), static_cast<std::uint32_t>(text.size()));
+}
+
+} // namespace XML
+TOLVA_END_NAMESPACE
