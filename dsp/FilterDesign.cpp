@@ -89,12 +89,30 @@ double DbAtAngle(const BIQUAD& s, double w)
 struct Cx {
     double r, i;
 };
-inline Cx operator+(Cx a, Cx b) { return {a.r + b.r, a.i + b.i}; }
-inline Cx operator-(Cx a, Cx b) { return {a.r - b.r, a.i - b.i}; }
-inline Cx operator*(Cx a, Cx b) { return {a.r * b.r - a.i * b.i, a.r * b.i + a.i * b.r}; }
-inline Cx operator*(double s, Cx a) { return {s * a.r, s * a.i}; }
-inline Cx Conj(Cx a) { return {a.r, -a.i}; }
-inline double Norm(Cx a) { return a.r * a.r + a.i * a.i; }
+inline Cx operator+(Cx a, Cx b)
+{
+    return {a.r + b.r, a.i + b.i};
+}
+inline Cx operator-(Cx a, Cx b)
+{
+    return {a.r - b.r, a.i - b.i};
+}
+inline Cx operator*(Cx a, Cx b)
+{
+    return {a.r * b.r - a.i * b.i, a.r * b.i + a.i * b.r};
+}
+inline Cx operator*(double s, Cx a)
+{
+    return {s * a.r, s * a.i};
+}
+inline Cx Conj(Cx a)
+{
+    return {a.r, -a.i};
+}
+inline double Norm(Cx a)
+{
+    return a.r * a.r + a.i * a.i;
+}
 
 // Square root by magnitude and half angle.
 Cx Sqrt(Cx a)
@@ -249,8 +267,7 @@ void Calc_Bandpass_ButterworthBiquads(double fc, double fs, int count, double Q,
 }
 
 void Get_S_Domain_Filter_With_DC_Cutoff_And_Infinty_Gains(double w0, double Q, double dcGain, double cutoffGain,
-                                                          double infinityGain, double* numerator,
-                                                          double* denominator)
+                                                          double infinityGain, double* numerator, double* denominator)
 {
     numerator[0] = infinityGain / (w0 * w0);
     numerator[1] = cutoffGain / (w0 * Q);

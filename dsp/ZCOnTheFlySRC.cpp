@@ -272,8 +272,8 @@ int ZCOnTheFlySRC::Init(int inputRate, int outputRate, E_SRC_Flags flags, int ch
     return eNoErr;
 }
 
-int ZCOnTheFlySRC::InitPreallocated(int inputRate, int outputRate, E_SRC_Flags flags, int channels,
-                                    double* sincTable, double* windowTable, float* ring, int ringSize)
+int ZCOnTheFlySRC::InitPreallocated(int inputRate, int outputRate, E_SRC_Flags flags, int channels, double* sincTable,
+                                    double* windowTable, float* ring, int ringSize)
 {
     if (!sincTable || !windowTable || !ring) {
         SetError(eMemNullPointer);

@@ -5,15 +5,12 @@
 // plug-in DSP code can share them with its process code. None of them
 // allocates, locks or reports an error.
 
+#include "algorithm/ScaleFunctions.h"
 #include "foundation/TolvaNamespace.h"
+#include "foundation/ZCPoint2D.h"
 
 #include <cstddef>
 #include <cstdint>
-
-TOLVA_BEGIN_NAMESPACE
-struct sSCALE_INFO;
-template <class T> struct ZCPoint2D;
-TOLVA_END_NAMESPACE
 
 template <class T> struct TTolvaComplex {
     T real;
@@ -45,14 +42,12 @@ static_assert(offsetof(BIQUAD, shift) == 50 && offsetof(BIQUAD, angle) == 56 && 
 static_assert(sizeof(BIQUAD) == 72);
 static_assert(sizeof(TTolvaComplex<double>) == 16);
 
-// Forward scale function of a parameter: state 0..1000 to real-world value.
-using ZTAxisScaleFunction = double (*)(double, TOLVA_NAMESPACE::sSCALE_INFO*);
-
 // Fills the x positions (0..1000), the y offset and the per-point unit vectors
 // e1 = e^-jw, e2 = e^-2jw of an N-point axis whose frequencies come from the
-// forward scale function (state -> Hz). N must be at least 2.
+// parameter's forward scale function (state -> Hz) and its scale description.
+// N must be at least 2.
 template <class T>
-TOLVA_API void ZUInit_ZPlain_Axes(unsigned N, TOLVA_NAMESPACE::ZCPoint2D<T>* points, ZTAxisScaleFunction scale,
+TOLVA_API void ZUInit_ZPlain_Axes(unsigned N, TOLVA_NAMESPACE::ZCPoint2D<T>* points, TOLVA_NAMESPACE::ZTScaleFunc scale,
                                   TOLVA_NAMESPACE::sSCALE_INFO* scaleInfo, TTolvaComplex<double>* e1,
                                   TTolvaComplex<double>* e2, unsigned sampleRate, double offset);
 
@@ -80,11 +75,11 @@ TOLVA_API int TotalShifts(int numSections, int cap, BIQUAD* sections);
 TOLVA_API double Translate_Frequency(double frequency, int sampleRate);
 
 extern template TOLVA_API void ZUInit_ZPlain_Axes<short>(unsigned, TOLVA_NAMESPACE::ZCPoint2D<short>*,
-                                                         ZTAxisScaleFunction, TOLVA_NAMESPACE::sSCALE_INFO*,
+                                                         TOLVA_NAMESPACE::ZTScaleFunc, TOLVA_NAMESPACE::sSCALE_INFO*,
                                                          TTolvaComplex<double>*, TTolvaComplex<double>*, unsigned,
                                                          double);
 extern template TOLVA_API void ZUInit_ZPlain_Axes<float>(unsigned, TOLVA_NAMESPACE::ZCPoint2D<float>*,
-                                                         ZTAxisScaleFunction, TOLVA_NAMESPACE::sSCALE_INFO*,
+                                                         TOLVA_NAMESPACE::ZTScaleFunc, TOLVA_NAMESPACE::sSCALE_INFO*,
                                                          TTolvaComplex<double>*, TTolvaComplex<double>*, unsigned,
                                                          double);
 extern template TOLVA_API int Compute_Eq_Curve<short>(unsigned, unsigned, BIQUAD*, TOLVA_NAMESPACE::ZCPoint2D<short>*,

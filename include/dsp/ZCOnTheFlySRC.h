@@ -135,8 +135,8 @@ private:
 
 // Converts count mono samples with a temporary converter; preallocated when
 // sincTable is not null. Answers the state after initialisation.
-TOLVA_API int RateConvertFIR(const float* in, float* out, int count, int inputRate, int outputRate,
-                             E_SRC_Flags flags, int* latency, double* sincTable, double* windowTable, float* ring);
+TOLVA_API int RateConvertFIR(const float* in, float* out, int count, int inputRate, int outputRate, E_SRC_Flags flags,
+                             int* latency, double* sincTable, double* windowTable, float* ring);
 TOLVA_API int SampleRateConvertLength(int n, int inputRate, int outputRate, E_SRC_Flags flags);
 
 TOLVA_END_NAMESPACE

@@ -1,7 +1,7 @@
 #include "dsp/FilterDesign.h"
 
-#include "dsp/GainConversions.h"
 #include "DspTestSupport.h"
+#include "dsp/GainConversions.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,9 @@ for line in sys.stdin:
     fs = float(p[-1])
     edges = [float(x) for x in p[2:-1]]
     sos = signal.butter(order, edges if len(edges) > 1 else edges[0], btype=kind, fs=fs, output='sos')
-    f = np.linspace(5.0, fs / 2 * 0.995, )" "48" R"()
+    f = np.linspace(5.0, fs / 2 * 0.995, )"
+                            "48"
+                            R"()
     w, h = signal.sosfreqz(sos, worN=f, fs=fs)
     print(' '.join(repr(float(x)) for x in np.abs(h)))
 )";
@@ -337,8 +339,8 @@ TEST(FilterDesign, BellWithReferenceRateMatchesTheReferenceAtTheTop)
     struct Case {
         double f, Q, gain, fs, ref;
     };
-    const Case cases[] = {{10000, 1.0, 9.0, 44100, 192000}, {16000, 2.0, -6.0, 48000, 192000},
-                          {1000, 0.7, 6.0, 44100, 96000}};
+    const Case cases[] = {
+        {10000, 1.0, 9.0, 44100, 192000}, {16000, 2.0, -6.0, 48000, 192000}, {1000, 0.7, 6.0, 44100, 96000}};
     for (const Case& c : cases) {
         BIQUAD out{}, ref{};
         out.centre = 321;

@@ -65,7 +65,7 @@ TEST(GainConversions, GainToGainStageStopsAtMinusOne)
         int stages;
     };
     const Case cases[] = {
-        {4.0f, 0.5f, 3}, {-2.0f, -1.0f, 1}, {-1.0f, -0.5f, 1}, {0.25f, 0.125f, 1},
+        {4.0f, 0.5f, 3}, {-2.0f, -1.0f, 1},  {-1.0f, -0.5f, 1}, {0.25f, 0.125f, 1},
         {1.0f, 0.5f, 1}, {-3.0f, -0.75f, 2}, {0.0f, 0.0f, 1},
     };
     for (const Case& c : cases) {

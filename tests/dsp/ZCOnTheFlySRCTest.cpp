@@ -102,7 +102,7 @@ TEST(ZCOnTheFlySRC, ImpulseLandsAtTheLatencyIndex)
     struct Case {
         int in, out, flags;
     };
-    const Case cases[] = {{44100, 48000, 1}, {48000, 44100, 1}, {96000, 48000, 0}, {44100, 44100, 0},
+    const Case cases[] = {{44100, 48000, 1}, {48000, 44100, 1},  {96000, 48000, 0}, {44100, 44100, 0},
                           {8000, 96000, 0},  {192000, 44100, 1}, {48000, 96000, 2}};
     for (const Case& c : cases) {
         std::vector<float> x(3000, 0.0f);
@@ -111,7 +111,8 @@ TEST(ZCOnTheFlySRC, ImpulseLandsAtTheLatencyIndex)
         const std::vector<float> y = ConvertMono(c.in, c.out, c.flags, x, &latency);
         ASSERT_EQ(static_cast<int>(y.size()), tl::SampleRateConvertLength(3000, c.in, c.out, Flags(c.flags)));
         EXPECT_TRUE(std::none_of(y.begin(), y.end(), [](float v) { return v == -99.0f; })) << "every slot written";
-        const auto peak = std::max_element(y.begin(), y.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+        const auto peak =
+            std::max_element(y.begin(), y.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
         // The first input sample sits half + 18 input frames behind the first output.
         ZCOnTheFlySRC dims(c.in, c.out, Flags(c.flags));
         const double delay = (dims.GetHalfLength() + 18) * double(c.out) / c.in;
@@ -162,7 +163,10 @@ print(snr(ours, half + 18), snr(rp, 0))
     // The window stays on the taps while the sinc follows the fraction, so the
     // kernel's gain moves a little with the phase: that, not history or table
     // faults, bounds these figures (2:1 has no fractional phase at all).
-    const Case cases[] = {{44100, 48000, 1, 54}, {48000, 44100, 1, 61}, {96000, 48000, 0, 90}, {8000, 96000, 0, 65},
+    const Case cases[] = {{44100, 48000, 1, 54},
+                          {48000, 44100, 1, 61},
+                          {96000, 48000, 0, 90},
+                          {8000, 96000, 0, 65},
                           {192000, 44100, 1, 54}};
     for (const Case& c : cases) {
         const int n = 16000;
@@ -230,7 +234,8 @@ TEST(ZCOnTheFlySRC, NullBuffersAndUnservableRequestsAreRefused)
     std::vector<float> ring(ZCOnTheFlySRC::kDefaultRingSize);
     ZCOnTheFlySRC ready(44100, 48000, Flags(0), 2);
     ASSERT_TRUE(ready.IsValid());
-    EXPECT_EQ(ready.InitPreallocated(48000, 44100, Flags(0), 1, sinc.data(), nullptr, ring.data()), tl::eMemNullPointer);
+    EXPECT_EQ(ready.InitPreallocated(48000, 44100, Flags(0), 1, sinc.data(), nullptr, ring.data()),
+              tl::eMemNullPointer);
     EXPECT_EQ(ready.GetError(), tl::eMemNullPointer);
     EXPECT_EQ(ready.GetChannels(), 2); // otherwise unchanged
     EXPECT_EQ(ready.GetHalfLength(), 55);
@@ -245,8 +250,8 @@ TEST(ZCOnTheFlySRC, NullBuffersAndUnservableRequestsAreRefused)
     struct Bad {
         int in, out, channels;
     };
-    for (const Bad& b : {Bad{0, 48000, 1}, Bad{44100, -1, 1}, Bad{44100, 48000, 0}, Bad{44100, 48000, 9},
-                         Bad{1, 192000, 1}}) {
+    for (const Bad& b :
+         {Bad{0, 48000, 1}, Bad{44100, -1, 1}, Bad{44100, 48000, 0}, Bad{44100, 48000, 9}, Bad{1, 192000, 1}}) {
         ZCOnTheFlySRC src;
         EXPECT_EQ(src.Init(b.in, b.out, Flags(0), b.channels), tl::eOutOfRangeNumber) << b.in << ' ' << b.channels;
         EXPECT_FALSE(src.IsValid());
@@ -265,16 +270,16 @@ TEST(ZCOnTheFlySRC, RingIsSizedFromTheFilterSpan)
     struct Case {
         int in, out, flags, ring;
     };
-    const Case cases[] = {{44100, 48000, 1, 4096}, {192000, 44100, 1, 8192}, {8000, 96000, 0, 16384},
-                          {96000, 8000, 0, 16384}};
+    const Case cases[] = {
+        {44100, 48000, 1, 4096}, {192000, 44100, 1, 8192}, {8000, 96000, 0, 16384}, {96000, 8000, 0, 16384}};
     for (const Case& c : cases) {
         ZCOnTheFlySRC dims(c.in, c.out, Flags(c.flags));
         EXPECT_EQ(dims.GetRingSize(), c.ring) << c.in << "->" << c.out;
         std::vector<double> sinc(dims.GetSincTableSize()), window(dims.GetWindowSize());
         std::vector<float> ring(c.ring);
         ZCOnTheFlySRC src;
-        const int shortRing = src.InitPreallocated(c.in, c.out, Flags(c.flags), 1, sinc.data(), window.data(),
-                                                   ring.data());
+        const int shortRing =
+            src.InitPreallocated(c.in, c.out, Flags(c.flags), 1, sinc.data(), window.data(), ring.data());
         EXPECT_EQ(shortRing, c.ring > 4096 ? tl::eMemBuffTooShort : 0);
         EXPECT_EQ(src.GetRingSize(), c.ring);
         EXPECT_EQ(src.InitPreallocated(c.in, c.out, Flags(c.flags), 1, sinc.data(), window.data(), ring.data(), c.ring),
