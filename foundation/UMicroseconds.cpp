@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "foundation/ZCFixedString.h"
+
 TOLVA_BEGIN_NAMESPACE
 
 namespace {
@@ -81,6 +83,13 @@ double Utils::GetTickCount()
 {
     const uint32_t ms = uint32_t(MonotonicMicroseconds() / 1000u); // wraps like a 32-bit tick count
     return double(ms / 17u);
+}
+
+int Utils::GetCurrentDateAndTimeString(ZCFixedStringBase& text)
+{
+    text.clear();
+    text << PCurrentDateAndTime();
+    return 0;
 }
 
 TOLVA_END_NAMESPACE

@@ -1,4 +1,5 @@
 // Runs arbitrary bytes through the bounded stream engine with every back end.
+#include "graphicstream/ZCGSGraphExtractor.h"
 #include "graphicstream/ZCGraphicStreamToYAML.h"
 #include "tests/support/GraphicStreamNullEngine.h"
 
@@ -21,6 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         yaml.ExecStream(bytes.data(), bytes.size());
         volatile const char* text = yaml.GetYamlStr();
         (void)text;
+    }
+    {
+        std::vector<gs::GraphInfo> graphs;
+        gs::ZCGSGraphExtractor extractor(graphs);
+        extractor.ExecStream(bytes.data(), bytes.size());
     }
     return 0;
 }

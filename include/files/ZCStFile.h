@@ -13,7 +13,7 @@ TOLVA_BEGIN_NAMESPACE
 
 // The system file handle (a descriptor); invalid has all bits set.
 struct ZTOpenFileType;
-class ZCFileType;
+struct ZCFileType;
 
 namespace Utils {
 class ZCStMemObj;

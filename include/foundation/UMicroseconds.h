@@ -6,6 +6,8 @@
 
 TOLVA_BEGIN_NAMESPACE
 
+class ZCFixedStringBase;
+
 class TOLVA_API UMicroseconds {
 public:
     UMicroseconds() { ReadTime(); }
@@ -59,6 +61,8 @@ TOLVA_API double GetSecondsCount();
 TOLVA_API double GetTickExact();
 // The millisecond tick count divided by 17: a coarse sixtieth of a second.
 TOLVA_API double GetTickCount();
+// Replaces the text with the local date and time in the C library's 24-character form.
+TOLVA_API int GetCurrentDateAndTimeString(ZCFixedStringBase& text);
 } // namespace Utils
 
 TOLVA_END_NAMESPACE

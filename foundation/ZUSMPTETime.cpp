@@ -1,0 +1,166 @@
+#include "foundation/ZUSMPTETime.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "foundation/ZCFixedString.h"
+
+TOLVA_BEGIN_NAMESPACE
+
+namespace {
+
+bool IsDropRate(int rate)
+{
+    return rate == eFrameRate2997Drop || rate == eFrameRate30Drop;
+}
+
+void AppendNumber(ZCFixedStringBase& text, int value, int width)
+{
+    char buffer[48];
+    const int n = std::snprintf(buffer, sizeof buffer, "%0*.*f", width, 0, double(value));
+    if (n > 0)
+        text.append(buffer, ZCFixedStringBase::size_type(n));
+}
+
+// A decimal field without locale: optional sign, digits, optional fraction; anything else ends it.
+double ReadField(const std::string& field)
+{
+    size_t i = 0;
+    while (i < field.size() && (field[i] == ' ' || field[i] == '\t'))
+        ++i;
+    double sign = 1;
+    if (i < field.size() && (field[i] == '-' || field[i] == '+'))
+        sign = field[i++] == '-' ? -1 : 1;
+    double value = 0;
+    while (i < field.size() && field[i] >= '0' && field[i] <= '9')
+        value = value * 10 + (field[i++] - '0');
+    return sign * value;
+}
+
+} // namespace
+
+float ZUFrameRateToFloat(int rate)
+{
+    switch (rate) {
+    case eFrameRate24:
+        return 24.0f;
+    case eFrameRate25:
+        return 25.0f;
+    case eFrameRate2997:
+    case eFrameRate2997Drop:
+        return float(30000.0 / 1001.0);
+    case eFrameRate30:
+    case eFrameRate30Drop:
+        return 30.0f;
+    default:
+        return 0.0f;
+    }
+}
+
+int ZUDropFrames(int frames)
+{
+    const int r = frames % 18000;
+    return frames - 18 * (frames / 18000) - 2 * (r / 1800);
+}
+
+int ZUUnDropFrames(int frames)
+{
+    const int r = frames % 17982;
+    int extra = 0;
+    if (r >= 1800) {
+        // 1800 to 3597 adds 2, then 2 more for every further 1798 frames, at most 18.
+        extra = 2 * ((r - 1800) / 1798 + 1);
+        if (extra > 18)
+            extra = 18;
+    }
+    return frames + 18 * (frames / 17982) + extra;
+}
+
+void ZUFramesToSMPTEString(int input, bool withSubFrames, ZCFixedStringBase& text, int rate)
+{
+    int subFrames = 0;
+    int frames = input;
+    if (withSubFrames) {
+        subFrames = input % 100;
+        frames = input / 100;
+    }
+    const int fps = rate == eFrameRate24 ? 24 : (rate == eFrameRate25 ? 25 : 30);
+    if (IsDropRate(rate))
+        frames = ZUUnDropFrames(frames);
+
+    int hours = frames / (fps * 3600);
+    if (hours > 23)
+        hours -= 24;
+    AppendNumber(text, hours, 0);
+    text.append(":");
+    AppendNumber(text, (frames / (fps * 60)) % 60, 2);
+    text.append(":");
+    AppendNumber(text, (frames / fps) % 60, 2);
+    if (IsDropRate(rate))
+        text.append(";");
+    else if (rate >= 0 && rate <= 6)
+        text.append(":");
+    AppendNumber(text, frames % fps, 2);
+    if (withSubFrames) {
+        text.append(".");
+        AppendNumber(text, subFrames, 2);
+    }
+}
+
+int ZUSMPTEStringToFrames(const char* text, bool withSubFrames, int rate)
+{
+    double multipliers[5] = {108000, 1800, 30, 1, 0.01};
+    if (rate == eFrameRate24) {
+        const double m[5] = {86400, 1440, 24, 1, 0.01};
+        std::memcpy(multipliers, m, sizeof m);
+    } else if (rate == eFrameRate25) {
+        const double m[5] = {90000, 1500, 25, 1, 0.01};
+        std::memcpy(multipliers, m, sizeof m);
+    }
+
+    // Fields from the left, split at ":", ";" and "."; a text of two fields is hours and minutes.
+    double fields[5] = {0, 0, 0, 0, 0};
+    const std::string copy = text != nullptr ? text : "";
+    size_t start = 0;
+    for (int f = 0; f < 5 && start <= copy.size(); ++f) {
+        const size_t end = copy.find_first_of(":;.", start);
+        fields[f] = ReadField(copy.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+
+    double total = 0;
+    for (int f = 0; f < 5; ++f)
+        total += fields[f] * multipliers[f];
+    total = std::floor(total * 100 + 0.5) / 100;
+
+    double value = total;
+    if (IsDropRate(rate)) {
+        // The whole frames go through the drop-frame count; the sub-frame part rides along.
+        const double whole = std::floor(total);
+        value = ZUDropFrames(int(whole)) + (total - whole);
+    }
+    return withSubFrames ? int(std::floor(value * 100 + 0.5)) : int(value);
+}
+
+int ZUMilisecToSubFrames(double milliseconds, float frameRate)
+{
+    return int(milliseconds * 0.1 * frameRate);
+}
+
+int ZUSamplesToSubFrames(double samples, float frameRate, double sampleRate)
+{
+    return int(std::round(samples * 100.0 * frameRate / sampleRate));
+}
+
+int64_t ZUSubFramesToSamples(int subFrames, float frameRate, double sampleRate)
+{
+    if (subFrames < 0 || frameRate == 0)
+        return 0;
+    return int64_t(std::round(subFrames * sampleRate / (double(frameRate) * 100.0)));
+}
+
+TOLVA_END_NAMESPACE
