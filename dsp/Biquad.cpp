@@ -7,28 +7,31 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 
+// Numerator and denominator at the point, without the shift.
+struct Parts {
+    double nr, ni, dr, di;
+};
+
+Parts Evaluate(const TTolvaComplex<double>& e1, const TTolvaComplex<double>& e2, const BIQUAD& s)
+{
+    return {s.b0 + s.b1 * e1.real + s.b2 * e2.real, s.b1 * e1.imag + s.b2 * e2.imag,
+            1.0 + s.a1 * e1.real + s.a2 * e2.real, s.a1 * e1.imag + s.a2 * e2.imag};
+}
+
 } // namespace
 
 double BiquadSqMag(TTolvaComplex<double>* e1, TTolvaComplex<double>* e2, BIQUAD* section)
 {
-    const BIQUAD& s = *section;
-    const double nr = s.b0 + s.b1 * e1->real + s.b2 * e2->real;
-    const double ni = s.b1 * e1->imag + s.b2 * e2->imag;
-    const double dr = 1.0 + s.a1 * e1->real + s.a2 * e2->real;
-    const double di = s.a1 * e1->imag + s.a2 * e2->imag;
+    const Parts p = Evaluate(*e1, *e2, *section);
     // (2^shift)^2, the shift taken modulo 32.
-    const double gain2 = std::ldexp(1.0, 2 * (s.shift & 31));
-    return gain2 * (nr * nr + ni * ni) / (dr * dr + di * di);
+    const double gain2 = std::ldexp(1.0, 2 * (section->shift & 31));
+    return gain2 * (p.nr * p.nr + p.ni * p.ni) / (p.dr * p.dr + p.di * p.di);
 }
 
 double BiquadPhase(TTolvaComplex<double>* e1, TTolvaComplex<double>* e2, BIQUAD* section)
 {
-    const BIQUAD& s = *section;
-    const double nr = s.b0 + s.b1 * e1->real + s.b2 * e2->real;
-    const double ni = s.b1 * e1->imag + s.b2 * e2->imag;
-    const double dr = 1.0 + s.a1 * e1->real + s.a2 * e2->real;
-    const double di = s.a1 * e1->imag + s.a2 * e2->imag;
-    return std::atan2(di, dr) - std::atan2(ni, nr);
+    const Parts p = Evaluate(*e1, *e2, *section);
+    return std::atan2(p.di, p.dr) - std::atan2(p.ni, p.nr);
 }
 
 int Normalise_EqSec(BIQUAD* section)

@@ -134,6 +134,18 @@ void BandpassSection(double g, double T, double L, double S, double P, BIQUAD* o
     out->b2 = -g * q;
 }
 
+// A bracket whose next probe weights each end by the other end's error.
+struct WeightedBracket {
+    double low, high, lowError, highError;
+
+    void Take(double x, double error, bool isHigh)
+    {
+        (isHigh ? high : low) = x;
+        (isHigh ? highError : lowError) = std::fabs(error);
+    }
+    double Mean() const { return (highError * low + lowError * high) / (highError + lowError); }
+};
+
 double MovePole(double p, double radius, double limit)
 {
     if (p > limit)
@@ -383,21 +395,15 @@ void MitraBellWithRefSR(int mixed, double f, double Q, double gain, BIQUAD* out,
 
     // Lower mid-gain edge of the reference design, by weighted bisection.
     double A = g / ((std::sqrt(4.0 * Q * Q + 1.0) + 1.0) / (2.0 * Q));
-    double low = 0.0, high = g, wl = 0.5, wh = 0.5;
+    WeightedBracket edgeSearch{0.0, g, 0.5, 0.5};
     double E = 0.0;
     for (int round = 0; round < 20; ++round) {
         E = DbAtAngle(ref, A);
         const double P = E / (gain / 2.0) - 1.0;
-        if (P > 0.0) {
-            high = A;
-            wh = std::fabs(P);
-        } else {
-            low = A;
-            wl = std::fabs(P);
-        }
+        edgeSearch.Take(A, P, P > 0.0);
         if (std::fabs(P) <= 0.05)
             break;
-        A = (wh * low + wl * high) / (wh + wl);
+        A = edgeSearch.Mean();
     }
     const double D = A;
 
@@ -407,23 +413,19 @@ void MitraBellWithRefSR(int mixed, double f, double Q, double gain, BIQUAD* out,
     TTolvaComplex<double> e2{std::cos(2.0 * c), -std::sin(2.0 * c)};
 
     // Widen or narrow the target design until its edge gain matches.
-    double h = 1.0, hl = 0.25, hh = 4.0, whl = 1.0, whh = 1.0;
+    double h = 1.0;
+    WeightedBracket qSearch{0.25, 4.0, 1.0, 1.0};
     BIQUAD t{};
     for (int round = 0; round < 20; ++round) {
         ComputeMitraBiquad(mixed, f, h * Q, gain, &t, rate);
         t.shift = 0;
         t = ModifyBQNom(t, m, e1, e2);
         const double err = DbAtAngle(t, edge) / E - 1.0;
-        if (err > 0.0) {
-            hl = h;
-            whl = std::fabs(err);
-        } else {
-            hh = h;
-            whh = std::fabs(err);
-        }
+        // Too much gain at the edge: the bell is too wide, Q must grow.
+        qSearch.Take(h, err, err <= 0.0);
         if (std::fabs(err) <= 0.01)
             break;
-        h = (whh * hl + whl * hh) / (whh + whl);
+        h = qSearch.Mean();
     }
     out->b0 = t.b0;
     out->b1 = t.b1;

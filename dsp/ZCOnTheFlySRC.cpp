@@ -259,17 +259,7 @@ int ZCOnTheFlySRC::Init(int inputRate, int outputRate, E_SRC_Flags flags, int ch
         Fail(eMemOutOfMemory);
         return eMemOutOfMemory;
     }
-    m_sinc = m_tableStorage.data();
-    m_window = m_sinc + m_sincTableSize;
-    m_history = m_ringStorage.data();
-    m_ringMask = m_ringSize - 1;
-    m_ownsBuffers = true;
-    CalcWindow(m_window, m_halfLength + 1);
-    CalcTable(m_sinc, m_sincTableSize);
-    ChooseRoutine();
-    SetError(eNoErr);
-    InitFilter();
-    return eNoErr;
+    return Start(m_tableStorage.data(), m_tableStorage.data() + m_sincTableSize, m_ringStorage.data(), true);
 }
 
 int ZCOnTheFlySRC::InitPreallocated(int inputRate, int outputRate, E_SRC_Flags flags, int channels, double* sincTable,
@@ -289,11 +279,17 @@ int ZCOnTheFlySRC::InitPreallocated(int inputRate, int outputRate, E_SRC_Flags f
         Fail(eMemBuffTooShort);
         return eMemBuffTooShort;
     }
-    m_sinc = sincTable;
-    m_window = windowTable;
+    return Start(sincTable, windowTable, ring, false);
+}
+
+// Fills the tables the converter computes from and makes it ready.
+int ZCOnTheFlySRC::Start(double* sinc, double* window, float* ring, bool owned)
+{
+    m_sinc = sinc;
+    m_window = window;
     m_history = ring;
     m_ringMask = m_ringSize - 1;
-    m_ownsBuffers = false;
+    m_ownsBuffers = owned;
     CalcWindow(m_window, m_halfLength + 1);
     CalcTable(m_sinc, m_sincTableSize);
     ChooseRoutine();

@@ -92,6 +92,7 @@ private:
     void ComputeDimensions();
     int CheckRequest(int inputRate, int outputRate, E_SRC_Flags flags, int channels);
     void Fail(int err);
+    int Start(double* sinc, double* window, float* ring, bool owned);
     void ChooseRoutine();
     void CalcTable(double* table, int n) const;
     static void CalcWindow(double* window, int n);
