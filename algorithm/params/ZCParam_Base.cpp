@@ -162,31 +162,33 @@ void ZCParam_Base::SetScale(double minimum, double maximum, double resolution, i
         m_dStateStep = m_nStatesNum > 1 ? 1000.0 / (m_nStatesNum - 1) : 0.0;
 }
 
-void ZCParam_Base::SetScaleLin(double minimum, double maximum, double resolution)
+void ZCParam_Base::SetContinuous(double offset, double slope, double resolution, ZTScaleFunc fine, ZTScaleFunc coarse,
+                                 ZTScaleFunc inverseFunc, const char* scaleType)
 {
     m_ParamType = eParamTypeContinuous;
-    m_ScaleInfo.a = minimum;
-    m_ScaleInfo.b = (maximum - minimum) * 0.001;
+    m_ScaleInfo.a = offset;
+    m_ScaleInfo.b = slope;
     m_ScaleInfo.c = 0.0;
     m_ScaleInfo.SetResolution(resolution);
-    m_ScaleFunc = resolution <= 1.0 ? LinearScale : ExtendedResLinearScale;
-    m_InverseScaleFunc = InverseLinearScale;
-    m_scale_type = "linear";
+    // Resolutions above 1 round to whole multiples of the resolution.
+    m_ScaleFunc = resolution <= 1.0 ? fine : coarse;
+    m_InverseScaleFunc = inverseFunc;
+    m_scale_type = scaleType;
+}
+
+void ZCParam_Base::SetScaleLin(double minimum, double maximum, double resolution)
+{
+    SetContinuous(minimum, (maximum - minimum) * 0.001, resolution, LinearScale, ExtendedResLinearScale,
+                  InverseLinearScale, "linear");
 }
 
 void ZCParam_Base::SetScaleLog(double minimum, double maximum, double resolution)
 {
-    m_ParamType = eParamTypeContinuous;
-    m_ScaleInfo.a = minimum;
     // A minimum <= 0 or a range of opposite signs has no factor per state:
     // store 0 so that the functions answer finite numbers.
     const double factor = std::pow(maximum / minimum, 0.001);
-    m_ScaleInfo.b = std::isfinite(factor) && factor > 0.0 && minimum > 0.0 ? factor : 0.0;
-    m_ScaleInfo.c = 0.0;
-    m_ScaleInfo.SetResolution(resolution);
-    m_ScaleFunc = resolution <= 1.0 ? LogScale : ExtendedResLogScale;
-    m_InverseScaleFunc = InverseLogScale;
-    m_scale_type = "logarithmic";
+    const double slope = std::isfinite(factor) && factor > 0.0 && minimum > 0.0 ? factor : 0.0;
+    SetContinuous(minimum, slope, resolution, LogScale, ExtendedResLogScale, InverseLogScale, "logarithmic");
 }
 
 void ZCParam_Base::SetPositions(int positions, ZTScaleFunc scaleFunc, ZTScaleFunc inverseFunc)

@@ -149,6 +149,8 @@ public:
 private:
     static bool IsSetup(ZTParamSetup setup) { return setup >= 0 && setup < kNumSetups; }
     double ScaleOrZero(double state) const;
+    void SetContinuous(double offset, double slope, double resolution, ZTScaleFunc fine, ZTScaleFunc coarse,
+                       ZTScaleFunc inverseFunc, const char* scaleType);
     // A discrete scale of that many positions with the given functions.
     void SetPositions(int positions, ZTScaleFunc scaleFunc, ZTScaleFunc inverseFunc);
     // Points a DisplayRealWorldString at this record's own strings.
