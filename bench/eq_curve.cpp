@@ -45,20 +45,8 @@ struct Eq {
     std::vector<BIQUAD> sections;
 };
 
-void BM_IncrementalOneSection(benchmark::State& state)
-{
-    Eq eq;
-    double gain = 3.0;
-    for (auto _ : state) {
-        gain = -gain;
-        ComputeMitraBiquad(0, 1000.0, 1.6, gain, &eq.sections[4], kRate);
-        eq.sections[4].recomputeFlag = 0;
-        eq.Compute();
-        benchmark::DoNotOptimize(eq.points.data());
-    }
-}
-
-void BM_FullRecompute(benchmark::State& state)
+// Each round changes one section's gain; `all` also marks the other nine.
+void ChangeOneSection(benchmark::State& state, bool all)
 {
     Eq eq;
     double gain = 3.0;
@@ -66,10 +54,21 @@ void BM_FullRecompute(benchmark::State& state)
         gain = -gain;
         ComputeMitraBiquad(0, 1000.0, 1.6, gain, &eq.sections[4], kRate);
         for (BIQUAD& s : eq.sections)
-            s.recomputeFlag = 0;
+            if (all || &s == &eq.sections[4])
+                s.recomputeFlag = 0;
         eq.Compute();
         benchmark::DoNotOptimize(eq.points.data());
     }
+}
+
+void BM_IncrementalOneSection(benchmark::State& state)
+{
+    ChangeOneSection(state, false);
+}
+
+void BM_FullRecompute(benchmark::State& state)
+{
+    ChangeOneSection(state, true);
 }
 
 } // namespace
