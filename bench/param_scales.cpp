@@ -4,41 +4,19 @@
 // benchmark counts the heap allocations made inside its timed loop.
 #include "algorithm/DisplayFunctions.h"
 #include "algorithm/ZCParam_Base.h"
+#include "bench/BenchAllocations.h"
 #include "bench/BenchRatio.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <vector>
 
 namespace tl = TOLVA_NAMESPACE;
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -62,13 +40,13 @@ Inputs MakeInputs(const tl::ZCParam_Base& p)
 
 template <class Body> void Measure(benchmark::State& state, Body body)
 {
-    const long before = gAllocations.load();
+    const long before = tolva_bench::Allocations();
     int k = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(body(k));
         k = (k + 1) & (kInputs - 1);
     }
-    state.counters["allocs"] = double(gAllocations.load() - before);
+    state.counters["allocs"] = double(tolva_bench::Allocations() - before);
 }
 
 tl::ZCParam_Base Param(const char* type, double minimum, double maximum, double resolution)
