@@ -17,6 +17,7 @@ namespace {
 
 constexpr const char* kSVGNamespace = "http://www.w3.org/2000/svg";
 constexpr const char* kXLinkNamespace = "http://www.w3.org/1999/xlink";
+constexpr char kHex[] = "0123456789ABCDEF";
 
 std::string Number(long long value)
 {
@@ -56,7 +57,6 @@ std::string XMLSafe(const char* bytes, size_t n)
 // are percent-encoded.
 std::string FileURLPath(const char* path)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string out;
     for (const char* p = path; *p; ++p) {
         const unsigned char c = static_cast<unsigned char>(*p);
@@ -118,7 +118,6 @@ ZCGraphicStreamToSVG::~ZCGraphicStreamToSVG() = default;
 
 const char* ZCGraphicStreamToSVG::NextID(ZCFixedStringBase& out)
 {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     char text[8];
     for (int i = 0; i < 8; ++i) {
         text[i] = kHex[(m_idCounter >> (28 - 4 * i)) & 0xF];
