@@ -52,6 +52,11 @@ public:
     CXMLElement& operator=(CXMLElement&& other) noexcept;
     ~CXMLElement() override;
 
+    // Elements come from a pool of the library: trees are built and freed
+    // element by element, far more often than any other small object.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* pointer, std::size_t size) noexcept;
+
     // Name (cut to 63 bytes on a character boundary), text and CDATA flag.
     const NameType& GetName() const { return m_Name; }
     const char* GetNameText() const { return m_Name.c_str(); }
