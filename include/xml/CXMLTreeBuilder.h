@@ -12,6 +12,7 @@
 
 TOLVA_BEGIN_NAMESPACE
 
+struct ZTOpenFileType;
 namespace FM {
 class ZCStPath;
 }
@@ -61,6 +62,8 @@ public:
 
     void WriteToString(std::string& out) const;
     int WriteToZCStMemObj(Utils::ZCStMemObj& out) const;
+    // Writes at the file's cursor until every byte is written.
+    int AppendToOpenFile(ZTOpenFileType* file) const;
     // Replaces the file through a temporary file in the same folder.
     int WriteToDataFork(const FM::ZCStPath& path) const;
 

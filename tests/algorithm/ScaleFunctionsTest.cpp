@@ -291,7 +291,8 @@ def ifrq(x):
     b = math.log(x * 0.005) / math.log(25.0)
     s = (((max(b, 1.0) - 1.0) * 1.1609640474436815 + min(b, 0.0) * 0.6989700043360193 + min(max(b, 0.0), 1.0)) * 0.5 + 0.25) * 1000.0
     return max(s, 0.0)
-for line in sys.stdin:
+# Read all input before writing: the caller writes it in one blocking piece.
+for line in sys.stdin.read().splitlines():
     s, x = (float.fromhex(t) for t in line.split())
     out = [b_lin * s + a_lin, (x - a_lin) / b_lin, a_log * math.pow(b_log, s), math.log(x / a_log) / math.log(b_log), frq(s), ifrq(x)]
     print(' '.join(v.hex() for v in out))

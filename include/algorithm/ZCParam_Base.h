@@ -1,0 +1,168 @@
+#pragma once
+// The value model of one parameter: per setup a state on 0..1000 and the
+// real-world value it maps to through the parameter's scale, the scale set-up,
+// initial and reset values, flags and the value text.
+#include "algorithm/DisplayFunctions.h"
+#include "algorithm/ScaleFunctions.h"
+#include "foundation/TolvaNamespace.h"
+#include "foundation/ZCFixedString.h"
+
+#include <cstdint>
+#include <vector>
+
+TOLVA_BEGIN_NAMESPACE
+
+// 0 is discrete (whole states, step 1); every other value is continuous.
+enum EParamType : int32_t { eParamTypeNotSet = -1, eParamTypeDiscrete = 0, eParamTypeContinuous = 1 };
+
+// Bit numbers of the parameter flag word.
+enum EParamFlagBit : unsigned {
+    eParamFlagNoDisplay = 1,
+    eParamFlagDisplayOnlyParam = 2,
+    eParamFlagDontUpdateWhileDrag = 3,
+    eParamFlagAlwaysUpdate = 4,
+    eParamFlagDontSaveToPreset = 5,
+    eParamFlagDontReadFromPreset = 6,
+    eParamFlagPositiveTextEntryToNegative = 7,
+    eParamFlagKeepValueString = 8,
+    eParamFlagConstantDisabled = 9,
+    eParamFlagAvoidValidation = 10,
+    eParamFlagUnused = 11,
+    eParamFlagNotCyclic = 12,
+    eParamFlagCyclicContinious = 13,
+    eParamFlagLab = 14,
+    eParamFlagLoadFilter = 15,
+    eParamFlagDontRecordUndo = 16,
+    eParamFlagLoadFromHostOnly = 17,
+};
+
+// Setup index of the per-setup values: 0 is setup A, 1 setup B. Other values
+// (the "active setup" -1 included) are resolved by the algorithm before they
+// get here; the value model ignores them.
+typedef int ZTParamSetup;
+
+class TOLVA_API ZCParam_Base {
+public:
+    static constexpr double kNoMouseAcceleration = -1.0;
+    static constexpr int kNumSetups = 2;
+
+    ZCParam_Base();
+    ZCParam_Base(const ZCParam_Base& other);
+    ZCParam_Base& operator=(const ZCParam_Base& other);
+    ~ZCParam_Base();
+
+    void ResetMembers();
+    // Every field except the display strings, which keep what this record held.
+    void copy_members(const ZCParam_Base& other);
+    void CopySetup(ZTParamSetup from, ZTParamSetup to);
+
+    // Scale set-up.
+    void SetScale(double minimum, double maximum, double resolution, int numStates, double extra, const char* scaleType,
+                  ZTScaleFunc scaleFunc, ZTScaleFunc inverseFunc, std::vector<double> stateBreakPoints,
+                  std::vector<double> realWorldBreakPoints);
+    void SetScaleLin(double minimum, double maximum, double resolution);
+    void SetScaleLog(double minimum, double maximum, double resolution);
+    void SetScaleToggle(int positions);
+    void SetScaleGeneric(double offset, double slope, double extra, double resolution);
+    int SetScaleDefaults(double resetValue, const char* resetKind, double initialValue, const char* initialKind);
+    void SetRealWorldInitialValue(double x);
+    void SetRealWorldResetValue(double x);
+
+    void GetScale(double& minimum, double& maximum, double& resolution, int& numStates, double& extra,
+                  ZCFixedStringBase& scaleType, ZTScaleFunc& scaleFunc, ZTScaleFunc& inverseFunc,
+                  std::vector<double>& stateBreakPoints, std::vector<double>& realWorldBreakPoints) const;
+    void GetScaleLin(double& minimum, double& maximum, double& resolution) const;
+    void GetScaleLog(double& minimum, double& maximum, double& resolution) const;
+    void GetScaleGeneric(double& offset, double& slope, double& extra, double& resolution) const;
+    int GetScaleToggle() const { return m_nStatesNum; }
+    int GetNumStates() const { return m_nStatesNum; }
+    const ZCFixedString<127>& GetScaleType() const { return m_scale_type; }
+    double GetStateStep() const { return m_dStateStep; }
+    EParamType GetType() const { return m_ParamType; }
+    const sSCALE_INFO& GetScaleInfo() const { return m_ScaleInfo; }
+
+    // Conversions; none clamps or quantises unless its name says so.
+    // Inline: they run on every drag and automation value. The library's scale
+    // functions never change the description they are handed.
+    double StateToRealWorld(double state) const
+    {
+        return m_ScaleFunc ? m_ScaleFunc(state, const_cast<sSCALE_INFO*>(&m_ScaleInfo)) : 0.0;
+    }
+    double RealWorldToState(double x) const
+    {
+        return m_ScaleFunc && m_InverseScaleFunc ? m_InverseScaleFunc(x, const_cast<sSCALE_INFO*>(&m_ScaleInfo)) : 0.0;
+    }
+    double QuantizeState(double state) const;
+    bool DoesNewStateChangeRealWorld(ZTParamSetup setup, double state) const;
+    void SetStateAndUpdate(double state, ZTParamSetup setup);
+    void SetRealWorldAndUpdate(double x, ZTParamSetup setup);
+    double UpdateRealWorldFromState(ZTParamSetup setup);
+    double UpdateStateFromRealWorld(ZTParamSetup setup);
+    void LimitRealWorld(double& x) const;
+    bool ValidateRealWorld(double x) const;
+    int SanityTests() const;
+
+    // Per-setup values; an unknown setup reads 0.
+    double GetState(ZTParamSetup setup) const;
+    double GetRealWorld(ZTParamSetup setup) const;
+    int GetDisabledMode(ZTParamSetup setup) const;
+
+    // Texts (cut at 127 characters).
+    void GetLabelString(ZCFixedStringBase& text) const { text = m_LabelString; }
+    void SetLabelString(const ZCFixedStringBase& text) { m_LabelString = text; }
+    void GetUnitsString(ZCFixedStringBase& text) const { text = m_UnitsString; }
+    void SetUnitsString(const ZCFixedStringBase& text) { m_UnitsString = text; }
+    void GetValueString(ZCFixedStringBase& text) const { text = m_ValueString; }
+    void SetValueString(const ZCFixedStringBase& text) { m_ValueString = text; }
+    void SetValueString(const char* text) { m_ValueString = text; }
+    const ZCFixedString<127>& GetStringValue() const { return m_ValueString; }
+
+    void SetDisplayFunc(ZTDisplayFunc function);
+    void UpdateValueString(ZTParamSetup setup);
+    void TranslateValueString(double state, ZCFixedStringBase& text) const;
+
+    unsigned int GetFlags() const { return m_Flags; }
+    void SetFlags(unsigned int flags) { m_Flags = flags; }
+    bool IsFlagSet(EParamFlagBit bit) const { return (m_Flags >> bit) & 1u; }
+    void SetFlag(EParamFlagBit bit, bool on) { m_Flags = on ? (m_Flags | (1u << bit)) : (m_Flags & ~(1u << bit)); }
+    bool IsNeedToReset() const { return m_bNeedToReset; }
+    void SetNeedToReset(bool on) { m_bNeedToReset = on; }
+
+    // The record's fields, in the order of the record.
+    int m_bDisabled[kNumSetups];
+    ZCFixedString<127> m_Name;
+    double m_dState[kNumSetups];
+    double m_dRealWorld[kNumSetups];
+    double m_dInitialState;
+    double m_dInitialRealWorld;
+    double m_dResetState;
+    double m_dResetRealWorld;
+    EParamType m_ParamType;
+    unsigned int m_Flags;
+    sSCALE_INFO m_ScaleInfo;
+    ZCFixedString<127> m_LabelString;
+    ZCFixedString<127> m_UnitsString;
+    ZCFixedString<127> m_ValueString;
+    int m_ToUpdate; // 3 after an "AndUpdate" setter; the display pass clears it
+    ZCFixedString<127> m_scale_type;
+    ZTScaleFunc m_ScaleFunc;
+    ZTScaleFunc m_InverseScaleFunc;
+    int m_nStatesNum;
+    double m_dStateStep;
+    ZTDisplayFunc m_DisplayFunc;
+    ZCFixedString<127> m_sDisplayFuncName;
+    std::vector<ZCFixedString<127>> m_svDisplayNames;
+    bool m_bNeedToReset;
+
+private:
+    static bool IsSetup(ZTParamSetup setup) { return setup >= 0 && setup < kNumSetups; }
+    void SetContinuous(double offset, double slope, double resolution, ZTScaleFunc fine, ZTScaleFunc coarse,
+                       ZTScaleFunc inverseFunc, const char* scaleType);
+    // A discrete scale of that many positions with the given functions.
+    void SetPositions(int positions, ZTScaleFunc scaleFunc, ZTScaleFunc inverseFunc);
+    // Points a DisplayRealWorldString at this record's own strings.
+    void BindDisplayFunc();
+    void CallDisplayFunc(double state, double realWorld, ZCFixedStringBase& text) const;
+};
+
+TOLVA_END_NAMESPACE

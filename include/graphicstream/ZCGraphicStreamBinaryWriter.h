@@ -1,0 +1,177 @@
+#pragma once
+// The encoder of drawing commands into a graphic stream. Every drawing
+// operation appends to one byte buffer and returns the writer, so calls chain.
+#include "foundation/TBitVector.h"
+#include "foundation/TolvaNamespace.h"
+#include "foundation/ZCPoint2D.h"
+#include "foundation/ZCRGBAColor.h"
+#include "foundation/ZCStMemObj.h"
+#include "foundation/ZURect.h"
+#include "graphicstream/GraphicStreamRecords.h"
+
+#include <cstdint>
+
+TOLVA_BEGIN_NAMESPACE
+namespace tlGS {
+
+class TOLVA_API ZCGraphicStreamBinaryWriter {
+public:
+    static constexpr unsigned kDefaultDataPtrThreshold = 128;
+
+    // Writes into the caller's buffer, which must outlive the writer.
+    ZCGraphicStreamBinaryWriter(Utils::ZCStMemObj& buffer, unsigned threshold);
+    // Writes into a buffer of its own.
+    explicit ZCGraphicStreamBinaryWriter(unsigned threshold = kDefaultDataPtrThreshold);
+    ZCGraphicStreamBinaryWriter(const ZCGraphicStreamBinaryWriter&) = delete;
+    ZCGraphicStreamBinaryWriter& operator=(const ZCGraphicStreamBinaryWriter&) = delete;
+
+    Utils::ZCStMemObj& GetStreamMemObj() { return *m_target; }
+    void ClearStream();
+
+    void ActivateRemarks(bool on) { m_remarksOn = on; }
+    void ActivateMeatData(bool on) { m_metaDataOn = on; }
+    // Data of at least this many bytes goes by pointer; 0 writes all inline.
+    void SetDataPtrThreshold(unsigned bytes) { m_dataPtrThreshold = bytes; }
+    bool WillBeWrittenAsDataHere(unsigned bytes) const;
+    bool WillBeWrittenAsDataPtr(unsigned bytes) const;
+
+    // Records as the caller filled them. A stream name is cut at 63
+    // characters so that it always ends in a NUL.
+    ZCGraphicStreamBinaryWriter& OpenStream(const SGSStream& stream);
+    ZCGraphicStreamBinaryWriter& OpenFrame(const SGSFrame& frame);
+    ZCGraphicStreamBinaryWriter& RotateFrame(const SGSFrameRotate& rotate);
+    ZCGraphicStreamBinaryWriter& DrawPNG(const SGSDrawPNG& png);
+    ZCGraphicStreamBinaryWriter& DrawTheText(const SGSDrawText& text);
+    ZCGraphicStreamBinaryWriter& DrawVertices(const SGSDrawVertices& vertices);
+    ZCGraphicStreamBinaryWriter& ClipVertices(const SGSDrawVertices& vertices);
+    ZCGraphicStreamBinaryWriter& DrawOval(const SGSDrawOval& oval);
+    ZCGraphicStreamBinaryWriter& Font(const SGSFont& font);
+    ZCGraphicStreamBinaryWriter& DrawOldStylePlugin(const SGSOldStyleDraw& draw);
+    ZCGraphicStreamBinaryWriter& CommandHeader(int id);
+    ZCGraphicStreamBinaryWriter& CloseFrame(int id);
+
+    // Data; count is in elements. Data chooses inline or by pointer by the
+    // threshold; with a pointer the caller keeps the memory alive and unchanged
+    // until the stream has been rendered in this process.
+    ZCGraphicStreamBinaryWriter& Data(const signed char* values, unsigned count, int purpose);
+    ZCGraphicStreamBinaryWriter& Data(const unsigned char* values, unsigned count, int purpose);
+    ZCGraphicStreamBinaryWriter& Data(const short* values, unsigned count, int purpose);
+    ZCGraphicStreamBinaryWriter& Data(const int* values, unsigned count, int purpose);
+    ZCGraphicStreamBinaryWriter& Data(const float* values, unsigned count, int purpose);
+    ZCGraphicStreamBinaryWriter& Data(const ZCPoint2D<short>* points, unsigned count, int purpose);
+    ZCGraphicStreamBinaryWriter& Data(const ZCPoint2D<float>* points, unsigned count, int purpose);
+    ZCGraphicStreamBinaryWriter& DataHere(const signed char* values, unsigned count, int purpose);
+    ZCGraphicStreamBinaryWriter& DataHere(const unsigned char* values, unsigned count, int purpose);
+    ZCGraphicStreamBinaryWriter& DataHere(const short* values, unsigned count, int purpose);
+    ZCGraphicStreamBinaryWriter& DataHere(const int* values, unsigned count, int purpose);
+    ZCGraphicStreamBinaryWriter& DataHere(const float* values, unsigned count, int purpose);
+    // Appends the head as given, its payload and the 0x5F padding.
+    ZCGraphicStreamBinaryWriter& DataHere(SGSData& head, const void* payload);
+    ZCGraphicStreamBinaryWriter& DataPtr(const signed char* values, unsigned count, int purpose);
+    ZCGraphicStreamBinaryWriter& DataPtr(const unsigned char* values, unsigned count, int purpose);
+    ZCGraphicStreamBinaryWriter& DataPtr(const short* values, unsigned count, int purpose);
+    ZCGraphicStreamBinaryWriter& DataPtr(const int* values, unsigned count, int purpose);
+    ZCGraphicStreamBinaryWriter& DataPtr(const float* values, unsigned count, int purpose);
+    ZCGraphicStreamBinaryWriter& DataStr(const char* text);
+    ZCGraphicStreamBinaryWriter& DataHereStr(const char* text);
+    ZCGraphicStreamBinaryWriter& SpecialText(int purpose, const char* text);
+    ZCGraphicStreamBinaryWriter& MetaData(const char* text);
+    ZCGraphicStreamBinaryWriter& Remark(const char* text);
+
+    // Shapes: 2-D point data, then one "DrawVertices". Their points are always
+    // written inline, since they live only for the call.
+    ZCGraphicStreamBinaryWriter& DrawSolidRect(const ZCRGBAColor& color, const ZURect<short>& rect);
+    ZCGraphicStreamBinaryWriter& DrawSolidRect(const ZCRGBAColor& color, const ZURect<float>& rect);
+    ZCGraphicStreamBinaryWriter& DrawWireRect(const ZCRGBAColor& color, const ZURect<short>& rect, float width = 1.0f,
+                                              unsigned short pattern = 0xFFFF, TBitVector<unsigned>* flags = nullptr);
+    ZCGraphicStreamBinaryWriter& DrawWireRect(const ZCRGBAColor& color, const ZURect<float>& rect, float width = 1.0f,
+                                              unsigned short pattern = 0xFFFF, TBitVector<unsigned>* flags = nullptr);
+    ZCGraphicStreamBinaryWriter& DrawXORRect(const ZURect<short>& rect);
+    ZCGraphicStreamBinaryWriter& DrawLine(const ZCRGBAColor& color, ZCPoint2D<short> from, ZCPoint2D<short> to,
+                                          float width = 1.0f, bool antialias = true, unsigned short pattern = 0xFFFF);
+    // From the centre of the rectangle's circle to its edge; 0 degrees points
+    // up, angles grow clockwise.
+    ZCGraphicStreamBinaryWriter& DrawArcLine(const ZCRGBAColor& color, double angleDegrees, const ZURect<short>& rect,
+                                             float width = 1.0f, bool antialias = true,
+                                             unsigned short pattern = 0xFFFF);
+
+    // Images of type "PNG_"; id -1 writes nothing. The name forms write the
+    // name as text data first and draw with ResID -100.
+    ZCGraphicStreamBinaryWriter& DrawPNG(short id, TBitVector<unsigned> flags = TBitVector<unsigned>());
+    ZCGraphicStreamBinaryWriter& DrawPNGAtPosition(short id, const ZCPoint2D<short>& at,
+                                                   TBitVector<unsigned> flags = TBitVector<unsigned>());
+    ZCGraphicStreamBinaryWriter& DrawPNGAtPositionClipped(short id, const ZCPoint2D<short>& at,
+                                                          const ZURect<short>& clip,
+                                                          TBitVector<unsigned> flags = TBitVector<unsigned>());
+    ZCGraphicStreamBinaryWriter& DrawPNGScaled(short id, const ZURect<short>& rect,
+                                               TBitVector<unsigned> flags = TBitVector<unsigned>());
+    ZCGraphicStreamBinaryWriter& DrawPNGScaledAndClipped(short id, const ZURect<short>& rect, const ZURect<short>& clip,
+                                                         TBitVector<unsigned> flags = TBitVector<unsigned>());
+    ZCGraphicStreamBinaryWriter& DrawPNG(const char* name);
+    ZCGraphicStreamBinaryWriter& DrawPNGAtPosition(const char* name, const ZCPoint2D<short>& at);
+    ZCGraphicStreamBinaryWriter& DrawPNGAtPositionClipped(const char* name, const ZCPoint2D<short>& at,
+                                                          const ZURect<short>& clip);
+    ZCGraphicStreamBinaryWriter& DrawPNGScaled(const char* name, const ZURect<short>& rect);
+    ZCGraphicStreamBinaryWriter& DrawPNGScaledAndClipped(const char* name, const ZURect<short>& rect,
+                                                         const ZURect<short>& clip);
+
+    ZCGraphicStreamBinaryWriter& DrawTheText(const char* text, int64_t owner, int hAlign = kAlignHCenter,
+                                             int vAlign = kAlignVCenter);
+    // For text data written before.
+    ZCGraphicStreamBinaryWriter& DrawTheText(int64_t owner, int hAlign = kAlignHCenter, int vAlign = kAlignVCenter);
+    // The name is copied into the 32-byte field, zero-padded, cut at 32.
+    ZCGraphicStreamBinaryWriter& Font(const char* name, int size, const ZCRGBAColor& color, int flags);
+    ZCGraphicStreamBinaryWriter& ClipRect(const ZURect<short>& rect);
+
+protected:
+    ZCGraphicStreamBinaryWriter& DataPtr(SGSData& head);
+    ZCGraphicStreamBinaryWriter& DataPtrStr(const char* text);
+
+private:
+    ZCGraphicStreamBinaryWriter& Append(const void* bytes, uint32_t n);
+    ZCGraphicStreamBinaryWriter& Typed(int type, const void* values, unsigned count, int purpose, int how);
+    ZCGraphicStreamBinaryWriter& Shape(int method, uint32_t flags, const ZCRGBAColor& color, float width,
+                                       unsigned short pattern, int type, const void* values, unsigned count);
+    ZCGraphicStreamBinaryWriter& Image(short id, const SGSRect& drawRect, const SGSRect& clipRect, uint32_t flags);
+    ZCGraphicStreamBinaryWriter& NamedImage(const char* name, const SGSRect& drawRect, const SGSRect& clipRect);
+
+    Utils::ZCStMemObj* m_target;
+    bool m_remarksOn = false;
+    bool m_metaDataOn = true;
+    unsigned m_dataPtrThreshold;
+    Utils::ZCStMemObj m_ownBuffer;
+};
+
+// Writes its closing command when it ends, unless closed before.
+class TOLVA_API ZCStGSStructWriter {
+public:
+    virtual ~ZCStGSStructWriter();
+    ZCStGSStructWriter(const ZCStGSStructWriter&) = delete;
+    ZCStGSStructWriter& operator=(const ZCStGSStructWriter&) = delete;
+
+    // Writes the 8-byte header with this id now and disarms.
+    void CloseFrame(int id);
+    bool ShouldClose() const { return m_armed; }
+
+protected:
+    ZCStGSStructWriter(ZCGraphicStreamBinaryWriter& writer, int closingId);
+
+    ZCGraphicStreamBinaryWriter& m_writer;
+    int m_closingId;
+    bool m_armed = true;
+};
+
+class TOLVA_API ZCStGSStreamStructWriter : public ZCStGSStructWriter {
+public:
+    ZCStGSStreamStructWriter(ZCGraphicStreamBinaryWriter& writer, const SGSStream& stream);
+};
+
+class TOLVA_API ZCStGSFrameStructWriter : public ZCStGSStructWriter {
+public:
+    ZCStGSFrameStructWriter(ZCGraphicStreamBinaryWriter& writer, const SGSFrame& frame);
+    // Owner sign-extended; x = left, y = top, w = right - left, h = bottom - top.
+    ZCStGSFrameStructWriter(ZCGraphicStreamBinaryWriter& writer, const ZURect<int>& rect, int owner);
+};
+
+} // namespace tlGS
+TOLVA_END_NAMESPACE

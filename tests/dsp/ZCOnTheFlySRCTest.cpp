@@ -1,0 +1,324 @@
+#include "dsp/ZCOnTheFlySRC.h"
+
+#include "DspTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <vector>
+
+namespace tl = TOLVA_NAMESPACE;
+using tl::E_SRC_Flags;
+using tl::ZCOnTheFlySRC;
+
+namespace {
+
+E_SRC_Flags Flags(int f)
+{
+    return static_cast<E_SRC_Flags>(f);
+}
+
+std::vector<float> Sine(int n, double freq, int rate, double amplitude = 0.5)
+{
+    std::vector<float> x(n);
+    for (int i = 0; i < n; ++i)
+        x[i] = static_cast<float>(amplitude * std::sin(2 * dsp_test::kPi * freq * i / rate));
+    return x;
+}
+
+std::vector<float> ConvertMono(int in, int out, int flags, const std::vector<float>& x, int* latency = nullptr)
+{
+    ZCOnTheFlySRC src;
+    EXPECT_EQ(src.Init(in, out, Flags(flags), 1), 0);
+    std::vector<float> y(src.RateConvertLength(static_cast<int>(x.size())), -99.0f);
+    src.Convert(x.data(), y.data(), static_cast<int>(x.size()), latency);
+    return y;
+}
+
+// Drives the streaming interface the way the one-shot form does: push one
+// frame, pull while nothing is pending.
+std::vector<float> Stream(ZCOnTheFlySRC& src, const std::vector<float>& frames, int channels)
+{
+    std::vector<float> y;
+    std::vector<float> out(channels);
+    int pending = 0;
+    for (size_t f = 0; f < frames.size() / channels; ++f) {
+        if (channels == 1)
+            src.ReadSample(frames[f]);
+        else
+            src.ReadSample(&frames[f * channels]);
+        while (pending == 0) {
+            src.OutSample(pending, out.data());
+            y.insert(y.end(), out.begin(), out.end());
+        }
+        --pending;
+    }
+    return y;
+}
+
+} // namespace
+
+TEST(ZCOnTheFlySRC, FilterDimensionsFollowRatesAndFlags)
+{
+    struct Case {
+        int in, out, flags;
+        int half;
+        double cutoff;
+    };
+    const Case cases[] = {
+        {44100, 48000, 1, 55, (22050.0 - 1000) / 22050},   {48000, 44100, 1, 109, (22050.0 - 1000) / 22050},
+        {96000, 192000, 0, 33, (48000.0 - 16000) / 48000}, {48000, 96000, 0, 101, (24000.0 - 2000) / 24000},
+        {64000, 96000, 0, 35, (32000.0 - 10000) / 32000},  {44100, 48000, 2, 18, (22050.0 - 1000) / 22050},
+        {8000, 96000, 2, 198, (4000.0 - 1000) / 4000},     {8000, 96000, 0, 606, (4000.0 - 1000) / 4000},
+        {192000, 44100, 1, 437, (22050.0 - 1000) / 22050}, {44100, 44100, 0, 50, (22050.0 - 1000) / 22050},
+    };
+    for (const Case& c : cases) {
+        ZCOnTheFlySRC dims(c.in, c.out, Flags(c.flags));
+        EXPECT_EQ(dims.GetHalfLength(), c.half) << c.in << "->" << c.out;
+        EXPECT_EQ(dims.GetInputLatency(), c.half + 16);
+        EXPECT_EQ(dims.GetSincTableSize(), (c.half + 1) * 1000);
+        EXPECT_DOUBLE_EQ(ZCOnTheFlySRC::CalcCutoffCorrection(c.in, c.out), c.cutoff);
+        EXPECT_EQ(dims.GetError(), tl::eSomeThingNotInitailzed);
+        const int lat = c.half + 16;
+        if (c.in == c.out) {
+            EXPECT_EQ(dims.RateConvertLength(1234), 1234);
+            EXPECT_EQ(dims.RateUnConvertLength(1234), 1234);
+            EXPECT_EQ(dims.GetOutputLatency(), lat);
+        } else {
+            const double r = double(c.out) / c.in;
+            EXPECT_EQ(dims.RateConvertLength(1000), static_cast<int>(std::ceil(r * (1000 + 2 * lat))));
+            EXPECT_EQ(dims.RateUnConvertLength(1000), static_cast<int>(std::ceil(1000 / r)) - 2 * lat);
+            EXPECT_EQ(dims.GetOutputLatency(), static_cast<int>(std::ceil(r * 3 * lat)));
+        }
+        EXPECT_EQ(tl::SampleRateConvertLength(777, c.in, c.out, Flags(c.flags)), dims.RateConvertLength(777));
+    }
+    EXPECT_EQ(ZCOnTheFlySRC(44100, 48000, Flags(1)).GetOutputLatency(), 232);
+}
+
+TEST(ZCOnTheFlySRC, ImpulseLandsAtTheLatencyIndex)
+{
+    struct Case {
+        int in, out, flags;
+    };
+    const Case cases[] = {{44100, 48000, 1}, {48000, 44100, 1},  {96000, 48000, 0}, {44100, 44100, 0},
+                          {8000, 96000, 0},  {192000, 44100, 1}, {48000, 96000, 2}};
+    for (const Case& c : cases) {
+        std::vector<float> x(3000, 0.0f);
+        x[0] = 1.0f;
+        int latency = -1;
+        const std::vector<float> y = ConvertMono(c.in, c.out, c.flags, x, &latency);
+        ASSERT_EQ(static_cast<int>(y.size()), tl::SampleRateConvertLength(3000, c.in, c.out, Flags(c.flags)));
+        EXPECT_TRUE(std::none_of(y.begin(), y.end(), [](float v) { return v == -99.0f; })) << "every slot written";
+        const auto peak =
+            std::max_element(y.begin(), y.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+        // The first input sample sits half + 18 input frames behind the first output.
+        ZCOnTheFlySRC dims(c.in, c.out, Flags(c.flags));
+        const double delay = (dims.GetHalfLength() + 18) * double(c.out) / c.in;
+        EXPECT_LE(std::fabs(double(peak - y.begin()) - delay), 0.5 + 1e-9) << c.in << "->" << c.out;
+        EXPECT_EQ(latency, static_cast<int>(std::round(delay)));
+    }
+}
+
+TEST(ZCOnTheFlySRC, EqualRatesKeepTheLengthAndConstantsKeepTheirLevel)
+{
+    const std::vector<float> x(5000, 0.25f);
+    const std::vector<float> same = ConvertMono(48000, 48000, 0, x);
+    EXPECT_EQ(same.size(), x.size());
+    for (auto [in, out] : {std::pair{44100, 48000}, {48000, 44100}, {96000, 48000}, {48000, 48000}}) {
+        const std::vector<float> y = ConvertMono(in, out, 1, x);
+        // Far from both ends the output is the constant times the DC gain.
+        const size_t mid = y.size() / 2;
+        EXPECT_NEAR(y[mid] / 0.25f, 1.0, 2e-3) << in << "->" << out;
+    }
+}
+
+// The converter's sine against the ideal sine at its exact output times, and
+// scipy's resample_poly against its own ideal, in dB.
+TEST(ZCOnTheFlySRC, SineSnrAgainstResamplePoly)
+{
+    const char* script = R"(
+import sys, math, numpy as np
+from scipy import signal
+vals = sys.stdin.read().split()
+fin, fout, half, n = int(vals[0]), int(vals[1]), int(vals[2]), int(vals[3])
+ours = np.array([float(v) for v in vals[4:]])
+x = (0.5 * np.sin(2 * np.pi * 1000.0 * np.arange(n) / fin)).astype(np.float32).astype(np.float64)
+def snr(y, shift):
+    k = np.arange(len(y))
+    t = k * fin / fout - shift
+    keep = (t > 300) & (t < n - 300)
+    ideal = 0.5 * np.sin(2 * np.pi * 1000.0 * t[keep] / fin)
+    err = y[keep] - ideal
+    return 10 * math.log10(np.sum(ideal ** 2) / np.sum(err ** 2))
+g = math.gcd(fin, fout)
+rp = signal.resample_poly(x, fout // g, fin // g)
+print(snr(ours, half + 18), snr(rp, 0))
+)";
+    struct Case {
+        int in, out, flags;
+        double minSnr;
+    };
+    // The window stays on the taps while the sinc follows the fraction, so the
+    // kernel's gain moves a little with the phase: that, not history or table
+    // faults, bounds these figures (2:1 has no fractional phase at all).
+    const Case cases[] = {{44100, 48000, 1, 54},
+                          {48000, 44100, 1, 61},
+                          {96000, 48000, 0, 90},
+                          {8000, 96000, 0, 65},
+                          {192000, 44100, 1, 54}};
+    for (const Case& c : cases) {
+        const int n = 16000;
+        const std::vector<float> x = Sine(n, 1000.0, c.in);
+        const std::vector<float> y = ConvertMono(c.in, c.out, c.flags, x);
+        ZCOnTheFlySRC dims(c.in, c.out, Flags(c.flags));
+        std::ostringstream req;
+        req.precision(9);
+        req << c.in << ' ' << c.out << ' ' << dims.GetHalfLength() << ' ' << n << '\n';
+        for (float v : y)
+            req << v << ' ';
+        const std::vector<double> snr = dsp_test::PythonNumbers(script, req.str());
+        ASSERT_EQ(snr.size(), 2u);
+        EXPECT_GT(snr[0], c.minSnr) << c.in << "->" << c.out << " resample_poly " << snr[1];
+        RecordProperty(("snr_" + std::to_string(c.in) + "_" + std::to_string(c.out)).c_str(),
+                       std::to_string(snr[0]) + " vs " + std::to_string(snr[1]));
+    }
+}
+
+TEST(ZCOnTheFlySRC, ChannelVariantsEqualTheMonoLoop)
+{
+    const int frames = 1500;
+    for (int channels = 1; channels <= 8; ++channels) {
+        std::vector<std::vector<float>> mono(channels);
+        std::vector<float> interleaved(frames * channels);
+        for (int ch = 0; ch < channels; ++ch) {
+            mono[ch] = Sine(frames, 300.0 + 700.0 * ch, 44100, 0.1 + 0.1 * ch);
+            for (int f = 0; f < frames; ++f)
+                interleaved[f * channels + ch] = mono[ch][f];
+        }
+        ZCOnTheFlySRC multi(44100, 48000, Flags(1), channels);
+        ASSERT_TRUE(multi.IsValid());
+        const std::vector<float> y = Stream(multi, interleaved, channels);
+        for (int ch = 0; ch < channels; ++ch) {
+            ZCOnTheFlySRC one(44100, 48000, Flags(1), 1);
+            const std::vector<float> ref = Stream(one, mono[ch], 1);
+            ASSERT_EQ(y.size(), ref.size() * channels);
+            for (size_t f = 0; f < ref.size(); ++f)
+                ASSERT_EQ(y[f * channels + ch], ref[f]) << channels << " channels, channel " << ch << " frame " << f;
+        }
+    }
+}
+
+TEST(ZCOnTheFlySRC, PreallocatedTablesGiveTheSameOutput)
+{
+    const std::vector<float> x = Sine(4000, 1234.0, 48000);
+    ZCOnTheFlySRC dims(48000, 44100, Flags(1));
+    std::vector<double> sinc(dims.GetSincTableSize()), window(dims.GetWindowSize());
+    std::vector<float> ring(ZCOnTheFlySRC::kDefaultRingSize);
+    std::vector<float> a(dims.RateConvertLength(4000)), b(a.size());
+    int la = 0, lb = 0;
+    ASSERT_EQ(tl::RateConvertFIR(x.data(), a.data(), 4000, 48000, 44100, Flags(1), &la, nullptr, nullptr, nullptr), 0);
+    ASSERT_EQ(tl::RateConvertFIR(x.data(), b.data(), 4000, 48000, 44100, Flags(1), &lb, sinc.data(), window.data(),
+                                 ring.data()),
+              0);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(la, lb);
+    EXPECT_EQ(window.back(), 1.0);
+    EXPECT_EQ(sinc[0], 1.0);
+}
+
+TEST(ZCOnTheFlySRC, NullBuffersAndUnservableRequestsAreRefused)
+{
+    std::vector<double> sinc(200000), window(300);
+    std::vector<float> ring(ZCOnTheFlySRC::kDefaultRingSize);
+    ZCOnTheFlySRC ready(44100, 48000, Flags(0), 2);
+    ASSERT_TRUE(ready.IsValid());
+    EXPECT_EQ(ready.InitPreallocated(48000, 44100, Flags(0), 1, sinc.data(), nullptr, ring.data()),
+              tl::eMemNullPointer);
+    EXPECT_EQ(ready.GetError(), tl::eMemNullPointer);
+    EXPECT_EQ(ready.GetChannels(), 2); // otherwise unchanged
+    EXPECT_EQ(ready.GetHalfLength(), 55);
+
+    std::vector<float> out(100, 7.0f);
+    const std::vector<float> in(50, 1.0f);
+    EXPECT_EQ(tl::RateConvertFIR(in.data(), out.data(), 50, 44100, 48000, Flags(0), nullptr, sinc.data(), window.data(),
+                                 nullptr),
+              tl::eMemNullPointer);
+    EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float v) { return v == 7.0f; }));
+
+    struct Bad {
+        int in, out, channels;
+    };
+    for (const Bad& b :
+         {Bad{0, 48000, 1}, Bad{44100, -1, 1}, Bad{44100, 48000, 0}, Bad{44100, 48000, 9}, Bad{1, 192000, 1}}) {
+        ZCOnTheFlySRC src;
+        EXPECT_EQ(src.Init(b.in, b.out, Flags(0), b.channels), tl::eOutOfRangeNumber) << b.in << ' ' << b.channels;
+        EXPECT_FALSE(src.IsValid());
+        int pending = 0;
+        float frame[8] = {};
+        src.ReadSample(frame);
+        src.OutSample(pending, frame);
+        EXPECT_EQ(pending, 1);
+    }
+}
+
+// Long filters need more history than the default ring: the preallocated
+// form refuses them and states the size it needs.
+TEST(ZCOnTheFlySRC, RingIsSizedFromTheFilterSpan)
+{
+    struct Case {
+        int in, out, flags, ring;
+    };
+    const Case cases[] = {
+        {44100, 48000, 1, 4096}, {192000, 44100, 1, 8192}, {8000, 96000, 0, 16384}, {96000, 8000, 0, 16384}};
+    for (const Case& c : cases) {
+        ZCOnTheFlySRC dims(c.in, c.out, Flags(c.flags));
+        EXPECT_EQ(dims.GetRingSize(), c.ring) << c.in << "->" << c.out;
+        std::vector<double> sinc(dims.GetSincTableSize()), window(dims.GetWindowSize());
+        std::vector<float> ring(c.ring);
+        ZCOnTheFlySRC src;
+        const int shortRing =
+            src.InitPreallocated(c.in, c.out, Flags(c.flags), 1, sinc.data(), window.data(), ring.data());
+        EXPECT_EQ(shortRing, c.ring > 4096 ? tl::eMemBuffTooShort : 0);
+        EXPECT_EQ(src.GetRingSize(), c.ring);
+        EXPECT_EQ(src.InitPreallocated(c.in, c.out, Flags(c.flags), 1, sinc.data(), window.data(), ring.data(), c.ring),
+                  0);
+
+        // The served long filter computes from intact history: same as owned tables.
+        const std::vector<float> x = Sine(6000, 500.0, c.in);
+        std::vector<float> a(src.RateConvertLength(6000));
+        src.Convert(x.data(), a.data(), 6000, nullptr);
+        EXPECT_EQ(a, ConvertMono(c.in, c.out, c.flags, x));
+    }
+}
+
+TEST(ZCOnTheFlySRC, CopiesContinueIndependentlyAndConvertKeepsState)
+{
+    const std::vector<float> x = Sine(3000, 2000.0, 44100);
+    ZCOnTheFlySRC src(44100, 48000, Flags(1), 1);
+    const std::vector<float> head(x.begin(), x.begin() + 1000), tail(x.begin() + 1000, x.end());
+    Stream(src, head, 1);
+    ZCOnTheFlySRC copy(src);
+    ZCOnTheFlySRC assigned;
+    assigned = src;
+    const std::vector<float> a = Stream(src, tail, 1);
+    EXPECT_EQ(Stream(copy, tail, 1), a);
+    EXPECT_EQ(Stream(assigned, tail, 1), a);
+
+    ZCOnTheFlySRC one(44100, 48000, Flags(1), 1);
+    std::vector<float> first(one.RateConvertLength(3000)), second(first.size()), third(first.size());
+    one.Convert(x.data(), first.data(), 3000, nullptr);
+    one.Convert(x.data(), second.data(), 3000, nullptr);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(one.Init(44100, 48000, Flags(1), 1), 0); // same parameters: clears the history only
+    one.Convert(x.data(), third.data(), 3000, nullptr);
+    EXPECT_EQ(first, third);
+
+    one.Dispose();
+    EXPECT_EQ(one.GetError(), tl::eSomeThingNotInitailzed);
+    EXPECT_EQ(one.GetFlags(), Flags(-1));
+    std::vector<float> untouched(10, 3.0f);
+    one.Convert(x.data(), untouched.data(), 5, nullptr);
+    EXPECT_EQ(untouched, std::vector<float>(10, 3.0f));
+}
