@@ -4,12 +4,13 @@
 #include "files/ZCStPath.h"
 #include "foundation/ZCStMemObj.h"
 
+#include "BenchRatio.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <map>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -139,44 +140,14 @@ BENCHMARK(BM_RawTempRenameWrite)->Arg(kMiB)->Arg(kGiB)->Unit(benchmark::kMillise
 BENCHMARK(BM_ReadFileToZCStMemObj)->Arg(kMiB)->Arg(kGiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RawReadLoop)->Arg(kMiB)->Arg(kGiB)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-namespace {
-
-// Prints throughput ratios (ours / raw) after the runs.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        const char* pairs[][2] = {{"BM_WriteFileFromZCStMemObj", "BM_RawWriteLoop"},
-                                  {"BM_WriteFileFromZCStMemObj", "BM_RawTempRenameWrite"},
-                                  {"BM_ReadFileToZCStMemObj", "BM_RawReadLoop"}};
-        for (auto& pair : pairs)
-            for (const char* size : {"1048576", "1073741824"}) {
-                std::string ours = std::string(pair[0]) + "/" + size + "/real_time";
-                std::string raw = std::string(pair[1]) + "/" + size + "/real_time";
-                if (m_Times.count(ours) && m_Times.count(raw) && m_Times[ours] > 0)
-                    std::printf("ratio %s/%s throughput vs %s: %.3f\n", pair[0], size, pair[1],
-                                m_Times[raw] / m_Times[ours]);
-            }
-    }
-
-private:
-    std::map<std::string, double> m_Times;
-};
-
-} // namespace
-
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (const char* size : {"1048576", "1073741824"}) {
+        std::string suffix = std::string("/") + size + "/real_time";
+        pairs.push_back({"BM_WriteFileFromZCStMemObj" + suffix, "BM_RawWriteLoop" + suffix});
+        pairs.push_back({"BM_WriteFileFromZCStMemObj" + suffix, "BM_RawTempRenameWrite" + suffix});
+        pairs.push_back({"BM_ReadFileToZCStMemObj" + suffix, "BM_RawReadLoop" + suffix});
+    }
+    return tolva_bench::RunWithRatios(argc, argv, pairs);
 }

@@ -2,11 +2,11 @@
 // against boost::filesystem::path(text).lexically_normal().
 #include "files/ZCStPath.h"
 
+#include "BenchRatio.h"
+
 #include <benchmark/benchmark.h>
 #include <boost/filesystem/path.hpp>
 
-#include <cstdio>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -38,30 +38,6 @@ void BM_BoostLexicallyNormal(benchmark::State& state)
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs)
-            m_Times[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-    void Finalize() override
-    {
-        ConsoleReporter::Finalize();
-        for (int i = 0; i < 3; ++i) {
-            std::string ours = "BM_ZCStPathFromText/" + std::to_string(i);
-            std::string anchor = "BM_BoostLexicallyNormal/" + std::to_string(i);
-            if (m_Times.count(ours) && m_Times.count(anchor) && m_Times[ours] > 0)
-                std::printf("ratio path %d: ZCStPath time / lexically_normal time = %.3f\n", i,
-                            m_Times[ours] / m_Times[anchor]);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_Times;
-};
-
 } // namespace
 
 BENCHMARK(BM_ZCStPathFromText)->DenseRange(0, 2);
@@ -69,9 +45,8 @@ BENCHMARK(BM_BoostLexicallyNormal)->DenseRange(0, 2);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return tolva_bench::RunWithRatios(argc, argv,
+                                      {{"BM_ZCStPathFromText/0", "BM_BoostLexicallyNormal/0"},
+                                       {"BM_ZCStPathFromText/1", "BM_BoostLexicallyNormal/1"},
+                                       {"BM_ZCStPathFromText/2", "BM_BoostLexicallyNormal/2"}});
 }
