@@ -242,7 +242,7 @@ int ZCParam_Base::SetScaleDefaults(double resetValue, const char* resetKind, dou
     // Clamp, map to the real world and derive the state back from it.
     auto settle = [this](const char* kind, double& state, double& realWorld) {
         state = std::clamp(FiniteOr(state, 0.0), 0.0, 1000.0);
-        realWorld = ScaleOrZero(state);
+        realWorld = StateToRealWorld(state);
         state = RealWorldToState(realWorld); // 0 without a scale function
         if (!Is(kind, "RealWorldExact"))
             state = std::round(state);
@@ -335,24 +335,6 @@ void ZCParam_Base::GetScaleGeneric(double& offset, double& slope, double& extra,
 
 // ---- conversions -------------------------------------------------------
 
-double ZCParam_Base::ScaleOrZero(double state) const
-{
-    // The library's scale functions never change the description.
-    return m_ScaleFunc ? m_ScaleFunc(state, const_cast<sSCALE_INFO*>(&m_ScaleInfo)) : 0.0;
-}
-
-double ZCParam_Base::StateToRealWorld(double state) const
-{
-    return ScaleOrZero(state);
-}
-
-double ZCParam_Base::RealWorldToState(double x) const
-{
-    if (!m_ScaleFunc || !m_InverseScaleFunc)
-        return 0.0;
-    return m_InverseScaleFunc(x, const_cast<sSCALE_INFO*>(&m_ScaleInfo));
-}
-
 double ZCParam_Base::QuantizeState(double state) const
 {
     if (!std::isfinite(state) || !(m_dStateStep > 0.0) || !std::isfinite(m_dStateStep))
@@ -366,7 +348,7 @@ bool ZCParam_Base::DoesNewStateChangeRealWorld(ZTParamSetup setup, double state)
         return false;
     if (RealWorldToState(m_dRealWorld[setup]) == state)
         return false;
-    return ScaleOrZero(state) != m_dRealWorld[setup];
+    return StateToRealWorld(state) != m_dRealWorld[setup];
 }
 
 void ZCParam_Base::SetStateAndUpdate(double state, ZTParamSetup setup)
@@ -394,7 +376,7 @@ double ZCParam_Base::UpdateRealWorldFromState(ZTParamSetup setup)
         return 0.0;
     // A real-world value that already lies on the state is kept exactly.
     if (RealWorldToState(m_dRealWorld[setup]) != m_dState[setup])
-        m_dRealWorld[setup] = FiniteOr(ScaleOrZero(m_dState[setup]), 0.0);
+        m_dRealWorld[setup] = FiniteOr(StateToRealWorld(m_dState[setup]), 0.0);
     return m_dRealWorld[setup];
 }
 
@@ -413,7 +395,7 @@ void ZCParam_Base::LimitRealWorld(double& x) const
         x = 0.0;
         return;
     }
-    x = ScaleOrZero(std::clamp(FiniteOr(RealWorldToState(x), 0.0), 0.0, 1000.0));
+    x = StateToRealWorld(std::clamp(FiniteOr(RealWorldToState(x), 0.0), 0.0, 1000.0));
 }
 
 bool ZCParam_Base::ValidateRealWorld(double x) const
@@ -422,14 +404,14 @@ bool ZCParam_Base::ValidateRealWorld(double x) const
         return false;
     double a, b;
     if (m_ParamType != eParamTypeDiscrete) {
-        a = ScaleOrZero(0.0);
-        b = ScaleOrZero(1000.0);
+        a = StateToRealWorld(0.0);
+        b = StateToRealWorld(1000.0);
     } else if (Is(m_scale_type, "toggleMap")) {
         a = 0.0;
         b = m_nStatesNum - 1;
     } else {
-        a = ScaleOrZero(0.0);
-        b = ScaleOrZero(m_nStatesNum - 1);
+        a = StateToRealWorld(0.0);
+        b = StateToRealWorld(m_nStatesNum - 1);
     }
     return std::min(a, b) - 1e-06 <= x && x <= std::max(a, b) + 1e-06;
 }
@@ -440,7 +422,7 @@ int ZCParam_Base::SanityTests() const
         return 0;
     if (m_ParamType == eParamTypeDiscrete)
         return -1;
-    if (ScaleOrZero(0.0) > 0.0 || ScaleOrZero(1000.0) > 0.0)
+    if (StateToRealWorld(0.0) > 0.0 || StateToRealWorld(1000.0) > 0.0)
         return -1;
     return 0;
 }
@@ -498,7 +480,7 @@ void ZCParam_Base::TranslateValueString(double state, ZCFixedStringBase& text) c
 {
     if (!m_DisplayFunc)
         return;
-    CallDisplayFunc(state, ScaleOrZero(state), text);
+    CallDisplayFunc(state, StateToRealWorld(state), text);
 }
 
 TOLVA_END_NAMESPACE

@@ -82,8 +82,16 @@ public:
     const sSCALE_INFO& GetScaleInfo() const { return m_ScaleInfo; }
 
     // Conversions; none clamps or quantises unless its name says so.
-    double StateToRealWorld(double state) const;
-    double RealWorldToState(double x) const;
+    // Inline: they run on every drag and automation value. The library's scale
+    // functions never change the description they are handed.
+    double StateToRealWorld(double state) const
+    {
+        return m_ScaleFunc ? m_ScaleFunc(state, const_cast<sSCALE_INFO*>(&m_ScaleInfo)) : 0.0;
+    }
+    double RealWorldToState(double x) const
+    {
+        return m_ScaleFunc && m_InverseScaleFunc ? m_InverseScaleFunc(x, const_cast<sSCALE_INFO*>(&m_ScaleInfo)) : 0.0;
+    }
     double QuantizeState(double state) const;
     bool DoesNewStateChangeRealWorld(ZTParamSetup setup, double state) const;
     void SetStateAndUpdate(double state, ZTParamSetup setup);
@@ -148,7 +156,6 @@ public:
 
 private:
     static bool IsSetup(ZTParamSetup setup) { return setup >= 0 && setup < kNumSetups; }
-    double ScaleOrZero(double state) const;
     void SetContinuous(double offset, double slope, double resolution, ZTScaleFunc fine, ZTScaleFunc coarse,
                        ZTScaleFunc inverseFunc, const char* scaleType);
     // A discrete scale of that many positions with the given functions.
