@@ -90,6 +90,7 @@ public:
     void SetAttrib(const char* name, const char* value, std::size_t length);
     void SetAttrib(const char* name, int value);
     void SetAttrib(const char* name, float value);
+    void ReserveAttribs(std::size_t bytes) { m_Attribs.reserve(m_Attribs.size() + bytes); }
     bool AttribExists(const char* name) const;
     // Indices into the attribute text of the stored value and of its closing quote.
     bool FindAttribValuePosition(const char* name, std::size_t& begin, std::size_t& end) const;
