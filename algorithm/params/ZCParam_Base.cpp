@@ -60,7 +60,7 @@ void ZCParam_Base::ResetMembers()
     m_dResetState = 0.0;
     m_dResetRealWorld = 0.0;
     m_ParamType = eParamTypeNotSet;
-    m_Flags = 0;
+    m_Flags.ClearAll();
     m_ScaleInfo.Reset();
     m_ToUpdate = 0;
     m_ScaleFunc = nullptr;
@@ -103,7 +103,7 @@ void ZCParam_Base::copy_members(const ZCParam_Base& other)
     BindDisplayFunc();
 }
 
-void ZCParam_Base::CopySetup(ZTParamSetup from, ZTParamSetup to)
+void ZCParam_Base::CopySetup(EPluginSetup from, EPluginSetup to)
 {
     if (!IsSetup(from) || !IsSetup(to))
         return;
@@ -342,7 +342,7 @@ double ZCParam_Base::QuantizeState(double state) const
     return std::floor(state / m_dStateStep + 0.5) * m_dStateStep;
 }
 
-bool ZCParam_Base::DoesNewStateChangeRealWorld(ZTParamSetup setup, double state) const
+bool ZCParam_Base::DoesNewStateChangeRealWorld(EPluginSetup setup, double state) const
 {
     if (!IsSetup(setup) || !m_ScaleFunc)
         return false;
@@ -351,7 +351,7 @@ bool ZCParam_Base::DoesNewStateChangeRealWorld(ZTParamSetup setup, double state)
     return StateToRealWorld(state) != m_dRealWorld[setup];
 }
 
-void ZCParam_Base::SetStateAndUpdate(double state, ZTParamSetup setup)
+void ZCParam_Base::SetStateAndUpdate(double state, EPluginSetup setup)
 {
     if (!IsSetup(setup) || !std::isfinite(state))
         return;
@@ -360,7 +360,7 @@ void ZCParam_Base::SetStateAndUpdate(double state, ZTParamSetup setup)
     m_ToUpdate = 3;
 }
 
-void ZCParam_Base::SetRealWorldAndUpdate(double x, ZTParamSetup setup)
+void ZCParam_Base::SetRealWorldAndUpdate(double x, EPluginSetup setup)
 {
     if (!IsSetup(setup) || !std::isfinite(x))
         return;
@@ -370,7 +370,7 @@ void ZCParam_Base::SetRealWorldAndUpdate(double x, ZTParamSetup setup)
     m_ToUpdate = 3;
 }
 
-double ZCParam_Base::UpdateRealWorldFromState(ZTParamSetup setup)
+double ZCParam_Base::UpdateRealWorldFromState(EPluginSetup setup)
 {
     if (!IsSetup(setup))
         return 0.0;
@@ -380,7 +380,7 @@ double ZCParam_Base::UpdateRealWorldFromState(ZTParamSetup setup)
     return m_dRealWorld[setup];
 }
 
-double ZCParam_Base::UpdateStateFromRealWorld(ZTParamSetup setup)
+double ZCParam_Base::UpdateStateFromRealWorld(EPluginSetup setup)
 {
     if (!IsSetup(setup))
         return 0.0;
@@ -418,7 +418,7 @@ bool ZCParam_Base::ValidateRealWorld(double x) const
 
 int ZCParam_Base::SanityTests() const
 {
-    if (!IsFlagSet(eParamFlagPositiveTextEntryToNegative))
+    if (!m_Flags.Test(eParamFlagPositiveTextEntryToNegative))
         return 0;
     if (m_ParamType == eParamTypeDiscrete)
         return -1;
@@ -427,17 +427,17 @@ int ZCParam_Base::SanityTests() const
     return 0;
 }
 
-double ZCParam_Base::GetState(ZTParamSetup setup) const
+double ZCParam_Base::GetState(EPluginSetup setup) const
 {
     return IsSetup(setup) ? m_dState[setup] : 0.0;
 }
 
-double ZCParam_Base::GetRealWorld(ZTParamSetup setup) const
+double ZCParam_Base::GetRealWorld(EPluginSetup setup) const
 {
     return IsSetup(setup) ? m_dRealWorld[setup] : 0.0;
 }
 
-int ZCParam_Base::GetDisabledMode(ZTParamSetup setup) const
+int ZCParam_Base::GetDisabledMode(EPluginSetup setup) const
 {
     return IsSetup(setup) ? m_bDisabled[setup] : 0;
 }
@@ -467,11 +467,11 @@ void ZCParam_Base::CallDisplayFunc(double state, double realWorld, ZCFixedString
     m_DisplayFunc(state, realWorld, text);
 }
 
-void ZCParam_Base::UpdateValueString(ZTParamSetup setup)
+void ZCParam_Base::UpdateValueString(EPluginSetup setup)
 {
     if (!m_DisplayFunc || !IsSetup(setup))
         return;
-    if (!IsFlagSet(eParamFlagKeepValueString))
+    if (!m_Flags.Test(eParamFlagKeepValueString))
         m_ValueString.clear();
     CallDisplayFunc(m_dState[setup], m_dRealWorld[setup], m_ValueString);
 }

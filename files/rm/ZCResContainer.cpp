@@ -630,39 +630,13 @@ int ZCResContainer_Bundle::WriteFile(ZTResourceType& resource)
     const FM::ZCStPath target = actual.IsValid() ? actual : working;
     if (!InsideBundle(target))
         return eFMPermissionErr;
-    const boost::filesystem::path file = AsBoost(target);
-    boost::system::error_code ec;
-    boost::filesystem::create_directories(file.parent_path(), ec);
-    if (ec)
-        return FM::ConvertFileSystemError(ec.value()) ? FM::ConvertFileSystemError(ec.value()) : eFMCreateFailed;
     // Written beside the target and renamed over it, so a failed write
     // leaves the old file whole.
-    std::string temp = (file.parent_path() / ".tolva-rsrc-XXXXXX").string();
-    const int fd = mkstemp(temp.data());
-    if (fd < 0)
-        return FM::ConvertFileSystemError(errno) ? FM::ConvertFileSystemError(errno) : eFMCreateFailed;
-    const char* bytes = static_cast<const char*>(resource.data);
-    size_t left = bytes ? resource.size : 0;
-    while (left > 0) {
-        const ssize_t n = write(fd, bytes, left);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            code = errno == ENOSPC ? eFMDiskFull : eFMWriteFailed;
-            break;
-        }
-        bytes += n;
-        left -= static_cast<size_t>(n);
-    }
-    if (fchmod(fd, 0644) != 0 && code == eNoErr)
-        code = eFMWriteFailed;
-    if (close(fd) != 0 && code == eNoErr)
-        code = eFMWriteFailed;
-    if (code == eNoErr && rename(temp.c_str(), file.c_str()) != 0)
-        code = FM::ConvertFileSystemError(errno) ? FM::ConvertFileSystemError(errno) : eFMWriteFailed;
+    Utils::ZCStMemObj bytes;
+    code = bytes.Assign(resource.data, resource.size);
     if (code != eNoErr)
-        unlink(temp.c_str());
-    return code;
+        return code;
+    return FM::WriteFileFromZCStMemObj(target, bytes);
 }
 
 int ZCResContainer_Bundle::AddToStorage(ZTResourceType& resource)
