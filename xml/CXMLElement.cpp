@@ -173,6 +173,18 @@ void* CXMLElement::operator new(std::size_t size)
     return Pool().Take();
 }
 
+// From the heap: the pool may later take such a slot over (it never hands
+// slots back), but a failed construction must free it to the heap.
+void* CXMLElement::operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return ::operator new(size, std::nothrow);
+}
+
+void CXMLElement::operator delete(void* pointer, const std::nothrow_t&) noexcept
+{
+    ::operator delete(pointer);
+}
+
 void CXMLElement::operator delete(void* pointer, std::size_t size) noexcept
 {
     if (pointer == nullptr)

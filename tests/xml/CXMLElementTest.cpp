@@ -325,3 +325,15 @@ TEST(CXMLElement, ElementsOfDerivedClassesAndOtherThreadsAllocateAndFree)
         th.join();
     EXPECT_EQ(root.size(), 2u);
 }
+
+TEST(CXMLElement, NothrowAndPlacementConstruction)
+{
+    CXMLElement* e = new (std::nothrow) CXMLElement("n", "t");
+    ASSERT_NE(e, nullptr);
+    CXMLElement root("root", "");
+    root.push_back(e);
+    alignas(CXMLElement) unsigned char storage[sizeof(CXMLElement)];
+    CXMLElement* placed = new (storage) CXMLElement("p", "");
+    EXPECT_STREQ(placed->GetNameText(), "p");
+    placed->~CXMLElement();
+}
