@@ -132,7 +132,7 @@ bool GetFolderText(EFolder folder, std::string& out)
             found = Home(out);
             break;
         case EFolder::eSystemDrive:
-            out = "/";
+            out.assign(1, '/'); // a literal here trips a GCC 12 -Wrestrict false positive
             found = true;
             break;
         case EFolder::eCurrent: {
