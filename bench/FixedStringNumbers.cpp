@@ -1,6 +1,7 @@
 // Streaming numbers into a fixed string against the raw C library (snprintf)
 // and std::to_chars into a stack buffer, in the same run. Every benchmark
 // counts heap allocations made inside its timed loop; the fixed string makes none.
+#include "bench/BenchAllocations.h"
 #include "foundation/ZCFixedString.h"
 
 #include <benchmark/benchmark.h>
@@ -17,28 +18,6 @@
 namespace tl = TOLVA_NAMESPACE;
 
 namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// The counting allocator hands out malloc blocks, so free is the right release.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n)
-{
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-namespace {
 
 const double kDoubles[] = {0.0, 3.14159265358979, -2.5e-3, 123456.789, 1e10, -0.1, 42.0, 7.25e-8};
 const float kFloats[] = {0.0f, 3.14159f, -2.5e-3f, 12345.6f, 1e7f, -0.1f, 42.0f, 7.25e-3f};
@@ -48,13 +27,13 @@ const unsigned long long kUints[] = {0, 9, 4096, 65535, 4294967295ull, 123456789
 // Runs the loop and records the heap allocations made while it ran.
 template <class Body> void Measure(benchmark::State& state, Body body)
 {
-    const long before = gAllocations.load();
+    const long before = tolva_bench::Allocations();
     std::size_t i = 0;
     for (auto _ : state) {
         body(i & 7);
         ++i;
     }
-    state.counters["allocs"] = double(gAllocations.load() - before);
+    state.counters["allocs"] = double(tolva_bench::Allocations() - before);
 }
 
 void FixedDouble(benchmark::State& state)

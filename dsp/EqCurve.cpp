@@ -1,6 +1,7 @@
 // The EQ response curve functions of the section record.
 #include "dsp/Biquad.h"
 
+#include "algorithm/ZCParam_Base.h"
 #include "foundation/ZCPoint2D.h"
 
 #include <algorithm>
@@ -58,9 +59,11 @@ int CentreIndex(const BIQUAD& s, int n)
 }
 
 } // namespace
-template <class T>
-void ZUInit_ZPlain_Axes(unsigned N, tl::ZCPoint2D<T>* points, tl::ZTScaleFunc scale, tl::sSCALE_INFO* scaleInfo,
-                        TTolvaComplex<double>* e1, TTolvaComplex<double>* e2, unsigned sampleRate, double offset)
+namespace {
+
+template <class T, class Hz>
+void InitAxes(unsigned N, tl::ZCPoint2D<T>* points, Hz frequencyOf, TTolvaComplex<double>* e1,
+              TTolvaComplex<double>* e2, unsigned sampleRate, double offset)
 {
     if (N < 2 || !points || !e1 || !e2)
         return;
@@ -69,13 +72,31 @@ void ZUInit_ZPlain_Axes(unsigned N, tl::ZCPoint2D<T>* points, tl::ZTScaleFunc sc
     const T y = StoreY<T>(std::round(offset));
     double p = 0.0;
     for (unsigned i = 0; i < N; ++i, p += step) {
-        const double f = scale ? scale(p, scaleInfo) : p;
-        const double w = kTwoPi * std::min(f / rs, 0.49999999);
+        const double w = kTwoPi * std::min(frequencyOf(p) / rs, 0.49999999);
         e1[i] = {std::cos(-w), std::sin(-w)};
         e2[i] = {std::cos(-2.0 * w), std::sin(-2.0 * w)};
         points[i].y = y;
         points[i].x = StoreY<T>(std::round(p));
     }
+}
+
+} // namespace
+
+template <class T>
+void ZUInit_ZPlain_Axes(unsigned N, tl::ZCPoint2D<T>* points, const tl::ZCParam_Base* param, TTolvaComplex<double>* e1,
+                        TTolvaComplex<double>* e2, unsigned sampleRate, double offset)
+{
+    InitAxes(
+        N, points, [param](double state) { return param ? param->StateToRealWorld(state) : 0.0; }, e1, e2, sampleRate,
+        offset);
+}
+
+template <class T>
+void ZUInit_ZPlain_Axes(unsigned N, tl::ZCPoint2D<T>* points, tl::ZTScaleFunc scale, tl::sSCALE_INFO* scaleInfo,
+                        TTolvaComplex<double>* e1, TTolvaComplex<double>* e2, unsigned sampleRate, double offset)
+{
+    InitAxes(
+        N, points, [=](double state) { return scale ? scale(state, scaleInfo) : 0.0; }, e1, e2, sampleRate, offset);
 }
 
 template <class T>
@@ -138,6 +159,10 @@ void ComputeSingleBiquadCurve(int N, BIQUAD* section, tl::ZCPoint2D<T>* points, 
     sec.recomputeFlag = 1;
 }
 
+template TOLVA_API void ZUInit_ZPlain_Axes<short>(unsigned, tl::ZCPoint2D<short>*, const tl::ZCParam_Base*,
+                                                  TTolvaComplex<double>*, TTolvaComplex<double>*, unsigned, double);
+template TOLVA_API void ZUInit_ZPlain_Axes<float>(unsigned, tl::ZCPoint2D<float>*, const tl::ZCParam_Base*,
+                                                  TTolvaComplex<double>*, TTolvaComplex<double>*, unsigned, double);
 template TOLVA_API void ZUInit_ZPlain_Axes<short>(unsigned, tl::ZCPoint2D<short>*, tl::ZTScaleFunc, tl::sSCALE_INFO*,
                                                   TTolvaComplex<double>*, TTolvaComplex<double>*, unsigned, double);
 template TOLVA_API void ZUInit_ZPlain_Axes<float>(unsigned, tl::ZCPoint2D<float>*, tl::ZTScaleFunc, tl::sSCALE_INFO*,

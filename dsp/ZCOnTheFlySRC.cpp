@@ -177,7 +177,8 @@ int ZCOnTheFlySRC::CheckRequest(int inputRate, int outputRate, E_SRC_Flags flags
     m_channels = channels;
     SetFilter(inputRate, outputRate, m_halfLength, flags, m_flags);
     ComputeDimensions();
-    if (m_halfLength > kMaxHalfLength)
+    // Below 2 kHz the guard band swallows the whole passband (a cutoff of 0 or less).
+    if (m_halfLength > kMaxHalfLength || m_cutoff <= 0.0)
         return eOutOfRangeNumber;
     return eNoErr;
 }

@@ -1,5 +1,6 @@
 #include "foundation/ZUSMPTETime.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,23 @@
 TOLVA_BEGIN_NAMESPACE
 
 namespace {
+
+// Saturates instead of overflowing: texts and counts from outside may hold any number.
+int ToInt(double value)
+{
+    if (std::isnan(value))
+        return 0;
+    if (value >= double(INT_MAX))
+        return INT_MAX;
+    if (value <= double(INT_MIN))
+        return INT_MIN;
+    return int(value);
+}
+
+int ToInt(int64_t value)
+{
+    return value > INT_MAX ? INT_MAX : (value < INT_MIN ? INT_MIN : int(value));
+}
 
 bool IsDropRate(int rate)
 {
@@ -62,7 +80,7 @@ float ZUFrameRateToFloat(int rate)
 int ZUDropFrames(int frames)
 {
     const int r = frames % 18000;
-    return frames - 18 * (frames / 18000) - 2 * (r / 1800);
+    return ToInt(int64_t(frames) - 18 * int64_t(frames / 18000) - 2 * int64_t(r / 1800));
 }
 
 int ZUUnDropFrames(int frames)
@@ -75,7 +93,7 @@ int ZUUnDropFrames(int frames)
         if (extra > 18)
             extra = 18;
     }
-    return frames + 18 * (frames / 17982) + extra;
+    return ToInt(int64_t(frames) + 18 * int64_t(frames / 17982) + extra);
 }
 
 void ZUFramesToSMPTEString(int input, bool withSubFrames, ZCFixedStringBase& text, int rate)
@@ -141,26 +159,29 @@ int ZUSMPTEStringToFrames(const char* text, bool withSubFrames, int rate)
     if (IsDropRate(rate)) {
         // The whole frames go through the drop-frame count; the sub-frame part rides along.
         const double whole = std::floor(total);
-        value = ZUDropFrames(int(whole)) + (total - whole);
+        value = ZUDropFrames(ToInt(whole)) + (total - whole);
     }
-    return withSubFrames ? int(std::floor(value * 100 + 0.5)) : int(value);
+    return withSubFrames ? ToInt(std::floor(value * 100 + 0.5)) : ToInt(value);
 }
 
 int ZUMilisecToSubFrames(double milliseconds, float frameRate)
 {
-    return int(milliseconds * 0.1 * frameRate);
+    return ToInt(milliseconds * 0.1 * frameRate);
 }
 
 int ZUSamplesToSubFrames(double samples, float frameRate, double sampleRate)
 {
-    return int(std::round(samples * 100.0 * frameRate / sampleRate));
+    return ToInt(std::round(samples * 100.0 * frameRate / sampleRate));
 }
 
 int64_t ZUSubFramesToSamples(int subFrames, float frameRate, double sampleRate)
 {
     if (subFrames < 0 || frameRate == 0)
         return 0;
-    return int64_t(std::round(subFrames * sampleRate / (double(frameRate) * 100.0)));
+    const double samples = std::round(subFrames * sampleRate / (double(frameRate) * 100.0));
+    if (!(samples < 9.2e18 && samples > -9.2e18))
+        return samples > 0 ? INT64_MAX : 0;
+    return int64_t(samples);
 }
 
 TOLVA_END_NAMESPACE

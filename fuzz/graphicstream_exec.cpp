@@ -1,7 +1,9 @@
 // Runs arbitrary bytes through the bounded stream engine with every back end.
 #include "graphicstream/ZCGSGraphExtractor.h"
+#include "graphicstream/ZCGraphicStreamToSVG.h"
 #include "graphicstream/ZCGraphicStreamToYAML.h"
 #include "tests/support/GraphicStreamNullEngine.h"
+#include "xml/CXMLElement.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::vector<gs::GraphInfo> graphs;
         gs::ZCGSGraphExtractor extractor(graphs);
         extractor.ExecStream(bytes.data(), bytes.size());
+    }
+    {
+        TOLVA_NAMESPACE::XML::CXMLElement root;
+        gs::ZCGraphicStreamToSVG svg(&root);
+        svg.ExecStream(bytes.data(), bytes.size());
     }
     return 0;
 }

@@ -79,6 +79,11 @@ ZCGraphicStreamEngineBase::ZCGraphicStreamEngineBase()
 
 ZCGraphicStreamEngineBase::~ZCGraphicStreamEngineBase() = default;
 
+void ZCGraphicStreamEngineBase::SetWindowRect(const ZURect<short>& rect)
+{
+    m_windowRect = rect;
+}
+
 int ZCGraphicStreamEngineBase::DrawPNGDeprecated(SGSDrawPNGDeprecated& old)
 {
     SGSDrawPNG png = FromDeprecated(old);
@@ -211,6 +216,7 @@ void ZCGraphicStreamEngineBase::RegisterEndFrame()
 
 void ZCGraphicStreamEngineBase::BeforeExceStream()
 {
+    m_timing.Start();
     ResetResContainersCount();
     std::memset(m_streamName, 0, sizeof(m_streamName));
     m_commandCount = 0;
@@ -219,6 +225,7 @@ void ZCGraphicStreamEngineBase::BeforeExceStream()
 void ZCGraphicStreamEngineBase::AfterExceStream()
 {
     CloseRedundantResContainers();
+    m_timing.Stop();
 }
 
 SGSData* ZCGraphicStreamEngineBase::GetLatestDataOfPurpose(int purpose)

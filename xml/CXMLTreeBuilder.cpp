@@ -44,7 +44,14 @@ bool Skipping(const State* s)
 
 void AddAttributes(CXMLElement* element, const XML_Char** atts)
 {
-    for (; atts != nullptr && atts[0] != nullptr; atts += 2)
+    if (atts == nullptr || atts[0] == nullptr)
+        return;
+    // One allocation for the whole attribute text.
+    std::size_t total = 0;
+    for (const XML_Char** a = atts; a[0] != nullptr; a += 2)
+        total += std::strlen(a[0]) + std::strlen(a[1]) + 4;
+    element->ReserveAttribs(total);
+    for (; atts[0] != nullptr; atts += 2)
         element->AddAttrib(atts[0], atts[1]);
 }
 

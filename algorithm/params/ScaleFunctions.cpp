@@ -81,23 +81,25 @@ void sSCALE_INFO::SetResolution(double resolution)
     OverQuantize = std::isfinite(inv) ? inv : 0.0;
 }
 
+// The linear functions need no test of their input: a value that is not
+// finite stays so through the formula and the final test answers 0.
 double LinearScale(double state, sSCALE_INFO* info)
 {
-    if (!info || !std::isfinite(state))
+    if (!info)
         return 0.0;
     return FiniteOrZero(RoundToResolution(info->b * state + info->a, info));
 }
 
 double ExtendedResLinearScale(double state, sSCALE_INFO* info)
 {
-    if (!info || !std::isfinite(state))
+    if (!info)
         return 0.0;
     return FiniteOrZero(std::floor((info->b * state + info->a) * info->OverQuantize + 0.5) * info->Quantize);
 }
 
 double InverseLinearScale(double x, sSCALE_INFO* info)
 {
-    if (!info || !std::isfinite(x) || info->b == 0.0)
+    if (!info || info->b == 0.0)
         return 0.0;
     return FiniteOrZero((x - info->a) / info->b);
 }

@@ -60,7 +60,7 @@ void ZCParam_Base::ResetMembers()
     m_dResetState = 0.0;
     m_dResetRealWorld = 0.0;
     m_ParamType = eParamTypeNotSet;
-    m_Flags = 0;
+    m_Flags.ClearAll();
     m_ScaleInfo.Reset();
     m_ToUpdate = 0;
     m_ScaleFunc = nullptr;
@@ -103,7 +103,7 @@ void ZCParam_Base::copy_members(const ZCParam_Base& other)
     BindDisplayFunc();
 }
 
-void ZCParam_Base::CopySetup(ZTParamSetup from, ZTParamSetup to)
+void ZCParam_Base::CopySetup(EPluginSetup from, EPluginSetup to)
 {
     if (!IsSetup(from) || !IsSetup(to))
         return;
@@ -242,7 +242,7 @@ int ZCParam_Base::SetScaleDefaults(double resetValue, const char* resetKind, dou
     // Clamp, map to the real world and derive the state back from it.
     auto settle = [this](const char* kind, double& state, double& realWorld) {
         state = std::clamp(FiniteOr(state, 0.0), 0.0, 1000.0);
-        realWorld = ScaleOrZero(state);
+        realWorld = StateToRealWorld(state);
         state = RealWorldToState(realWorld); // 0 without a scale function
         if (!Is(kind, "RealWorldExact"))
             state = std::round(state);
@@ -335,24 +335,6 @@ void ZCParam_Base::GetScaleGeneric(double& offset, double& slope, double& extra,
 
 // ---- conversions -------------------------------------------------------
 
-double ZCParam_Base::ScaleOrZero(double state) const
-{
-    // The library's scale functions never change the description.
-    return m_ScaleFunc ? m_ScaleFunc(state, const_cast<sSCALE_INFO*>(&m_ScaleInfo)) : 0.0;
-}
-
-double ZCParam_Base::StateToRealWorld(double state) const
-{
-    return ScaleOrZero(state);
-}
-
-double ZCParam_Base::RealWorldToState(double x) const
-{
-    if (!m_ScaleFunc || !m_InverseScaleFunc)
-        return 0.0;
-    return m_InverseScaleFunc(x, const_cast<sSCALE_INFO*>(&m_ScaleInfo));
-}
-
 double ZCParam_Base::QuantizeState(double state) const
 {
     if (!std::isfinite(state) || !(m_dStateStep > 0.0) || !std::isfinite(m_dStateStep))
@@ -360,16 +342,16 @@ double ZCParam_Base::QuantizeState(double state) const
     return std::floor(state / m_dStateStep + 0.5) * m_dStateStep;
 }
 
-bool ZCParam_Base::DoesNewStateChangeRealWorld(ZTParamSetup setup, double state) const
+bool ZCParam_Base::DoesNewStateChangeRealWorld(EPluginSetup setup, double state) const
 {
     if (!IsSetup(setup) || !m_ScaleFunc)
         return false;
     if (RealWorldToState(m_dRealWorld[setup]) == state)
         return false;
-    return ScaleOrZero(state) != m_dRealWorld[setup];
+    return StateToRealWorld(state) != m_dRealWorld[setup];
 }
 
-void ZCParam_Base::SetStateAndUpdate(double state, ZTParamSetup setup)
+void ZCParam_Base::SetStateAndUpdate(double state, EPluginSetup setup)
 {
     if (!IsSetup(setup) || !std::isfinite(state))
         return;
@@ -378,7 +360,7 @@ void ZCParam_Base::SetStateAndUpdate(double state, ZTParamSetup setup)
     m_ToUpdate = 3;
 }
 
-void ZCParam_Base::SetRealWorldAndUpdate(double x, ZTParamSetup setup)
+void ZCParam_Base::SetRealWorldAndUpdate(double x, EPluginSetup setup)
 {
     if (!IsSetup(setup) || !std::isfinite(x))
         return;
@@ -388,17 +370,17 @@ void ZCParam_Base::SetRealWorldAndUpdate(double x, ZTParamSetup setup)
     m_ToUpdate = 3;
 }
 
-double ZCParam_Base::UpdateRealWorldFromState(ZTParamSetup setup)
+double ZCParam_Base::UpdateRealWorldFromState(EPluginSetup setup)
 {
     if (!IsSetup(setup))
         return 0.0;
     // A real-world value that already lies on the state is kept exactly.
     if (RealWorldToState(m_dRealWorld[setup]) != m_dState[setup])
-        m_dRealWorld[setup] = FiniteOr(ScaleOrZero(m_dState[setup]), 0.0);
+        m_dRealWorld[setup] = FiniteOr(StateToRealWorld(m_dState[setup]), 0.0);
     return m_dRealWorld[setup];
 }
 
-double ZCParam_Base::UpdateStateFromRealWorld(ZTParamSetup setup)
+double ZCParam_Base::UpdateStateFromRealWorld(EPluginSetup setup)
 {
     if (!IsSetup(setup))
         return 0.0;
@@ -413,7 +395,7 @@ void ZCParam_Base::LimitRealWorld(double& x) const
         x = 0.0;
         return;
     }
-    x = ScaleOrZero(std::clamp(FiniteOr(RealWorldToState(x), 0.0), 0.0, 1000.0));
+    x = StateToRealWorld(std::clamp(FiniteOr(RealWorldToState(x), 0.0), 0.0, 1000.0));
 }
 
 bool ZCParam_Base::ValidateRealWorld(double x) const
@@ -422,40 +404,40 @@ bool ZCParam_Base::ValidateRealWorld(double x) const
         return false;
     double a, b;
     if (m_ParamType != eParamTypeDiscrete) {
-        a = ScaleOrZero(0.0);
-        b = ScaleOrZero(1000.0);
+        a = StateToRealWorld(0.0);
+        b = StateToRealWorld(1000.0);
     } else if (Is(m_scale_type, "toggleMap")) {
         a = 0.0;
         b = m_nStatesNum - 1;
     } else {
-        a = ScaleOrZero(0.0);
-        b = ScaleOrZero(m_nStatesNum - 1);
+        a = StateToRealWorld(0.0);
+        b = StateToRealWorld(m_nStatesNum - 1);
     }
     return std::min(a, b) - 1e-06 <= x && x <= std::max(a, b) + 1e-06;
 }
 
 int ZCParam_Base::SanityTests() const
 {
-    if (!IsFlagSet(eParamFlagPositiveTextEntryToNegative))
+    if (!m_Flags.Test(eParamFlagPositiveTextEntryToNegative))
         return 0;
     if (m_ParamType == eParamTypeDiscrete)
         return -1;
-    if (ScaleOrZero(0.0) > 0.0 || ScaleOrZero(1000.0) > 0.0)
+    if (StateToRealWorld(0.0) > 0.0 || StateToRealWorld(1000.0) > 0.0)
         return -1;
     return 0;
 }
 
-double ZCParam_Base::GetState(ZTParamSetup setup) const
+double ZCParam_Base::GetState(EPluginSetup setup) const
 {
     return IsSetup(setup) ? m_dState[setup] : 0.0;
 }
 
-double ZCParam_Base::GetRealWorld(ZTParamSetup setup) const
+double ZCParam_Base::GetRealWorld(EPluginSetup setup) const
 {
     return IsSetup(setup) ? m_dRealWorld[setup] : 0.0;
 }
 
-int ZCParam_Base::GetDisabledMode(ZTParamSetup setup) const
+int ZCParam_Base::GetDisabledMode(EPluginSetup setup) const
 {
     return IsSetup(setup) ? m_bDisabled[setup] : 0;
 }
@@ -485,11 +467,11 @@ void ZCParam_Base::CallDisplayFunc(double state, double realWorld, ZCFixedString
     m_DisplayFunc(state, realWorld, text);
 }
 
-void ZCParam_Base::UpdateValueString(ZTParamSetup setup)
+void ZCParam_Base::UpdateValueString(EPluginSetup setup)
 {
     if (!m_DisplayFunc || !IsSetup(setup))
         return;
-    if (!IsFlagSet(eParamFlagKeepValueString))
+    if (!m_Flags.Test(eParamFlagKeepValueString))
         m_ValueString.clear();
     CallDisplayFunc(m_dState[setup], m_dRealWorld[setup], m_ValueString);
 }
@@ -498,7 +480,7 @@ void ZCParam_Base::TranslateValueString(double state, ZCFixedStringBase& text) c
 {
     if (!m_DisplayFunc)
         return;
-    CallDisplayFunc(state, ScaleOrZero(state), text);
+    CallDisplayFunc(state, StateToRealWorld(state), text);
 }
 
 TOLVA_END_NAMESPACE

@@ -4,6 +4,8 @@
 // initial and reset values, flags and the value text.
 #include "algorithm/DisplayFunctions.h"
 #include "algorithm/ScaleFunctions.h"
+#include "foundation/EPluginSetup.h"
+#include "foundation/TBitVector.h"
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
 
@@ -36,11 +38,6 @@ enum EParamFlagBit : unsigned {
     eParamFlagLoadFromHostOnly = 17,
 };
 
-// Setup index of the per-setup values: 0 is setup A, 1 setup B. Other values
-// (the "active setup" -1 included) are resolved by the algorithm before they
-// get here; the value model ignores them.
-typedef int ZTParamSetup;
-
 class TOLVA_API ZCParam_Base {
 public:
     static constexpr double kNoMouseAcceleration = -1.0;
@@ -54,7 +51,7 @@ public:
     void ResetMembers();
     // Every field except the display strings, which keep what this record held.
     void copy_members(const ZCParam_Base& other);
-    void CopySetup(ZTParamSetup from, ZTParamSetup to);
+    void CopySetup(EPluginSetup from, EPluginSetup to);
 
     // Scale set-up.
     void SetScale(double minimum, double maximum, double resolution, int numStates, double extra, const char* scaleType,
@@ -82,22 +79,32 @@ public:
     const sSCALE_INFO& GetScaleInfo() const { return m_ScaleInfo; }
 
     // Conversions; none clamps or quantises unless its name says so.
-    double StateToRealWorld(double state) const;
-    double RealWorldToState(double x) const;
+    // Inline: they run on every drag and automation value. The library's scale
+    // functions never change the description they are handed.
+    double StateToRealWorld(double state) const
+    {
+        return m_ScaleFunc ? m_ScaleFunc(state, const_cast<sSCALE_INFO*>(&m_ScaleInfo)) : 0.0;
+    }
+    double RealWorldToState(double x) const
+    {
+        return m_ScaleFunc && m_InverseScaleFunc ? m_InverseScaleFunc(x, const_cast<sSCALE_INFO*>(&m_ScaleInfo)) : 0.0;
+    }
     double QuantizeState(double state) const;
-    bool DoesNewStateChangeRealWorld(ZTParamSetup setup, double state) const;
-    void SetStateAndUpdate(double state, ZTParamSetup setup);
-    void SetRealWorldAndUpdate(double x, ZTParamSetup setup);
-    double UpdateRealWorldFromState(ZTParamSetup setup);
-    double UpdateStateFromRealWorld(ZTParamSetup setup);
+    bool DoesNewStateChangeRealWorld(EPluginSetup setup, double state) const;
+    void SetStateAndUpdate(double state, EPluginSetup setup);
+    void SetRealWorldAndUpdate(double x, EPluginSetup setup);
+    double UpdateRealWorldFromState(EPluginSetup setup);
+    double UpdateStateFromRealWorld(EPluginSetup setup);
     void LimitRealWorld(double& x) const;
     bool ValidateRealWorld(double x) const;
     int SanityTests() const;
 
-    // Per-setup values; an unknown setup reads 0.
-    double GetState(ZTParamSetup setup) const;
-    double GetRealWorld(ZTParamSetup setup) const;
-    int GetDisabledMode(ZTParamSetup setup) const;
+    // Per-setup values of setup A or B. Any other setup (the active one, -1,
+    // included) is resolved by the algorithm first; here it reads 0 and
+    // writes nothing.
+    double GetState(EPluginSetup setup) const;
+    double GetRealWorld(EPluginSetup setup) const;
+    int GetDisabledMode(EPluginSetup setup) const;
 
     // Texts (cut at 127 characters).
     void GetLabelString(ZCFixedStringBase& text) const { text = m_LabelString; }
@@ -110,13 +117,11 @@ public:
     const ZCFixedString<127>& GetStringValue() const { return m_ValueString; }
 
     void SetDisplayFunc(ZTDisplayFunc function);
-    void UpdateValueString(ZTParamSetup setup);
+    void UpdateValueString(EPluginSetup setup);
     void TranslateValueString(double state, ZCFixedStringBase& text) const;
 
-    unsigned int GetFlags() const { return m_Flags; }
+    unsigned int GetFlags() const { return m_Flags.Value(); }
     void SetFlags(unsigned int flags) { m_Flags = flags; }
-    bool IsFlagSet(EParamFlagBit bit) const { return (m_Flags >> bit) & 1u; }
-    void SetFlag(EParamFlagBit bit, bool on) { m_Flags = on ? (m_Flags | (1u << bit)) : (m_Flags & ~(1u << bit)); }
     bool IsNeedToReset() const { return m_bNeedToReset; }
     void SetNeedToReset(bool on) { m_bNeedToReset = on; }
 
@@ -130,7 +135,7 @@ public:
     double m_dResetState;
     double m_dResetRealWorld;
     EParamType m_ParamType;
-    unsigned int m_Flags;
+    TBitVector<unsigned int> m_Flags;
     sSCALE_INFO m_ScaleInfo;
     ZCFixedString<127> m_LabelString;
     ZCFixedString<127> m_UnitsString;
@@ -147,8 +152,7 @@ public:
     bool m_bNeedToReset;
 
 private:
-    static bool IsSetup(ZTParamSetup setup) { return setup >= 0 && setup < kNumSetups; }
-    double ScaleOrZero(double state) const;
+    static bool IsSetup(EPluginSetup setup) { return setup >= 0 && setup < kNumSetups; }
     void SetContinuous(double offset, double slope, double resolution, ZTScaleFunc fine, ZTScaleFunc coarse,
                        ZTScaleFunc inverseFunc, const char* scaleType);
     // A discrete scale of that many positions with the given functions.

@@ -12,6 +12,10 @@
 #include <cstddef>
 #include <cstdint>
 
+TOLVA_BEGIN_NAMESPACE
+class ZCParam_Base;
+TOLVA_END_NAMESPACE
+
 template <class T> struct TTolvaComplex {
     T real;
     T imag;
@@ -43,9 +47,14 @@ static_assert(sizeof(BIQUAD) == 72);
 static_assert(sizeof(TTolvaComplex<double>) == 16);
 
 // Fills the x positions (0..1000), the y offset and the per-point unit vectors
-// e1 = e^-jw, e2 = e^-2jw of an N-point axis whose frequencies come from the
-// parameter's forward scale function (state -> Hz) and its scale description.
-// N must be at least 2.
+// e1 = e^-jw, e2 = e^-2jw of an N-point axis whose frequencies (Hz) come from
+// the parameter's forward scale (state -> real world; the algorithm's
+// parameter record passes as its value model). N must be at least 2.
+template <class T>
+TOLVA_API void ZUInit_ZPlain_Axes(unsigned N, TOLVA_NAMESPACE::ZCPoint2D<T>* points,
+                                  const TOLVA_NAMESPACE::ZCParam_Base* param, TTolvaComplex<double>* e1,
+                                  TTolvaComplex<double>* e2, unsigned sampleRate, double offset);
+// The same from a forward scale function and its description; no function gives 0 Hz.
 template <class T>
 TOLVA_API void ZUInit_ZPlain_Axes(unsigned N, TOLVA_NAMESPACE::ZCPoint2D<T>* points, TOLVA_NAMESPACE::ZTScaleFunc scale,
                                   TOLVA_NAMESPACE::sSCALE_INFO* scaleInfo, TTolvaComplex<double>* e1,
@@ -74,6 +83,12 @@ TOLVA_API int TotalShifts(int numSections, int cap, BIQUAD* sections);
 // 2*pi*min(f/fs, 0.49999999).
 TOLVA_API double Translate_Frequency(double frequency, int sampleRate);
 
+extern template TOLVA_API void ZUInit_ZPlain_Axes<short>(unsigned, TOLVA_NAMESPACE::ZCPoint2D<short>*,
+                                                         const TOLVA_NAMESPACE::ZCParam_Base*, TTolvaComplex<double>*,
+                                                         TTolvaComplex<double>*, unsigned, double);
+extern template TOLVA_API void ZUInit_ZPlain_Axes<float>(unsigned, TOLVA_NAMESPACE::ZCPoint2D<float>*,
+                                                         const TOLVA_NAMESPACE::ZCParam_Base*, TTolvaComplex<double>*,
+                                                         TTolvaComplex<double>*, unsigned, double);
 extern template TOLVA_API void ZUInit_ZPlain_Axes<short>(unsigned, TOLVA_NAMESPACE::ZCPoint2D<short>*,
                                                          TOLVA_NAMESPACE::ZTScaleFunc, TOLVA_NAMESPACE::sSCALE_INFO*,
                                                          TTolvaComplex<double>*, TTolvaComplex<double>*, unsigned,

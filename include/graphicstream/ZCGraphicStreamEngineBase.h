@@ -3,6 +3,8 @@
 // words, keeps one drawing state per open stream or frame and hands every
 // command to a virtual operation that a back end overrides.
 #include "foundation/TolvaNamespace.h"
+#include "foundation/UMicroseconds.h"
+#include "foundation/ZURect.h"
 #include "graphicstream/GraphicStreamRecords.h"
 
 #include <cstddef>
@@ -22,6 +24,8 @@ public:
     ZCGraphicStreamEngineBase(const ZCGraphicStreamEngineBase&) = delete;
     ZCGraphicStreamEngineBase& operator=(const ZCGraphicStreamEngineBase&) = delete;
 
+    // Kept for back ends.
+    virtual void SetWindowRect(const ZURect<short>& rect);
     virtual int BeginStream(SGSStream& stream) = 0;
     virtual int EndStream(SGSCommandHeader& header) = 0;
     virtual int BeginFrame(SGSFrame& frame) = 0;
@@ -85,6 +89,9 @@ public:
     const SGSStream& GetCurrentStream() const { return m_currentStream; }
     size_t GetLevelCount() const { return m_depth; }
     const SGSFont& GetDefaultFont() const { return m_defaultFont; }
+    const ZURect<short>& GetWindowRect() const { return m_windowRect; }
+    // Time spent in ExecStream, one interval per call.
+    const UMicrosecondsAccumulator& GetTiming() const { return m_timing; }
 
 protected:
     struct FrameState {
@@ -105,7 +112,9 @@ private:
     FrameState& PushLevel(const SGSFrame& head);
     int Dispatch(char* command, const SGSCommandHeader& header, bool& keepGoing);
 
+    ZURect<short> m_windowRect;
     SGSFont m_defaultFont;
+    UMicrosecondsAccumulator m_timing;
     size_t m_currentOffset = 0;
     unsigned m_commandCount = 0;
     char m_streamName[64] = {};

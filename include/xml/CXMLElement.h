@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ios>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,6 +53,15 @@ public:
     CXMLElement& operator=(CXMLElement&& other) noexcept;
     ~CXMLElement() override;
 
+    // Elements come from a pool of the library: trees are built and freed
+    // element by element, far more often than any other small object.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void* pointer, std::size_t size) noexcept;
+    static void operator delete(void* pointer, const std::nothrow_t&) noexcept;
+    static void operator delete(void*, void*) noexcept {}
+
     // Name (cut to 63 bytes on a character boundary), text and CDATA flag.
     const NameType& GetName() const { return m_Name; }
     const char* GetNameText() const { return m_Name.c_str(); }
@@ -90,6 +100,7 @@ public:
     void SetAttrib(const char* name, const char* value, std::size_t length);
     void SetAttrib(const char* name, int value);
     void SetAttrib(const char* name, float value);
+    void ReserveAttribs(std::size_t bytes) { m_Attribs.reserve(m_Attribs.size() + bytes); }
     bool AttribExists(const char* name) const;
     // Indices into the attribute text of the stored value and of its closing quote.
     bool FindAttribValuePosition(const char* name, std::size_t& begin, std::size_t& end) const;

@@ -177,9 +177,9 @@ TEST(DisplayFunctions, FloatTextsMatchPythonFormatting)
         seed ^= seed << 17;
         return seed;
     };
-    const double edges[] = {0.0,      -0.0,  -0.04,  0.05,    0.15,  0.25,   2.5,  -2.5,
-                            1.005,    0.125, 1e-300, -1e-300, 99.95, -99.95, 1e15, 123456789.98765,
-                            -7.77e20, 5e-5,  0.5,    1.5};
+    const double edges[] = {0.0,      -0.0,  -0.04,  0.05,    0.15,    0.25,   2.5,  -2.5,
+                            1.005,    0.125, 1e-300, -1e-300, 99.95,   -99.95, 1e15, 123456789.98765,
+                            -7.77e20, 5e-5,  0.5,    1.5,     -1.5e30, 1e300}; // the last two are cut at 31
     for (double e : edges)
         values.push_back(e);
     while (values.size() < 10000) {

@@ -12,6 +12,11 @@ namespace tl = TOLVA_NAMESPACE;
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const tl::EPluginSetup A = tl::eSetupA;
+const tl::EPluginSetup B = tl::eSetupB;
+// Setups the value model does not hold.
+const tl::EPluginSetup kCurrent = tl::eCurrentSetup;
+const tl::EPluginSetup kBeyond = static_cast<tl::EPluginSetup>(2);
 const double kInf = std::numeric_limits<double>::infinity();
 
 struct SetUp {
@@ -71,7 +76,7 @@ TEST(ParamBase, FreshParameterHasNoScale)
     EXPECT_FALSE(p.IsNeedToReset());
     EXPECT_EQ(p.StateToRealWorld(500), 0.0);
     EXPECT_EQ(p.RealWorldToState(5), 0.0);
-    EXPECT_FALSE(p.DoesNewStateChangeRealWorld(0, 700));
+    EXPECT_FALSE(p.DoesNewStateChangeRealWorld(A, 700));
     double x = 17;
     p.LimitRealWorld(x);
     EXPECT_EQ(x, 0.0);
@@ -268,9 +273,9 @@ TEST(ParamBase, ScaleDefaultsByKind)
         EXPECT_NEAR(p.m_dInitialRealWorld, c.initialRealWorld, 1e-9);
         EXPECT_NEAR(p.m_dResetState, c.resetState, 1e-9);
         EXPECT_NEAR(p.m_dResetRealWorld, c.resetRealWorld, 1e-9);
-        for (int s = 0; s < 2; ++s) {
-            EXPECT_EQ(p.GetState(s), p.m_dInitialState);
-            EXPECT_EQ(p.GetRealWorld(s), p.m_dInitialRealWorld);
+        for (auto setup : {A, B}) {
+            EXPECT_EQ(p.GetState(setup), p.m_dInitialState);
+            EXPECT_EQ(p.GetRealWorld(setup), p.m_dInitialRealWorld);
         }
     }
     // Without a scale function everything is 0.
@@ -290,51 +295,51 @@ TEST(ParamBase, StateAndRealWorldUpdates)
 {
     tl::ZCParam_Base p;
     p.SetScaleLin(-24, 24, 0.001);
-    p.SetRealWorldAndUpdate(12.3456, 1);
-    EXPECT_EQ(p.GetRealWorld(1), 12.3456);
-    EXPECT_NEAR(p.GetState(1), 757.2, 1e-9);
+    p.SetRealWorldAndUpdate(12.3456, B);
+    EXPECT_EQ(p.GetRealWorld(B), 12.3456);
+    EXPECT_NEAR(p.GetState(B), 757.2, 1e-9);
     EXPECT_EQ(p.m_ToUpdate, 3);
     // The same state keeps the exact real-world value; another recomputes it.
     p.m_ToUpdate = 0;
-    p.SetStateAndUpdate(p.GetState(1), 1);
-    EXPECT_EQ(p.GetRealWorld(1), 12.3456);
+    p.SetStateAndUpdate(p.GetState(B), B);
+    EXPECT_EQ(p.GetRealWorld(B), 12.3456);
     EXPECT_EQ(p.m_ToUpdate, 3);
-    p.SetStateAndUpdate(750, 1);
-    EXPECT_NEAR(p.GetRealWorld(1), 12.0, 1e-12);
-    EXPECT_EQ(p.GetState(0), 0.0) << "setup A untouched";
+    p.SetStateAndUpdate(750, B);
+    EXPECT_NEAR(p.GetRealWorld(B), 12.0, 1e-12);
+    EXPECT_EQ(p.GetState(A), 0.0) << "setup A untouched";
 
     // DoesNewStateChangeRealWorld: the state of the current value, and states
     // that round onto the same real-world value, change nothing.
     tl::ZCParam_Base coarse;
     coarse.SetScaleLin(0, 10, 1);
-    coarse.SetStateAndUpdate(500, 0);
-    EXPECT_FALSE(coarse.DoesNewStateChangeRealWorld(0, 500));
-    EXPECT_FALSE(coarse.DoesNewStateChangeRealWorld(0, 520));
-    EXPECT_TRUE(coarse.DoesNewStateChangeRealWorld(0, 560));
-    EXPECT_FALSE(coarse.DoesNewStateChangeRealWorld(5, 560)) << "unknown setup";
+    coarse.SetStateAndUpdate(500, A);
+    EXPECT_FALSE(coarse.DoesNewStateChangeRealWorld(A, 500));
+    EXPECT_FALSE(coarse.DoesNewStateChangeRealWorld(A, 520));
+    EXPECT_TRUE(coarse.DoesNewStateChangeRealWorld(A, 560));
+    EXPECT_FALSE(coarse.DoesNewStateChangeRealWorld(kBeyond, 560)) << "unknown setup";
 
     // Non-finite input and unknown setups are rejected, nothing is stored.
     p.m_ToUpdate = 0;
     for (double bad : {kNaN, kInf, -kInf}) {
-        p.SetStateAndUpdate(bad, 0);
-        p.SetRealWorldAndUpdate(bad, 0);
+        p.SetStateAndUpdate(bad, A);
+        p.SetRealWorldAndUpdate(bad, A);
         p.SetRealWorldInitialValue(bad);
         p.SetRealWorldResetValue(bad);
     }
-    p.SetStateAndUpdate(10, 2);
-    p.SetStateAndUpdate(10, -1);
-    EXPECT_EQ(p.GetState(0), 0.0);
+    p.SetStateAndUpdate(10, kBeyond);
+    p.SetStateAndUpdate(10, kCurrent);
+    EXPECT_EQ(p.GetState(A), 0.0);
     EXPECT_EQ(p.m_dInitialRealWorld, 0.0);
     EXPECT_EQ(p.m_ToUpdate, 0);
-    EXPECT_EQ(p.GetState(-1), 0.0);
+    EXPECT_EQ(p.GetState(kCurrent), 0.0);
 
     // No clamping on the way in: state 1250 is stored as given.
-    p.SetRealWorldAndUpdate(36, 0);
-    EXPECT_NEAR(p.GetState(0), 1250.0, 1e-9);
+    p.SetRealWorldAndUpdate(36, A);
+    EXPECT_NEAR(p.GetState(A), 1250.0, 1e-9);
     p.m_dRealWorld[0] = 0.0;
-    EXPECT_NEAR(p.UpdateStateFromRealWorld(0), 500.0, 1e-9);
+    EXPECT_NEAR(p.UpdateStateFromRealWorld(A), 500.0, 1e-9);
     p.m_dState[0] = 250;
-    EXPECT_NEAR(p.UpdateRealWorldFromState(0), -12.0, 1e-12);
+    EXPECT_NEAR(p.UpdateRealWorldFromState(A), -12.0, 1e-12);
 
     p.SetRealWorldInitialValue(6);
     EXPECT_NEAR(p.m_dInitialState, 625.0, 1e-9);
@@ -407,7 +412,7 @@ TEST(ParamBase, ValidationAndSanity)
             p.SetScaleToggle(2);
         else
             p.SetScaleLin(s.minimum, s.maximum, 1);
-        p.SetFlag(tl::eParamFlagPositiveTextEntryToNegative, s.flag);
+        p.m_Flags.Set(tl::eParamFlagPositiveTextEntryToNegative, s.flag);
         EXPECT_EQ(p.SanityTests(), s.result) << s.label;
     }
 }
@@ -416,16 +421,16 @@ TEST(ParamBase, ValueTextThroughTheDisplayFunction)
 {
     tl::ZCParam_Base p;
     p.SetScaleLin(-24, 24, 0.1);
-    p.SetStateAndUpdate(375, 0);
+    p.SetStateAndUpdate(375, A);
     p.SetValueString("old");
-    p.UpdateValueString(0);
+    p.UpdateValueString(A);
     EXPECT_STREQ(p.GetStringValue().c_str(), "old") << "no display function: untouched";
 
     p.SetDisplayFunc(tl::DisplayGainWithDB);
-    p.UpdateValueString(0);
+    p.UpdateValueString(A);
     EXPECT_STREQ(p.GetStringValue().c_str(), "-6.0 dB");
-    p.SetFlag(tl::eParamFlagKeepValueString, true);
-    p.UpdateValueString(0);
+    p.m_Flags.Set(tl::eParamFlagKeepValueString);
+    p.UpdateValueString(A);
     EXPECT_STREQ(p.GetStringValue().c_str(), "-6.0 dB-6.0 dB") << "bit 8 keeps the text";
 
     tl::ZCFixedString<127> text("v=");
@@ -435,7 +440,7 @@ TEST(ParamBase, ValueTextThroughTheDisplayFunction)
     p.SetDisplayFunc(nullptr);
     EXPECT_TRUE(static_cast<bool>(p.m_DisplayFunc)) << "empty becomes DisplayNothing";
     p.SetValueString("kept");
-    p.UpdateValueString(0);
+    p.UpdateValueString(A);
     EXPECT_STREQ(p.GetStringValue().c_str(), "kept");
 
     tl::ZCParam_Base never;
@@ -456,8 +461,8 @@ TEST(ParamBase, CopiesKeepTheirOwnDisplayStrings)
     original->m_svDisplayNames = {tl::ZCFixedString<127>("A"), tl::ZCFixedString<127>("B"),
                                   tl::ZCFixedString<127>("C")};
     original->SetDisplayFunc(tl::DisplayRealWorldString(nullptr));
-    original->SetStateAndUpdate(1, 0);
-    original->UpdateValueString(0);
+    original->SetStateAndUpdate(1, A);
+    original->UpdateValueString(A);
     EXPECT_STREQ(original->GetStringValue().c_str(), "B");
 
     tl::ZCParam_Base copy(*original);
@@ -472,9 +477,9 @@ TEST(ParamBase, CopiesKeepTheirOwnDisplayStrings)
     delete original;
 
     // Both copies show their own strings, never the deleted original's.
-    copy.UpdateValueString(0);
+    copy.UpdateValueString(A);
     EXPECT_STREQ(copy.GetStringValue().c_str(), "");
-    assigned.UpdateValueString(0);
+    assigned.UpdateValueString(A);
     EXPECT_STREQ(assigned.GetStringValue().c_str(), "y");
     // Also when the function is called directly, as controls do.
     tl::ZCFixedString<127> direct;
@@ -496,22 +501,22 @@ TEST(ParamBase, SetupsAndFlags)
 {
     tl::ZCParam_Base p;
     p.SetScaleLin(0, 10, 0.1);
-    p.SetStateAndUpdate(300, 0);
+    p.SetStateAndUpdate(300, A);
     p.m_bDisabled[0] = 2;
-    p.CopySetup(0, 1);
-    EXPECT_EQ(p.GetState(1), 300.0);
-    EXPECT_NEAR(p.GetRealWorld(1), 3.0, 1e-12);
-    EXPECT_EQ(p.GetDisabledMode(1), 2);
-    p.CopySetup(0, 7); // ignored
-    p.CopySetup(-1, 1);
-    EXPECT_EQ(p.GetDisabledMode(7), 0);
+    p.CopySetup(A, B);
+    EXPECT_EQ(p.GetState(B), 300.0);
+    EXPECT_NEAR(p.GetRealWorld(B), 3.0, 1e-12);
+    EXPECT_EQ(p.GetDisabledMode(B), 2);
+    p.CopySetup(A, kBeyond); // ignored
+    p.CopySetup(kCurrent, B);
+    EXPECT_EQ(p.GetDisabledMode(kBeyond), 0);
 
     p.SetFlags(0x20000 | 0x100);
-    EXPECT_TRUE(p.IsFlagSet(tl::eParamFlagLoadFromHostOnly));
-    EXPECT_TRUE(p.IsFlagSet(tl::eParamFlagKeepValueString));
-    EXPECT_FALSE(p.IsFlagSet(tl::eParamFlagNoDisplay));
-    p.SetFlag(tl::eParamFlagNoDisplay, true);
-    p.SetFlag(tl::eParamFlagKeepValueString, false);
+    EXPECT_TRUE(p.m_Flags.Test(tl::eParamFlagLoadFromHostOnly));
+    EXPECT_TRUE(p.m_Flags[tl::eParamFlagKeepValueString]);
+    EXPECT_FALSE(p.m_Flags.Test(tl::eParamFlagNoDisplay));
+    p.m_Flags[tl::eParamFlagNoDisplay] = true;
+    p.m_Flags.Clear(tl::eParamFlagKeepValueString);
     EXPECT_EQ(p.GetFlags(), 0x20002u);
     p.SetNeedToReset(true);
     EXPECT_TRUE(tl::ZCParam_Base(p).IsNeedToReset());

@@ -1,6 +1,7 @@
 #include "dsp/Biquad.h"
 
 #include "DspTestSupport.h"
+#include "algorithm/ZCParam_Base.h"
 #include "dsp/FilterDesign.h"
 
 #include <gtest/gtest.h>
@@ -156,6 +157,24 @@ TEST(Biquad, AxisFromTheForwardScale)
     EXPECT_EQ(f.points[1].x, 333.0f);
     EXPECT_EQ(f.points[2].x, 667.0f);
     EXPECT_EQ(f.points[3].y, 8.0f);
+}
+
+TEST(Biquad, AxisFromAParameterScale)
+{
+    tl::ZCParam_Base param;
+    param.SetScaleLog(20.0, 20000.0, 0.0);
+    constexpr unsigned N = 9;
+    std::vector<tl::ZCPoint2D<short>> points(N);
+    std::vector<TTolvaComplex<double>> e1(N), e2(N);
+    ZUInit_ZPlain_Axes<short>(N, points.data(), &param, e1.data(), e2.data(), 48000, 0.4);
+    for (unsigned i = 0; i < N; ++i) {
+        const double f = param.StateToRealWorld(i * 125.0);
+        EXPECT_NEAR(e1[i].real, std::cos(2 * kPi * std::min(f / 48000.0, 0.49999999)), 1e-12) << i;
+        EXPECT_EQ(points[i].x, static_cast<short>(i * 125));
+        EXPECT_EQ(points[i].y, 0);
+    }
+    EXPECT_NEAR(param.StateToRealWorld(0.0), 20.0, 1e-9);
+    EXPECT_NEAR(param.StateToRealWorld(1000.0), 20000.0, 1e-6);
 }
 
 TEST(Biquad, EqCurveMatchesSosfreqzWithinTruncation)

@@ -250,8 +250,8 @@ TEST(ZCOnTheFlySRC, NullBuffersAndUnservableRequestsAreRefused)
     struct Bad {
         int in, out, channels;
     };
-    for (const Bad& b :
-         {Bad{0, 48000, 1}, Bad{44100, -1, 1}, Bad{44100, 48000, 0}, Bad{44100, 48000, 9}, Bad{1, 192000, 1}}) {
+    for (const Bad& b : {Bad{0, 48000, 1}, Bad{44100, -1, 1}, Bad{44100, 48000, 0}, Bad{44100, 48000, 9},
+                         Bad{1, 192000, 1}, Bad{2000, 8000, 1}}) {
         ZCOnTheFlySRC src;
         EXPECT_EQ(src.Init(b.in, b.out, Flags(0), b.channels), tl::eOutOfRangeNumber) << b.in << ' ' << b.channels;
         EXPECT_FALSE(src.IsValid());
@@ -321,4 +321,38 @@ TEST(ZCOnTheFlySRC, CopiesContinueIndependentlyAndConvertKeepsState)
     std::vector<float> untouched(10, 3.0f);
     one.Convert(x.data(), untouched.data(), 5, nullptr);
     EXPECT_EQ(untouched, std::vector<float>(10, 3.0f));
+}
+
+// With half length 5000 the window holds the Kaiser table itself (entry i at
+// tap i); compare it with numpy's I0.
+TEST(ZCOnTheFlySRC, KaiserWindowAgainstNumpyI0)
+{
+    ZCOnTheFlySRC dims(4000, 396040, Flags(0));
+    ASSERT_EQ(dims.GetHalfLength(), 5000);
+    std::vector<double> sinc(dims.GetSincTableSize()), window(dims.GetWindowSize());
+    std::vector<float> ring(dims.GetRingSize());
+    ZCOnTheFlySRC src;
+    ASSERT_EQ(
+        src.InitPreallocated(4000, 396040, Flags(0), 1, sinc.data(), window.data(), ring.data(), dims.GetRingSize()),
+        0);
+    const char* script = R"(
+import numpy as np
+i = np.arange(5000)
+k = (np.i0(20.0 * np.sqrt(1.0 - (1.0 - i / 5000.0) ** 2)) / np.i0(20.0)).astype(np.float32)
+print(' '.join(repr(float(v)) for v in k))
+)";
+    const std::vector<double> k = dsp_test::PythonNumbers(script);
+    ASSERT_EQ(k.size(), 5000u);
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_NEAR(window[i], k[i], 2e-7 * k[i]) << i;
+    EXPECT_EQ(window[5000], 1.0);
+    EXPECT_NEAR(window[0], 2.2958e-8, 1e-12);
+    EXPECT_NEAR(window[2500], 0.073789, 1e-6);
+    EXPECT_NEAR(window[4000], 0.67453, 1e-5);
+    EXPECT_NEAR(window[4999], 0.99999958, 1e-7);
+    EXPECT_TRUE(std::is_sorted(window.begin(), window.end()));
+    // The sinc table: entry i is the band-limited sinc at i/1000 zero crossings.
+    const double a = ZCOnTheFlySRC::CalcCutoffCorrection(4000, 396040) * dsp_test::kPi / 1000.0;
+    for (int i : {1, 999, 1000, 123456})
+        EXPECT_NEAR(sinc[i], std::sin(i * a) / (i * a), 1e-9) << i;
 }

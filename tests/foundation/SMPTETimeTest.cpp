@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <ctime>
 #include <string>
 
@@ -83,6 +84,8 @@ TEST(SMPTETime, TextToFrames)
         {"0:01:00;02.25", true, eFrameRate30Drop, 180025}, // the sub-frames ride along
         {"1:30", false, eFrameRate24, 86400 + 30 * 1440},  // two fields: hours and minutes
         {"x:y", false, eFrameRate30, 0},
+        {"99999999999:00", false, eFrameRate30, INT_MAX}, // saturates rather than overflowing
+        {"-99999999999", true, eFrameRate30Drop, INT_MIN},
         {"", false, eFrameRate30, 0},
     };
     for (const Case& c : cases)
@@ -114,6 +117,8 @@ TEST(SMPTETime, RatesAndSubFrameConversions)
     EXPECT_EQ(ZUSubFramesToSamples(1, 30, 48000), 16);
     EXPECT_EQ(ZUSubFramesToSamples(-1, 30, 48000), 0);
     EXPECT_EQ(ZUSubFramesToSamples(100, 0, 48000), 0);
+    EXPECT_EQ(ZUMilisecToSubFrames(1e300, 30), INT_MAX);
+    EXPECT_EQ(ZUUnDropFrames(INT_MAX), INT_MAX);
 }
 
 TEST(SMPTETime, DateAndTimeTextMatchesTheCLibrary)

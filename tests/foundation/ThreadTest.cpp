@@ -43,8 +43,17 @@ public:
 
 } // namespace
 
+// A static lock is constant-initialised, so other static constructors may use it in any order.
+constinit tlThread::ThreadMutexInited gStaticLock;
+
 TEST(ThreadMutexInited, UninitialisedLockIsANoOp)
 {
+    EXPECT_FALSE(gStaticLock.is_init());
+    gStaticLock.init();
+    EXPECT_TRUE(gStaticLock.tryobtain());
+    gStaticLock.release();
+    gStaticLock.uninit();
+
     tlThread::ThreadMutexInited lock;
     EXPECT_FALSE(lock.is_init());
     EXPECT_TRUE(lock.tryobtain());

@@ -2,6 +2,7 @@
 #include "foundation/ZC16BytesID.h"
 #include "foundation/ZCFourCC.h"
 #include "xml/CXMLTreeBuilder.h"
+#include "xml/CXMLable.h"
 
 #include <gtest/gtest.h>
 
@@ -218,4 +219,22 @@ TEST(ZCXMLSerializer, CurrentElementAfterEndAndFilters)
     EXPECT_EQ(reader.get_num_array_elements("C", 0), 1u);
     EXPECT_TRUE(reader.Reading());
     EXPECT_FALSE(reader.Writing());
+}
+
+TEST(CXMLable, BaseReadsNothingAndAnswersTheElement)
+{
+    struct Derived : CXMLable {
+        int read = 0;
+        void ReadFromXML(const CXMLElement* e) override { read = e != nullptr ? 1 : 2; }
+    };
+    CXMLElement e("e", "");
+    CXMLable base;
+    base.ReadFromXML(&e);
+    EXPECT_EQ(base.WriteToXML(&e), &e);
+    EXPECT_EQ(e.size(), 0u);
+    Derived d;
+    CXMLable& asBase = d;
+    asBase.ReadFromXML(&e);
+    EXPECT_EQ(d.read, 1);
+    EXPECT_EQ(asBase.WriteToXML(nullptr), nullptr);
 }

@@ -1,0 +1,664 @@
+#include "files/ZCResContainer.h"
+
+#include "files/FMBundles.h"
+#include "files/ZCStFile.h"
+#include "files/ZCStFileReadFromZip.h"
+#include "files/rm/RMInternal.h"
+#include "foundation/ZCStMemObj.h"
+#include "foundation/ZTErrName.h"
+#include "platform/PlatformModuleResources.h"
+
+#include <algorithm>
+#include <boost/filesystem.hpp>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <yaml-cpp/yaml.h>
+
+TOLVA_BEGIN_NAMESPACE
+namespace {
+
+constexpr int kNotInBundle = -2008;
+constexpr int kInvalidHandle = -2013;
+constexpr const char* kNativeCodeFolder = "Contents/Linux64";
+constexpr const char* kModuleSuffix = ".so";
+
+std::string Upper(const char* text)
+{
+    std::string s = text ? text : "";
+    for (char& c : s)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Key texts become path elements: nothing that can leave the type's folder.
+bool IsSafeKeyText(const char* text)
+{
+    const std::string s = text ? text : "";
+    return s.find('/') == std::string::npos && s.find('\\') == std::string::npos && s.find("..") == std::string::npos &&
+           s.find(':') == std::string::npos;
+}
+
+bool IsSafeKey(const ZCResKey& key)
+{
+    return key.m_type.size() > 0 && IsSafeKeyText(key.m_type.c_str()) && IsSafeKeyText(key.m_id.c_str()) &&
+           IsSafeKeyText(key.m_variant.c_str());
+}
+
+template <std::uint32_t N>
+void SortUniqueAppend(std::vector<ZCFixedString<N>>& found, std::vector<ZCFixedString<N>>& out)
+{
+    std::sort(found.begin(), found.end(), [](const ZCFixedString<N>& a, const ZCFixedString<N>& b) { return a < b; });
+    found.erase(std::unique(found.begin(), found.end(),
+                            [](const ZCFixedString<N>& a, const ZCFixedString<N>& b) { return a.compare(b) == 0; }),
+                found.end());
+    out.insert(out.end(), found.begin(), found.end());
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::string WithoutLastExtension(const std::string& leaf)
+{
+    const size_t dot = leaf.rfind('.');
+    return dot == std::string::npos || dot == 0 ? leaf : leaf.substr(0, dot);
+}
+
+boost::filesystem::path AsBoost(const FM::ZCStPath& path)
+{
+    return boost::filesystem::path(path.GetNativePathString().c_str());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- description
+
+bool ZCResContainerInfo::IsNativeModuleFile(const FM::ZCStPath& path)
+{
+    if (!path.IsValid() || !path.IsFile(false))
+        return false;
+    const ZCFixedString<255> ext = path.GetExtension();
+    for (const char* known : {"so", "dll", "exe", "vst3", "dpm", "aaxplugin"})
+        if (ext.case_insensitive_compare(known) == 0)
+            return true;
+    return false;
+}
+
+ZCResContainerInfo::ZCResContainerInfo(const FM::ZCStPath& path, unsigned flags, int permission)
+    : ZUValidatable(eRMInvalidResContainer), m_requestedPath(path), m_flags(flags), m_permission(permission)
+{
+    try {
+        int code = eNoErr;
+        if (!path.IsValid(code)) {
+            SetError(code != eNoErr ? code : eFMIllegalPathRef);
+            return;
+        }
+        if (!FM::IsSameExtension(path.GetExtension().c_str(), "bundle")) {
+            if (IsNativeModuleFile(path)) {
+                m_containerPath = path;
+                m_kind = eKindNativeModule;
+                SetError(eNoErr);
+            } else {
+                SetError(eRMInvalidNativeResContainer);
+            }
+            return;
+        }
+        m_bundlePath = path;
+        if (!(flags & eNativeModuleOfBundle)) {
+            m_containerPath = FM::ZCStPath(path, "Contents/Resources");
+            code = m_containerPath.GetError();
+            if (code != eNoErr) {
+                SetError(code);
+                return;
+            }
+            m_kind = eKindBundle;
+        } else {
+            m_containerPath = FM::ZCStPath(path, kNativeCodeFolder);
+            const ZCFixedString<255> leaf(path.GetBase().c_str(), kModuleSuffix);
+            code = m_containerPath.Append(leaf.c_str());
+            if (code != eNoErr) {
+                SetError(code);
+                return;
+            }
+            m_kind = eKindNativeModule;
+        }
+        SetError(eNoErr);
+    } catch (int code) {
+        SetError(code != eNoErr ? code : eGenericErr);
+    } catch (...) {
+        SetError(eGenericErr);
+    }
+}
+
+ZCResContainerInfo::ZCResContainerInfo(ZTNativeDLLRefType* module, unsigned flags)
+    : ZUValidatable(eRMInvalidResContainer), m_flags(flags), m_permission(0), m_module(module)
+{
+    FM::ZCStPath file;
+    Utils::GetPathToOpenDLL(module, file);
+    int code = eNoErr;
+    if (!module || !file.IsValid(code)) {
+        SetError(module ? (code != eNoErr ? code : eFMIllegalPathRef) : eMemNullPointer);
+        return;
+    }
+    m_requestedPath = file;
+    if (flags & eNativeModuleOfBundle) {
+        m_containerPath = file;
+        m_kind = eKindNativeModule;
+        SetError(eNoErr);
+        return;
+    }
+    // The module lies in the native-code folder inside the bundle's "Contents".
+    m_bundlePath = FM::ZCStPath(file, "../../..");
+    if (!m_bundlePath.IsValid() || !FM::IsSameExtension(m_bundlePath.GetExtension().c_str(), "bundle")) {
+        SetError(kNotInBundle);
+        return;
+    }
+    m_containerPath = FM::ZCStPath(m_bundlePath, "Contents/Resources");
+    code = m_containerPath.GetError();
+    if (code != eNoErr) {
+        SetError(code);
+        return;
+    }
+    m_kind = eKindBundle;
+    SetError(eNoErr);
+}
+
+ZCResContainerInfo::~ZCResContainerInfo() = default;
+
+// ---------------------------------------------------------------- base
+
+ZCResContainer_Base::ZCResContainer_Base(const ZCResContainerInfo& info) : ZCResContainerInfo(info)
+{
+    m_lock.init();
+}
+
+ZCResContainer_Base::~ZCResContainer_Base()
+{
+    RM::Internal::DisposeAllLoaded(*this);
+    m_lock.uninit();
+}
+
+ZTResContainerType* ZCResContainer_Base::Handle()
+{
+    return reinterpret_cast<ZTResContainerType*>(this);
+}
+
+ZCResContainer_Base* ZCResContainer_Base::FromHandle(ZTResContainerType* handle)
+{
+    return reinterpret_cast<ZCResContainer_Base*>(handle);
+}
+
+ZCResContainer_Base* ZCResContainer_Base::Make(const ZCResContainerInfo& info)
+{
+    try {
+        switch (info.GetKind()) {
+        case eKindBundle:
+            return new ZCResContainer_Bundle(info);
+        case eKindNativeModule:
+            return new ZCResContainer_dll(info);
+        default:
+            return nullptr;
+        }
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+int ZCResContainer_Base::GetRawResSize(const ZCResKey&, unsigned& size)
+{
+    size = 0;
+    return eNotImplemented;
+}
+
+int ZCResContainer_Base::GetRawResourceData(const ZCResKey&, Utils::ZCStMemObj&)
+{
+    return eNotImplemented;
+}
+
+int ZCResContainer_Base::GetHMODULE(ZTNativeDLLRefType*& module) const
+{
+    module = m_module;
+    return module ? eNoErr : eRMInvalidNativeResContainer;
+}
+
+// ---------------------------------------------------------------- native module
+
+ZCResContainer_dll::ZCResContainer_dll(const ZCResContainerInfo& info)
+    : ZCResContainer_Base(info), m_table(std::make_unique<Platform::ModuleResourceTable>())
+{
+    // The resources are read from the module file; nothing is loaded.
+    SetError(m_table->Open(m_containerPath.GetNativePathString().c_str()));
+}
+
+ZCResContainer_dll::~ZCResContainer_dll() = default;
+
+bool ZCResContainer_dll::DoesResourceExist(const ZCResKey& key)
+{
+    // Modules hold no variants.
+    return key.m_variant.size() == 0 && m_table->Find(Upper(key.m_type.c_str()), key.m_id.c_str()) != nullptr;
+}
+
+FM::ZCStPath ZCResContainer_dll::GetContainerPath() const
+{
+    return m_containerPath;
+}
+
+int ZCResContainer_dll::GetPathToActualFile(const ZCResKey& key, FM::ZCStPath& path)
+{
+    if (!DoesResourceExist(key))
+        return eFMFileNotFound;
+    path = m_containerPath;
+    return eNoErr;
+}
+
+int ZCResContainer_dll::GetPathToTheoreticalFile(const ZCResKey& key, FM::ZCStPath& path)
+{
+    if (!DoesResourceExist(key) || !IsSafeKey(key))
+        return eFMFileNotFound;
+    path = FM::ZCStPath(m_containerPath, key.m_type.c_str());
+    return path.Append(key.m_id.c_str());
+}
+
+int ZCResContainer_dll::GetResTypeList(std::vector<ZCFixedString<31>>& types)
+{
+    std::vector<ZCFixedString<31>> found;
+    for (const auto& e : m_table->Entries())
+        if (e.type.size() < 32)
+            found.emplace_back(e.type.c_str());
+    SortUniqueAppend(found, types);
+    return eNoErr;
+}
+
+int ZCResContainer_dll::GetResIDList(const char* type, std::vector<ZCFixedString<31>>& ids)
+{
+    const std::string wanted = Upper(type);
+    for (const auto& e : m_table->Entries())
+        if (!e.named && Upper(e.type.c_str()) == wanted)
+            ids.emplace_back(static_cast<long long>(e.id));
+    return eNoErr;
+}
+
+int ZCResContainer_dll::LoadResource(ZTResourceType& resource)
+{
+    const Platform::ModuleResourceEntry* e =
+        resource.key.m_variant.size() ? nullptr
+                                      : m_table->Find(Upper(resource.key.m_type.c_str()), resource.key.m_id.c_str());
+    if (!e)
+        return eRMResNotFound;
+    resource.data = nullptr;
+    resource.size = 0;
+    if (e->size == 0)
+        return eNoErr;
+    ZTPtr block = Utils::NewZTPtrClear(e->size);
+    if (!block)
+        return eMemNullPointer;
+    std::copy(m_table->Bytes(*e), m_table->Bytes(*e) + e->size, block);
+    resource.data = block;
+    resource.size = e->size;
+    return eNoErr;
+}
+
+int ZCResContainer_dll::WriteIntoModule(ZTResourceType&)
+{
+    if (m_permission == 0)
+        return eFMPermissionErr;
+    // No update session is opened for a module, so the handle is never valid.
+    return kInvalidHandle;
+}
+
+int ZCResContainer_dll::AddToStorage(ZTResourceType& r)
+{
+    return WriteIntoModule(r);
+}
+int ZCResContainer_dll::UpdateInStorage(ZTResourceType& r)
+{
+    return WriteIntoModule(r);
+}
+int ZCResContainer_dll::DeleteFromStorage(ZTResourceType& r)
+{
+    return WriteIntoModule(r);
+}
+
+// ---------------------------------------------------------------- bundle folder
+
+ZCResContainer_Bundle::ZCResContainer_Bundle(const ZCResContainerInfo& info) : ZCResContainer_Base(info)
+{
+    if (!FM::IsExistingBundle(m_bundlePath)) {
+        SetError(kNotInBundle);
+        return;
+    }
+    ReadConfiguration();
+}
+
+ZCResContainer_Bundle::~ZCResContainer_Bundle()
+{
+    m_readers.clear();
+}
+
+void ZCResContainer_Bundle::ReadConfiguration()
+{
+    FM::ZCStPath yaml(m_containerPath, "resource_config.yaml");
+    if (yaml.IsFile(false)) {
+        Utils::ZCStMemObj text;
+        if (FM::ReadFileToZCStMemObj(yaml, text) != eNoErr)
+            return;
+        try {
+            const YAML::Node root = YAML::Load(std::string(text.GetPtr() ? text.GetPtr() : "", text.GetPtrSize()));
+            if (!root.IsMap())
+                return;
+            // Entries that are not text-to-text pairs are skipped.
+            if (const YAML::Node ext = root["Extensions"]; ext && ext.IsMap())
+                for (const auto& pair : ext)
+                    if (pair.first.IsScalar() && pair.second.IsScalar())
+                        m_extensions[ZCFixedString<31>(pair.first.Scalar())] = ZCFixedString<15>(pair.second.Scalar());
+            if (const YAML::Node red = root["Redirection"]; red && red.IsMap())
+                for (const auto& pair : red)
+                    if (pair.first.IsScalar() && pair.second.IsScalar())
+                        m_redirections[ZCFixedString<255>(pair.first.Scalar())] =
+                            ZCFixedString<255>(pair.second.Scalar());
+        } catch (...) {
+            m_extensions.clear();
+            m_redirections.clear();
+        }
+        return;
+    }
+    FM::ZCStPath list(m_containerPath, "extensions.txt");
+    Utils::ZCStMemObj text;
+    if (!list.IsFile(false) || FM::ReadFileToZCStMemObj(list, text) != eNoErr)
+        return;
+    std::istringstream words(std::string(text.GetPtr() ? text.GetPtr() : "", text.GetPtrSize()));
+    std::string type, ext;
+    while (words >> type >> ext)
+        m_extensions[ZCFixedString<31>(type)] = ZCFixedString<15>(ext);
+}
+
+ZCFixedString<15> ZCResContainer_Bundle::Extension(const char* type) const
+{
+    auto it = m_extensions.find(ZCFixedString<31>(type));
+    return it == m_extensions.end() ? ZCFixedString<15>() : it->second;
+}
+
+bool ZCResContainer_Bundle::InsideBundle(const FM::ZCStPath& path) const
+{
+    boost::system::error_code ec1, ec2;
+    const boost::filesystem::path root = boost::filesystem::weakly_canonical(AsBoost(m_bundlePath), ec1);
+    const boost::filesystem::path p = boost::filesystem::weakly_canonical(AsBoost(path), ec2);
+    if (ec1 || ec2)
+        return false;
+    auto r = root.begin();
+    auto q = p.begin();
+    for (; r != root.end(); ++r, ++q)
+        if (q == p.end() || *q != *r)
+            return false;
+    return q != p.end();
+}
+
+int ZCResContainer_Bundle::Resolve(const ZCResKey& key, FM::ZCStPath& working, FM::ZCStPath& actual)
+{
+    actual.Clear();
+    if (!IsSafeKey(key))
+        return eRMInvalidResID;
+    const ZCFixedString<15> ext = Extension(key.m_type.c_str());
+    ZCFixedString<255> leaf(ZCFixedString<63>(key.m_id.c_str()).c_str());
+    if (key.m_variant.size())
+        leaf << "?" << key.m_variant;
+    leaf << ext;
+    working = FM::ZCStPath(m_containerPath, key.m_type.c_str());
+    int code = working.Append(leaf.c_str());
+    if (code != eNoErr)
+        return code;
+    if (working.IsExist()) {
+        actual = working;
+        return eNoErr;
+    }
+    ZCFixedString<127> text(key.m_type.c_str(), "/");
+    text << key.m_id;
+    if (key.m_variant.size())
+        text << "?" << key.m_variant;
+    const ZCFixedString<255> resourceText(text, ext.c_str());
+    auto it = m_redirections.find(resourceText);
+    if (it != m_redirections.end()) {
+        FM::ZCStPath target(m_containerPath, key.m_type.c_str());
+        // A redirection may climb out of the type's folder, not out of the bundle.
+        if (target.Append(it->second.c_str()) == eNoErr && InsideBundle(target))
+            actual = target;
+    }
+    return eNoErr;
+}
+
+FM::ZCStPath ZCResContainer_Bundle::ArchivePath(const char* type) const
+{
+    const ZCFixedString<255> name(type, ".zip");
+    FM::ZCStPath inContents(m_bundlePath, "Contents");
+    inContents.Append(name.c_str());
+    if (inContents.IsFile(false))
+        return inContents;
+    return FM::ZCStPath(m_containerPath, name.c_str());
+}
+
+FM::ZCStFileReadFromZip* ZCResContainer_Bundle::ArchiveReader(const char* type)
+{
+    const ZCFixedString<31> name(type);
+    auto it = m_readers.find(name);
+    if (it != m_readers.end())
+        return it->second.get();
+    const FM::ZCStPath archive = ArchivePath(type);
+    if (!archive.IsFile(false))
+        return nullptr;
+    auto reader = std::make_unique<FM::ZCStFileReadFromZip>(archive);
+    FM::ZCStFileReadFromZip* p = reader.get();
+    m_readers[name] = std::move(reader);
+    return p;
+}
+
+int ZCResContainer_Bundle::Locate(const ZCResKey& key, FM::ZCStPath& actual, FM::ZCStPath& theoretical)
+{
+    FM::ZCStPath working, file;
+    int code = Resolve(key, working, file);
+    if (code != eNoErr)
+        return code;
+    if (file.IsValid() && file.IsExist()) {
+        actual = file;
+        theoretical = working;
+        return eNoErr;
+    }
+    FM::ZCStFileReadFromZip* reader = ArchiveReader(key.m_type.c_str());
+    if (!reader)
+        return eRMResNotFound;
+    const ZCFixedString<255> entry(key.m_id, Extension(key.m_type.c_str()).c_str());
+    unsigned compressed = 0, size = 0;
+    if (reader->GetEntrySize(entry.c_str(), compressed, size) != eNoErr)
+        return eRMResNotFound;
+    actual = ArchivePath(key.m_type.c_str());
+    theoretical = FM::ZCStPath(actual, entry.c_str());
+    return eNoErr;
+}
+
+bool ZCResContainer_Bundle::DoesResourceExist(const ZCResKey& key)
+{
+    auto it = m_loaded.find(key);
+    if (it != m_loaded.end() && !(it->second->flags & 0x2))
+        return true;
+    FM::ZCStPath actual, theoretical;
+    return Locate(key, actual, theoretical) == eNoErr;
+}
+
+FM::ZCStPath ZCResContainer_Bundle::GetContainerPath() const
+{
+    return m_bundlePath;
+}
+
+int ZCResContainer_Bundle::GetPathToActualFile(const ZCResKey& key, FM::ZCStPath& path)
+{
+    FM::ZCStPath theoretical;
+    return Locate(key, path, theoretical);
+}
+
+int ZCResContainer_Bundle::GetPathToTheoreticalFile(const ZCResKey& key, FM::ZCStPath& path)
+{
+    FM::ZCStPath actual;
+    return Locate(key, actual, path);
+}
+
+int ZCResContainer_Bundle::GetRawResSize(const ZCResKey& key, unsigned& size)
+{
+    size = 0;
+    FM::ZCStPath working, file;
+    int code = Resolve(key, working, file);
+    if (code != eNoErr)
+        return code;
+    if (file.IsValid() && file.IsFile(true)) {
+        const uint64_t bytes = file.GetFileSize();
+        if (bytes > 0xFFFFFFFFull)
+            return eFMFileSizeTooBig;
+        size = static_cast<unsigned>(bytes);
+        return file.GetError();
+    }
+    FM::ZCStFileReadFromZip* reader = ArchiveReader(key.m_type.c_str());
+    if (!reader)
+        return eFMFileNotFound;
+    const ZCFixedString<255> entry(key.m_id, Extension(key.m_type.c_str()).c_str());
+    unsigned compressed = 0;
+    return reader->GetEntrySize(entry.c_str(), compressed, size);
+}
+
+int ZCResContainer_Bundle::GetRawResourceData(const ZCResKey& key, Utils::ZCStMemObj& data)
+{
+    FM::ZCStPath working, file;
+    int code = Resolve(key, working, file);
+    if (code != eNoErr)
+        return code;
+    if (file.IsValid() && file.IsFile(true)) {
+        code = FM::ReadFileToZCStMemObj(file, data);
+        return code;
+    }
+    FM::ZCStFileReadFromZip* reader = ArchiveReader(key.m_type.c_str());
+    if (!reader)
+        return eFMFileNotFound;
+    const ZCFixedString<255> entry(key.m_id, Extension(key.m_type.c_str()).c_str());
+    unsigned compressed = 0, size = 0;
+    if (reader->IsValid() && reader->GetEntrySize(entry.c_str(), compressed, size) != eNoErr)
+        return eRMResNotFound;
+    return reader->ReadToZCStMemObj(entry.c_str(), data);
+}
+
+int ZCResContainer_Bundle::LoadResource(ZTResourceType& resource)
+{
+    Utils::ZCStMemObj data;
+    const int code = GetRawResourceData(resource.key, data);
+    if (code != eNoErr)
+        return code;
+    ZTPtr block = nullptr;
+    uint32_t size = 0;
+    data.GiveAway(block, size);
+    resource.data = block;
+    resource.size = size;
+    return eNoErr;
+}
+
+int ZCResContainer_Bundle::GetResTypeList(std::vector<ZCFixedString<31>>& types)
+{
+    std::vector<ZCFixedString<31>> found;
+    boost::system::error_code ec;
+    for (boost::filesystem::directory_iterator it(AsBoost(m_containerPath), ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const auto status = it->symlink_status(ec);
+        if (ec)
+            break;
+        std::string leaf = it->path().filename().string();
+        const bool isZip = boost::filesystem::is_regular_file(status) && EndsWith(leaf, ".zip");
+        if (!boost::filesystem::is_directory(status) && !isZip)
+            continue;
+        if (leaf.size() > 31)
+            continue;
+        if (isZip)
+            leaf.resize(leaf.size() - 4);
+        if (!leaf.empty())
+            found.emplace_back(leaf);
+    }
+    SortUniqueAppend(found, types);
+    return eNoErr;
+}
+
+int ZCResContainer_Bundle::GetResIDList(const char* type, std::vector<ZCFixedString<31>>& ids)
+{
+    if (!type || !*type || !IsSafeKeyText(type))
+        return eNoErr;
+    const std::string ext = Extension(type).c_str();
+    std::vector<ZCFixedString<31>> found;
+    const FM::ZCStPath folder(m_containerPath, type);
+    boost::system::error_code ec;
+    if (folder.IsFolder(false)) {
+        for (boost::filesystem::directory_iterator it(AsBoost(folder), ec), end; !ec && it != end; it.increment(ec)) {
+            const auto status = it->symlink_status(ec);
+            if (ec || !boost::filesystem::is_regular_file(status))
+                continue;
+            const std::string native = it->path().string();
+            if (!ext.empty() && !EndsWith(native, ext))
+                continue;
+            found.emplace_back(WithoutLastExtension(it->path().filename().string()));
+        }
+    } else {
+        const FM::ZCStPath archive = ArchivePath(type);
+        if (archive.IsFile(false)) {
+            FM::ZCStZipFileIterator entries(archive);
+            ZCFixedString<255> leaf;
+            while (entries.GetNextItemFromZip(leaf)) {
+                const std::string name = leaf.c_str();
+                if (EndsWith(name, ext))
+                    found.emplace_back(WithoutLastExtension(name));
+            }
+        }
+    }
+    SortUniqueAppend(found, ids);
+    return eNoErr;
+}
+
+int ZCResContainer_Bundle::WriteFile(ZTResourceType& resource)
+{
+    FM::ZCStPath working, actual;
+    int code = Resolve(resource.key, working, actual);
+    if (code != eNoErr)
+        return code;
+    // A resource without a file is created where it would be looked for.
+    const FM::ZCStPath target = actual.IsValid() ? actual : working;
+    if (!InsideBundle(target))
+        return eFMPermissionErr;
+    // Written beside the target and renamed over it, so a failed write
+    // leaves the old file whole.
+    Utils::ZCStMemObj bytes;
+    code = bytes.Assign(resource.data, resource.size);
+    if (code != eNoErr)
+        return code;
+    return FM::WriteFileFromZCStMemObj(target, bytes);
+}
+
+int ZCResContainer_Bundle::AddToStorage(ZTResourceType& resource)
+{
+    return WriteFile(resource);
+}
+int ZCResContainer_Bundle::UpdateInStorage(ZTResourceType& resource)
+{
+    return WriteFile(resource);
+}
+
+int ZCResContainer_Bundle::DeleteFromStorage(ZTResourceType& resource)
+{
+    FM::ZCStPath working, actual;
+    const int code = Resolve(resource.key, working, actual);
+    if (code != eNoErr)
+        return code;
+    if (actual.IsValid() && actual.IsFile(false) && InsideBundle(actual)) {
+        if (unlink(actual.GetNativePathString().c_str()) != 0)
+            return FM::ConvertFileSystemError(errno) ? FM::ConvertFileSystemError(errno) : eFMDeleteFailed;
+    }
+    return eNoErr;
+}
+
+TOLVA_END_NAMESPACE

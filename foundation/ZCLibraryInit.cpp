@@ -1,0 +1,130 @@
+#include "foundation/ZCLibraryInit.h"
+
+#include "files/RMResourceManager.h"
+#include "foundation/ZTErrName.h"
+#include "foundation/tlThread.h"
+#include "platform/PlatformModules.h"
+#include "platform/PluginViewManagerInit.h"
+
+#include <atomic>
+
+TOLVA_BEGIN_NAMESPACE
+namespace {
+
+constexpr uint64_t kLibraryOptions = 0x7A40;
+
+tlThread::ThreadMutexInited& StartupLock()
+{
+    // Never destroyed: the shut-down may run after the static objects ended.
+    static auto* lock = [] {
+        auto* m = new tlThread::ThreadMutexInited;
+        m->init();
+        return m;
+    }();
+    return *lock;
+}
+
+std::atomic<uint64_t> g_initFlags{0};
+ZTNativeDLLRefType* g_libraryInstance = nullptr;
+ZCLibraryInit* g_libraryInit = nullptr;
+
+void LibraryAttach() __attribute__((constructor));
+void LibraryDetach() __attribute__((destructor));
+
+void LibraryAttach()
+{
+    DllMain(static_cast<ZTNativeDLLRefType*>(Platform::ModuleOfAddress(reinterpret_cast<void*>(&LibraryAttach))),
+            eProcessAttach, nullptr);
+}
+
+void LibraryDetach()
+{
+    DllMain(g_libraryInstance, eProcessDetach, nullptr);
+}
+
+} // namespace
+
+ZCLibraryInit::ZCLibraryInit(ZTNativeDLLRefType* module, uint64_t options, const char* ownerName) : m_owner(ownerName)
+{
+    Init(module, options);
+}
+
+ZCLibraryInit::~ZCLibraryInit()
+{
+    Release();
+}
+
+int ZCLibraryInit::Init(ZTNativeDLLRefType* module, uint64_t options)
+{
+    tlThread::ZCThreadMutexLocker lock(StartupLock());
+    if (m_references < 0)
+        m_references = 0;
+    if (++m_references != 1)
+        return eNoErr;
+    m_options = options;
+    try {
+        if (m_options & eInitResourceManager)
+            RM::Init(m_options, m_owner.c_str());
+        if (m_options & eInitPluginViewManager)
+            PluginViewManager::Init(module, m_options);
+        if (m_options & eInitUtils)
+            Utils::Init(m_options);
+    } catch (...) {
+        // The services' results are not examined.
+    }
+    return eNoErr;
+}
+
+int ZCLibraryInit::Release()
+{
+    tlThread::ZCThreadMutexLocker lock(StartupLock());
+    if (--m_references != 0)
+        return eNoErr;
+    try {
+        if (m_options & eInitResourceManager)
+            RM::Dispose();
+        if (m_options & eInitPluginViewManager)
+            PluginViewManager::Dispose();
+    } catch (...) {
+    }
+    return eNoErr;
+}
+
+int DllMain(ZTNativeDLLRefType* module, unsigned long reason, void*)
+{
+    if (reason == eProcessAttach) {
+        g_libraryInstance = module;
+        if (!g_libraryInit)
+            g_libraryInit = new ZCLibraryInit(module, kLibraryOptions, "TolvaLib");
+    } else if (reason == eProcessDetach && g_libraryInit) {
+        delete g_libraryInit;
+        g_libraryInit = nullptr;
+    }
+    return 1;
+}
+
+ZTNativeDLLRefType* LibraryInstance()
+{
+    return g_libraryInstance;
+}
+
+ZCLibraryInit* GetLibraryInit()
+{
+    return g_libraryInit;
+}
+
+namespace Utils {
+
+int Init(uint64_t options)
+{
+    g_initFlags.store(options, std::memory_order_relaxed);
+    return eNoErr;
+}
+
+uint64_t GetInitFlags()
+{
+    return g_initFlags.load(std::memory_order_relaxed);
+}
+
+} // namespace Utils
+TOLVA_END_NAMESPACE

@@ -1,0 +1,480 @@
+#include "graphicstream/ZCGraphicStreamToSVG.h"
+
+#include "foundation/ZTErrName.h"
+#include "graphicstream/GraphicStreamConversions.h"
+#include "xml/CXMLElement.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+TOLVA_BEGIN_NAMESPACE
+namespace tlGS {
+namespace {
+
+constexpr const char* kSVGNamespace = "http://www.w3.org/2000/svg";
+constexpr const char* kXLinkNamespace = "http://www.w3.org/1999/xlink";
+constexpr char kHex[] = "0123456789ABCDEF";
+
+std::string Number(long long value)
+{
+    return std::to_string(value);
+}
+
+std::string HTMLColor(const SGSRGBAColor& color)
+{
+    ZCFixedString<15> text;
+    return SGSRGBAColorToHTMLColor(color, text);
+}
+
+// Opacity of a colour's alpha, or empty when it is opaque.
+std::string Opacity(const SGSRGBAColor& color)
+{
+    if (color.alpha == 255) {
+        return std::string();
+    }
+    char text[16];
+    std::snprintf(text, sizeof(text), "%.4g", color.alpha / 255.0);
+    return text;
+}
+
+// Control characters are not allowed in XML text.
+std::string XMLSafe(const char* bytes, size_t n)
+{
+    std::string text(bytes, n);
+    for (char& c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            c = '?';
+        }
+    }
+    return text;
+}
+
+// A path as the part of a file URL: bytes outside the unreserved set and "/"
+// are percent-encoded.
+std::string FileURLPath(const char* path)
+{
+    std::string out;
+    for (const char* p = path; *p; ++p) {
+        const unsigned char c = static_cast<unsigned char>(*p);
+        if (std::isalnum(c) || std::strchr("/-._~", c) != nullptr) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += kHex[c >> 4];
+            out += kHex[c & 15];
+        }
+    }
+    return out;
+}
+
+// A line pattern (bit 0 first, one pixel per bit) as dash lengths; empty for
+// a solid line. The runs start at a set bit after a clear one; offset says
+// where path position 0 falls in them.
+std::string DashArray(uint16_t pattern, int& offset)
+{
+    offset = 0;
+    if (pattern == 0xFFFF || pattern == 0) {
+        return std::string();
+    }
+    int start = 0;
+    while (((pattern >> start) & 1) == 0 || ((pattern >> ((start + 15) % 16)) & 1) != 0) {
+        start = (start + 1) % 16;
+        if (start == 0) {
+            break;
+        }
+    }
+    std::string out;
+    int run = 0;
+    bool on = true;
+    for (int i = 0; i < 16; ++i) {
+        const bool bit = ((pattern >> ((start + i) % 16)) & 1) != 0;
+        if (bit != on) {
+            out += (out.empty() ? "" : " ") + std::to_string(run);
+            run = 0;
+            on = bit;
+        }
+        ++run;
+    }
+    out += " " + std::to_string(run);
+    // Path position 0 lies at pattern bit 0, start bits before the first dash.
+    offset = (16 - start) % 16;
+    return out;
+}
+
+bool Mirrored(float scale)
+{
+    return std::isnan(scale) || scale < 0.0f;
+}
+
+} // namespace
+
+ZCGraphicStreamToSVG::ZCGraphicStreamToSVG(XML::CXMLElement* root) : m_root(root) {}
+
+ZCGraphicStreamToSVG::~ZCGraphicStreamToSVG() = default;
+
+const char* ZCGraphicStreamToSVG::NextID(ZCFixedStringBase& out)
+{
+    char text[8];
+    for (int i = 0; i < 8; ++i) {
+        text[i] = kHex[(m_idCounter >> (28 - 4 * i)) & 0xF];
+    }
+    out.append(text, 8);
+    ++m_idCounter;
+    return out.c_str();
+}
+
+XML::CXMLElement* ZCGraphicStreamToSVG::Current() const
+{
+    return m_elements.empty() ? nullptr : m_elements.back();
+}
+
+XML::CXMLElement* ZCGraphicStreamToSVG::Append(const char* name)
+{
+    XML::CXMLElement* parent = Current();
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    auto* element = new XML::CXMLElement(name, "");
+    parent->push_back(element); // the parent owns it from here on
+    return element;
+}
+
+int ZCGraphicStreamToSVG::Pop()
+{
+    if (m_elements.empty()) {
+        return eNoErr;
+    }
+    XML::CXMLElement* element = m_elements.back();
+    m_elements.pop_back();
+    XML::CXMLElement* parent = Current();
+    if (element != m_root && element->empty() && parent != nullptr) {
+        auto& children = parent->GetSubElements();
+        if (!children.empty() && children.back() == element) {
+            children.pop_back();
+            delete element;
+        }
+    }
+    return eNoErr;
+}
+
+const SGSFrame* ZCGraphicStreamToSVG::CurrentFrame() const
+{
+    const FrameState* level = CurrentLevel();
+    return level ? &level->frame : nullptr;
+}
+
+int ZCGraphicStreamToSVG::BeginStream(SGSStream& stream)
+{
+    XML::CXMLElement* svg = nullptr;
+    if (m_elements.empty()) {
+        if (m_root == nullptr) {
+            return eNoErr;
+        }
+        svg = m_root;
+        svg->SetName("svg");
+    } else {
+        svg = Append("svg");
+    }
+    m_elements.push_back(svg);
+    svg->SetAttrib("xmlns", kSVGNamespace);
+    svg->SetAttrib("xmlns:xlink", kXLinkNamespace);
+    svg->SetAttrib("version", "1.1");
+    svg->SetAttrib("width", Number(stream.rect.w) + "px");
+    svg->SetAttrib("height", Number(stream.rect.h) + "px");
+    return eNoErr;
+}
+
+int ZCGraphicStreamToSVG::EndStream(SGSCommandHeader&)
+{
+    return Pop();
+}
+
+int ZCGraphicStreamToSVG::BeginFrame(SGSFrame& frame)
+{
+    XML::CXMLElement* g = Append("g");
+    if (g == nullptr) {
+        return eNoErr;
+    }
+    m_elements.push_back(g);
+    g->SetAttrib("transform", "translate(" + Number(frame.rect.x) + ", " + Number(frame.rect.y) + ")");
+    g->SetAttrib("width", Number(frame.rect.w));
+    g->SetAttrib("height", Number(frame.rect.h));
+    return eNoErr;
+}
+
+int ZCGraphicStreamToSVG::EndFrame(SGSCommandHeader&)
+{
+    return Pop();
+}
+
+int ZCGraphicStreamToSVG::RotateFrame(SGSFrameRotate& rotate)
+{
+    if (XML::CXMLElement* rf = Append("rf")) {
+        rf->SetAttrib("angleDegrees", rotate.angleDegrees);
+        rf->SetAttrib("xOffset", rotate.xOffset);
+        rf->SetAttrib("yOffset", rotate.yOffset);
+    }
+    return eNoErr;
+}
+
+int ZCGraphicStreamToSVG::DrawOldStyle(SGSOldStyleDraw&)
+{
+    return eNoErr;
+}
+
+int ZCGraphicStreamToSVG::DrawPNG(SGSDrawPNG& png)
+{
+    const SGSFrame* frame = CurrentFrame();
+    if (png.ResID == kResIDNone || frame == nullptr) {
+        return eNoErr;
+    }
+    std::string file;
+    if (png.ResID == kResIDNamedByText) {
+        // The image is named by the latest text.
+        const SGSData* name = GetLatestDataOfPurpose(kPurposeText);
+        uint32_t count = 0;
+        const void* payload = name ? GetDataPayload(*name, count) : nullptr;
+        if (payload == nullptr || name->type != kTypeChar) {
+            return eNoErr;
+        }
+        file = FileURLPath(std::string(static_cast<const char*>(payload), count).c_str());
+    } else {
+        file = Number(png.ResID);
+    }
+    if (XML::CXMLElement* image = Append("image")) {
+        image->SetAttrib("width", Number(frame->rect.w));
+        image->SetAttrib("height", Number(frame->rect.h));
+        image->SetAttrib("href", file + ".png");
+    }
+    return eNoErr;
+}
+
+int ZCGraphicStreamToSVG::DrawTheText(SGSDrawText& command)
+{
+    const SGSFrame* frame = CurrentFrame();
+    if (frame == nullptr) {
+        return eNoErr;
+    }
+    std::string text;
+    if (const SGSData* data = GetLatestDataOfPurpose(kPurposeText)) {
+        uint32_t count = 0;
+        if (const void* payload = GetDataPayload(*data, count); payload && data->type == kTypeChar) {
+            text = XMLSafe(static_cast<const char*>(payload), count);
+        }
+    }
+    XML::CXMLElement* element = Append("text");
+    if (element == nullptr) {
+        return eNoErr;
+    }
+    element->SetText(text);
+    const SGSFont& font = GetFont();
+    element->SetAttrib("font-family", XMLSafe(font.name, strnlen(font.name, sizeof(font.name))));
+    element->SetAttrib("font-size", font.size);
+    const char* anchor = "start";
+    if (command.hAlign == kAlignHCenter) {
+        anchor = "middle";
+        element->SetAttrib("x", frame->rect.w / 2);
+    } else if (command.hAlign == kAlignRight) {
+        anchor = "end";
+        element->SetAttrib("x", frame->rect.w);
+    }
+    const char* baseline = "middle";
+    if (command.vAlign == kAlignBottom) {
+        baseline = "text-after-edge";
+        element->SetAttrib("y", frame->rect.h);
+    } else if (command.vAlign == kAlignVCenter) {
+        element->SetAttrib("y", frame->rect.h / 2);
+    } else if (command.vAlign == kAlignTop) {
+        baseline = "hanging";
+    }
+    element->SetAttrib("style", std::string("text-anchor: ") + anchor + ";dominant-baseline: " + baseline + ";");
+    element->SetAttrib("fill", HTMLColor(font.color));
+    if (const std::string opacity = Opacity(font.color); !opacity.empty()) {
+        element->SetAttrib("fill-opacity", opacity);
+    }
+    return eNoErr;
+}
+
+int ZCGraphicStreamToSVG::DrawOval(SGSDrawOval&)
+{
+    return eNoErr;
+}
+
+int ZCGraphicStreamToSVG::DrawVertices(SGSDrawVertices& command)
+{
+    const SGSFrame* frame = CurrentFrame();
+    SGSData* points = GetLatestDataOfPurpose(kPurposePoint2D);
+    uint32_t count = 0;
+    const void* payload = points ? GetDataPayload(*points, count) : nullptr;
+    if (frame == nullptr || payload == nullptr || count < 2) {
+        return eNoErr;
+    }
+    std::string values;
+    SGSDataToText(*points, payload, count - count % 2, " ", values);
+
+    const char* shape = nullptr;
+    bool filled = false;
+    std::string path;
+    switch (command.method) {
+    case kMethodPolygon:
+        shape = "polygon";
+        filled = true;
+        break;
+    case kMethodLineStrip:
+        shape = "polyline";
+        break;
+    case kMethodStraightLines:
+    case kMethodTriangleStrip:
+    case kMethodTriangleFan: {
+        // Separate segments and triangles have no element of their own: a path.
+        std::vector<std::string> xy;
+        std::string number;
+        for (char c : values + " ") {
+            if (c == ' ' || c == '\n') {
+                if (!number.empty()) {
+                    xy.push_back(number);
+                }
+                number.clear();
+            } else {
+                number += c;
+            }
+        }
+        const size_t n = xy.size() / 2;
+        auto at = [&xy](size_t i) { return xy[2 * i] + " " + xy[2 * i + 1]; };
+        if (command.method == kMethodStraightLines) {
+            for (size_t i = 0; i + 1 < n; i += 2) {
+                path += "M " + at(i) + " L " + at(i + 1) + " ";
+            }
+        } else {
+            filled = true;
+            for (size_t i = 0; i + 2 < n; ++i) {
+                const size_t first = command.method == kMethodTriangleFan ? 0 : i;
+                path += "M " + at(first) + " L " + at(i + 1) + " L " + at(i + 2) + " Z ";
+            }
+        }
+        if (path.empty()) {
+            return eNoErr;
+        }
+        shape = "path";
+        break;
+    }
+    default:
+        return eNoErr; // separate points have no SVG form
+    }
+
+    XML::CXMLElement* svg = Append("svg");
+    if (svg == nullptr) {
+        return eNoErr;
+    }
+    svg->SetAttrib("width", Number(frame->rect.w));
+    svg->SetAttrib("height", Number(frame->rect.h));
+    const int32_t logicalW = command.logical_size.w;
+    const int32_t logicalH = command.logical_size.h;
+    if (logicalW != 0 && logicalH != 0) {
+        svg->SetAttrib("viewBox", "0 0 " + Number(logicalW) + " " + Number(logicalH));
+    }
+    svg->SetAttrib("preserveAspectRatio", "none");
+
+    const int sx = Mirrored(command.scale.h) ? -1 : 1;
+    const int sy = Mirrored(command.scale.v) ? -1 : 1;
+    const long long tx = sx == 1 ? 0 : (logicalW != 0 ? logicalW : frame->rect.w);
+    const long long ty = sy == 1 ? 0 : (logicalH != 0 ? logicalH : frame->rect.h);
+    auto* g = new XML::CXMLElement("g", "");
+    svg->push_back(g);
+    g->SetAttrib("transform",
+                 "translate(" + Number(tx) + ", " + Number(ty) + ") scale(" + Number(sx) + ", " + Number(sy) + ")");
+
+    auto* element = new XML::CXMLElement(shape, "");
+    g->push_back(element);
+    if (path.empty()) {
+        element->SetAttrib("points", values);
+    } else {
+        element->SetAttrib("d", path);
+    }
+    const std::string color = HTMLColor(command.draw_color);
+    const std::string opacity = Opacity(command.draw_color);
+    if (filled) {
+        element->SetAttrib("fill", color);
+        if (!opacity.empty()) {
+            element->SetAttrib("fill-opacity", opacity);
+        }
+    } else {
+        element->SetAttrib("fill", "none");
+    }
+    const bool stroked =
+        command.method != kMethodTriangleStrip && command.method != kMethodTriangleFan && command.stroke_pattern != 0;
+    element->SetAttrib("stroke", stroked ? color : std::string("none"));
+    if (stroked) {
+        if (!opacity.empty()) {
+            element->SetAttrib("stroke-opacity", opacity);
+        }
+        char width[32];
+        std::snprintf(width, sizeof(width), "%gpx", static_cast<double>(command.stroke_width));
+        element->SetAttrib("stroke-width", width);
+        int offset = 0;
+        if (const std::string dashes = DashArray(command.stroke_pattern, offset); !dashes.empty()) {
+            element->SetAttrib("stroke-dasharray", dashes);
+            if (offset != 0) {
+                element->SetAttrib("stroke-dashoffset", Number(offset));
+            }
+        }
+        element->SetAttrib("vector-effect", "non-scaling-stroke");
+    }
+    return eNoErr;
+}
+
+int ZCGraphicStreamToSVG::ClipVertices(SGSDrawVertices&)
+{
+    return eNoErr;
+}
+
+int ZCGraphicStreamToSVG::ClipRect(SGSClipRect&)
+{
+    return eNoErr;
+}
+
+int ZCGraphicStreamToSVG::ResourcesBaseURL(SGSData& data)
+{
+    uint32_t count = 0;
+    const void* payload = GetDataPayload(data, count);
+    if (payload == nullptr || data.type != kTypeChar || m_root == nullptr) {
+        return eNoErr;
+    }
+    const std::string text(static_cast<const char*>(payload), std::min<uint32_t>(count, 1023));
+    FM::ZCStPath base(text.c_str());
+    if (!base.IsValid() || base.Append("Contents/Resources/PNG_") != eNoErr || !base.IsValid()) {
+        return eNoErr;
+    }
+    m_imageBasePath = base;
+    m_root->SetAttrib("xml:base", "file://" + FileURLPath(m_imageBasePath.GetNativePathString().c_str()) + "/");
+    return eNoErr;
+}
+
+int ZCGraphicStreamToSVG::Remark(SGSData& data)
+{
+    uint32_t count = 0;
+    const void* payload = GetDataPayload(data, count);
+    if (m_remarks && payload != nullptr && data.type == kTypeChar) {
+        if (XML::CXMLElement* desc = Append("desc")) {
+            desc->SetText(XMLSafe(static_cast<const char*>(payload), count));
+        }
+    }
+    return eNoErr;
+}
+
+int ZCGraphicStreamToSVG::MetaData(SGSData&)
+{
+    return eNoErr;
+}
+
+int ZCGraphicStreamToSVG::Data(SGSData&)
+{
+    return eNoErr;
+}
+
+} // namespace tlGS
+TOLVA_END_NAMESPACE

@@ -1,0 +1,400 @@
+#include "files/RMResourceManager.h"
+#include "files/ZCStPath.h"
+#include "files/ZCStRes.h"
+#include "files/rm/RMInternal.h"
+#include "foundation/ZCStMemObj.h"
+#include "foundation/ZTErrName.h"
+#include "support/ResourceFixtures.h"
+#include "support/TestEnvironment.h"
+
+#include <boost/filesystem.hpp>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+using namespace TOLVA_NAMESPACE;
+
+namespace {
+
+std::string Bytes(ZTResourceType* r)
+{
+    void* data = nullptr;
+    unsigned size = 0;
+    RM::GetResData(r, data);
+    RM::GetResSize(r, size);
+    return std::string(static_cast<const char*>(data), size);
+}
+
+unsigned Retains(ZTResourceType* r)
+{
+    unsigned n = 0;
+    RM::GetResRetainCount(r, n);
+    return n;
+}
+
+std::vector<std::string> Texts(const std::vector<ZCFixedString<31>>& v)
+{
+    std::vector<std::string> out;
+    for (const auto& s : v)
+        out.emplace_back(s.c_str());
+    return out;
+}
+
+ZTPtr HeapText(const char* text)
+{
+    ZTPtr p = Utils::NewZTPtr(static_cast<uint32_t>(std::strlen(text)));
+    std::memcpy(p, text, std::strlen(text));
+    return p;
+}
+
+// An open bundle container for one test.
+class Bundle : public testing::Test {
+protected:
+    void Open(const std::string& style = "plain")
+    {
+        m_bundle = tolva_test::MakeBundleFixture("Plug", style);
+        ASSERT_EQ(eNoErr, RM::OpenResContainer(FM::ZCStPath(m_bundle.c_str()), 2, m_container));
+    }
+    void TearDown() override
+    {
+        if (m_container)
+            RM::CloseResContainer(m_container);
+    }
+    std::string Res(const std::string& rel) const { return m_bundle + "/Contents/Resources/" + rel; }
+    std::string m_bundle;
+    ZTResContainerType* m_container = nullptr;
+};
+
+} // namespace
+
+TEST_F(Bundle, KeysResolveThroughConfigurationArchivesAndRedirections)
+{
+    struct Case {
+        const char* type;
+        const char* id;
+        int code;
+        const char* bytes;
+    } cases[] = {
+        {"GUIXML", "1000", eNoErr, "<GUI Name=\"plain\"/>"},
+        {"GUIXML", "1001", eNoErr, "<GUI Name=\"redirected\"/>"},
+        {"GUIXML", "1002", eRMResNotFound, nullptr}, // redirection out of the bundle
+        {"GUIXML", "2000", eNoErr, "<GUI Name=\"contents-zip\"/>"},
+        {"GUIXML", "3000", eRMResNotFound, nullptr}, // Contents/GUIXML.zip hides Resources/GUIXML.zip
+        {"PNG_", "12", eNoErr, "\x89PNG twelve"},
+        {"AVeryLongResourceTypeName", "5", eNoErr, "long type entry"},
+        {"AlgXML", "1000", eNoErr, "<cALGORITHM Name=\"alg\"/>"},
+        {"GUIXML", "9999", eRMResNotFound, nullptr},
+        {"GUIXML", "../1000", eRMInvalidResID, nullptr},
+        {"GUIXML", "a:b", eRMInvalidResID, nullptr},
+        {"../Resources/GUIXML", "1000", eRMInvalidResID, nullptr},
+    };
+    for (const char* style : {"plain", "single", "double", "flow"}) {
+        Open(style);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(style) + " " + c.type + "/" + c.id);
+            ZTResourceType* r = nullptr;
+            EXPECT_EQ(c.code, RM::GetAResource(m_container, ZCResKey(c.type, c.id), r));
+            EXPECT_EQ(c.code == eNoErr, RM::DoesResourceExist(m_container, ZCResKey(c.type, c.id)));
+            if (c.bytes) {
+                EXPECT_EQ(c.bytes, Bytes(r));
+                unsigned size = 0;
+                EXPECT_EQ(eNoErr, RM::GetRawResSize(m_container, ZCResKey(c.type, c.id), size));
+                EXPECT_EQ(std::strlen(c.bytes), size);
+            }
+            RM::ReleaseResource(r);
+        }
+        RM::CloseResContainer(m_container);
+    }
+}
+
+TEST_F(Bundle, ExtensionsTextCountsOnlyWithoutTheYAMLFile)
+{
+    Open("none");
+    ZTResourceType* r = nullptr;
+    // extensions.txt maps GUIXML to .txt and AlgXML twice, the later pair winning.
+    EXPECT_EQ(eRMResNotFound, RM::GetAResource(m_container, ZCResKey("GUIXML", "1000"), r));
+    EXPECT_EQ(eNoErr, RM::GetAResource(m_container, ZCResKey("AlgXML", "1000"), r));
+    RM::ReleaseResource(r);
+}
+
+TEST_F(Bundle, PathsTypeAndIdLists)
+{
+    Open();
+    FM::ZCStPath actual, theoretical;
+    ASSERT_EQ(eNoErr, RM::GetPathToActualFile(m_container, ZCResKey("GUIXML", "1001"), actual));
+    EXPECT_TRUE(FM::IsSameFile(actual.GetPathRef(), FM::ZCStPath(Res("Common/Main.xml").c_str()).GetPathRef()));
+    ASSERT_EQ(eNoErr, RM::GetPathToTheoreticalFile(m_container, ZCResKey("GUIXML", "2000"), theoretical));
+    EXPECT_EQ(m_bundle + "/Contents/GUIXML.zip/2000.xml", theoretical.GetNativePathString().c_str());
+    FM::ZCStPath container;
+    ASSERT_EQ(eNoErr, RM::GetContainerPath(m_container, container));
+    EXPECT_EQ(m_bundle, container.GetNativePathString().c_str());
+    EXPECT_EQ(1u, RM::GetRetainCount(FM::ZCStPath(Res("").c_str())));
+
+    std::vector<ZCFixedString<31>> types;
+    ASSERT_EQ(eNoErr, RM::GetResTypeList(m_container, types));
+    std::vector<std::string> names = Texts(types);
+    EXPECT_EQ((std::vector<std::string>{"AVeryLongResourceTypeName", "AlgXML", "Common", "GUIXML", "PNG_"}), names);
+
+    struct Case {
+        const char* type;
+        std::vector<std::string> ids;
+    } cases[] = {
+        {"GUIXML", {"1000", "1000?x"}}, {"PNG_", {"1000"}}, {"AVeryLongResourceTypeName", {"5"}}, {"Nope", {}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        std::vector<ZCFixedString<31>> ids;
+        EXPECT_EQ(eNoErr, RM::GetResIDList(m_container, c.type, ids));
+        EXPECT_EQ(c.ids, Texts(ids));
+    }
+    std::vector<short> numbers;
+    EXPECT_EQ(eNotJustANumber, RM::GetResIDList(m_container, "GUIXML", numbers));
+    EXPECT_EQ(2u, numbers.size());
+    EXPECT_EQ(1000, numbers[0]);
+}
+
+TEST_F(Bundle, CountsConversionTagsAndVariants)
+{
+    Open();
+    ZTResourceType *a = nullptr, *b = nullptr;
+    ASSERT_EQ(eNoErr, RM::GetAResource(m_container, "PNG_", 1000, a));
+    ASSERT_EQ(eNoErr, RM::GetAResource(m_container, "PNG_", 1000, b));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(2u, Retains(a));
+    RM::ZSResourceManagerInfo info;
+    EXPECT_EQ(eNoErr, RM::GetResourceManagerInfo(info, m_container));
+    EXPECT_EQ((std::vector<int>{1, 1, 1}), (std::vector<int>{info.containers, info.retainCounts, info.resources}));
+
+    // A loaded key asked for with other conversion functions is refused.
+    ZSResConvertFuncs other = RM::DefaultConvertFuncs();
+    other.tag = ZCFourCC("othr").Value();
+    ZTResourceType* c = nullptr;
+    EXPECT_EQ(eWrongObjectState, RM::GetAResource(m_container, "PNG_", 1000, c, &other));
+    EXPECT_EQ(nullptr, c);
+    RM::ReleaseResource(b);
+    RM::ReleaseResource(a);
+    EXPECT_EQ(nullptr, a);
+
+    // A variant is derived from the plain key and releases it at the end.
+    ZTResourceType* derived = nullptr;
+    void* data = nullptr;
+    unsigned size = 0;
+    ASSERT_EQ(eNoErr, RM::GetResourceAndData(m_container, ZCResKey("PNG_", "1000", "x"), derived, data, size));
+    EXPECT_EQ("\x89PNG plain image", std::string(static_cast<char*>(data), size));
+    ZTResourceType* plain = nullptr;
+    ASSERT_TRUE(RM::IsResourceLoaded(m_container, "PNG_", 1000, plain));
+    EXPECT_EQ(1u, Retains(plain));
+    RM::ReleaseResource(derived);
+    EXPECT_FALSE(RM::IsResourceLoaded(m_container, "PNG_", 1000, plain));
+    // A variant stored as its own file cannot be derived.
+    EXPECT_EQ(eRMResExists, RM::GetResourceAndData(m_container, ZCResKey("GUIXML", "1000", "x"), derived, data, size));
+    EXPECT_FALSE(RM::IsResourceLoaded(m_container, "GUIXML", 1000, plain));
+}
+
+TEST_F(Bundle, ReleasedHandlesAreRefusedNotRead)
+{
+    Open();
+    ZTResourceType* r = nullptr;
+    ASSERT_EQ(eNoErr, RM::GetAResource(m_container, "GUIXML", 1000, r));
+    ZTResourceType* stale = r;
+    RM::ZCStRes holder(m_container, ZCResKey("GUIXML", "1000"));
+    ASSERT_TRUE(holder.IsValid());
+    EXPECT_EQ(eNoErr, RM::ReleaseAllResources(m_container));
+    EXPECT_EQ(eRMResRefNotFound, RM::ReleaseResource(r));
+    EXPECT_EQ(eRMResRefNotFound, RM::RetainResource(stale));
+    void* data = nullptr;
+    EXPECT_EQ(eRMResRefNotFound, RM::GetResData(stale, data));
+    EXPECT_EQ(eRMInvalidResRef, RM::RetainResource(nullptr));
+    // The holder's destructor releases a dead handle harmlessly.
+}
+
+TEST_F(Bundle, AddUpdateDeleteAndWriteBack)
+{
+    Open();
+    ZTResourceType* r = nullptr;
+    ZTPtr refused = HeapText("x"); // stays the caller's when the add is refused
+    EXPECT_EQ(eRMResExists, RM::AddResource(m_container, "GUIXML", 2000, refused, 1, r));
+    Utils::DisposeZTPtr(refused);
+    ASSERT_EQ(eNoErr, RM::AddResource(m_container, "GUIXML", 4000, HeapText("<new/>"), 6, r));
+    uint32_t flags = 0;
+    RM::GetResFlags(r, flags);
+    EXPECT_EQ(RM::eResAdded, flags);
+    EXPECT_FALSE(boost::filesystem::exists(Res("GUIXML/4000.xml")));
+    ASSERT_EQ(eNoErr, RM::WriteResContainer(m_container));
+    EXPECT_EQ("<new/>", tolva_test::ReadFile(Res("GUIXML/4000.xml")));
+    RM::GetResFlags(r, flags);
+    EXPECT_EQ(0u, flags);
+
+    ASSERT_EQ(eNoErr, RM::UpdateResource(r, HeapText("<changed/>"), 10));
+    ASSERT_EQ(eNoErr, RM::WriteResource(r));
+    EXPECT_EQ("<changed/>", tolva_test::ReadFile(Res("GUIXML/4000.xml")));
+
+    // A resource that lives in an archive is written as a file beside it.
+    ZTResourceType* zipped = nullptr;
+    ASSERT_EQ(eNoErr, RM::AddOrReplaceResource(m_container, "GUIXML", 3000, HeapText("<over/>"), 7, zipped));
+    ASSERT_EQ(eNoErr, RM::WriteResContainer(m_container));
+    EXPECT_EQ("<over/>", tolva_test::ReadFile(Res("GUIXML/3000.xml")));
+
+    ASSERT_EQ(eNoErr, RM::MarkResourceForDelete(r));
+    ASSERT_EQ(eNoErr, RM::WriteResContainer(m_container));
+    EXPECT_FALSE(boost::filesystem::exists(Res("GUIXML/4000.xml")));
+    EXPECT_EQ(eRMResRefNotFound, RM::ReleaseResource(r));
+    RM::ReleaseResource(zipped);
+}
+
+TEST_F(Bundle, WritesBatchAfterThe31stResourceThenEvery30)
+{
+    Open();
+    static std::vector<std::string> events;
+    events.clear();
+    std::vector<ZTResourceType*> added;
+    for (int i = 0; i < 65; ++i) {
+        ZTResourceType* r = nullptr;
+        ASSERT_EQ(eNoErr, RM::AddResource(m_container, "Batch", static_cast<int16_t>(i), HeapText("b"), 1, r));
+        added.push_back(r);
+    }
+    RM::Internal::SetStorageObserver([](const char* e) { events.emplace_back(e); });
+    EXPECT_EQ(eNoErr, RM::WriteResContainer(m_container));
+    RM::Internal::SetStorageObserver(nullptr);
+    EXPECT_EQ((std::vector<std::string>{"begin", "end", "begin", "end", "begin", "end", "commit"}), events);
+    EXPECT_TRUE(boost::filesystem::exists(Res("Batch/64")));
+    RM::ReleaseResources(m_container, added.data(), static_cast<unsigned>(added.size()));
+}
+
+TEST(ResourceContainers, OpenCountsAndKinds)
+{
+    const std::string bundle = tolva_test::MakeBundleFixture("Kinds", "plain");
+    boost::filesystem::copy_file(TOLVA_TEST_RSRC_MODULE, bundle + "/Contents/Linux64/Kinds.so");
+    FM::ZCStPath path(bundle.c_str());
+    ZTResContainerType *a = nullptr, *b = nullptr, *native = nullptr;
+    ASSERT_EQ(eNoErr, RM::OpenResContainer(path, 0, a));
+    ASSERT_EQ(eNoErr, RM::OpenResContainer(path, 0, b));
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(2u, RM::GetRetainCount(a));
+    EXPECT_TRUE(RM::IsBundleResContainer(a));
+    ASSERT_EQ(eNoErr, RM::OpenResContainer(path, 0, native, 0x2));
+    EXPECT_NE(a, native);
+    EXPECT_FALSE(RM::IsBundleResContainer(native));
+    bool is = false;
+    EXPECT_EQ(eNoErr, RM::IsResContainer(path, is));
+    EXPECT_TRUE(is);
+    ZTResContainerType* keep = a;
+    EXPECT_EQ(eNoErr, RM::CloseResContainer(b));
+    EXPECT_EQ(nullptr, b);
+    EXPECT_TRUE(RM::IsOpenResContainer(keep));
+    EXPECT_EQ(eNoErr, RM::CloseResContainer(a));
+    EXPECT_FALSE(RM::IsOpenResContainer(keep));
+    EXPECT_EQ(eRMContainerNotFound, RM::CloseResContainer(keep));
+    EXPECT_EQ(eMemNullPointer, RM::CloseResContainer(a));
+    EXPECT_EQ(0u, RM::GetRetainCount(FM::ZCStPath((bundle + "/Contents/Resources").c_str())));
+    RM::CloseResContainer(native);
+
+    const std::string dir = tolva_test::MakeTempDir("kinds");
+    tolva_test::WriteFile(dir + "/plain.txt", "x");
+    ZTResContainerType* none = nullptr;
+    EXPECT_EQ(eRMInvalidNativeResContainer, RM::OpenResContainer(FM::ZCStPath((dir + "/plain.txt").c_str()), 0, none));
+    EXPECT_EQ(eRMInvalidResContainer, RM::OpenResContainer(FM::ZCStPath((dir + "/No.bundle").c_str()), 0, none));
+    EXPECT_EQ(nullptr, none);
+}
+
+TEST(ResourceContainers, NativeModuleResources)
+{
+    FM::ZCStPath module(TOLVA_TEST_RSRC_MODULE);
+    for (int permission : {0, 2}) {
+        ZTResContainerType* c = nullptr;
+        ASSERT_EQ(eNoErr, RM::OpenResContainer(module, permission, c));
+        std::vector<ZCFixedString<31>> types, ids;
+        RM::GetResTypeList(c, types);
+        EXPECT_EQ((std::vector<std::string>{"GUIXML", "PNG_", "TEXT", "VERSION"}), Texts(types));
+        RM::GetResIDList(c, "guixml", ids);
+        EXPECT_EQ((std::vector<std::string>{"1000"}), Texts(ids));
+        for (const char* id : {"1000", "MAIN"}) {
+            RM::ZCStRes res(c, ZCResKey("guixml", id));
+            ASSERT_TRUE(res.IsValid()) << id;
+            EXPECT_EQ(tolva_test::ReadFile(std::string(TOLVA_TEST_RSRC_FOLDER) + "/guixml/" + id + ".xml"),
+                      std::string(static_cast<char*>(res.GetResData()), res.GetResSize()));
+        }
+        FM::ZCStPath theoretical;
+        ASSERT_EQ(eNoErr, RM::GetPathToTheoreticalFile(c, "GUIXML", 1000, theoretical));
+        EXPECT_EQ(std::string(TOLVA_TEST_RSRC_MODULE) + "/GUIXML/1000", theoretical.GetNativePathString().c_str());
+        EXPECT_EQ(eFMFileNotFound, RM::GetPathToActualFile(c, "GUIXML", 1001, theoretical));
+        unsigned size = 0;
+        EXPECT_EQ(eNotImplemented, RM::GetRawResSize(c, ZCResKey("GUIXML", "1000"), size));
+        ZTNativeDLLRefType* handle = nullptr;
+        EXPECT_EQ(eRMInvalidNativeResContainer, RM::GetHMODULE(c, handle));
+        // Writing into a module fails.
+        ZTResourceType* r = nullptr;
+        ASSERT_EQ(eNoErr, RM::AddResource(c, "TEXT", 99, HeapText("t"), 1, r));
+        EXPECT_EQ(permission == 0 ? eFMPermissionErr : -2013, RM::WriteResContainer(c));
+        uint32_t flags = 0;
+        RM::GetResFlags(r, flags);
+        EXPECT_EQ(RM::eResAdded, flags); // a failed record stays flagged
+        RM::ReleaseResource(r);
+        RM::CloseResContainer(c);
+    }
+}
+
+TEST(ResourceContainers, AttachedModuleOfABundle)
+{
+    const std::string bundle = tolva_test::MakeBundleFixture("Attach", "plain");
+    const std::string so = bundle + "/Contents/Linux64/Attach.so";
+    boost::filesystem::copy_file(TOLVA_TEST_RSRC_MODULE, so);
+    ZTNativeDLLRefType* module = nullptr;
+    ASSERT_EQ(eNoErr, Utils::LoadDLL(FM::ZCStPath(so.c_str()), module));
+    {
+        RM::ZCStResContainer resources(module);
+        ASSERT_TRUE(resources.IsValid());
+        EXPECT_TRUE(RM::IsBundleResContainer(resources.GetResContainerRef()));
+        RM::ZCStResContainer native(module, 0x2);
+        ASSERT_TRUE(native.IsValid());
+        ZTNativeDLLRefType* handle = nullptr;
+        EXPECT_EQ(eNoErr, RM::GetHMODULE(native.GetResContainerRef(), handle));
+        EXPECT_EQ(module, handle);
+        std::vector<ZCResKey> keys;
+        EXPECT_EQ(eNoErr, resources.GetResourceListByType("PNG_", keys));
+        ASSERT_EQ(1u, keys.size());
+        EXPECT_STREQ("1000", keys[0].m_id.c_str());
+        RM::ZCStRes res(resources, ZCResKey("GUIXML", "1000"));
+        EXPECT_TRUE(res.IsValid());
+        EXPECT_EQ(1u, resources.number_of_loaded_resources());
+    }
+    Utils::ReleaseDLL(module);
+    ZTResContainerType* none = nullptr;
+    ZTNativeDLLRefType* self = nullptr;
+    Utils::GetNativeDLLRefOfFunction(reinterpret_cast<void*>(&RM::Init), self);
+    EXPECT_EQ(-2008, RM::AttachResContainer(self, none));
+}
+
+TEST(ResourceManagerStress, EightThreadsGetRetainAndRelease)
+{
+    const std::string bundle = tolva_test::MakeBundleFixture("Stress", "plain");
+    ZTResContainerType* c = nullptr;
+    ASSERT_EQ(eNoErr, RM::OpenResContainer(FM::ZCStPath(bundle.c_str()), 0, c));
+    const ZCResKey keys[] = {ZCResKey("GUIXML", "1000"), ZCResKey("PNG_", "1000"), ZCResKey("GUIXML", "2000"),
+                             ZCResKey("PNG_", "12")};
+    std::vector<std::thread> threads;
+    std::atomic<int> failures{0};
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 400; ++i) {
+                ZTResourceType* r = nullptr;
+                if (RM::GetAResource(c, keys[(i + t) % 4], r) != eNoErr) {
+                    ++failures;
+                    continue;
+                }
+                if (RM::RetainResource(r) != eNoErr || Bytes(r).empty())
+                    ++failures;
+                ZTResourceType* second = r;
+                RM::ReleaseResource(second);
+                if (RM::ReleaseResource(r) != eNoErr)
+                    ++failures;
+            }
+        });
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(0, failures.load());
+    RM::ZSResourceManagerInfo info;
+    RM::GetResourceManagerInfo(info, c);
+    EXPECT_EQ(0, info.resources);
+    RM::CloseResContainer(c);
+}
