@@ -61,6 +61,16 @@ std::string ExpandEnvironment(const std::string& text)
     return out;
 }
 
+int RawFigures(bool virtualSpace, uint64_t& total, uint64_t& available, uint64_t& used)
+{
+    Platform::MemoryStatus s;
+    Platform::GetMemoryStatus(s);
+    total = virtualSpace ? s.totalVirtual : s.totalPageFile;
+    available = virtualSpace ? s.availableVirtual : s.availablePageFile;
+    used = total >= available ? total - available : 0;
+    return eNoErr;
+}
+
 } // namespace
 
 int CopyStringToClipboard(const char* text)
@@ -78,22 +88,12 @@ int CopyStringToClipboard(const char* text)
 
 int GetPhysicalMemoryRawData(uint64_t& total, uint64_t& available, uint64_t& used)
 {
-    Platform::MemoryStatus s;
-    Platform::GetMemoryStatus(s);
-    total = s.totalPageFile;
-    available = s.availablePageFile;
-    used = total >= available ? total - available : 0;
-    return eNoErr;
+    return RawFigures(false, total, available, used);
 }
 
 int GetVirtualMemoryRawData(uint64_t& total, uint64_t& available, uint64_t& used)
 {
-    Platform::MemoryStatus s;
-    Platform::GetMemoryStatus(s);
-    total = s.totalVirtual;
-    available = s.availableVirtual;
-    used = total >= available ? total - available : 0;
-    return eNoErr;
+    return RawFigures(true, total, available, used);
 }
 
 int GetNormalizedMemoryUsagePercent(double& percent, bool virtualSpace)

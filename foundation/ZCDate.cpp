@@ -118,13 +118,13 @@ uint8_t ZCDate::Day() const
     return d.is_special() ? 0 : static_cast<uint8_t>(d.day().as_number());
 }
 
-void ZCDate::add_days(int n)
+template <class Step> void ZCDate::Move(const Step& step)
 {
     try {
         const bg::date d = FromNumber(DayNumber());
         if (d.is_special())
             return;
-        const bg::date r = d + bg::date_duration(n);
+        const bg::date r = step(d);
         if (InLimits(r))
             Set(NumberOf(r));
         else
@@ -132,6 +132,11 @@ void ZCDate::add_days(int n)
     } catch (...) {
         SetError(eDateError);
     }
+}
+
+void ZCDate::add_days(int n)
+{
+    Move([n](const bg::date& d) { return d + bg::date_duration(n); });
 }
 
 void ZCDate::add_weeks(int n)
@@ -141,18 +146,7 @@ void ZCDate::add_weeks(int n)
 
 void ZCDate::add_months(int n)
 {
-    try {
-        const bg::date d = FromNumber(DayNumber());
-        if (d.is_special())
-            return;
-        const bg::date r = d + bg::months(n);
-        if (InLimits(r))
-            Set(NumberOf(r));
-        else
-            SetError(eDateError);
-    } catch (...) {
-        SetError(eDateError);
-    }
+    Move([n](const bg::date& d) { return d + bg::months(n); });
 }
 
 void ZCDate::add_years(int n)

@@ -63,6 +63,8 @@ protected:
 
 private:
     void Set(uint32_t dayNumber);
+    // Applies a step of the date library; a result outside the limits sets -2009.
+    template <class Step> void Move(const Step& step);
 
     std::unique_ptr<uint32_t> m_Day;
 };
