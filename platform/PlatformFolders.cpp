@@ -76,7 +76,8 @@ std::string MachineFolder(const char* path)
     if (AbsoluteEnv("TOLVA_TEST_ROOT", root)) {
         while (root.size() > 1 && root.back() == '/')
             root.pop_back();
-        return root + "/machine" + path;
+        root.append("/machine").append(path);
+        return root;
     }
     return path;
 }
@@ -132,7 +133,7 @@ bool GetFolderText(EFolder folder, std::string& out)
             found = Home(out);
             break;
         case EFolder::eSystemDrive:
-            out = "/";
+            out.assign(1, '/');
             found = true;
             break;
         case EFolder::eCurrent: {

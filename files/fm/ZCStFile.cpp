@@ -213,9 +213,8 @@ int PutInPlace(const std::string& from, const std::string& to, bool replace)
 }
 
 // Whether a direct open for writing would be refused.
-int CheckReplaceable(const std::string& target, int& heldFd)
+int CheckReplaceable(const std::string& target)
 {
-    heldFd = -1;
     if (::access(target.c_str(), F_OK) != 0)
         return eNoErr;
     if (::access(target.c_str(), W_OK) != 0)
@@ -223,10 +222,7 @@ int CheckReplaceable(const std::string& target, int& heldFd)
     int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return eNoErr;
-    if (int err = Lock(fd, LOCK_EX))
-        return CloseQuietly(fd, err);
-    heldFd = fd;
-    return eNoErr;
+    return CloseQuietly(fd, Lock(fd, LOCK_EX));
 }
 
 } // namespace
@@ -448,8 +444,7 @@ int DuplicateFile(const ZTPathType* source, const ZTPathType* destination, ZECre
         return LastErrorCode();
     if (int err = Lock(in, LOCK_SH))
         return CloseQuietly(in, err);
-    int held = -1;
-    if (int err = CheckReplaceable(target, held))
+    if (int err = CheckReplaceable(target))
         return CloseQuietly(in, err);
     std::string temporary;
     int out = -1;
@@ -497,8 +492,6 @@ int DuplicateFile(const ZTPathType* source, const ZTPathType* destination, ZECre
         if (err != eNoErr)
             ::unlink(temporary.c_str());
     }
-    if (held >= 0)
-        ::close(held);
     ::close(in);
     return err;
 }
@@ -599,16 +592,12 @@ int Detail::WriteFileFromBytes(const ZTPathType* path, const void* data, std::ui
     std::string parent = ParentText(target);
     if (int err = CreateFolderText(parent))
         return err;
-    int held = -1;
-    if (int err = CheckReplaceable(target, held))
+    if (int err = CheckReplaceable(target))
         return err;
     mode_t finalMode = 0644;
     if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) {
-            if (held >= 0)
-                ::close(held);
+        if (S_ISDIR(st.st_mode))
             return eFMIsAFolder;
-        }
         finalMode = st.st_mode & 07777;
     }
     std::string temporary;
@@ -625,8 +614,6 @@ int Detail::WriteFileFromBytes(const ZTPathType* path, const void* data, std::ui
         if (err != eNoErr)
             ::unlink(temporary.c_str());
     }
-    if (held >= 0)
-        ::close(held);
     return err;
 }
 
