@@ -212,7 +212,9 @@ TEST_F(Bundle, AddUpdateDeleteAndWriteBack)
 {
     Open();
     ZTResourceType* r = nullptr;
-    EXPECT_EQ(eRMResExists, RM::AddResource(m_container, "GUIXML", 2000, HeapText("x"), 1, r));
+    ZTPtr refused = HeapText("x"); // stays the caller's when the add is refused
+    EXPECT_EQ(eRMResExists, RM::AddResource(m_container, "GUIXML", 2000, refused, 1, r));
+    Utils::DisposeZTPtr(refused);
     ASSERT_EQ(eNoErr, RM::AddResource(m_container, "GUIXML", 4000, HeapText("<new/>"), 6, r));
     uint32_t flags = 0;
     RM::GetResFlags(r, flags);

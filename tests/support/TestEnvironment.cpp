@@ -2,6 +2,8 @@
 
 #include <boost/filesystem.hpp>
 
+#include <cerrno>
+
 #include <cstdlib>
 #include <fcntl.h>
 #include <fstream>
@@ -94,6 +96,8 @@ ProcessResult RunProgram(const std::vector<std::string>& args, const std::string
     }
     size_t written = 0;
     int inFd = inPipe[1];
+    // Non-blocking, so a child that writes before it reads cannot deadlock us.
+    fcntl(inFd, F_SETFL, fcntl(inFd, F_GETFL) | O_NONBLOCK);
     if (input.empty()) {
         close(inFd);
         inFd = -1;
@@ -107,7 +111,8 @@ ProcessResult RunProgram(const std::vector<std::string>& args, const std::string
             ssize_t n = write(inFd, input.data() + written, input.size() - written);
             if (n > 0)
                 written += size_t(n);
-            if (n <= 0 || written == input.size()) {
+            bool retry = n < 0 && (errno == EAGAIN || errno == EINTR);
+            if ((n <= 0 && !retry) || written == input.size()) {
                 close(inFd);
                 inFd = -1;
             }

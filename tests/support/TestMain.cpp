@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // A child that exits before reading its input must not kill the test process.
+    std::signal(SIGPIPE, SIG_IGN);
     tolva_test::InstallTemporaryHome();
     int result = RUN_ALL_TESTS();
     tolva_test::RemoveTemporaryHome();
