@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 
 #include <cstring>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -89,7 +90,7 @@ void WriteTree(benchmark::State& state)
     for (auto _ : state) {
         std::ostringstream out;
         XML::WriteXMLToStream(out, &root, false, true, 0);
-        bytes = out.str().size();
+        bytes = static_cast<std::size_t>(out.tellp());
         benchmark::DoNotOptimize(bytes);
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(bytes));
@@ -141,13 +142,28 @@ void MapIDs(benchmark::State& state)
     }
 }
 
-// The anchor of the maps: a vector of the same pointers.
-void VectorOfPointers(benchmark::State& state)
+// The anchors of the maps: standard multimaps keyed by standard strings.
+void StdMultimapNames(benchmark::State& state)
 {
     const XML::CXMLElement& root = FlatTree();
     for (auto _ : state) {
-        std::vector<XML::CXMLElement*> v(root.begin(), root.end());
-        benchmark::DoNotOptimize(v.data());
+        std::multimap<std::string, XML::CXMLElement*> map;
+        for (XML::CXMLElement* e : root)
+            map.emplace(e->GetNameText(), e);
+        benchmark::DoNotOptimize(map.size());
+    }
+}
+
+void StdMapIDs(benchmark::State& state)
+{
+    const XML::CXMLElement& root = FlatTree();
+    for (auto _ : state) {
+        std::map<std::string, XML::CXMLElement*> map;
+        std::string id;
+        for (XML::CXMLElement* e : root)
+            if (e->GetAttrib("ID", id))
+                map.emplace(id, e);
+        benchmark::DoNotOptimize(map.size());
     }
 }
 
@@ -160,7 +176,8 @@ BENCHMARK(WriteTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(MemcpyWritten)->Unit(benchmark::kMillisecond);
 BENCHMARK(MapNames)->Unit(benchmark::kMillisecond);
 BENCHMARK(MapIDs)->Unit(benchmark::kMillisecond);
-BENCHMARK(VectorOfPointers)->Unit(benchmark::kMillisecond);
+BENCHMARK(StdMultimapNames)->Unit(benchmark::kMillisecond);
+BENCHMARK(StdMapIDs)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
@@ -168,6 +185,6 @@ int main(int argc, char** argv)
                                       {{"BuildTree", "ExpatNoHandlers"},
                                        {"BuildTree", "PugiLoad"},
                                        {"WriteTree", "MemcpyWritten"},
-                                       {"MapNames", "VectorOfPointers"},
-                                       {"MapIDs", "VectorOfPointers"}});
+                                       {"MapNames", "StdMultimapNames"},
+                                       {"MapIDs", "StdMapIDs"}});
 }

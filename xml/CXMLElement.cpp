@@ -6,6 +6,9 @@
 
 #include <cstring>
 #include <locale>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <sstream>
 
 TOLVA_BEGIN_NAMESPACE
@@ -99,7 +102,99 @@ template <typename T> std::string StreamText(T value, CXMLElement::Manipulator m
     return s.str();
 }
 
+// A free list of element-sized slots carved from large blocks; slots are
+// reused and never handed back to the heap. Sanitizer builds use the heap so
+// that element misuse stays visible.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolElements = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPoolElements = false;
+#else
+constexpr bool kPoolElements = true;
+#endif
+#else
+constexpr bool kPoolElements = true;
+#endif
+
+class ElementPool {
+public:
+    void* Take()
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        if (m_Free != nullptr) {
+            Slot* slot = m_Free;
+            m_Free = slot->next;
+            return slot;
+        }
+        if (m_Left == 0) {
+            m_Next = static_cast<char*>(::operator new(kSlotsPerBlock* kSlotSize));
+            m_Left = kSlotsPerBlock;
+        }
+        void* slot = m_Next;
+        m_Next += kSlotSize;
+        --m_Left;
+        return slot;
+    }
+    void Give(void* pointer)
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        Slot* slot = static_cast<Slot*>(pointer);
+        slot->next = m_Free;
+        m_Free = slot;
+    }
+
+private:
+    struct Slot {
+        Slot* next;
+    };
+    static constexpr std::size_t kSlotSize =
+        (sizeof(CXMLElement) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
+    static constexpr std::size_t kSlotsPerBlock = 512;
+    std::mutex m_Lock;
+    Slot* m_Free = nullptr;
+    char* m_Next = nullptr;
+    std::size_t m_Left = 0;
+};
+
+// Never destroyed: elements may outlive every other static object.
+ElementPool& Pool()
+{
+    static ElementPool* pool = new ElementPool;
+    return *pool;
+}
+
 } // namespace
+
+void* CXMLElement::operator new(std::size_t size)
+{
+    if (!kPoolElements || size != sizeof(CXMLElement))
+        return ::operator new(size);
+    return Pool().Take();
+}
+
+// From the heap: the pool may later take such a slot over (it never hands
+// slots back), but a failed construction must free it to the heap.
+void* CXMLElement::operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return ::operator new(size, std::nothrow);
+}
+
+void CXMLElement::operator delete(void* pointer, const std::nothrow_t&) noexcept
+{
+    ::operator delete(pointer);
+}
+
+void CXMLElement::operator delete(void* pointer, std::size_t size) noexcept
+{
+    if (pointer == nullptr)
+        return;
+    if (!kPoolElements || size != sizeof(CXMLElement)) {
+        ::operator delete(pointer);
+        return;
+    }
+    Pool().Give(pointer);
+}
 
 std::size_t Utf8CutLength(const char* text, std::size_t length, std::size_t maxBytes)
 {

@@ -8,46 +8,38 @@ namespace XML {
 
 namespace {
 
-enum class EscapeKind { Text, Attribute };
+enum class EscapeKind { Text, StoredAttribute };
 
-void AppendEscaped(std::string& out, const char* text, std::size_t length, EscapeKind kind)
+// Entities by byte; null for bytes written as they are.
+struct EscapeTable {
+    const char* entity[256] = {};
+    constexpr EscapeTable(EscapeKind kind)
+    {
+        entity[static_cast<unsigned char>('&')] = kind == EscapeKind::StoredAttribute ? nullptr : "&amp;";
+        entity[static_cast<unsigned char>('<')] = "&lt;";
+        entity[static_cast<unsigned char>('>')] = "&gt;";
+        entity[static_cast<unsigned char>('"')] = "&quot;";
+        entity[static_cast<unsigned char>('\'')] = "&apos;";
+        // A raw CR would come back as LF; LF and tab in an attribute value
+        // would come back as spaces.
+        entity[static_cast<unsigned char>('\r')] = "&#13;";
+        if (kind != EscapeKind::Text) {
+            entity[static_cast<unsigned char>('\n')] = "&#10;";
+            entity[static_cast<unsigned char>('\t')] = "&#9;";
+        }
+    }
+};
+
+constexpr EscapeTable kTextEscapes(EscapeKind::Text);
+// Stored attribute values already hold "&" as "&amp;" and CR as "&#13;".
+constexpr EscapeTable kStoredAttribEscapes(EscapeKind::StoredAttribute);
+
+void AppendEscaped(std::string& out, const char* text, std::size_t length, const EscapeTable& table)
 {
     const char* end = text + length;
     const char* run = text;
     for (const char* p = text; p != end; ++p) {
-        const char* entity = nullptr;
-        switch (*p) {
-        case '&':
-            entity = "&amp;";
-            break;
-        case '<':
-            entity = "&lt;";
-            break;
-        case '>':
-            entity = "&gt;";
-            break;
-        case '"':
-            entity = "&quot;";
-            break;
-        case '\'':
-            entity = "&apos;";
-            break;
-        // A raw CR would come back as LF; LF and tab in an attribute value
-        // would come back as spaces.
-        case '\r':
-            entity = "&#13;";
-            break;
-        case '\n':
-            if (kind == EscapeKind::Attribute)
-                entity = "&#10;";
-            break;
-        case '\t':
-            if (kind == EscapeKind::Attribute)
-                entity = "&#9;";
-            break;
-        default:
-            break;
-        }
+        const char* entity = table.entity[static_cast<unsigned char>(*p)];
         if (entity == nullptr)
             continue;
         out.append(run, p);
@@ -55,6 +47,27 @@ void AppendEscaped(std::string& out, const char* text, std::size_t length, Escap
         run = p + 1;
     }
     out.append(run, end);
+}
+
+// Writes the stored attribute text as " name="value"" pairs, names cut to 31
+// bytes on a character boundary.
+void AppendAttributes(std::string& out, const std::string& attribs)
+{
+    std::size_t pos = 0;
+    for (;;) {
+        std::size_t eq = attribs.find("=\"", pos, 2);
+        if (eq == std::string::npos)
+            return;
+        std::size_t close = attribs.find("\"\r", eq + 2, 2);
+        if (close == std::string::npos)
+            return;
+        out.push_back(' ');
+        out.append(attribs, pos, Utf8CutLength(attribs.data() + pos, eq - pos, CXMLElement::attrib_name_max_length));
+        out.append("=\"");
+        AppendEscaped(out, attribs.data() + eq + 2, close - eq - 2, kStoredAttribEscapes);
+        out.push_back('"');
+        pos = close + 2;
+    }
 }
 
 void Indent(std::string& out, bool indent, unsigned level)
@@ -82,7 +95,6 @@ struct Writer {
     std::string& out;
     bool validate;
     bool indent;
-    CXMLElement::AttribStdStringVec pairs;
 
     void Write(const CXMLElement* element, unsigned level)
     {
@@ -95,18 +107,7 @@ struct Writer {
         Indent(out, indent, level);
         out.push_back('<');
         out.append(element->GetName().c_str(), element->GetName().size());
-        const std::string& attribs = element->GetAttribString();
-        if (!attribs.empty()) {
-            pairs.clear();
-            CXMLElement::StringToAttribStdStringVec(attribs, pairs);
-            for (const auto& pair : pairs) {
-                out.push_back(' ');
-                out.append(pair.first.c_str(), pair.first.size());
-                out.append("=\"");
-                AppendEscaped(out, pair.second.data(), pair.second.size(), EscapeKind::Attribute);
-                out.push_back('"');
-            }
-        }
+        AppendAttributes(out, element->GetAttribString());
         const bool hasSubs = !element->GetSubElements().empty();
         const std::string& text = element->GetText();
         if (!hasSubs && text.empty()) {
@@ -129,7 +130,7 @@ struct Writer {
                 Indent(out, indent, level);
                 out.append("]]>");
             } else {
-                AppendEscaped(out, text.data(), text.size(), EscapeKind::Text);
+                AppendEscaped(out, text.data(), text.size(), kTextEscapes);
             }
             if (hasSubs || cdata)
                 out.push_back('\n');
@@ -148,7 +149,7 @@ struct Writer {
 
 void WriteXMLToString(std::string& out, const CXMLElement* element, bool validate, bool indent, unsigned level)
 {
-    Writer writer{out, validate, indent, {}};
+    Writer writer{out, validate, indent};
     writer.Write(element, level);
 }
 

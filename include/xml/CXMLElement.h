@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ios>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,6 +52,15 @@ public:
     CXMLElement& operator=(const CXMLElement& other);
     CXMLElement& operator=(CXMLElement&& other) noexcept;
     ~CXMLElement() override;
+
+    // Elements come from a pool of the library: trees are built and freed
+    // element by element, far more often than any other small object.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
+    static void* operator new(std::size_t, void* place) noexcept { return place; }
+    static void operator delete(void* pointer, std::size_t size) noexcept;
+    static void operator delete(void* pointer, const std::nothrow_t&) noexcept;
+    static void operator delete(void*, void*) noexcept {}
 
     // Name (cut to 63 bytes on a character boundary), text and CDATA flag.
     const NameType& GetName() const { return m_Name; }

@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <iomanip>
+#include <thread>
 
 using namespace TOLVA_NAMESPACE;
 using XML::CXMLElement;
@@ -291,4 +292,48 @@ TEST(CMapAttrib, FirstInDocumentOrderWinsMultiMapKeepsAll)
 
     XML::CMapIDs copy(ids);
     EXPECT_EQ(copy.FindElement(8), root[1]);
+}
+
+TEST(CXMLElement, ElementsOfDerivedClassesAndOtherThreadsAllocateAndFree)
+{
+    struct Tagged : CXMLElement {
+        Tagged() : CXMLElement("tagged", "") {}
+        char extra[40] = {};
+    };
+    CXMLElement root("root", "");
+    root.push_back(new Tagged);
+    root.push_back(new CXMLElement("plain", ""));
+    CXMLElement* base = new Tagged;
+    delete base;
+
+    // Trees built on one thread and freed on another.
+    std::vector<CXMLElement*> built(4, nullptr);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&built, t] {
+            CXMLElement* tree = new CXMLElement("t", "");
+            for (int i = 0; i < 2000; ++i)
+                tree->push_back(new CXMLElement("e", std::to_string(i).c_str()));
+            built[t] = tree;
+        });
+    for (auto& th : threads)
+        th.join();
+    threads.clear();
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&built, t] { delete built[(t + 1) % 4]; });
+    for (auto& th : threads)
+        th.join();
+    EXPECT_EQ(root.size(), 2u);
+}
+
+TEST(CXMLElement, NothrowAndPlacementConstruction)
+{
+    CXMLElement* e = new (std::nothrow) CXMLElement("n", "t");
+    ASSERT_NE(e, nullptr);
+    CXMLElement root("root", "");
+    root.push_back(e);
+    alignas(CXMLElement) unsigned char storage[sizeof(CXMLElement)];
+    CXMLElement* placed = new (storage) CXMLElement("p", "");
+    EXPECT_STREQ(placed->GetNameText(), "p");
+    placed->~CXMLElement();
 }
