@@ -24,6 +24,15 @@ std::string Number(long long value)
     return std::to_string(value);
 }
 
+// Appends the parts in order (also keeps GCC from a false overlap warning on
+// text literal + string).
+template <typename... Parts> std::string Concat(const Parts&... parts)
+{
+    std::string out;
+    (out.append(parts), ...);
+    return out;
+}
+
 std::string HTMLColor(const SGSRGBAColor& color)
 {
     ZCFixedString<15> text;
@@ -93,13 +102,13 @@ std::string DashArray(uint16_t pattern, int& offset)
     for (int i = 0; i < 16; ++i) {
         const bool bit = ((pattern >> ((start + i) % 16)) & 1) != 0;
         if (bit != on) {
-            out += (out.empty() ? "" : " ") + std::to_string(run);
+            out += Concat(out.empty() ? "" : " ", std::to_string(run));
             run = 0;
             on = bit;
         }
         ++run;
     }
-    out += " " + std::to_string(run);
+    out += Concat(" ", std::to_string(run));
     // Path position 0 lies at pattern bit 0, start bits before the first dash.
     offset = (16 - start) % 16;
     return out;
@@ -200,7 +209,7 @@ int ZCGraphicStreamToSVG::BeginFrame(SGSFrame& frame)
         return eNoErr;
     }
     m_elements.push_back(g);
-    g->SetAttrib("transform", "translate(" + Number(frame.rect.x) + ", " + Number(frame.rect.y) + ")");
+    g->SetAttrib("transform", Concat("translate(", Number(frame.rect.x), ", ", Number(frame.rect.y), ")"));
     g->SetAttrib("width", Number(frame.rect.w));
     g->SetAttrib("height", Number(frame.rect.h));
     return eNoErr;
@@ -291,7 +300,7 @@ int ZCGraphicStreamToSVG::DrawTheText(SGSDrawText& command)
     } else if (command.vAlign == kAlignTop) {
         baseline = "hanging";
     }
-    element->SetAttrib("style", std::string("text-anchor: ") + anchor + ";dominant-baseline: " + baseline + ";");
+    element->SetAttrib("style", Concat("text-anchor: ", anchor, ";dominant-baseline: ", baseline, ";"));
     element->SetAttrib("fill", HTMLColor(font.color));
     if (const std::string opacity = Opacity(font.color); !opacity.empty()) {
         element->SetAttrib("fill-opacity", opacity);
@@ -344,16 +353,16 @@ int ZCGraphicStreamToSVG::DrawVertices(SGSDrawVertices& command)
             }
         }
         const size_t n = xy.size() / 2;
-        auto at = [&xy](size_t i) { return xy[2 * i] + " " + xy[2 * i + 1]; };
+        auto at = [&xy](size_t i) { return Concat(xy[2 * i], " ", xy[2 * i + 1]); };
         if (command.method == kMethodStraightLines) {
             for (size_t i = 0; i + 1 < n; i += 2) {
-                path += "M " + at(i) + " L " + at(i + 1) + " ";
+                path += Concat("M ", at(i), " L ", at(i + 1), " ");
             }
         } else {
             filled = true;
             for (size_t i = 0; i + 2 < n; ++i) {
                 const size_t first = command.method == kMethodTriangleFan ? 0 : i;
-                path += "M " + at(first) + " L " + at(i + 1) + " L " + at(i + 2) + " Z ";
+                path += Concat("M ", at(first), " L ", at(i + 1), " L ", at(i + 2), " Z ");
             }
         }
         if (path.empty()) {
@@ -375,7 +384,7 @@ int ZCGraphicStreamToSVG::DrawVertices(SGSDrawVertices& command)
     const int32_t logicalW = command.logical_size.w;
     const int32_t logicalH = command.logical_size.h;
     if (logicalW != 0 && logicalH != 0) {
-        svg->SetAttrib("viewBox", "0 0 " + Number(logicalW) + " " + Number(logicalH));
+        svg->SetAttrib("viewBox", Concat("0 0 ", Number(logicalW), " ", Number(logicalH)));
     }
     svg->SetAttrib("preserveAspectRatio", "none");
 
@@ -386,7 +395,7 @@ int ZCGraphicStreamToSVG::DrawVertices(SGSDrawVertices& command)
     auto* g = new XML::CXMLElement("g", "");
     svg->push_back(g);
     g->SetAttrib("transform",
-                 "translate(" + Number(tx) + ", " + Number(ty) + ") scale(" + Number(sx) + ", " + Number(sy) + ")");
+                 Concat("translate(", Number(tx), ", ", Number(ty), ") scale(", Number(sx), ", ", Number(sy), ")"));
 
     auto* element = new XML::CXMLElement(shape, "");
     g->push_back(element);
@@ -450,7 +459,7 @@ int ZCGraphicStreamToSVG::ResourcesBaseURL(SGSData& data)
         return eNoErr;
     }
     m_imageBasePath = base;
-    m_root->SetAttrib("xml:base", "file://" + FileURLPath(m_imageBasePath.GetNativePathString().c_str()) + "/");
+    m_root->SetAttrib("xml:base", Concat("file://", FileURLPath(m_imageBasePath.GetNativePathString().c_str()), "/"));
     return eNoErr;
 }
 

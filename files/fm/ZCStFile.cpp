@@ -88,19 +88,24 @@ int CloseQuietly(int fd, int code)
 }
 
 // Finishes an open: no folders, the share lock, the cursor of a writer.
-int FinishOpen(int fd, ZEPermitions permission, bool truncate, ZTOpenFileType*& out)
+// Finishes an open: no folders, the share lock, the cursor of a writer. A
+// truncation waits until nobody else holds the file; a read-only descriptor
+// truncates through its path.
+int FinishOpen(int fd, ZEPermitions permission, const char* truncatePath, ZTOpenFileType*& out)
 {
     struct stat st;
     if (::fstat(fd, &st) != 0)
         return CloseQuietly(fd, LastErrorCode());
     if (S_ISDIR(st.st_mode))
         return CloseQuietly(fd, eFMIsAFolder);
-    if (truncate) {
-        // Truncate only while nobody else holds the file.
+    if (truncatePath) {
         if (int err = Lock(fd, LOCK_EX))
             return CloseQuietly(fd, err);
-        if (::ftruncate(fd, 0) != 0)
+        bool writable = permission == eWritePermition || permission == eReadWritePermition;
+        if ((writable ? ::ftruncate(fd, 0) : ::truncate(truncatePath, 0)) != 0)
             return CloseQuietly(fd, LastErrorCode());
+        if (LockFor(permission) == 0)
+            ::flock(fd, LOCK_UN);
     }
     if (int err = Lock(fd, LockFor(permission)))
         return CloseQuietly(fd, err);
@@ -246,7 +251,7 @@ int OpenFile(const ZTPathType* path, ZEPermitions permission, ZTOpenFileType*& o
     int fd = ::open(Text(path).c_str(), (flags < 0 ? O_PATH : flags) | O_CLOEXEC);
     if (fd < 0)
         return LastErrorCode();
-    return FinishOpen(fd, permission, false, out);
+    return FinishOpen(fd, permission, nullptr, out);
 }
 
 int CreateAFile(const ZTPathType* path, ZECreateFlags flags, ZEPermitions permission, ZTOpenFileType*& out,
@@ -272,22 +277,13 @@ int CreateAFile(const ZTPathType* path, ZECreateFlags flags, ZEPermitions permis
         return FailCode(ConvertFileSystemError(EINVAL));
     }
     int access = OpenFlags(permission);
-    bool truncate = flags == eCreateAlways;
-    if (access < 0) {
-        access = O_RDONLY;
-        if (truncate)
-            disposition |= O_TRUNC;
-        truncate = false;
-    } else if (truncate && access == O_RDONLY) {
-        // Truncation needs a writable descriptor; the access stays read-only.
-        disposition |= O_TRUNC;
-        truncate = false;
-    }
+    if (access < 0)
+        access = O_RDONLY; // no access asked for: the file is only made
     mode_t creationMode = (mode & 07777) ? (mode & 07777) : 0666;
     int fd = ::open(Text(path).c_str(), access | disposition | O_CLOEXEC, creationMode);
     if (fd < 0)
         return LastErrorCode();
-    return FinishOpen(fd, permission, truncate, out);
+    return FinishOpen(fd, permission, flags == eCreateAlways ? Text(path).c_str() : nullptr, out);
 }
 
 int CloseFile(ZTOpenFileType*& ref)

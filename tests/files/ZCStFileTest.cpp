@@ -156,9 +156,16 @@ TEST(Files, ReadersShareAndWritersExcludeEveryone)
         EXPECT_EQ(tl::FM::OpenFile(path, tl::eReadPermition, file), tl::eFMBusyErr);
         // Create-always must not truncate under the writer.
         EXPECT_EQ(tl::FM::CreateAFile(path, tl::eCreateAlways, tl::eWritePermition, file), tl::eFMBusyErr);
+        EXPECT_EQ(tl::FM::CreateAFile(path, tl::eCreateAlways, tl::eReadPermition, file), tl::eFMBusyErr);
     }
     EXPECT_EQ(tolva_test::ReadFile(dir + "/f"), "data");
     EXPECT_TRUE(tl::FM::IsWritable(path));
+    // Create-always with read access still empties a free file, and shares it.
+    tl::FM::ZCStFileCreate reader(path, tl::eCreateAlways, tl::eReadPermition);
+    ASSERT_TRUE(reader.IsValid());
+    EXPECT_EQ(reader.GetFileSize(), 0u);
+    tl::FM::ZCStFileRead second(path);
+    EXPECT_TRUE(second.IsValid());
 }
 
 TEST(Files, CursorsSizesAndPartialReads)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -309,4 +310,30 @@ TEST(Paths, ShortcutsAreSymbolicLinks)
     ZCStPath plain = target;
     EXPECT_EQ(plain.ResolveFileSystemLink(), 0);
     EXPECT_TRUE(plain == target);
+}
+
+TEST(Paths, NormalisationAgreesWithCoreutilsRealpath)
+{
+    // Random texts of awkward elements, normalised lexically by `realpath -ms`.
+    const char* elements[] = {"a", "b", ".", "..", "", "...", "c.d", "..e", " x"};
+    std::vector<std::string> args{"/usr/bin/realpath", "-ms", "--"};
+    unsigned seed = 12345;
+    for (int i = 0; i < 300; ++i) {
+        std::string text;
+        int n = 1 + static_cast<int>((seed = seed * 1103515245u + 12345u) >> 16) % 7;
+        for (int k = 0; k < n; ++k) {
+            seed = seed * 1103515245u + 12345u;
+            text += "/";
+            text += elements[(seed >> 16) % (sizeof elements / sizeof elements[0])];
+        }
+        args.push_back(text);
+    }
+    tolva_test::ProcessResult r = tolva_test::RunProgram(args);
+    ASSERT_EQ(r.status, 0);
+    std::istringstream lines(r.out);
+    for (size_t i = 3; i < args.size(); ++i) {
+        std::string expected;
+        ASSERT_TRUE(std::getline(lines, expected));
+        EXPECT_EQ(std::string(ZCStPath(args[i].c_str()).c_str()), expected) << args[i];
+    }
 }
