@@ -1,0 +1,292 @@
+#include "platform/PlatformSystem.h"
+
+#include "foundation/ZTErrName.h"
+#include "platform/ConvertErrorPOSIX.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <mutex>
+#include <poll.h>
+#include <spawn.h>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <cpuid.h>
+#endif
+
+extern char** environ;
+
+TOLVA_BEGIN_NAMESPACE
+namespace Platform {
+namespace {
+
+int SpawnFailure(int error)
+{
+    const int code = ConvertErrorPOSIX(error);
+    return code != 0 ? code : eAppLaunchFailed;
+}
+
+int Spawn(const std::vector<std::string>& argv, const posix_spawn_file_actions_t* actions, pid_t& pid)
+{
+    if (argv.empty() || argv[0].empty())
+        return eAppLaunchFailed;
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const std::string& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    const int rc = argv[0].find('/') != std::string::npos
+                       ? posix_spawn(&pid, args[0], actions, nullptr, args.data(), environ)
+                       : posix_spawnp(&pid, args[0], actions, nullptr, args.data(), environ);
+    return rc == 0 ? 0 : SpawnFailure(rc);
+}
+
+int WaitFor(pid_t pid, int options, int& status)
+{
+    for (;;) {
+        const pid_t r = waitpid(pid, &status, options);
+        if (r >= 0 || errno != EINTR)
+            return r;
+    }
+}
+
+int ExitCodeOf(int status)
+{
+    return WIFEXITED(status) ? WEXITSTATUS(status) : eAppTerminateFailed;
+}
+
+class FileActions {
+public:
+    FileActions() { posix_spawn_file_actions_init(&m_Actions); }
+    ~FileActions() { posix_spawn_file_actions_destroy(&m_Actions); }
+    posix_spawn_file_actions_t* get() { return &m_Actions; }
+
+private:
+    posix_spawn_file_actions_t m_Actions;
+};
+
+std::mutex g_memoryLock;
+bool g_memoryOverridden = false;
+MemoryStatus g_memoryOverride;
+
+class HardwareCPUID : public ICPUIDSource {
+public:
+    CPUIDRegisters Leaf(uint32_t leaf) override
+    {
+        CPUIDRegisters r;
+#if defined(__x86_64__) || defined(__i386__)
+        __cpuid_count(leaf, 0, r.eax, r.ebx, r.ecx, r.edx);
+#else
+        (void)leaf;
+#endif
+        return r;
+    }
+    uint64_t ExtendedControlRegister0() override
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        uint32_t low = 0, high = 0;
+        __asm__ volatile("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+        return (uint64_t(high) << 32) | low;
+#else
+        return 0;
+#endif
+    }
+};
+
+HardwareCPUID g_hardwareCPUID;
+std::atomic<ICPUIDSource*> g_cpuidSource{nullptr};
+
+uint64_t FieldKilobytes(const std::string& text, const char* name)
+{
+    const std::string key = std::string(name) + ":";
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.compare(0, key.size(), key) != 0)
+            continue;
+        unsigned long long value = 0;
+        if (std::sscanf(line.c_str() + key.size(), "%llu", &value) == 1)
+            return uint64_t(value) * 1024;
+    }
+    return 0;
+}
+
+std::string ReadSmallFile(const char* path)
+{
+    std::ifstream in(path);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+int SpawnDetached(const std::vector<std::string>& argv)
+{
+    FileActions actions;
+    posix_spawn_file_actions_addopen(actions.get(), 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(actions.get(), 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int code = Spawn(argv, actions.get(), pid);
+    if (code != 0)
+        return code;
+    // The child is reaped by a thread of its own, so none stays a zombie.
+    try {
+        std::thread([pid] {
+            int status = 0;
+            WaitFor(pid, 0, status);
+        }).detach();
+    } catch (...) {
+        int status = 0;
+        WaitFor(pid, WNOHANG, status);
+    }
+    return 0;
+}
+
+int RunChildAndCapture(const std::vector<std::string>& argv, unsigned timeoutMilliseconds, std::size_t outputCap,
+                       std::string& output, ChildRunResult& result)
+{
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0)
+        return SpawnFailure(errno);
+    pid_t pid = 0;
+    {
+        FileActions actions;
+        posix_spawn_file_actions_adddup2(actions.get(), fds[1], 1);
+        posix_spawn_file_actions_adddup2(actions.get(), fds[1], 2);
+        const int code = Spawn(argv, actions.get(), pid);
+        close(fds[1]);
+        if (code != 0) {
+            close(fds[0]);
+            return code;
+        }
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+    char buffer[4096];
+    auto drain = [&](int waitMs) {
+        // Reads what the pipe holds; false at its end.
+        pollfd p{fds[0], POLLIN, 0};
+        const int ready = poll(&p, 1, waitMs);
+        if (ready <= 0)
+            return ready == 0 || errno == EINTR;
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n < 0)
+            return errno == EINTR || errno == EAGAIN;
+        if (n == 0)
+            return false;
+        // Past the cap the bytes are read and dropped, so the child never blocks.
+        if (output.size() < outputCap)
+            output.append(buffer, std::min<std::size_t>(std::size_t(n), outputCap - output.size()));
+        return true;
+    };
+    bool open = true;
+    int status = 0;
+    for (;;) {
+        if (WaitFor(pid, WNOHANG, status) == pid) {
+            // Ended: take what is left without waiting for processes that
+            // inherited the pipe.
+            while (open) {
+                pollfd p{fds[0], POLLIN, 0};
+                if (poll(&p, 1, 0) <= 0)
+                    break;
+                open = drain(0);
+            }
+            close(fds[0]);
+            result.exitCode = ExitCodeOf(status);
+            result.timedOut = false;
+            return 0;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline)
+            break;
+        const int left = int(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count()) + 1;
+        if (open)
+            open = drain(std::min(left, 20));
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 5)));
+    }
+    kill(pid, SIGKILL);
+    WaitFor(pid, 0, status);
+    close(fds[0]);
+    result.timedOut = true;
+    return 0;
+}
+
+int CurrentProcessId()
+{
+    return int(getpid());
+}
+
+void ParseMemoryStatus(const std::string& meminfo, const std::string& selfStatus, uint64_t addressSpace,
+                       MemoryStatus& out)
+{
+    out.totalPhysical = FieldKilobytes(meminfo, "MemTotal");
+    out.availablePhysical = FieldKilobytes(meminfo, "MemAvailable");
+    if (out.availablePhysical == 0)
+        out.availablePhysical = FieldKilobytes(meminfo, "MemFree");
+    out.totalPageFile = out.totalPhysical + FieldKilobytes(meminfo, "SwapTotal");
+    out.availablePageFile = out.availablePhysical + FieldKilobytes(meminfo, "SwapFree");
+    const uint64_t used = FieldKilobytes(selfStatus, "VmSize");
+    out.totalVirtual = addressSpace;
+    out.availableVirtual = used < addressSpace ? addressSpace - used : 0;
+}
+
+bool GetMemoryStatus(MemoryStatus& out)
+{
+    {
+        std::lock_guard<std::mutex> guard(g_memoryLock);
+        if (g_memoryOverridden) {
+            out = g_memoryOverride;
+            return true;
+        }
+    }
+    uint64_t addressSpace = uint64_t(1) << 47; // the user half of a 48-bit address space
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < addressSpace)
+        addressSpace = limit.rlim_cur;
+    const std::string meminfo = ReadSmallFile("/proc/meminfo");
+    if (meminfo.empty())
+        return false;
+    ParseMemoryStatus(meminfo, ReadSmallFile("/proc/self/status"), addressSpace, out);
+    return true;
+}
+
+void SetMemoryStatusOverride(const MemoryStatus* status)
+{
+    std::lock_guard<std::mutex> guard(g_memoryLock);
+    g_memoryOverridden = status != nullptr;
+    if (status != nullptr)
+        g_memoryOverride = *status;
+}
+
+ICPUIDSource::~ICPUIDSource() = default;
+
+ICPUIDSource& GetCPUIDSource()
+{
+    ICPUIDSource* source = g_cpuidSource.load();
+    return source != nullptr ? *source : g_hardwareCPUID;
+}
+
+void SetCPUIDSource(ICPUIDSource* source)
+{
+    g_cpuidSource.store(source);
+}
+
+void RaiseBreakpoint()
+{
+    std::raise(SIGTRAP);
+}
+
+} // namespace Platform
+TOLVA_END_NAMESPACE

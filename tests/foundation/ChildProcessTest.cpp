@@ -1,0 +1,122 @@
+#include "foundation/ZCRunCommandLine.h"
+#include "foundation/ZTErrName.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+using namespace TOLVA_NAMESPACE;
+
+namespace {
+
+// Children of this process that have ended but were not reaped.
+int CountZombieChildren()
+{
+    int zombies = 0;
+    DIR* proc = opendir("/proc");
+    if (proc == nullptr)
+        return 0;
+    while (dirent* e = readdir(proc)) {
+        std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
+        std::string line;
+        if (!std::getline(stat, line))
+            continue;
+        const std::size_t close = line.rfind(')');
+        if (close == std::string::npos)
+            continue;
+        std::istringstream rest(line.substr(close + 2));
+        char state = 0;
+        int ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == getpid() && state == 'Z')
+            ++zombies;
+    }
+    closedir(proc);
+    return zombies;
+}
+
+} // namespace
+
+TEST(ChildProcess, WaitedRunKeepsOutputAndExitCode)
+{
+    Utils::ZCRunCommandLine run;
+    EXPECT_EQ(run.GetReturnValue(), -1);
+    ASSERT_EQ(run.RunWithOptions("/bin/sh", {"-c", "printf 0123456789; printf err >&2; exit 3"}, 5000, true, false),
+              eNoErr);
+    std::string out;
+    run.GetOutput(out);
+    EXPECT_EQ(out, "0123456789err");
+    EXPECT_EQ(run.GetReturnValue(), 3);
+    EXPECT_STREQ(run.GetCommandLine().c_str(), "\"/bin/sh\" -c printf 0123456789; printf err >&2; exit 3");
+
+    Utils::ZCRunCommandLine copy;
+    copy = run;
+    EXPECT_EQ(copy.GetReturnValue(), 3);
+    copy.GetOutput(out);
+    EXPECT_EQ(out, "0123456789err");
+}
+
+TEST(ChildProcess, LargeOutputIsDrainedAndCapped)
+{
+    Utils::ZCRunCommandLine run;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(
+        run.RunWithOptions("/bin/sh", {"-c", "head -c 1048576 /dev/zero | tr '\\0' a; exit 0"}, 20000, true, false),
+        eNoErr);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    std::string out;
+    run.GetOutput(out);
+    EXPECT_EQ(out.size(), Utils::ZCRunCommandLine::kOutputCapacity);
+    EXPECT_EQ(out.find_first_not_of('a'), std::string::npos);
+    EXPECT_EQ(run.GetReturnValue(), 0);
+}
+
+TEST(ChildProcess, TimeOutKillsAndReapsTheChild)
+{
+    Utils::ZCRunCommandLine run;
+    ASSERT_EQ(run.RunWithOptions("/bin/sh", {"-c", "exit 4"}, 5000, true, false), eNoErr);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(run.RunWithOptions("/bin/sh", {"-c", "printf early; sleep 30"}, 200, true, false), eTimeOut);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(run.GetReturnValue(), 4); // left as it was
+    std::string out;
+    run.GetOutput(out);
+    EXPECT_EQ(out, "early");
+    EXPECT_EQ(CountZombieChildren(), 0);
+}
+
+TEST(ChildProcess, StartFailuresAndSignalledChildren)
+{
+    Utils::ZCRunCommandLine run;
+    EXPECT_EQ(run.RunWithOptions("/nonexistent/program", {}, 1000, true, false), eFMFileNotFound);
+    EXPECT_EQ(run.RunWithOptions("/nonexistent/program", {}, 0, false, false), eFMFileNotFound);
+    EXPECT_EQ(run.GetReturnValue(), -1);
+    EXPECT_EQ(run.RunWithOptions("", {}, 1000, true, false), eAppLaunchFailed);
+    ASSERT_EQ(run.RunWithOptions("/bin/sh", {"-c", "kill -9 $$"}, 5000, true, false), eNoErr);
+    EXPECT_EQ(run.GetReturnValue(), eAppTerminateFailed);
+}
+
+TEST(ChildProcess, ArgumentsAreNeverInterpretedByAShell)
+{
+    Utils::ZCRunCommandLine run;
+    // One argument holding shell syntax reaches the program unchanged.
+    ASSERT_EQ(run.RunWithOptions("printf", {"%s|", "a b; touch pwned", "$(id)"}, 5000, true, false), eNoErr);
+    std::string out;
+    run.GetOutput(out);
+    EXPECT_EQ(out, "a b; touch pwned|$(id)|");
+}
+
+TEST(ChildProcess, ForgottenChildrenLeaveNoZombies)
+{
+    Utils::ZCRunCommandLine run;
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(run.RunWithOptions("/bin/true", {}, 0, false, false), eNoErr);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(CountZombieChildren(), 0);
+    EXPECT_EQ(run.GetReturnValue(), -1);
+}
