@@ -68,18 +68,17 @@ bool BelowHome(const char* sub, std::string& out)
     return true;
 }
 
-// Machine-wide folders move below the test root when one is set, so tests
+// Machine-wide folders move below a root when one is set (tests), so tests
 // never touch the real /var/lib.
+std::mutex g_machineRootLock;
+std::string g_machineRoot;
+
 std::string MachineFolder(const char* path)
 {
-    std::string root;
-    if (AbsoluteEnv("TOLVA_TEST_ROOT", root)) {
-        while (root.size() > 1 && root.back() == '/')
-            root.pop_back();
-        root.append("/machine").append(path);
-        return root;
-    }
-    return path;
+    std::lock_guard<std::mutex> lock(g_machineRootLock);
+    if (g_machineRoot.empty())
+        return path;
+    return g_machineRoot + path;
 }
 
 void TrimTrailingSeparators(std::string& text)
@@ -89,6 +88,16 @@ void TrimTrailingSeparators(std::string& text)
 }
 
 } // namespace
+
+void SetMachineFolderRoot(const char* root)
+{
+    std::lock_guard<std::mutex> lock(g_machineRootLock);
+    g_machineRoot = root ? root : "";
+    while (g_machineRoot.size() > 1 && g_machineRoot.back() == '/')
+        g_machineRoot.pop_back();
+    if (g_machineRoot == "/")
+        g_machineRoot.clear();
+}
 
 bool GetFolderText(EFolder folder, std::string& out)
 {

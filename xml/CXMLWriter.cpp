@@ -1,7 +1,10 @@
 #include "xml/CXMLTreeBuilder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ostream>
+#include <string_view>
+#include <vector>
 
 TOLVA_BEGIN_NAMESPACE
 namespace XML {
@@ -50,9 +53,12 @@ void AppendEscaped(std::string& out, const char* text, std::size_t length, const
 }
 
 // Writes the stored attribute text as " name="value"" pairs, names cut to 31
-// bytes on a character boundary.
-void AppendAttributes(std::string& out, const std::string& attribs)
+// bytes on a character boundary. A name already written (a second entry of
+// one name, or two long names alike in their first 31 bytes) is left out:
+// XML allows one attribute per name, and look-ups see only the first anyway.
+void AppendAttributes(std::string& out, const std::string& attribs, std::vector<std::string_view>& written)
 {
+    written.clear();
     std::size_t pos = 0;
     for (;;) {
         std::size_t eq = attribs.find("=\"", pos, 2);
@@ -61,12 +67,17 @@ void AppendAttributes(std::string& out, const std::string& attribs)
         std::size_t close = attribs.find("\"\r", eq + 2, 2);
         if (close == std::string::npos)
             return;
+        std::string_view name(attribs.data() + pos,
+                              Utf8CutLength(attribs.data() + pos, eq - pos, CXMLElement::attrib_name_max_length));
+        pos = close + 2;
+        if (std::find(written.begin(), written.end(), name) != written.end())
+            continue;
+        written.push_back(name);
         out.push_back(' ');
-        out.append(attribs, pos, Utf8CutLength(attribs.data() + pos, eq - pos, CXMLElement::attrib_name_max_length));
+        out.append(name);
         out.append("=\"");
         AppendEscaped(out, attribs.data() + eq + 2, close - eq - 2, kStoredAttribEscapes);
         out.push_back('"');
-        pos = close + 2;
     }
 }
 
@@ -95,6 +106,7 @@ struct Writer {
     std::string& out;
     bool validate;
     bool indent;
+    std::vector<std::string_view> names;
 
     void Write(const CXMLElement* element, unsigned level)
     {
@@ -107,7 +119,7 @@ struct Writer {
         Indent(out, indent, level);
         out.push_back('<');
         out.append(element->GetName().c_str(), element->GetName().size());
-        AppendAttributes(out, element->GetAttribString());
+        AppendAttributes(out, element->GetAttribString(), names);
         const bool hasSubs = !element->GetSubElements().empty();
         const std::string& text = element->GetText();
         if (!hasSubs && text.empty()) {
@@ -149,7 +161,7 @@ struct Writer {
 
 void WriteXMLToString(std::string& out, const CXMLElement* element, bool validate, bool indent, unsigned level)
 {
-    Writer writer{out, validate, indent};
+    Writer writer{out, validate, indent, {}};
     writer.Write(element, level);
 }
 

@@ -309,7 +309,7 @@ int ZCResContainer_dll::WriteIntoModule(ZTResourceType&)
     if (m_permission == 0)
         return eFMPermissionErr;
     // No update session is opened for a module, so the handle is never valid.
-    return kInvalidHandle;
+    return m_updateHandle ? eNotImplemented : kInvalidHandle;
 }
 
 int ZCResContainer_dll::AddToStorage(ZTResourceType& r)

@@ -1,7 +1,7 @@
 #pragma once
 // The table of the system's well-known folders. Every entry can be redirected
 // by tests: through an override, through the XDG variables, or (for the
-// machine-wide entries) below the test root named by TOLVA_TEST_ROOT.
+// machine-wide entries) below a root set with SetMachineFolderRoot.
 #include "foundation/TolvaNamespace.h"
 
 #include <string>
@@ -32,6 +32,9 @@ TOLVA_API bool GetFolderText(EFolder folder, std::string& out);
 // Redirects one entry (tests); a null text removes the override.
 TOLVA_API void SetFolderOverride(EFolder folder, const char* text);
 TOLVA_API void ClearFolderOverrides();
+// Moves the machine-wide entries (/var/lib, /usr/lib) below a root (tests);
+// null or "" restores the real folders.
+TOLVA_API void SetMachineFolderRoot(const char* root);
 
 } // namespace Platform
 TOLVA_END_NAMESPACE

@@ -1,5 +1,7 @@
 #include "support/TestEnvironment.h"
 
+#include "platform/PlatformFolders.h"
+
 #include <boost/filesystem.hpp>
 
 #include <cerrno>
@@ -46,6 +48,7 @@ void InstallTemporaryHome()
     std::string machine = g_root + "/machine";
     boost::filesystem::create_directories(machine);
     setenv("TOLVA_TEST_ROOT", g_root.c_str(), 1);
+    TOLVA_NAMESPACE::Platform::SetMachineFolderRoot(machine.c_str());
 }
 
 void RemoveTemporaryHome()

@@ -102,6 +102,20 @@ TEST(XMLWriter, ControlCharactersInAttributesAndTextSurviveAReparse)
     EXPECT_EQ(v, "tab\there\r\nnext");
 }
 
+TEST(XMLWriter, OneAttributePerNameIsWritten)
+{
+    CXMLElement e("e", "");
+    e.AddAttrib("a", "first");
+    e.AddAttrib("a", "second");
+    const std::string longName(40, 'n');
+    e.AddAttrib((longName + "1").c_str(), "x");
+    e.AddAttrib((longName + "2").c_str(), "y");
+    const std::string text = Write(e);
+    EXPECT_EQ(text, "<e a=\"first\" " + longName.substr(0, 31) + "=\"x\"/>\n");
+    CXMLElement back;
+    EXPECT_EQ(Parse(text, back), eNoErr);
+}
+
 TEST(CXMLTreeBuilder, ParsedAttributeWithQuoteAndCrDoesNotForgeAnID)
 {
     CXMLElement root;
