@@ -398,3 +398,25 @@ TEST(ResourceManagerStress, EightThreadsGetRetainAndRelease)
     EXPECT_EQ(0, info.resources);
     RM::CloseResContainer(c);
 }
+
+TEST(ResKey, TextsAndOrder)
+{
+    EXPECT_STREQ("????", ZCResKey().m_type.c_str());
+    EXPECT_STREQ("-12", ZCResKey("PNG_", int16_t(-12)).m_id.c_str());
+    EXPECT_STREQ("0", ZCResKey("PNG_", 0).m_id.c_str());
+    struct Case {
+        ZCResKey a, b;
+        int sign;
+    } cases[] = {
+        {ZCResKey("png_", "1"), ZCResKey("PNG_", "1"), 0},           // type without regard to case
+        {ZCResKey("AlgXML", "9"), ZCResKey("GUIXML", "1"), -1},      // type first
+        {ZCResKey("PNG_", "1000"), ZCResKey("PNG_", "999"), -1},     // ids are texts
+        {ZCResKey("PNG_", "1", ""), ZCResKey("PNG_", "1", "x"), -1}, // then the variant
+        {ZCResKey("PNG_", "\xC3\xA9"), ZCResKey("PNG_", "z"), 1},    // bytes as unsigned
+    };
+    for (const Case& c : cases) {
+        const int r = ZCResKey::Compare(c.a, c.b);
+        EXPECT_EQ(c.sign, (r > 0) - (r < 0)) << c.a.m_type.c_str() << "/" << c.a.m_id.c_str();
+        EXPECT_EQ(c.sign < 0, c.a < c.b);
+    }
+}
