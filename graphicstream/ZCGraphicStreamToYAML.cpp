@@ -440,6 +440,11 @@ YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSStreamSignature& signa
     return out << YAML::EndSeq;
 }
 
+YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const ZCFixedStringBase& text)
+{
+    return *m_emitter << std::string(text.c_str(), text.size());
+}
+
 YAML::Emitter& ZCGraphicStreamToYAML::EmitGSSpecialTextToYAML(const SGSData& data)
 {
     YAML::Emitter& out = *m_emitter;
