@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <dlfcn.h>
 #include <thread>
 
 using namespace TOLVA_NAMESPACE;
@@ -186,7 +187,10 @@ TEST_F(Bundle, CountsConversionTagsAndVariants)
     EXPECT_EQ(1u, Retains(plain));
     RM::ReleaseResource(derived);
     EXPECT_FALSE(RM::IsResourceLoaded(m_container, "PNG_", 1000, plain));
-    // A variant stored as its own file cannot be derived.
+    // A variant stored as its own file loads from it, but cannot be derived.
+    ASSERT_EQ(eNoErr, RM::GetAResource(m_container, ZCResKey("GUIXML", "1000", "x"), derived));
+    EXPECT_EQ("<GUI Name=\"variant\"/>", Bytes(derived));
+    RM::ReleaseResource(derived);
     EXPECT_EQ(eRMResExists, RM::GetResourceAndData(m_container, ZCResKey("GUIXML", "1000", "x"), derived, data, size));
     EXPECT_FALSE(RM::IsResourceLoaded(m_container, "GUIXML", 1000, plain));
 }
@@ -303,6 +307,11 @@ TEST(ResourceContainers, NativeModuleResources)
     for (int permission : {0, 2}) {
         ZTResContainerType* c = nullptr;
         ASSERT_EQ(eNoErr, RM::OpenResContainer(module, permission, c));
+        // Read from the file: the module is not loaded into the process.
+        void* loaded = dlopen(TOLVA_TEST_RSRC_MODULE, RTLD_NOW | RTLD_NOLOAD);
+        EXPECT_EQ(nullptr, loaded);
+        if (loaded)
+            dlclose(loaded);
         std::vector<ZCFixedString<31>> types, ids;
         RM::GetResTypeList(c, types);
         EXPECT_EQ((std::vector<std::string>{"GUIXML", "PNG_", "TEXT", "VERSION"}), Texts(types));
