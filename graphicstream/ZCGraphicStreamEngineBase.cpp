@@ -2,6 +2,7 @@
 
 #include "files/ZCStPath.h"
 #include "foundation/ZTErrName.h"
+#include "graphicstream/ZCGraphicStreamEngineOpenGL.h"
 #include "graphicstream/ZCStResContainerGraphicStream.h"
 
 #include <algorithm>
@@ -545,6 +546,11 @@ int ZCGraphicStreamEngineBase::ExecStream(char* stream, size_t size, bool stream
     }
     AfterExceStream();
     return status;
+}
+
+void ZCGraphicStreamEngineOpenGL::SetScalingFactor(double factor)
+{
+    m_scalingFactor = factor;
 }
 
 } // namespace tlGS
