@@ -109,6 +109,14 @@ int DisposeFilteredTree(void* object, void*)
 const ZSResConvertFuncs kFilteredTreeFuncs{nullptr, XMLResourceToRaw, DisposeFilteredTree, nullptr,
                                            ZCFourCC("XMLC").Value()};
 
+// Two empty paths are the same path.
+bool SamePath(const FM::ZCStPath& a, const FM::ZCStPath& b)
+{
+    if (a.GetPathRef() == nullptr || b.GetPathRef() == nullptr)
+        return a.GetPathRef() == b.GetPathRef();
+    return a == b;
+}
+
 } // namespace
 
 TolvaComponentInfo::TolvaComponentInfo()
@@ -123,7 +131,7 @@ TolvaComponentInfo::~TolvaComponentInfo() = default;
 
 bool TolvaComponentInfo::operator==(const TolvaComponentInfo& o) const
 {
-    return PluginType == o.PluginType && pluginFilePath == o.pluginFilePath && vendorName == o.vendorName &&
+    return PluginType == o.PluginType && SamePath(pluginFilePath, o.pluginFilePath) && vendorName == o.vendorName &&
            componentType == o.componentType && componentSubType == o.componentSubType &&
            componentAffiliation == o.componentAffiliation && shortName == o.shortName &&
            pluginInternalVersion == o.pluginInternalVersion && pluginAPIVersion == o.pluginAPIVersion &&
@@ -133,7 +141,7 @@ bool TolvaComponentInfo::operator==(const TolvaComponentInfo& o) const
 
 bool TolvaComponentInfo::CompareForCachePurpose(const TolvaComponentInfo& o) const
 {
-    return PluginType == o.PluginType && pluginFilePath == o.pluginFilePath && vendorName == o.vendorName &&
+    return PluginType == o.PluginType && SamePath(pluginFilePath, o.pluginFilePath) && vendorName == o.vendorName &&
            componentType == o.componentType && componentSubType == o.componentSubType && shortName == o.shortName &&
            pluginInternalVersion == o.pluginInternalVersion && pluginAPIVersion == o.pluginAPIVersion &&
            ePluginInstanceType == o.ePluginInstanceType;

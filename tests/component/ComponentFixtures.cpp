@@ -13,7 +13,7 @@ std::string MakeBundle(const std::string& name, const std::map<std::string, std:
     fs::create_directories(bundle / "Contents" / "Linux64");
     const fs::path res = bundle / "Contents" / "Resources";
     fs::create_directories(res);
-    tolva_test::WriteFile((res / "extensions.txt").string(), "ProcessXML .xml\nXinf .xml\nGUIXML .xml\n");
+    tolva_test::WriteFile((res / "extensions.txt").string(), "ProcessXML .xml\nXinf .xml\nGUIXML .xml\nCrsr .cur\n");
     for (const auto& [leaf, text] : resources) {
         fs::create_directories((res / leaf).parent_path());
         tolva_test::WriteFile((res / leaf).string(), text);
