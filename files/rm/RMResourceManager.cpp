@@ -15,8 +15,6 @@ TOLVA_BEGIN_NAMESPACE
 namespace RM {
 namespace {
 
-constexpr uint32_t kNoTag = 0x6E616461; // 'nada'
-
 ResourceManagerObject& Manager()
 {
     // Never destroyed: shut-down may run after the static objects ended.
