@@ -87,20 +87,21 @@ int ZCBundle::Load(const FM::ZCStPath& bundle)
     return status;
 }
 
+// Answers the release's status; the object is unloaded (-2005) afterwards.
 int ZCBundle::Unload()
 {
+    int status = eNoErr;
     if (m_module) {
-        if (m_loadedThroughDictionary && m_dictionary) {
-            SetError(m_dictionary->DisposeDictionaryItem(CacheKey().c_str()));
-        } else if (m_releaseAfterUse) {
-            InternalUnload(m_module);
-        }
+        if (m_loadedThroughDictionary && m_dictionary)
+            status = m_dictionary->DisposeDictionaryItem(CacheKey().c_str());
+        else if (m_releaseAfterUse)
+            status = InternalUnload(m_module);
     }
     SetError(kBundleNotLoaded);
     m_module = nullptr;
     m_loadedThroughDictionary = false;
     m_dictionary.reset();
-    return eNoErr;
+    return status;
 }
 
 int ZCBundle::InternalLoad(const FM::ZCStPath& bundle, ZTNativeDLLRefType*& out)

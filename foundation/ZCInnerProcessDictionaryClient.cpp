@@ -4,6 +4,7 @@
 #include "files/ZCStPath.h"
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
+#include "platform/PlatformModules.h"
 
 #include <cstdio>
 #include <string>
@@ -11,15 +12,13 @@
 TOLVA_BEGIN_NAMESPACE
 namespace Utils {
 
-const char* const kInnerProcessDictionaryFileName = "InnerProcessDictionary_Win32.so";
-
 ZCInnerProcessDictionaryClient::ZCInnerProcessDictionaryClient(CreateFunc create, DisposeFunc dispose,
                                                                intptr_t userValue)
     : ZUValidatable(eSomeThingNotInitailzed), m_userValue(userValue), m_create(create), m_dispose(dispose)
 {
     FM::ZCStPath path(eLocalDomain, eTolvaAppDataFolder);
     path.Append("Modules");
-    path.Append(kInnerProcessDictionaryFileName);
+    path.Append(Platform::kInnerProcessDictionaryFileName);
     m_modulePath = path.GetNativePathString().c_str();
     if (!path.IsExist())
         return;

@@ -13,6 +13,7 @@ namespace {
 enum How { eByThreshold, eInline, eByPointer };
 
 constexpr char kPadding[4] = {0x5F, 0x5F, 0x5F, 0x5F};
+constexpr size_t kSmallRecord = 256;
 constexpr uint32_t kNoAntialias = 1u << SGSDrawVertices::eNoAntialias;
 constexpr uint32_t kXORMode = 1u << SGSDrawVertices::eDrawInXORMode;
 
@@ -165,12 +166,21 @@ ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DataHere(SGSData& head
     if (bytes > std::numeric_limits<uint32_t>::max() - sizeof(SGSData) || (payload == nullptr && bytes != 0)) {
         return *this;
     }
-    const uint32_t start = m_target->GetPtrSize();
+    const uint32_t pad = PaddingOf(bytes);
+    if (sizeof(SGSData) + bytes + pad <= kSmallRecord) {
+        // Small records (texts, shapes) go out in one append.
+        char record[kSmallRecord];
+        std::memcpy(record, &head, sizeof(head));
+        if (bytes != 0) {
+            std::memcpy(record + sizeof(head), payload, static_cast<size_t>(bytes));
+        }
+        std::memcpy(record + sizeof(head) + bytes, kPadding, pad);
+        return Append(record, static_cast<uint32_t>(sizeof(SGSData) + bytes + pad));
+    }
     Append(&head, sizeof(head));
     if (bytes != 0) {
         Append(payload, static_cast<uint32_t>(bytes));
     }
-    const uint32_t pad = PaddingOf(m_target->GetPtrSize() - start);
     return pad ? Append(kPadding, pad) : *this;
 }
 

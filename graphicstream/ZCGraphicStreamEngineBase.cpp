@@ -1,7 +1,11 @@
 #include "graphicstream/ZCGraphicStreamEngineBase.h"
 
+#include "files/ZCStPath.h"
 #include "foundation/ZTErrName.h"
+#include "graphicstream/ZCGraphicStreamEngineOpenGL.h"
+#include "graphicstream/ZCStResContainerGraphicStream.h"
 
+#include <algorithm>
 #include <cstring>
 
 TOLVA_BEGIN_NAMESPACE
@@ -77,7 +81,34 @@ ZCGraphicStreamEngineBase::ZCGraphicStreamEngineBase()
     m_defaultFont.size = 12;
 }
 
-ZCGraphicStreamEngineBase::~ZCGraphicStreamEngineBase() = default;
+ZCGraphicStreamEngineBase::~ZCGraphicStreamEngineBase()
+{
+    ResetResContainersCount();
+    m_containers.clear();
+}
+
+ZCStResContainerGraphicStream::ZCStResContainerGraphicStream(ZCGraphicStreamEngineBase* engine,
+                                                             const FM::ZCStPath& path)
+    : RM::ZCStResContainer(path), m_engine(engine)
+{
+}
+
+ZCStResContainerGraphicStream::~ZCStResContainerGraphicStream() = default;
+
+ZCStResContainerGraphicStream* ZCGraphicStreamEngineBase::NewResContainerData(FM::ZCStPath& path)
+{
+    try {
+        return new ZCStResContainerGraphicStream(this, path);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+ZCStResContainerGraphicStream* ZCGraphicStreamEngineBase::GetResContainer() const
+{
+    const FrameState* level = CurrentLevel();
+    return level ? level->container : nullptr;
+}
 
 void ZCGraphicStreamEngineBase::SetWindowRect(const ZURect<short>& rect)
 {
@@ -108,15 +139,57 @@ int ZCGraphicStreamEngineBase::DrawPNGScaledDeprecated(SGSDrawPNGDeprecated& old
     return DrawPNG(png);
 }
 
-int ZCGraphicStreamEngineBase::ResourcesBaseURL(SGSData&)
+int ZCGraphicStreamEngineBase::ResourcesBaseURL(SGSData& data)
 {
+    FrameState* level = CurrentLevel();
+    uint32_t count = 0;
+    const void* payload = GetDataPayload(data, count);
+    if (level == nullptr || payload == nullptr || data.type != kTypeChar) {
+        return eNoErr;
+    }
+    const std::string text(static_cast<const char*>(payload), std::min<uint32_t>(count, 1023));
+    const auto found = m_containers.find(text);
+    if (found != m_containers.end()) {
+        ++found->second->m_useCount;
+        level->container = found->second.get();
+        return eNoErr;
+    }
+    FM::ZCStPath path(text.c_str());
+    std::unique_ptr<ZCStResContainerGraphicStream> container(NewResContainerData(path));
+    if (container == nullptr) {
+        return eMemNewFailed;
+    }
+    int error = eNoErr;
+    if (!container->IsValid(error)) {
+        return error != eNoErr ? error : eGenericErr;
+    }
+    level->container = container.get();
+    m_containers.emplace(text, std::move(container));
     return eNoErr;
 }
 
-void ZCGraphicStreamEngineBase::ResetResContainersCount() {}
+void ZCGraphicStreamEngineBase::ResetResContainersCount()
+{
+    for (auto& [text, container] : m_containers) {
+        container->m_useCount = 0;
+    }
+}
 
 int ZCGraphicStreamEngineBase::CloseRedundantResContainers()
 {
+    for (auto it = m_containers.begin(); it != m_containers.end();) {
+        if (it->second->m_useCount != 0) {
+            ++it;
+            continue;
+        }
+        // Levels left open must not keep the closed container.
+        for (FrameState& level : m_levels) {
+            if (level.container == it->second.get()) {
+                level.container = nullptr;
+            }
+        }
+        it = m_containers.erase(it);
+    }
     return eNoErr;
 }
 
@@ -167,12 +240,14 @@ ZCGraphicStreamEngineBase::FrameState& ZCGraphicStreamEngineBase::PushLevel(cons
     if (m_depth > 0) {
         const FrameState& outer = m_levels[m_depth - 1];
         level.font = outer.font;
+        level.container = outer.container;
         level.latestData.assign(outer.latestData.begin(), outer.latestData.end());
         level.originX = WrappingAdd(outer.originX, head.rect.x);
         level.originY = WrappingAdd(outer.originY, head.rect.y);
         std::memcpy(level.name, outer.name, sizeof(level.name));
     } else {
         level.font = m_defaultFont;
+        level.container = nullptr;
         level.latestData.clear();
         level.originX = head.rect.x;
         level.originY = head.rect.y;
@@ -471,6 +546,11 @@ int ZCGraphicStreamEngineBase::ExecStream(char* stream, size_t size, bool stream
     }
     AfterExceStream();
     return status;
+}
+
+void ZCGraphicStreamEngineOpenGL::SetScalingFactor(double factor)
+{
+    m_scalingFactor = factor;
 }
 
 } // namespace tlGS

@@ -224,14 +224,15 @@ YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSData& data)
     out << YAML::Key << "num_elements" << YAML::Value << data.num_elements;
     uint32_t count = 0;
     const void* payload = GetDataPayload(data, count);
-    if (data.type == kTypeChar) {
+    const bool unavailable = payload == nullptr && data.num_elements != 0; // data of another process
+    if (data.type == kTypeChar && !unavailable) {
         out << YAML::Key << "the_data" << YAML::Value;
         if (count == 0) {
             out << YAML::Flow << YAML::BeginSeq << YAML::EndSeq;
         } else {
             out << std::string(static_cast<const char*>(payload), count);
         }
-    } else if (DataTypeElementSize(data.type) != 0 && (payload != nullptr || data.num_elements == 0)) {
+    } else if (data.type != kTypeChar && DataTypeElementSize(data.type) != 0 && !unavailable) {
         out << YAML::Key << "the_data" << YAML::Value << YAML::Flow << YAML::BeginSeq;
         switch (data.type) {
         case kTypeInt32:
@@ -438,6 +439,11 @@ YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSStreamSignature& signa
         out << value;
     }
     return out << YAML::EndSeq;
+}
+
+YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const ZCFixedStringBase& text)
+{
+    return *m_emitter << std::string(text.c_str(), text.size());
 }
 
 YAML::Emitter& ZCGraphicStreamToYAML::EmitGSSpecialTextToYAML(const SGSData& data)

@@ -6,6 +6,7 @@
 #include "files/rm/RMInternal.h"
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
+#include "platform/PlatformBundleLayout.h"
 #include "platform/PlatformModuleResources.h"
 
 #include <algorithm>
@@ -24,8 +25,6 @@ namespace {
 
 constexpr int kNotInBundle = -2008;
 constexpr int kInvalidHandle = -2013;
-constexpr const char* kNativeCodeFolder = "Contents/Linux64";
-constexpr const char* kModuleSuffix = ".so";
 
 std::string Upper(const char* text)
 {
@@ -119,8 +118,9 @@ ZCResContainerInfo::ZCResContainerInfo(const FM::ZCStPath& path, unsigned flags,
             }
             m_kind = eKindBundle;
         } else {
-            m_containerPath = FM::ZCStPath(path, kNativeCodeFolder);
-            const ZCFixedString<255> leaf(path.GetBase().c_str(), kModuleSuffix);
+            m_containerPath = FM::ZCStPath(path, "Contents");
+            m_containerPath.Append(Platform::kBundleNativeCodeFolder);
+            const ZCFixedString<255> leaf(path.GetBase().c_str(), Platform::kNativeModuleSuffix);
             code = m_containerPath.Append(leaf.c_str());
             if (code != eNoErr) {
                 SetError(code);

@@ -20,6 +20,8 @@ class TOLVA_API ZCResKey {
 public:
     ZCResKey();
     ZCResKey(const char* type, int16_t id);
+    // Keeps ZCResKey(type, 0) from meaning a null id text.
+    ZCResKey(const char* type, int id) : ZCResKey(type, static_cast<int16_t>(id)) {}
     ZCResKey(const char* type, const char* id);
     ZCResKey(const char* type, const char* id, const char* variant);
 

@@ -12,9 +12,6 @@
 TOLVA_BEGIN_NAMESPACE
 namespace Utils {
 
-// The dictionary module's file name below the machine-wide "Modules" folder.
-TOLVA_API extern const char* const kInnerProcessDictionaryFileName;
-
 class TOLVA_API ZCInnerProcessDictionaryClient : public ZUValidatable {
 public:
     // Item words and user values are pointer-sized.

@@ -159,4 +159,21 @@ private:
 };
 
 } // namespace tlGS
+
+namespace tlOGL::Draw {
+
+// The drawing switches of an OpenGL renderer's arrays, as those of ZCGSArrays.
+class TOLVA_API ZCOGLArrays {
+public:
+    void SetAntialias(bool on) { m_antialias = on; }
+    bool GetAntialias() const { return m_antialias; }
+    void SetXorMode(bool on) { m_xorMode = on; }
+    bool GetXorMode() const { return m_xorMode; }
+
+private:
+    bool m_antialias = true;
+    bool m_xorMode = false;
+};
+
+} // namespace tlOGL::Draw
 TOLVA_END_NAMESPACE

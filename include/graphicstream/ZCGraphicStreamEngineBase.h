@@ -9,10 +9,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 TOLVA_BEGIN_NAMESPACE
+namespace FM {
+class ZCStPath;
+}
 namespace tlGS {
+
+class ZCStResContainerGraphicStream;
 
 class TOLVA_API ZCGraphicStreamEngineBase {
 public:
@@ -42,6 +50,9 @@ public:
     virtual int DrawVertices(SGSDrawVertices& vertices) = 0;
     virtual int ClipVertices(SGSDrawVertices& vertices) = 0;
     virtual int ClipRect(SGSClipRect& clip) = 0;
+    // Opens the folder's resource container, or reuses the one opened for the
+    // same text; it becomes the current level's container. Answers the
+    // container's error, which ExecStream does not keep.
     virtual int ResourcesBaseURL(SGSData& data);
     virtual void ResetResContainersCount();
     virtual int CloseRedundantResContainers();
@@ -58,6 +69,8 @@ public:
     virtual void RegisterEndFrame();
     virtual void BeforeExceStream();
     virtual void AfterExceStream();
+    // The engine owns the new container.
+    virtual ZCStResContainerGraphicStream* NewResContainerData(FM::ZCStPath& path);
 
     // Executes the size bytes of a stream. Stops after the command that closes
     // the outermost open stream or frame, or at the end of the buffer.
@@ -89,6 +102,9 @@ public:
     const SGSStream& GetCurrentStream() const { return m_currentStream; }
     size_t GetLevelCount() const { return m_depth; }
     const SGSFont& GetDefaultFont() const { return m_defaultFont; }
+    // The container of the current level's resource folder; null for none.
+    ZCStResContainerGraphicStream* GetResContainer() const;
+    size_t GetResContainerCount() const { return m_containers.size(); }
     const ZURect<short>& GetWindowRect() const { return m_windowRect; }
     // Time spent in ExecStream, one interval per call.
     const UMicrosecondsAccumulator& GetTiming() const { return m_timing; }
@@ -101,6 +117,7 @@ protected:
         int32_t originY = 0;
         char name[64] = {};
         std::vector<SGSData*> latestData;
+        ZCStResContainerGraphicStream* container = nullptr;
     };
 
     SGSFont& GetFont();
@@ -123,6 +140,7 @@ private:
     std::vector<FrameState> m_levels;
     size_t m_depth = 0;
     bool m_followDataPointers = false;
+    std::map<std::string, std::unique_ptr<ZCStResContainerGraphicStream>> m_containers;
 };
 
 } // namespace tlGS

@@ -1,6 +1,7 @@
 #pragma once
 // Engine back end that writes a stream as a YAML document for developers.
 #include "foundation/TolvaNamespace.h"
+#include "foundation/ZCFixedString.h"
 #include "graphicstream/ZCGraphicStreamEngineBase.h"
 
 #include <memory>
@@ -55,6 +56,7 @@ public:
     YAML::Emitter& EmitToYaml(const SGSSize& size);
     YAML::Emitter& EmitToYaml(const SGSStream& stream);
     YAML::Emitter& EmitToYaml(const SGSStreamSignature& signature);
+    YAML::Emitter& EmitToYaml(const ZCFixedStringBase& text);
     // A text record as a one-key map: the purpose's key and the text.
     YAML::Emitter& EmitGSSpecialTextToYAML(const SGSData& data);
 

@@ -7,6 +7,10 @@
 TOLVA_BEGIN_NAMESPACE
 namespace Platform {
 
+// The inner-process dictionary module's file name below the machine-wide
+// "Modules" folder.
+inline constexpr const char* kInnerProcessDictionaryFileName = "InnerProcessDictionary_Win32.so";
+
 // Loads a module (RTLD_NOW | RTLD_LOCAL). Null with a code of the error
 // table on failure: -1002 missing file or dependency, -2012 not a loadable
 // module of this machine, -1 otherwise.

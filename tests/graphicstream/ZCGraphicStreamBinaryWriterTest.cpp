@@ -82,6 +82,14 @@ TEST(GraphicStreamWriter, InlineTextIsPaddedWith5F)
     EXPECT_EQ(bytes.substr(28, 4), "abcd");
     EXPECT_EQ(At<int32_t>(bytes, 36), 28);
     EXPECT_EQ(At<uint32_t>(bytes, 32 + 16), 0u);
+
+    // Long payloads take the same layout.
+    gs::ZCGraphicStreamBinaryWriter longText;
+    longText.DataHereStr(std::string(301, 'x').c_str());
+    const std::string big = Bytes(longText);
+    ASSERT_EQ(big.size(), 28u + 304u);
+    EXPECT_EQ(At<int32_t>(big, 4), 332);
+    EXPECT_EQ(big.substr(329), "___");
 }
 
 TEST(GraphicStreamWriter, SolidRectangle)

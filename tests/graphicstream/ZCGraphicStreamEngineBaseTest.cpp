@@ -1,5 +1,6 @@
 #include "RecordingEngine.h"
 #include "StreamBytes.h"
+#include "support/ResourceFixtures.h"
 
 #include "foundation/ZTErrName.h"
 
@@ -382,4 +383,48 @@ TEST(GraphicStreamEngine, LevelsLeftOpenDoNotReachTheNextStream)
     EXPECT_EQ(Exec(engine, next), tl::eNoErr);
     EXPECT_TRUE(engine.calls.empty());
     EXPECT_EQ(engine.GetLatestDataOfPurpose(gs::kPurposeAny), nullptr);
+}
+
+TEST(GraphicStreamEngine, ResourceFoldersShareOneContainerWhileUsed)
+{
+    const std::string bundle = tolva_test::MakeBundleFixture("Images", "plain");
+    auto stream = [](const std::string& url) {
+        std::string bytes;
+        Put(bytes, gs_test::StreamHead(10, 10));
+        if (!url.empty()) {
+            PutText(bytes, gs::kPurposeResourcesBaseURL, url);
+        }
+        Put(bytes, gs_test::FrameHead(0, 0, 5, 5));
+        tl::SGSDrawPNG png;
+        png.ResID = 1;
+        Put(bytes, png);
+        PutHeader(bytes, gs::kEndFrame);
+        PutHeader(bytes, gs::kEndStream);
+        return bytes;
+    };
+    struct Probe : gs_test::RecordingEngine {
+        std::vector<const void*> seen; // the container in force at each image
+        int DrawPNG(tl::SGSDrawPNG& png) override
+        {
+            seen.push_back(GetResContainer());
+            return RecordingEngine::DrawPNG(png);
+        }
+    } engine;
+    std::string first = stream(bundle), second = stream(bundle), third = stream("");
+    EXPECT_EQ(Exec(engine, first), tl::eNoErr);
+    ASSERT_EQ(engine.GetResContainerCount(), 1u);
+    EXPECT_EQ(Exec(engine, second), tl::eNoErr);
+    EXPECT_EQ(engine.GetResContainerCount(), 1u);
+    ASSERT_EQ(engine.seen.size(), 2u);
+    EXPECT_NE(engine.seen[0], nullptr); // inherited by the frame
+    EXPECT_EQ(engine.seen[0], engine.seen[1]);
+    EXPECT_EQ(Exec(engine, third), tl::eNoErr); // unused for a whole execution: closed
+    EXPECT_EQ(engine.seen.back(), nullptr);
+    EXPECT_EQ(engine.GetResContainerCount(), 0u);
+
+    // A folder that cannot be opened leaves no container and no error.
+    std::string missing = stream(bundle + "/../No.bundle");
+    EXPECT_EQ(Exec(engine, missing), tl::eNoErr);
+    EXPECT_EQ(engine.seen.back(), nullptr);
+    EXPECT_EQ(engine.GetResContainerCount(), 0u);
 }

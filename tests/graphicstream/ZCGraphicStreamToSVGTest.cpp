@@ -307,6 +307,12 @@ TEST(GraphicStreamToSVG, RenderedPixels)
             gs::ZCStGSFrameStructWriter frame(writer, tl::ZURect<int>(60, 10, 90, 60), 0);
             writer.DrawSolidRect(tl::ZCRGBAColor(0, 255, 0, 128), tl::ZURect<short>(0, 0, 30, 50));
         }
+        {
+            // Text that needs escaping still makes a document xmllint accepts.
+            gs::ZCStGSFrameStructWriter frame(writer, tl::ZURect<int>(92, 0, 100, 100), 0);
+            writer.Font("Sans \"Mono\" & <Co>", 6, tl::ZCRGBAColor(0, 0, 0, 255), 0);
+            writer.DrawTheText("a & <b> \"c\"", 0);
+        }
     }
     CXMLElement root;
     ASSERT_EQ(Render(writer, root), tl::eNoErr);

@@ -182,10 +182,12 @@ TEST(GraphicStreamToYAML, PointerDataOfAnotherProcessShowsNoValues)
     Put(bytes, gs_test::StreamHead(1, 1));
     const float elsewhere[4] = {1, 2, 3, 4}; // stands for memory of another process: never read
     gs_test::PutDataPtr(bytes, gs::kTypeFloat, gs::kPurposePoint2D, elsewhere, 4);
+    gs_test::PutDataPtr(bytes, gs::kTypeChar, gs::kPurposeText, "text", 4);
     PutHeader(bytes, gs::kEndStream);
     gs::ZCGraphicStreamToYAML yaml;
     ASSERT_EQ(yaml.ExecStream(bytes.data(), bytes.size()), tl::eNoErr);
     ExpectYamlEquals(yaml.GetYamlStr(), R"({'stream': {
         'owner': 0, 'rect': {'x': 0, 'y': 0, 'w': 1, 'h': 1}, 'StreamSignature': [1, 0, 0, 0],
-        'contents': [{'DataHere': {'type': 'float', 'purpose': 'Point2D', 'num_elements': 4}}]}})");
+        'contents': [{'DataHere': {'type': 'float', 'purpose': 'Point2D', 'num_elements': 4}},
+                     {'DataHere': {'type': 'char', 'purpose': 'Text', 'num_elements': 4}}]}})");
 }

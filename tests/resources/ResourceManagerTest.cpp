@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <dlfcn.h>
 #include <thread>
 
 using namespace TOLVA_NAMESPACE;
@@ -186,7 +187,10 @@ TEST_F(Bundle, CountsConversionTagsAndVariants)
     EXPECT_EQ(1u, Retains(plain));
     RM::ReleaseResource(derived);
     EXPECT_FALSE(RM::IsResourceLoaded(m_container, "PNG_", 1000, plain));
-    // A variant stored as its own file cannot be derived.
+    // A variant stored as its own file loads from it, but cannot be derived.
+    ASSERT_EQ(eNoErr, RM::GetAResource(m_container, ZCResKey("GUIXML", "1000", "x"), derived));
+    EXPECT_EQ("<GUI Name=\"variant\"/>", Bytes(derived));
+    RM::ReleaseResource(derived);
     EXPECT_EQ(eRMResExists, RM::GetResourceAndData(m_container, ZCResKey("GUIXML", "1000", "x"), derived, data, size));
     EXPECT_FALSE(RM::IsResourceLoaded(m_container, "GUIXML", 1000, plain));
 }
@@ -303,6 +307,11 @@ TEST(ResourceContainers, NativeModuleResources)
     for (int permission : {0, 2}) {
         ZTResContainerType* c = nullptr;
         ASSERT_EQ(eNoErr, RM::OpenResContainer(module, permission, c));
+        // Read from the file: the module is not loaded into the process.
+        void* loaded = dlopen(TOLVA_TEST_RSRC_MODULE, RTLD_NOW | RTLD_NOLOAD);
+        EXPECT_EQ(nullptr, loaded);
+        if (loaded)
+            dlclose(loaded);
         std::vector<ZCFixedString<31>> types, ids;
         RM::GetResTypeList(c, types);
         EXPECT_EQ((std::vector<std::string>{"GUIXML", "PNG_", "TEXT", "VERSION"}), Texts(types));
@@ -397,4 +406,26 @@ TEST(ResourceManagerStress, EightThreadsGetRetainAndRelease)
     RM::GetResourceManagerInfo(info, c);
     EXPECT_EQ(0, info.resources);
     RM::CloseResContainer(c);
+}
+
+TEST(ResKey, TextsAndOrder)
+{
+    EXPECT_STREQ("????", ZCResKey().m_type.c_str());
+    EXPECT_STREQ("-12", ZCResKey("PNG_", int16_t(-12)).m_id.c_str());
+    EXPECT_STREQ("0", ZCResKey("PNG_", 0).m_id.c_str());
+    struct Case {
+        ZCResKey a, b;
+        int sign;
+    } cases[] = {
+        {ZCResKey("png_", "1"), ZCResKey("PNG_", "1"), 0},           // type without regard to case
+        {ZCResKey("AlgXML", "9"), ZCResKey("GUIXML", "1"), -1},      // type first
+        {ZCResKey("PNG_", "1000"), ZCResKey("PNG_", "999"), -1},     // ids are texts
+        {ZCResKey("PNG_", "1", ""), ZCResKey("PNG_", "1", "x"), -1}, // then the variant
+        {ZCResKey("PNG_", "\xC3\xA9"), ZCResKey("PNG_", "z"), 1},    // bytes as unsigned
+    };
+    for (const Case& c : cases) {
+        const int r = ZCResKey::Compare(c.a, c.b);
+        EXPECT_EQ(c.sign, (r > 0) - (r < 0)) << c.a.m_type.c_str() << "/" << c.a.m_id.c_str();
+        EXPECT_EQ(c.sign < 0, c.a < c.b);
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "files/FMSystemFolders.h"
 #include "files/ZCStPath.h"
+#include "platform/PlatformModules.h"
 #include "support/TestEnvironment.h"
 
 #include <boost/filesystem.hpp>
@@ -52,14 +53,14 @@ void InstallDictionaryModule(const std::string& builtModule)
 {
     const std::string folder = ModulesFolder();
     boost::filesystem::create_directories(folder);
-    boost::filesystem::copy_file(builtModule, folder + "/InnerProcessDictionary_Win32.so",
+    boost::filesystem::copy_file(builtModule, folder + "/" + TOLVA_NAMESPACE::Platform::kInnerProcessDictionaryFileName,
                                  boost::filesystem::copy_options::overwrite_existing);
 }
 
 void RemoveDictionaryModule()
 {
     boost::system::error_code ec;
-    boost::filesystem::remove(ModulesFolder() + "/InnerProcessDictionary_Win32.so", ec);
+    boost::filesystem::remove(ModulesFolder() + "/" + TOLVA_NAMESPACE::Platform::kInnerProcessDictionaryFileName, ec);
 }
 
 } // namespace tolva_test
