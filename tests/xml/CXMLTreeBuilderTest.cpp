@@ -1,4 +1,6 @@
 #include "xml/CXMLTreeBuilder.h"
+#include "FailingAllocations.h"
+#include "files/ZCStPath.h"
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
 #include "support/TestEnvironment.h"
@@ -351,4 +353,75 @@ TEST(CXMLTreeBuilder, WriteParseWriteIsStable)
     b2.WriteToString(w2);
     EXPECT_EQ(w1, w2);
     EXPECT_EQ(Dump(first), Dump(second));
+}
+
+TEST(CXMLTreeBuilder, FailedAllocationsAnswerACodeAndNeverThrow)
+{
+    const std::string doc =
+        "<?xml version=\"1.0\"?><r a=\"1\"><b c=\"2\" d=\"3\">some text longer than fifteen bytes<e/></b>"
+        "<f><![CDATA[raw]]></f>tail</r>";
+    const std::string dir = tolva_test::MakeTempDir("xmlalloc");
+    const FM::ZCStPath path((dir + "/out.xml").c_str());
+    CXMLElement source;
+    ASSERT_EQ(Parse(doc, source), eNoErr);
+    struct Operation {
+        const char* name;
+        int (*run)(const std::string& doc, CXMLElement& source, CXMLElement& root, const FM::ZCStPath& path, long n);
+    } operations[] = {
+        {"single buffer",
+         [](const std::string& d, CXMLElement&, CXMLElement& root, const FM::ZCStPath&, long n) {
+             CXMLTreeBuilder builder(root);
+             tolva_test::ScopedAllocationFailure fail(n);
+             return builder.BuildFromSingleBuffer(d.data(), d.size());
+         }},
+        {"pieces",
+         [](const std::string& d, CXMLElement&, CXMLElement& root, const FM::ZCStPath&, long n) {
+             CXMLTreeBuilder builder(root);
+             bool ended = false;
+             tolva_test::ScopedAllocationFailure fail(n);
+             int status = builder.BuildFromBuffer(d.data(), 20, ended);
+             return status != eNoErr ? status : builder.BuildFromBuffer(d.data() + 20, d.size() - 20, ended);
+         }},
+        {"memory block",
+         [](const std::string&, CXMLElement& source, CXMLElement&, const FM::ZCStPath&, long n) {
+             CXMLTreeBuilder writer(source);
+             Utils::ZCStMemObj out;
+             tolva_test::ScopedAllocationFailure fail(n);
+             return writer.WriteToZCStMemObj(out);
+         }},
+        {"data fork",
+         [](const std::string&, CXMLElement& source, CXMLElement&, const FM::ZCStPath& target, long n) {
+             CXMLTreeBuilder writer(source);
+             tolva_test::ScopedAllocationFailure fail(n);
+             return writer.WriteToDataFork(target);
+         }},
+        {"file", // the one written above
+         [](const std::string&, CXMLElement&, CXMLElement& root, const FM::ZCStPath& target, long n) {
+             CXMLTreeBuilder builder(root);
+             tolva_test::ScopedAllocationFailure fail(n);
+             return builder.BuildFromFile(target);
+         }},
+    };
+    for (const Operation& op : operations) {
+        // Fail the first, the second, ... allocation until the operation
+        // gets through: each earlier try must answer a code, not throw.
+        int result = eMemNewFailed;
+        long n = 0;
+        for (; result != eNoErr && n < 1000; ++n) {
+            CXMLElement root;
+            try {
+                result = op.run(doc, source, root, path, n);
+            } catch (...) {
+                tolva_test::FailAllocationsAfter(-1);
+                ADD_FAILURE() << op.name << ": exception after " << n << " allocations";
+                break;
+            }
+            tolva_test::FailAllocationsAfter(-1);
+            if (result != eNoErr) {
+                EXPECT_EQ(result, eMemNewFailed) << op.name << " " << n;
+            }
+        }
+        EXPECT_EQ(result, eNoErr) << op.name;
+        EXPECT_GT(n, 1) << op.name; // at least one allocation was made to fail
+    }
 }
