@@ -304,7 +304,9 @@ bool CXMLTreeBuilder::FormatXMLDecl(ZCFixedStringBase& out) const
     const ParseState& s = *m_State;
     if (s.version.empty() && s.encoding.empty())
         return false;
-    ZCFixedString<63> decl("<?xml");
+    // Room for the longest declaration (a 31-byte version and the encoding):
+    // one cut short would make the written document unparseable.
+    ZCFixedString<127> decl("<?xml");
     if (!s.version.empty())
         decl << " version=\"" << s.version.c_str() << "\"";
     if (!s.encoding.empty())
@@ -330,7 +332,7 @@ bool CXMLTreeBuilder::IsRootEnded() const
 void CXMLTreeBuilder::WriteToString(std::string& out) const
 {
     out.clear();
-    ZCFixedString<63> decl;
+    ZCFixedString<127> decl;
     if (FormatXMLDecl(decl))
         out.append(decl.c_str(), decl.size());
     WriteXMLToString(out, &m_Root, false, true, 0);

@@ -244,6 +244,22 @@ TEST(CXMLTreeBuilder, DeclarationIsWrittenBackOnlyWhenParsedAndAlwaysAsUtf8)
     EXPECT_FALSE(writer.FormatXMLDecl(none));
 }
 
+TEST(CXMLTreeBuilder, TheLongestDeclarationIsWrittenWhole)
+{
+    // The version is kept to 31 bytes; with the encoding the declaration has
+    // 68 and must not be cut.
+    const std::string version = "1." + std::string(40, '0');
+    const std::string doc = "<?xml version=\"" + version + "\" encoding=\"UTF-8\"?><r/>";
+    CXMLElement root;
+    CXMLTreeBuilder builder(root);
+    ASSERT_EQ(builder.BuildFromSingleBuffer(doc.data(), doc.size()), eNoErr);
+    std::string out;
+    builder.WriteToString(out);
+    EXPECT_EQ(out, "<?xml version=\"" + version.substr(0, 31) + "\" encoding=\"UTF-8\"?>\r\n<r/>\n");
+    CXMLElement again;
+    EXPECT_EQ(Parse(out, again), eNoErr);
+}
+
 TEST(CXMLTreeBuilder, UnknownEncodingReadsBytesAsCodePoints)
 {
     CXMLElement root;
