@@ -351,6 +351,12 @@ TEST(CXMLTreeBuilder, IdleCallbackAfterEveryPiece)
     brokenBuilder.SetIdleCallBack([](void* p) { ++*static_cast<int*>(p); }, &calls);
     EXPECT_EQ(brokenBuilder.BuildFromSingleBufferWithIdle("<r></s>", 7), eXMLParserFailed);
     EXPECT_EQ(calls, 0);
+
+    // A whole buffer whose root never ends is no document.
+    CXMLElement cut;
+    CXMLTreeBuilder cutBuilder(cut);
+    EXPECT_EQ(cutBuilder.BuildFromSingleBufferWithIdle("<r><a>", 6), eXMLParserFailed);
+    EXPECT_EQ(cut.GetError(), eXMLElementIncomplete);
 }
 
 TEST(CXMLTreeBuilder, WriteParseWriteIsStable)
