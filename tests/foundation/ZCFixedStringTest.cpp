@@ -142,6 +142,18 @@ TEST(ZCFixedString, ConstructorsAndAssignment)
     EXPECT_EQ(none.c_str(), nullptr);
     EXPECT_EQ(none.length(), 0u);
     EXPECT_EQ(none.compare("x"), 1);
+    int i = 7;
+    unsigned u = 7;
+    long long ll = 7;
+    unsigned long long ull = 7;
+    double d = 7;
+    none >> i >> u >> ll >> ull >> d;
+    // No digits read as 0.
+    EXPECT_EQ(i, 0);
+    EXPECT_EQ(u, 0u);
+    EXPECT_EQ(ll, 0);
+    EXPECT_EQ(ull, 0u);
+    EXPECT_EQ(d, 0.0);
 }
 
 TEST(ZCFixedString, IntegersAndRadix)
