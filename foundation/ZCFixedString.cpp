@@ -591,7 +591,7 @@ std::ostream& operator<<(std::ostream& stream, const ZCFixedStringBase& string)
 
 ZCFixedStringBase::size_type ZCFixedStringBase::find(char c) const
 {
-    const void* hit = std::memchr(mBegin, c, length());
+    const void* hit = empty() ? nullptr : std::memchr(mBegin, c, length());
     return hit ? size_type(static_cast<const char*>(hit) - mBegin) : npos;
 }
 

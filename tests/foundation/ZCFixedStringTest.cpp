@@ -142,6 +142,7 @@ TEST(ZCFixedString, ConstructorsAndAssignment)
     EXPECT_EQ(none.c_str(), nullptr);
     EXPECT_EQ(none.length(), 0u);
     EXPECT_EQ(none.compare("x"), 1);
+    EXPECT_EQ(none.find('c'), ZCFixedStringBase::npos);
     int i = 7;
     unsigned u = 7;
     long long ll = 7;
