@@ -89,6 +89,9 @@ TEST_F(Bundle, KeysResolveThroughConfigurationArchivesAndRedirections)
         {"GUIXML", "../1000", eRMInvalidResID, nullptr},
         {"GUIXML", "a:b", eRMInvalidResID, nullptr},
         {"../Resources/GUIXML", "1000", eRMInvalidResID, nullptr},
+        {"GUIXML", "Common/Main", eRMInvalidResID, nullptr},
+        {"GUIXML", "..\\GUIXML\\1000", eRMInvalidResID, nullptr},
+        {"GUIXML", "..", eRMInvalidResID, nullptr},
     };
     for (const char* style : {"plain", "single", "double", "flow"}) {
         Open(style);
@@ -107,6 +110,25 @@ TEST_F(Bundle, KeysResolveThroughConfigurationArchivesAndRedirections)
         }
         RM::CloseResContainer(m_container);
     }
+}
+
+TEST_F(Bundle, KeyTextsWithANulAreRefused)
+{
+    Open();
+    // "10\0\0" would otherwise name the file of the key "10".
+    tolva_test::WriteFile(Res("GUIXML/10.xml"), "<short/>");
+    ZCResKey key("GUIXML", "1000");
+    key.m_id[2] = '\0';
+    ASSERT_EQ(4u, key.m_id.size());
+    ZTResourceType* r = nullptr;
+    EXPECT_EQ(eRMInvalidResID, RM::GetAResource(m_container, key, r));
+    EXPECT_EQ(nullptr, r);
+    EXPECT_FALSE(RM::DoesResourceExist(m_container, key));
+    FM::ZCStPath path;
+    EXPECT_EQ(eRMInvalidResID, RM::GetPathToTheoreticalFile(m_container, key, path));
+    ZCResKey variant("GUIXML", "1000", "x");
+    variant.m_variant[0] = '\0';
+    EXPECT_EQ(eRMInvalidResID, RM::GetAResource(m_container, variant, r));
 }
 
 TEST_F(Bundle, ExtensionsTextCountsOnlyWithoutTheYAMLFile)
