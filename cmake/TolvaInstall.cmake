@@ -20,6 +20,10 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/TolvaLibConfig.cmake
               cmake/TolvaResources.cmake
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/TolvaLib)
 
+# The .pc file finds the prefix from its own folder, so an install with
+# "cmake --install --prefix" elsewhere than the configured prefix works too.
+file(RELATIVE_PATH TOLVA_PC_TO_PREFIX "/prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/prefix")
+string(REGEX REPLACE "/$" "" TOLVA_PC_TO_PREFIX "${TOLVA_PC_TO_PREFIX}")
 configure_file(cmake/TolvaLib.pc.in ${CMAKE_CURRENT_BINARY_DIR}/TolvaLib.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/TolvaLib.pc
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
