@@ -166,6 +166,11 @@ TEST(LibraryInit, ViewLayerKeepsOneModuleAndReportsFailedRegistrations)
     EXPECT_EQ(eGenericSystemError, PluginViewManager::Init(module, 0));
     EXPECT_EQ(eNoErr, PluginViewManager::Dispose());
     EXPECT_EQ(0, Platform::LiveFontObjects());
+    // No module kept and none given: nothing to do.
+    const unsigned disposed = Platform::WindowClassRegistrationCount();
+    EXPECT_EQ(eNoErr, PluginViewManager::Init(nullptr, 0));
+    EXPECT_EQ(disposed, Platform::WindowClassRegistrationCount());
+    EXPECT_EQ(0, Platform::LiveFontObjects());
     EXPECT_EQ(eNoErr, PluginViewManager::Init(module, 0));
     EXPECT_EQ(3u, ClassesOf(LibraryLeaf()));
     Utils::ReleaseDLL(other);
