@@ -1,5 +1,6 @@
 #include "support/TestEnvironment.h"
 
+#include "foundation/ZCStNumericLocale.h"
 #include "foundation/ZTErrName.h"
 #include "graphicstream/GraphicStreamConversions.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
@@ -201,6 +202,31 @@ TEST(GraphicStreamToSVG, MirroredGraphWithLogicalSize)
     EXPECT_EQ(Attrib(Walk(*root[0], {"g"}), "transform"), "translate(0, 1) scale(1, -1)");
     EXPECT_EQ(Attrib(root[1], "viewBox"), "<none>");
     EXPECT_EQ(Attrib(Walk(*root[1], {"g"}), "transform"), "translate(100, 50) scale(-1, -1)");
+}
+
+TEST(GraphicStreamToSVG, NumbersIgnoreTheThreadLocale)
+{
+    tl::Utils::ZCStNumericLocale german("de_DE.utf8");
+    if (!german.IsSwitched()) {
+        GTEST_SKIP() << "no de_DE.utf8 locale";
+    }
+    const float points[4] = {0.5f, 1.25f, 10.5f, 20.75f};
+    gs::ZCGraphicStreamBinaryWriter writer;
+    {
+        gs::ZCStGSStreamStructWriter stream(writer, Head(100, 50));
+        writer.DataHere(points, 4, gs::kPurposePoint2D);
+        tl::SGSDrawVertices line;
+        line.method = gs::kMethodLineStrip;
+        line.stroke_width = 1.5f;
+        line.draw_color = {0, 0, 255, 128};
+        writer.DrawVertices(line);
+    }
+    CXMLElement root;
+    EXPECT_EQ(Render(writer, root), tl::eNoErr);
+    const CXMLElement* polyline = Walk(root, {"svg", "g", "polyline"});
+    EXPECT_EQ(Attrib(polyline, "points"), "0.5 1.25 10.5 20.75");
+    EXPECT_EQ(Attrib(polyline, "stroke-width"), "1.5px"); // not "1,5px"
+    EXPECT_EQ(Attrib(polyline, "stroke-opacity"), "0.502");
 }
 
 TEST(GraphicStreamToSVG, VerticesWithoutDataDrawNothing)
