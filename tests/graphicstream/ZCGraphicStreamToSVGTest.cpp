@@ -1,3 +1,4 @@
+#include "FailingAllocation.h"
 #include "support/TestEnvironment.h"
 
 #include "foundation/ZCStNumericLocale.h"
@@ -33,11 +34,16 @@ std::string Attrib(const CXMLElement* element, const char* name)
 }
 
 // Renders the writer's stream into root; answers ExecStream's status.
+int Render(gs::ZCGraphicStreamBinaryWriter& writer, CXMLElement&, gs::ZCGraphicStreamToSVG& svg)
+{
+    tl::Utils::ZCStMemObj& bytes = writer.GetStreamMemObj();
+    return svg.ExecStream(bytes.GetPtr(), bytes.GetPtrSize(), true);
+}
+
 int Render(gs::ZCGraphicStreamBinaryWriter& writer, CXMLElement& root)
 {
     gs::ZCGraphicStreamToSVG svg(&root);
-    tl::Utils::ZCStMemObj& bytes = writer.GetStreamMemObj();
-    return svg.ExecStream(bytes.GetPtr(), bytes.GetPtrSize(), true);
+    return Render(writer, root, svg);
 }
 
 tl::SGSStream Head(int w, int h)
@@ -227,6 +233,42 @@ TEST(GraphicStreamToSVG, NumbersIgnoreTheThreadLocale)
     EXPECT_EQ(Attrib(polyline, "points"), "0.5 1.25 10.5 20.75");
     EXPECT_EQ(Attrib(polyline, "stroke-width"), "1.5px"); // not "1,5px"
     EXPECT_EQ(Attrib(polyline, "stroke-opacity"), "0.502");
+}
+
+TEST(GraphicStreamToSVG, RunningOutOfMemoryStaysInside)
+{
+    gs::ZCGraphicStreamBinaryWriter writer;
+    {
+        gs::ZCStGSStreamStructWriter stream(writer, Head(100, 50));
+        gs::ZCStGSFrameStructWriter frame(writer, tl::ZURect<int>(0, 0, 20, 100), 0);
+        writer.DrawSolidRect(kRed, tl::ZURect<short>(0, 0, 20, 100));
+        writer.DrawTheText("level", 0);
+    }
+    // Every allocation of the rendering fails in turn.
+    bool completed = false;
+    for (long allowed = 0; allowed < 10000 && !completed; ++allowed) {
+        CXMLElement root;
+        gs::ZCGraphicStreamToSVG svg(&root);
+        int status = tl::eNoErr;
+        bool threw = false;
+        {
+            gs_test::FailAllocations fail(allowed);
+            try {
+                status = Render(writer, root, svg);
+            } catch (...) {
+                threw = true;
+            }
+            completed = !gs_test::FailAllocations::Refused();
+        }
+        EXPECT_FALSE(threw) << allowed;
+        if (completed) {
+            EXPECT_EQ(status, tl::eNoErr);
+            EXPECT_NE(Walk(root, {"g", "text"}), nullptr);
+        } else if (status != tl::eNoErr) {
+            EXPECT_EQ(status, tl::eMemNewFailed) << allowed;
+        }
+    }
+    EXPECT_TRUE(completed);
 }
 
 TEST(GraphicStreamToSVG, VerticesWithoutDataDrawNothing)
