@@ -1,10 +1,57 @@
 #include "foundation/UtilsCursors.h"
 
+#include "files/RMResourceManager.h"
+#include "files/ZCStFile.h"
+#include "files/ZCStPath.h"
+#include "files/ZCStRes.h"
+#include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
 #include "platform/PlatformDesktop.h"
 
+#include <cstring>
+
 TOLVA_BEGIN_NAMESPACE
 namespace Utils {
+namespace {
+
+ZCCursorClass* FromBlock(const ZCStMemObj& bytes, bool animated)
+{
+    return Platform::CreateCursorFromBytes(reinterpret_cast<const unsigned char*>(bytes.GetPtr()), bytes.GetPtrSize(),
+                                           animated);
+}
+
+ZCCursorClass* FromResource(ZTResContainerType* container, const char* type, short id, bool animated)
+{
+    RM::ZCStRes resource(container, ZCResKey(type, id));
+    if (!resource.IsValid())
+        return nullptr;
+    return Platform::CreateCursorFromBytes(static_cast<const unsigned char*>(resource.GetResData()),
+                                           resource.GetResSize(), animated);
+}
+
+} // namespace
+
+ZCCursorClass* NewCursor(ZTResContainerType* container, short id, const ZCPoint2D<short>&)
+{
+    return FromResource(container, "CURSOR", id, false);
+}
+
+ZCCursorClass* NewAniCursor(ZTResContainerType* container, short id)
+{
+    return FromResource(container, "ANICURSORS", id, true);
+}
+
+ZCCursorClass* NewCursorFromFile(ZTResContainerType* container, short id, const ZCPoint2D<short>&)
+{
+    FM::ZCStPath path;
+    if (RM::GetPathToActualFile(container, "Crsr", id, path) != eNoErr)
+        return nullptr;
+    ZCStMemObj bytes;
+    if (FM::ReadFileToZCStMemObj(path, bytes) != eNoErr)
+        return nullptr;
+    const bool animated = bytes.GetPtrSize() >= 4 && std::memcmp(bytes.GetPtr(), "RIFF", 4) == 0;
+    return FromBlock(bytes, animated);
+}
 
 int DisposeCursor(ZCCursorClass* cursor)
 {

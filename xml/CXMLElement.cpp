@@ -207,6 +207,27 @@ std::size_t Utf8CutLength(const char* text, std::size_t length, std::size_t maxB
     return cut;
 }
 
+std::size_t Utf8CompleteLength(const char* text, std::size_t length)
+{
+    std::size_t lead = length;
+    unsigned continuation = 0;
+    while (lead > 0 && continuation < 4 && (static_cast<unsigned char>(text[lead - 1]) & 0xC0) == 0x80) {
+        --lead;
+        ++continuation;
+    }
+    if (lead == 0)
+        return length;
+    const unsigned char first = static_cast<unsigned char>(text[lead - 1]);
+    std::size_t needed = 1;
+    if ((first & 0xE0) == 0xC0)
+        needed = 2;
+    else if ((first & 0xF0) == 0xE0)
+        needed = 3;
+    else if ((first & 0xF8) == 0xF0)
+        needed = 4;
+    return continuation + 1 < needed ? lead - 1 : length;
+}
+
 CXMLElement::CXMLElement() : ZUValidatable(eXMLElementUninitalized) {}
 
 CXMLElement::CXMLElement(const char* name, const char* text) : ZUValidatable(0)
@@ -455,7 +476,7 @@ bool CXMLElement::GetAttrib(const char* name, ZCFixedStringBase& out) const
     std::string value;
     if (!GetAttrib(name, value))
         return false;
-    out.assign(value.c_str(), static_cast<unsigned>(value.size()));
+    out.assign(value.c_str(), static_cast<unsigned>(Utf8CutLength(value.c_str(), value.size(), out.capacity())));
     return true;
 }
 

@@ -3,14 +3,18 @@
 #include "foundation/ZTErrName.h"
 #include "xml/XMLNumberText.h"
 
+#include <cstring>
+
 TOLVA_BEGIN_NAMESPACE
 namespace XML {
 
 namespace {
 
+// Keys are cut to 63 bytes on a character boundary, as element names are.
 CMapNames::KeyType KeyOf(const char* text)
 {
-    return CMapNames::KeyType(text);
+    const std::size_t length = std::strlen(text);
+    return CMapNames::KeyType(text, static_cast<std::uint32_t>(Utf8CutLength(text, length, 63)));
 }
 
 CMapNames::KeyType KeyOf(int value)
@@ -27,7 +31,7 @@ template <typename Map> void MapByAttrib(Map& map, const ZCFixedString<63>& attr
         return;
     ZCFixedString<127> value;
     if (element->GetAttrib(attribName.c_str(), value))
-        map.emplace(CMapNames::KeyType(value.c_str(), 63), element);
+        map.emplace(KeyOf(value.c_str()), element);
     for (CXMLElement* sub : element->GetSubElements())
         MapByAttrib(map, attribName, sub);
 }

@@ -141,7 +141,7 @@ ZCXMLSerializer& ZCXMLSerializerWriter::element_content(std::string& text)
 
 ZCXMLSerializer& ZCXMLSerializerWriter::element_content(ZCFixedStringBase& text)
 {
-    SetText(text.c_str(), text.size());
+    SetText(text.c_str(), Utf8CompleteLength(text.c_str(), text.size()));
     return *this;
 }
 
@@ -247,7 +247,7 @@ ZCXMLSerializer& ZCXMLSerializerWriter::attrib_content(const char* name, ZTIntCo
 ZCXMLSerializer& ZCXMLSerializerWriter::attrib_content(const char* name, ZCFixedStringBase& text)
 {
     if (m_Current != nullptr && !text.empty())
-        m_Current->SetAttrib(name, text.c_str(), text.size());
+        m_Current->SetAttrib(name, text.c_str(), Utf8CompleteLength(text.c_str(), text.size()));
     return *this;
 }
 
@@ -389,7 +389,8 @@ ZCXMLSerializer& ZCXMLSerializerReader::element_content(ZCFixedStringBase& text)
 {
     if (m_Current != nullptr) {
         const std::string& source = m_Current->GetText();
-        text.assign(source.c_str(), static_cast<std::uint32_t>(source.size()));
+        text.assign(source.c_str(),
+                    static_cast<std::uint32_t>(Utf8CutLength(source.c_str(), source.size(), text.capacity())));
     }
     return *this;
 }
@@ -495,7 +496,8 @@ ZCXMLSerializer& ZCXMLSerializerReader::attrib_content(const char* name, ZCFixed
         return *this;
     std::string found;
     if (m_Current->GetAttrib(name, found))
-        text.assign(found.c_str(), static_cast<std::uint32_t>(found.size()));
+        text.assign(found.c_str(),
+                    static_cast<std::uint32_t>(Utf8CutLength(found.c_str(), found.size(), text.capacity())));
     return *this;
 }
 

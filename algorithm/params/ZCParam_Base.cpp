@@ -344,7 +344,8 @@ double ZCParam_Base::QuantizeState(double state) const
 
 bool ZCParam_Base::DoesNewStateChangeRealWorld(EPluginSetup setup, double state) const
 {
-    if (!IsSetup(setup) || !m_ScaleFunc)
+    // A state that is not finite is no state at all: it changes nothing.
+    if (!IsSetup(setup) || !m_ScaleFunc || !std::isfinite(state))
         return false;
     if (RealWorldToState(m_dRealWorld[setup]) == state)
         return false;

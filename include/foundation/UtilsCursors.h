@@ -6,6 +6,7 @@
 
 TOLVA_BEGIN_NAMESPACE
 
+struct ZTResContainerType;
 namespace Platform {
 struct CursorObject;
 }
@@ -13,6 +14,14 @@ struct CursorObject;
 using ZCCursorClass = Platform::CursorObject;
 
 namespace Utils {
+
+// The "CURSOR" resource of that id in the container; the hot spot lies in
+// the cursor image itself. Null when missing or no cursor image.
+TOLVA_API ZCCursorClass* NewCursor(ZTResContainerType* container, short id, const ZCPoint2D<short>& hotSpot);
+// The "ANICURSORS" resource of that id made into an animated cursor.
+TOLVA_API ZCCursorClass* NewAniCursor(ZTResContainerType* container, short id);
+// The file holding the "Crsr" resource of that id, a static or animated cursor.
+TOLVA_API ZCCursorClass* NewCursorFromFile(ZTResContainerType* container, short id, const ZCPoint2D<short>& hotSpot);
 
 TOLVA_API int DisposeCursor(ZCCursorClass* cursor);
 // Null does nothing.

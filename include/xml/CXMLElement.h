@@ -147,8 +147,11 @@ private:
 // destination; answers how many were moved.
 TOLVA_API unsigned MoveChildElementsByName(CXMLElement* source, CXMLElement* destination, const char* name);
 
-// Copies at most maxBytes of text, never splitting a UTF-8 character.
+// The length of at most maxBytes of text that does not split a UTF-8 character.
 TOLVA_API std::size_t Utf8CutLength(const char* text, std::size_t length, std::size_t maxBytes);
+// The length without an incomplete UTF-8 character at the end (a text cut
+// elsewhere at a fixed capacity).
+TOLVA_API std::size_t Utf8CompleteLength(const char* text, std::size_t length);
 
 } // namespace XML
 

@@ -317,6 +317,8 @@ TEST(ParamBase, StateAndRealWorldUpdates)
     EXPECT_FALSE(coarse.DoesNewStateChangeRealWorld(A, 520));
     EXPECT_TRUE(coarse.DoesNewStateChangeRealWorld(A, 560));
     EXPECT_FALSE(coarse.DoesNewStateChangeRealWorld(kBeyond, 560)) << "unknown setup";
+    for (double bad : {kNaN, kInf, -kInf})
+        EXPECT_FALSE(coarse.DoesNewStateChangeRealWorld(A, bad)) << bad;
 
     // Non-finite input and unknown setups are rejected, nothing is stored.
     p.m_ToUpdate = 0;

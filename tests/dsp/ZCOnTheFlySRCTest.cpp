@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 #include <sstream>
 #include <vector>
 
@@ -183,6 +185,95 @@ print(snr(ours, half + 18), snr(rp, 0))
         EXPECT_GT(snr[0], c.minSnr) << c.in << "->" << c.out << " resample_poly " << snr[1];
         RecordProperty(("snr_" + std::to_string(c.in) + "_" + std::to_string(c.out)).c_str(),
                        std::to_string(snr[0]) + " vs " + std::to_string(snr[1]));
+    }
+}
+
+// The converter against a model of its filter written in numpy from the
+// formulas alone (linear history, no ring, angles not accumulated): noise
+// through every tap, so any fault of kernel, window index, table step,
+// fraction, gain or ring wrap shows as a difference far above rounding.
+TEST(ZCOnTheFlySRC, OutputEqualsAnIndependentModelOfTheFilter)
+{
+    const char* script = R"(
+import sys, math, numpy as np
+vals = sys.stdin.read().split()
+pos = 0
+def take(k):
+    global pos
+    v = vals[pos:pos + k]; pos += k
+    return v
+i0 = lambda v: np.i0(v)
+K = (i0(20.0 * np.sqrt(1.0 - (1.0 - np.arange(5000) / 5000.0) ** 2)) / i0(20.0)).astype(np.float32).astype(np.float64)
+while pos < len(vals):
+    fin, fout, flags, n, m = (int(v) for v in take(5))
+    x = np.array([float(v) for v in take(n)])
+    ours = np.array([float(v) for v in take(m)])
+    lo, hi = min(fin, fout), max(fin, fout)
+    base = 201 if fout <= 44100 and flags == 1 else 33 if flags == 2 else 101 if lo <= 48000 else 47 if lo <= 90000 else 33
+    h = int(base * hi / lo + 0.5) // 2
+    guard = 16000 if lo >= 90000 else 10000 if lo >= 64000 else 2000 if lo >= 48000 else 1000
+    cut = (lo / 2 - guard) / (lo / 2)
+    k = np.arange(1, (h + 1) * 1000)
+    S = np.concatenate(([1.0], np.sin(k * cut * math.pi / 1000) / (k * cut * math.pi / 1000)))
+    W = np.array([K[int(i * 5000 / h + 0.5)] for i in range(h)] + [1.0])
+    ratio = fout / fin
+    step = int(1000 * ratio + 0.5) if ratio < 1 else 1000
+    gain = cut * ratio if ratio < 1 else cut
+    lat = h + 16
+    limit = n if fin == fout else math.ceil(ratio * (n + 2 * lat))
+    hist = np.zeros(n + 2 * lat + 2 * h + 64)
+    older = (h - np.arange(h)) * step
+    y = []
+    rp, wc, frac, pending = 0, 2 * h + 17, 0.0, 0
+    for v in list(x) + [0.0] * (2 * lat):
+        wc += 1
+        hist[rp + wc] = v
+        while len(y) < limit and pending == 0:
+            c = int(step * frac)
+            f = hist[rp:rp + 2 * h + 1]
+            acc = np.dot(W[:h], S[older + c] * f[:h] + S[older - c] * f[2 * h:h:-1]) + W[h] * S[c] * f[h]
+            y.append(np.float32(acc * gain))
+            t = fin / fout + frac
+            frac = t - math.floor(t)
+            rp += math.floor(t); wc -= math.floor(t); pending = math.floor(t)
+        pending -= 1
+    y = np.array(y, dtype=np.float64)
+    print(len(y) - m, np.max(np.abs(y - ours)) if len(y) == m else 1.0, np.max(np.abs(y)))
+)";
+    struct Case {
+        int in, out, flags, frames;
+    };
+    // Up and down by fractions, 2:1, a long filter on an enlarged ring, a steep
+    // decimation; each run long enough for the ring to wrap.
+    const Case cases[] = {{44100, 48000, 1, 3000},
+                          {48000, 44100, 1, 3000},
+                          {96000, 48000, 0, 3000},
+                          {8000, 96000, 0, 1400},
+                          {192000, 44100, 1, 4000}};
+    std::ostringstream req;
+    req.precision(9);
+    uint32_t seed = 12345;
+    for (const Case& c : cases) {
+        std::vector<float> x(c.frames);
+        for (float& v : x) {
+            seed = seed * 1664525u + 1013904223u;
+            v = static_cast<float>(int32_t(seed >> 8) - (1 << 23)) / float(1 << 24);
+        }
+        const std::vector<float> y = ConvertMono(c.in, c.out, c.flags, x);
+        req << c.in << ' ' << c.out << ' ' << c.flags << ' ' << x.size() << ' ' << y.size() << '\n';
+        for (float v : x)
+            req << v << ' ';
+        for (float v : y)
+            req << v << ' ';
+        req << '\n';
+    }
+    const std::vector<double> r = dsp_test::PythonNumbers(script, req.str());
+    ASSERT_EQ(r.size(), 3 * std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        EXPECT_EQ(r[3 * i], 0.0) << c.in << "->" << c.out << ": output length";
+        EXPECT_LT(r[3 * i + 1], 1e-6) << c.in << "->" << c.out << " flags " << c.flags;
+        EXPECT_GT(r[3 * i + 2], 0.1) << "the model produced a signal";
     }
 }
 

@@ -6,8 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace tl = TOLVA_NAMESPACE;
@@ -194,6 +200,56 @@ TEST(Files, CursorsSizesAndPartialReads)
     EXPECT_EQ(edit.GetError(), tl::eFMBusyErr); // the reader still holds it
 }
 
+// A system call may move fewer bytes than asked: a pipe hands out what has
+// arrived, a file-size limit stops a write part-way. Every byte is moved, or
+// the call says why not.
+TEST(Files, ShortTransfersAreCarriedOnOrReported)
+{
+    std::string dir = tolva_test::MakeTempDir("short");
+    std::string fifo = dir + "/pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    // Opened for reading and writing, the writer never waits for a reader.
+    std::thread writer([&fifo] {
+        int fd = ::open(fifo.c_str(), O_RDWR);
+        if (fd < 0)
+            return;
+        (void)!::write(fd, "abc", 3);
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        (void)!::write(fd, "defg", 4);
+        ::close(fd);
+    });
+    {
+        tl::FM::ZCStFileRead read(P(fifo));
+        EXPECT_TRUE(read.IsValid());
+        char buffer[16] = {};
+        std::uint64_t got = 0;
+        EXPECT_EQ(read.Read(buffer, 10, got), 0); // two pieces, then the end
+        EXPECT_EQ(std::string(buffer, got), "abcdefg");
+    }
+    writer.join();
+
+    std::string limited = dir + "/limited";
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit limit {};
+        limit.rlim_cur = limit.rlim_max = 10;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        tl::ZTOpenFileType* file = nullptr;
+        if (tl::FM::CreateAFile(P(limited), tl::eCreateAlways, tl::eWritePermition, file) != 0)
+            ::_exit(2);
+        std::uint64_t written = 0;
+        int err = tl::FM::WriteToFile(file, "0123456789abcdefghij", 20, written);
+        ::_exit(err == tl::eFMDiskFull && written == 10 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a write stopped after 10 of 20 bytes must answer eFMDiskFull";
+    EXPECT_EQ(tolva_test::ReadFile(limited), "0123456789");
+}
+
 TEST(Files, WholeFilesToAndFromMemory)
 {
     std::string dir = tolva_test::MakeTempDir("whole");
@@ -310,6 +366,8 @@ TEST(Files, DuplicateNeverCopiesAFileOntoItself)
 
     EXPECT_EQ(tl::FM::DuplicateFile(P(dir + "/none"), P(dir + "/x"), tl::eCreateAlways), tl::eFMFileNotFound);
     EXPECT_EQ(tl::FM::DuplicateFile(P(dir + "/sub"), P(dir + "/x"), tl::eCreateAlways), tl::eFMIsNotAFile);
+    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0); // opening it to copy would wait for a writer
+    EXPECT_EQ(tl::FM::DuplicateFile(P(dir + "/fifo"), P(dir + "/x"), tl::eCreateAlways), tl::eFMIsNotAFile);
     EXPECT_EQ(tl::FM::DuplicateFile(src, ZCStPath(), tl::eCreateAlways), tl::eMemNullPointer);
 }
 

@@ -139,4 +139,8 @@ TEST(ZCSharedMem, SmallerExistingSegmentAndBadNames)
     EXPECT_EQ(ZCSharedMem::openSharedMem("", data, 16, handle), eFMEndOfFile);
     EXPECT_EQ(ZCSharedMem::openSharedMem(name.c_str(), data, 0, handle), eFMEndOfFile);
     EXPECT_EQ(handle, nullptr);
+    // The system refuses a name longer than a file name may be.
+    EXPECT_EQ(ZCSharedMem::openSharedMem(std::string(300, 'n').c_str(), data, 16, handle), eFMEndOfFile);
+    EXPECT_EQ(data, nullptr);
+    EXPECT_EQ(handle, nullptr);
 }

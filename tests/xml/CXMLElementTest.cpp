@@ -265,6 +265,12 @@ TEST(CMapNames, DepthOrderCountsAndNthLookup)
     EXPECT_STREQ(names[0].c_str(), "item");
     EXPECT_STREQ(names[4].c_str(), "leaf");
     EXPECT_EQ(XML::CMapNames(&root, 0).Count("item"), 0u);
+    // A long name is looked up as it was cut: on a character boundary.
+    std::string wide;
+    for (int i = 0; i < 35; ++i)
+        wide += "\xC3\xA9";
+    root.push_back(Make(wide.c_str()));
+    EXPECT_EQ(XML::CMapNames(&root, 1).FindElement(wide.c_str()), root[2]);
     EXPECT_EQ(XML::CMapNames(nullptr).GetRoot(), nullptr);
 }
 

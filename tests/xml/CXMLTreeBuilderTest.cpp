@@ -1,6 +1,7 @@
 #include "xml/CXMLTreeBuilder.h"
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -259,6 +260,13 @@ TEST(CXMLTreeBuilder, InternalEntitiesOfTheDocumentAreDroppedNotExpanded)
     CXMLElement root;
     ASSERT_EQ(Parse(doc, root), eNoErr);
     EXPECT_EQ(root.GetText(), "abc&");
+    // External entities are never loaded.
+    const std::string dir = tolva_test::MakeTempDir("xxe");
+    tolva_test::WriteFile(dir + "/secret.txt", "SECRET");
+    const std::string external = "<!DOCTYPE r [<!ENTITY x SYSTEM \"file://" + dir + "/secret.txt\">]><r>a&x;b</r>";
+    CXMLElement other;
+    ASSERT_EQ(Parse(external, other), eNoErr);
+    EXPECT_EQ(other.GetText(), "ab");
 }
 
 TEST(CXMLTreeBuilder, PiecesNeverEndTheDocument)

@@ -238,3 +238,34 @@ TEST(CXMLable, BaseReadsNothingAndAnswersTheElement)
     EXPECT_EQ(d.read, 1);
     EXPECT_EQ(asBase.WriteToXML(nullptr), nullptr);
 }
+
+TEST(ZCXMLSerializer, FixedStringsAreCutOnCharacterBoundaries)
+{
+    // Three two-byte characters do not fit into five bytes: two are kept.
+    CXMLElement root("r", "");
+    root.AddAttrib("a", "\xC3\xA9\xC3\xA9\xC3\xA9");
+    root.push_back(new CXMLElement("T", "\xC3\xA9\xC3\xA9\xC3\xA9"));
+    XML::ZCXMLSerializerReader reader(&root);
+    ZCFixedString<5> attrib("old"), text;
+    reader.attrib_content("a", attrib);
+    reader.element_name("T").element_content(text);
+    EXPECT_STREQ(attrib.c_str(), "\xC3\xA9\xC3\xA9");
+    EXPECT_STREQ(text.c_str(), "\xC3\xA9\xC3\xA9");
+    ZCFixedString<5> cut;
+    EXPECT_TRUE(root.GetAttrib("a", cut));
+    EXPECT_STREQ(cut.c_str(), "\xC3\xA9\xC3\xA9");
+
+    // A string cut elsewhere loses its incomplete last character when written.
+    CXMLElement out("o", "");
+    XML::ZCXMLSerializerWriter writer(&out);
+    ZCFixedString<5> raw("ab\xE2\x82");
+    writer.attrib_content("a", raw);
+    writer.element_name("T").element_content(raw).element_end();
+    std::string value;
+    EXPECT_TRUE(out.GetAttrib("a", value));
+    EXPECT_EQ(value, "ab");
+    EXPECT_EQ(out.SubElement("T")->GetText(), "ab");
+    EXPECT_EQ(XML::Utf8CompleteLength("a\xF0\x9F\x8E", 4), 1u);
+    EXPECT_EQ(XML::Utf8CompleteLength("a\xF0\x9F\x8E\xB5", 5), 5u);
+    EXPECT_EQ(XML::Utf8CompleteLength("\x80\x80", 2), 2u);
+}
