@@ -1,13 +1,13 @@
 #include "graphicstream/ZCGraphicStreamToSVG.h"
 
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNumberText.h"
 #include "graphicstream/GraphicStreamConversions.h"
 #include "xml/CXMLElement.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -39,15 +39,21 @@ std::string HTMLColor(const SGSRGBAColor& color)
     return SGSRGBAColorToHTMLColor(color, text);
 }
 
+// "%.*g" with a point, whatever numeric locale the calling thread uses.
+std::string Decimal(double value, int digits)
+{
+    char text[kNumberTextScratch];
+    FormatDoubleGeneral(text, sizeof(text), value, digits);
+    return text;
+}
+
 // Opacity of a colour's alpha, or empty when it is opaque.
 std::string Opacity(const SGSRGBAColor& color)
 {
     if (color.alpha == 255) {
         return std::string();
     }
-    char text[16];
-    std::snprintf(text, sizeof(text), "%.4g", color.alpha / 255.0);
-    return text;
+    return Decimal(color.alpha / 255.0, 4);
 }
 
 // Control characters are not allowed in XML text.
@@ -421,9 +427,7 @@ int ZCGraphicStreamToSVG::DrawVertices(SGSDrawVertices& command)
         if (!opacity.empty()) {
             element->SetAttrib("stroke-opacity", opacity);
         }
-        char width[32];
-        std::snprintf(width, sizeof(width), "%gpx", static_cast<double>(command.stroke_width));
-        element->SetAttrib("stroke-width", width);
+        element->SetAttrib("stroke-width", Decimal(command.stroke_width, 6) + "px");
         int offset = 0;
         if (const std::string dashes = DashArray(command.stroke_pattern, offset); !dashes.empty()) {
             element->SetAttrib("stroke-dasharray", dashes);

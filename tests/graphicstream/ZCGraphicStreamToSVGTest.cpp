@@ -1,5 +1,7 @@
+#include "FailingAllocation.h"
 #include "support/TestEnvironment.h"
 
+#include "foundation/ZCStNumericLocale.h"
 #include "foundation/ZTErrName.h"
 #include "graphicstream/GraphicStreamConversions.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
@@ -32,11 +34,16 @@ std::string Attrib(const CXMLElement* element, const char* name)
 }
 
 // Renders the writer's stream into root; answers ExecStream's status.
+int Render(gs::ZCGraphicStreamBinaryWriter& writer, CXMLElement&, gs::ZCGraphicStreamToSVG& svg)
+{
+    tl::Utils::ZCStMemObj& bytes = writer.GetStreamMemObj();
+    return svg.ExecStream(bytes.GetPtr(), bytes.GetPtrSize(), true);
+}
+
 int Render(gs::ZCGraphicStreamBinaryWriter& writer, CXMLElement& root)
 {
     gs::ZCGraphicStreamToSVG svg(&root);
-    tl::Utils::ZCStMemObj& bytes = writer.GetStreamMemObj();
-    return svg.ExecStream(bytes.GetPtr(), bytes.GetPtrSize(), true);
+    return Render(writer, root, svg);
 }
 
 tl::SGSStream Head(int w, int h)
@@ -201,6 +208,67 @@ TEST(GraphicStreamToSVG, MirroredGraphWithLogicalSize)
     EXPECT_EQ(Attrib(Walk(*root[0], {"g"}), "transform"), "translate(0, 1) scale(1, -1)");
     EXPECT_EQ(Attrib(root[1], "viewBox"), "<none>");
     EXPECT_EQ(Attrib(Walk(*root[1], {"g"}), "transform"), "translate(100, 50) scale(-1, -1)");
+}
+
+TEST(GraphicStreamToSVG, NumbersIgnoreTheThreadLocale)
+{
+    tl::Utils::ZCStNumericLocale german("de_DE.utf8");
+    if (!german.IsSwitched()) {
+        GTEST_SKIP() << "no de_DE.utf8 locale";
+    }
+    const float points[4] = {0.5f, 1.25f, 10.5f, 20.75f};
+    gs::ZCGraphicStreamBinaryWriter writer;
+    {
+        gs::ZCStGSStreamStructWriter stream(writer, Head(100, 50));
+        writer.DataHere(points, 4, gs::kPurposePoint2D);
+        tl::SGSDrawVertices line;
+        line.method = gs::kMethodLineStrip;
+        line.stroke_width = 1.5f;
+        line.draw_color = {0, 0, 255, 128};
+        writer.DrawVertices(line);
+    }
+    CXMLElement root;
+    EXPECT_EQ(Render(writer, root), tl::eNoErr);
+    const CXMLElement* polyline = Walk(root, {"svg", "g", "polyline"});
+    EXPECT_EQ(Attrib(polyline, "points"), "0.5 1.25 10.5 20.75");
+    EXPECT_EQ(Attrib(polyline, "stroke-width"), "1.5px"); // not "1,5px"
+    EXPECT_EQ(Attrib(polyline, "stroke-opacity"), "0.502");
+}
+
+TEST(GraphicStreamToSVG, RunningOutOfMemoryStaysInside)
+{
+    gs::ZCGraphicStreamBinaryWriter writer;
+    {
+        gs::ZCStGSStreamStructWriter stream(writer, Head(100, 50));
+        gs::ZCStGSFrameStructWriter frame(writer, tl::ZURect<int>(0, 0, 20, 100), 0);
+        writer.DrawSolidRect(kRed, tl::ZURect<short>(0, 0, 20, 100));
+        writer.DrawTheText("level", 0);
+    }
+    // Every allocation of the rendering fails in turn.
+    bool completed = false;
+    for (long allowed = 0; allowed < 10000 && !completed; ++allowed) {
+        CXMLElement root;
+        gs::ZCGraphicStreamToSVG svg(&root);
+        int status = tl::eNoErr;
+        bool threw = false;
+        {
+            gs_test::FailAllocations fail(allowed);
+            try {
+                status = Render(writer, root, svg);
+            } catch (...) {
+                threw = true;
+            }
+            completed = !gs_test::FailAllocations::Refused();
+        }
+        EXPECT_FALSE(threw) << allowed;
+        if (completed) {
+            EXPECT_EQ(status, tl::eNoErr);
+            EXPECT_NE(Walk(root, {"g", "text"}), nullptr);
+        } else if (status != tl::eNoErr) {
+            EXPECT_EQ(status, tl::eMemNewFailed) << allowed;
+        }
+    }
+    EXPECT_TRUE(completed);
 }
 
 TEST(GraphicStreamToSVG, VerticesWithoutDataDrawNothing)

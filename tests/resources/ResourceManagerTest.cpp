@@ -132,6 +132,36 @@ TEST_F(Bundle, KeyTextsWithANulAreRefused)
     EXPECT_EQ(eRMInvalidResID, RM::GetAResource(m_container, variant, r));
 }
 
+TEST_F(Bundle, LinksCannotCarryRedirectionsOrWritesOutOfTheBundle)
+{
+    Open();
+    const std::string outside = m_bundle + "/../outside.xml";
+    const std::string before = tolva_test::ReadFile(outside);
+    ASSERT_FALSE(before.empty());
+    // The redirection's target and a resource file become links out of the bundle.
+    boost::filesystem::remove(Res("Common/Main.xml"));
+    boost::filesystem::create_symlink(outside, Res("Common/Main.xml"));
+    boost::filesystem::remove(Res("PNG_/1000.png"));
+    boost::filesystem::create_symlink(outside, Res("PNG_/1000.png"));
+
+    ZTResourceType* r = nullptr;
+    EXPECT_EQ(eRMResNotFound, RM::GetAResource(m_container, "GUIXML", 1001, r));
+    FM::ZCStPath actual;
+    EXPECT_EQ(eRMResNotFound, RM::GetPathToActualFile(m_container, "GUIXML", 1001, actual));
+
+    // Writing the redirected key creates its own file inside the bundle.
+    ASSERT_EQ(eNoErr, RM::AddOrReplaceResource(m_container, "GUIXML", 1001, HeapText("<own/>"), 6, r));
+    EXPECT_EQ(eNoErr, RM::WriteResource(r));
+    EXPECT_EQ("<own/>", tolva_test::ReadFile(Res("GUIXML/1001.xml")));
+    RM::ReleaseResource(r);
+    // A write through a linked resource file is refused.
+    ASSERT_EQ(eNoErr, RM::GetAResource(m_container, "PNG_", 1000, r));
+    ASSERT_EQ(eNoErr, RM::UpdateResource(r, HeapText("overwritten"), 11));
+    EXPECT_EQ(eFMPermissionErr, RM::WriteResource(r));
+    RM::ReleaseResource(r);
+    EXPECT_EQ(before, tolva_test::ReadFile(outside));
+}
+
 TEST_F(Bundle, ExtensionsTextCountsOnlyWithoutTheYAMLFile)
 {
     Open("none");

@@ -1,0 +1,57 @@
+#include "FailingAllocation.h"
+
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+// -1: allocations never fail.
+thread_local long t_allowed = -1;
+thread_local bool t_refused = false;
+
+} // namespace
+
+namespace gs_test {
+
+FailAllocations::FailAllocations(long allowed)
+{
+    t_refused = false;
+    t_allowed = allowed;
+}
+
+FailAllocations::~FailAllocations()
+{
+    t_allowed = -1;
+}
+
+bool FailAllocations::Refused()
+{
+    return t_refused;
+}
+
+} // namespace gs_test
+
+void* operator new(std::size_t size)
+{
+    if (t_allowed == 0) {
+        t_refused = true;
+        throw std::bad_alloc();
+    }
+    if (t_allowed > 0) {
+        --t_allowed;
+    }
+    if (void* memory = std::malloc(size != 0 ? size : 1)) {
+        return memory;
+    }
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
