@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 
 TOLVA_BEGIN_NAMESPACE
@@ -147,15 +148,26 @@ XML::CXMLElement* ZCGraphicStreamToSVG::Current() const
     return m_elements.empty() ? nullptr : m_elements.back();
 }
 
+namespace {
+
+// The parent owns the new element once it holds it; until then a failed
+// insertion must not leak it.
+XML::CXMLElement* NewChild(XML::CXMLElement* parent, const char* name)
+{
+    std::unique_ptr<XML::CXMLElement> element(new XML::CXMLElement(name, ""));
+    parent->push_back(element.get());
+    return element.release();
+}
+
+} // namespace
+
 XML::CXMLElement* ZCGraphicStreamToSVG::Append(const char* name)
 {
     XML::CXMLElement* parent = Current();
     if (parent == nullptr) {
         return nullptr;
     }
-    auto* element = new XML::CXMLElement(name, "");
-    parent->push_back(element); // the parent owns it from here on
-    return element;
+    return NewChild(parent, name);
 }
 
 int ZCGraphicStreamToSVG::Pop()
@@ -398,13 +410,11 @@ int ZCGraphicStreamToSVG::DrawVertices(SGSDrawVertices& command)
     const int sy = Mirrored(command.scale.v) ? -1 : 1;
     const long long tx = sx == 1 ? 0 : (logicalW != 0 ? logicalW : frame->rect.w);
     const long long ty = sy == 1 ? 0 : (logicalH != 0 ? logicalH : frame->rect.h);
-    auto* g = new XML::CXMLElement("g", "");
-    svg->push_back(g);
+    auto* g = NewChild(svg, "g");
     g->SetAttrib("transform",
                  Concat("translate(", Number(tx), ", ", Number(ty), ") scale(", Number(sx), ", ", Number(sy), ")"));
 
-    auto* element = new XML::CXMLElement(shape, "");
-    g->push_back(element);
+    auto* element = NewChild(g, shape);
     if (path.empty()) {
         element->SetAttrib("points", values);
     } else {
