@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 
 TOLVA_BEGIN_NAMESPACE
@@ -153,6 +154,14 @@ std::string DashArray(uint16_t pattern, int& offset)
     return out;
 }
 
+// A new child of parent, which owns it once it is in the list.
+XML::CXMLElement* AppendTo(XML::CXMLElement& parent, const char* name)
+{
+    auto element = std::make_unique<XML::CXMLElement>(name, "");
+    parent.push_back(element.get());
+    return element.release();
+}
+
 bool Mirrored(float scale)
 {
     return std::isnan(scale) || scale < 0.0f;
@@ -186,9 +195,7 @@ XML::CXMLElement* ZCGraphicStreamToSVG::Append(const char* name)
     if (parent == nullptr) {
         return nullptr;
     }
-    auto* element = new XML::CXMLElement(name, "");
-    parent->push_back(element); // the parent owns it from here on
-    return element;
+    return AppendTo(*parent, name);
 }
 
 int ZCGraphicStreamToSVG::Pop()
@@ -431,13 +438,11 @@ int ZCGraphicStreamToSVG::DrawVertices(SGSDrawVertices& command)
     const int sy = Mirrored(command.scale.v) ? -1 : 1;
     const long long tx = sx == 1 ? 0 : (logicalW != 0 ? logicalW : frame->rect.w);
     const long long ty = sy == 1 ? 0 : (logicalH != 0 ? logicalH : frame->rect.h);
-    auto* g = new XML::CXMLElement("g", "");
-    svg->push_back(g);
+    XML::CXMLElement* g = AppendTo(*svg, "g");
     g->SetAttrib("transform",
                  Concat("translate(", Number(tx), ", ", Number(ty), ") scale(", Number(sx), ", ", Number(sy), ")"));
 
-    auto* element = new XML::CXMLElement(shape, "");
-    g->push_back(element);
+    XML::CXMLElement* element = AppendTo(*g, shape);
     if (path.empty()) {
         element->SetAttrib("points", values);
     } else {
