@@ -466,6 +466,8 @@ TEST(GraphicStreamConversions, ColoursAndRectangles)
 
     const tl::SGSRect rect{10, 20, 30, 40};
     EXPECT_EQ(gs::SGSRectToZTRects(rect), tl::ZURect<short>(20, 10, 60, 40));
+    // Sums beyond 32 bits keep their low 16 bits.
+    EXPECT_EQ(gs::SGSRectToZTRects(tl::SGSRect{INT32_MAX, INT32_MAX, 2, 0x10001}), tl::ZURect<short>(-1, -1, 0, 1));
     const tl::SGSRect back = gs::ZTRectsToSGSRect(tl::ZURect<short>(20, 10, 60, 40));
     EXPECT_EQ(std::memcmp(&back, &rect, sizeof(rect)), 0);
     const tl::SGSRect wrapped = gs::ZTRectsToSGSRect(tl::ZURect<short>(0, -32768, 0, 32767));
