@@ -164,8 +164,9 @@ int ZCGraphicStreamEngineBase::ResourcesBaseURL(SGSData& data)
     if (!container->IsValid(error)) {
         return error != eNoErr ? error : eGenericErr;
     }
-    level->container = container.get();
+    ZCStResContainerGraphicStream* opened = container.get();
     m_containers.emplace(text, std::move(container));
+    level->container = opened; // only once the map owns it
     return eNoErr;
 }
 

@@ -57,13 +57,46 @@ std::string Opacity(const SGSRGBAColor& color)
     return Decimal(color.alpha / 255.0, 4);
 }
 
-// Control characters are not allowed in XML text.
+// The length of the valid UTF-8 character of an XML document at text[0], or
+// 0 when it is none.
+size_t XMLCharacterLength(const unsigned char* text, size_t n)
+{
+    const unsigned char lead = text[0];
+    if (lead < 0x80) {
+        return (lead >= 0x20 || lead == '\t' || lead == '\n' || lead == '\r') ? 1 : 0;
+    }
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || length > n) {
+        return 0;
+    }
+    uint32_t code = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((text[i] & 0xC0) != 0x80) {
+            return 0;
+        }
+        code = (code << 6) | (text[i] & 0x3F);
+    }
+    const uint32_t smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    const bool allowed = code >= smallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF) &&
+                         code != 0xFFFE && code != 0xFFFF;
+    return allowed ? length : 0;
+}
+
+// Control characters and bytes that are not UTF-8 cannot stand in an XML
+// document: each such byte becomes '?'.
 std::string XMLSafe(const char* bytes, size_t n)
 {
-    std::string text(bytes, n);
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-            c = '?';
+    std::string text;
+    text.reserve(n);
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < n;) {
+        const size_t length = XMLCharacterLength(at + i, n - i);
+        if (length == 0) {
+            text += '?';
+            ++i;
+        } else {
+            text.append(bytes + i, length);
+            i += length;
         }
     }
     return text;
@@ -121,6 +154,14 @@ std::string DashArray(uint16_t pattern, int& offset)
     return out;
 }
 
+// A new child of parent, which owns it once it is in the list.
+XML::CXMLElement* AppendTo(XML::CXMLElement& parent, const char* name)
+{
+    auto element = std::make_unique<XML::CXMLElement>(name, "");
+    parent.push_back(element.get());
+    return element.release();
+}
+
 bool Mirrored(float scale)
 {
     return std::isnan(scale) || scale < 0.0f;
@@ -148,26 +189,13 @@ XML::CXMLElement* ZCGraphicStreamToSVG::Current() const
     return m_elements.empty() ? nullptr : m_elements.back();
 }
 
-namespace {
-
-// The parent owns the new element once it holds it; until then a failed
-// insertion must not leak it.
-XML::CXMLElement* NewChild(XML::CXMLElement* parent, const char* name)
-{
-    std::unique_ptr<XML::CXMLElement> element(new XML::CXMLElement(name, ""));
-    parent->push_back(element.get());
-    return element.release();
-}
-
-} // namespace
-
 XML::CXMLElement* ZCGraphicStreamToSVG::Append(const char* name)
 {
     XML::CXMLElement* parent = Current();
     if (parent == nullptr) {
         return nullptr;
     }
-    return NewChild(parent, name);
+    return AppendTo(*parent, name);
 }
 
 int ZCGraphicStreamToSVG::Pop()
@@ -410,11 +438,11 @@ int ZCGraphicStreamToSVG::DrawVertices(SGSDrawVertices& command)
     const int sy = Mirrored(command.scale.v) ? -1 : 1;
     const long long tx = sx == 1 ? 0 : (logicalW != 0 ? logicalW : frame->rect.w);
     const long long ty = sy == 1 ? 0 : (logicalH != 0 ? logicalH : frame->rect.h);
-    auto* g = NewChild(svg, "g");
+    XML::CXMLElement* g = AppendTo(*svg, "g");
     g->SetAttrib("transform",
                  Concat("translate(", Number(tx), ", ", Number(ty), ") scale(", Number(sx), ", ", Number(sy), ")"));
 
-    auto* element = NewChild(g, shape);
+    XML::CXMLElement* element = AppendTo(*g, shape);
     if (path.empty()) {
         element->SetAttrib("points", values);
     } else {

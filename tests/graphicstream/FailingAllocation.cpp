@@ -31,7 +31,9 @@ bool FailAllocations::Refused()
 
 } // namespace gs_test
 
-void* operator new(std::size_t size)
+namespace {
+
+void* Allocate(std::size_t size)
 {
     if (t_allowed == 0) {
         t_refused = true;
@@ -46,7 +48,45 @@ void* operator new(std::size_t size)
     throw std::bad_alloc();
 }
 
+void* AllocateOrNull(std::size_t size) noexcept
+{
+    try {
+        return Allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+} // namespace
+
+// Every unaligned form, so that each block is released as it was made (the
+// address sanitizer checks the pairs).
+void* operator new(std::size_t size)
+{
+    return Allocate(size);
+}
+
+void* operator new[](std::size_t size)
+{
+    return Allocate(size);
+}
+
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return AllocateOrNull(size);
+}
+
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return AllocateOrNull(size);
+}
+
 void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+
+void operator delete[](void* memory) noexcept
 {
     std::free(memory);
 }
@@ -56,6 +96,7 @@ void operator delete(void* memory, std::size_t) noexcept
     std::free(memory);
 }
 
+<<<<<<< HEAD
 // The other forms must pair with the replaced ones, or a nothrow allocation
 // made elsewhere would be freed by the wrong allocator.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept
@@ -75,6 +116,11 @@ void* operator new[](std::size_t size)
 void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
 {
     return ::operator new(size, tag);
+=======
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+>>>>>>> main
 }
 
 void operator delete(void* memory, const std::nothrow_t&) noexcept
@@ -82,6 +128,7 @@ void operator delete(void* memory, const std::nothrow_t&) noexcept
     std::free(memory);
 }
 
+<<<<<<< HEAD
 void operator delete[](void* memory) noexcept
 {
     std::free(memory);
@@ -92,6 +139,8 @@ void operator delete[](void* memory, std::size_t) noexcept
     std::free(memory);
 }
 
+=======
+>>>>>>> main
 void operator delete[](void* memory, const std::nothrow_t&) noexcept
 {
     std::free(memory);

@@ -322,6 +322,35 @@ TEST(GraphicStreamToSVG, TextAlignments)
     }
 }
 
+TEST(GraphicStreamToSVG, TextsThatAreNotUTF8)
+{
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5"}, // kept
+        {"caf\xe9", "caf?"},                                                                        // Latin-1
+        {"\xc3", "?"},                                                                              // cut short
+        {"\xc0\xaf \xed\xa0\x80", "?? ???"}, // overlong, surrogate
+        {"\xef\xbf\xbe\x01\t", "????\t"},    // U+FFFE, a control character
+    };
+    for (const Case& c : cases) {
+        gs::ZCGraphicStreamBinaryWriter writer;
+        writer.ActivateRemarks(true);
+        {
+            gs::ZCStGSStreamStructWriter stream(writer, Head(100, 20));
+            writer.Font(c.text, 10, kRed, 0);
+            writer.Remark(c.text);
+            writer.DrawTheText(c.text, 0);
+        }
+        CXMLElement root;
+        EXPECT_EQ(Render(writer, root), tl::eNoErr);
+        EXPECT_EQ(Walk(root, {"text"})->GetText(), c.expected) << c.text;
+        EXPECT_EQ(Attrib(Walk(root, {"text"}), "font-family"), c.expected) << c.text;
+        EXPECT_EQ(Walk(root, {"desc"})->GetText(), c.expected) << c.text;
+    }
+}
+
 TEST(GraphicStreamToSVG, ImagesRemarksAndRotation)
 {
     gs::ZCGraphicStreamBinaryWriter writer;
@@ -376,10 +405,10 @@ TEST(GraphicStreamToSVG, RenderedPixels)
             writer.DrawSolidRect(tl::ZCRGBAColor(0, 255, 0, 128), tl::ZURect<short>(0, 0, 30, 50));
         }
         {
-            // Text that needs escaping still makes a document xmllint accepts.
+            // Text that needs escaping or is not UTF-8 still makes a document xmllint accepts.
             gs::ZCStGSFrameStructWriter frame(writer, tl::ZURect<int>(92, 0, 100, 100), 0);
             writer.Font("Sans \"Mono\" & <Co>", 6, tl::ZCRGBAColor(0, 0, 0, 255), 0);
-            writer.DrawTheText("a & <b> \"c\"", 0);
+            writer.DrawTheText("a & <b> \"c\" caf\xe9", 0);
         }
     }
     CXMLElement root;
@@ -437,6 +466,8 @@ TEST(GraphicStreamConversions, ColoursAndRectangles)
 
     const tl::SGSRect rect{10, 20, 30, 40};
     EXPECT_EQ(gs::SGSRectToZTRects(rect), tl::ZURect<short>(20, 10, 60, 40));
+    // Sums beyond 32 bits keep their low 16 bits.
+    EXPECT_EQ(gs::SGSRectToZTRects(tl::SGSRect{INT32_MAX, INT32_MAX, 2, 0x10001}), tl::ZURect<short>(-1, -1, 0, 1));
     const tl::SGSRect back = gs::ZTRectsToSGSRect(tl::ZURect<short>(20, 10, 60, 40));
     EXPECT_EQ(std::memcmp(&back, &rect, sizeof(rect)), 0);
     const tl::SGSRect wrapped = gs::ZTRectsToSGSRect(tl::ZURect<short>(0, -32768, 0, 32767));
