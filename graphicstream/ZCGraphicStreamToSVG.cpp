@@ -425,14 +425,21 @@ int ZCGraphicStreamToSVG::DrawVertices(SGSDrawVertices& command)
     if (svg == nullptr) {
         return eNoErr;
     }
-    svg->SetAttrib("width", Number(frame->rect.w));
-    svg->SetAttrib("height", Number(frame->rect.h));
     const int32_t logicalW = command.logical_size.w;
     const int32_t logicalH = command.logical_size.h;
-    if (logicalW != 0 && logicalH != 0) {
+    const bool logical = logicalW != 0 && logicalH != 0;
+    // A frame does not clip what is drawn in it (the arrays' ovals sit in a
+    // frame of size 0 at their centre). An empty viewport would disable
+    // rendering: shapes in pixels then take the default size.
+    if (logical || (frame->rect.w > 0 && frame->rect.h > 0)) {
+        svg->SetAttrib("width", Number(frame->rect.w));
+        svg->SetAttrib("height", Number(frame->rect.h));
+    }
+    if (logical) {
         svg->SetAttrib("viewBox", Concat("0 0 ", Number(logicalW), " ", Number(logicalH)));
     }
     svg->SetAttrib("preserveAspectRatio", "none");
+    svg->SetAttrib("overflow", "visible");
 
     const int sx = Mirrored(command.scale.h) ? -1 : 1;
     const int sy = Mirrored(command.scale.v) ? -1 : 1;

@@ -4,6 +4,7 @@
 #include "foundation/ZCStNumericLocale.h"
 #include "foundation/ZTErrName.h"
 #include "graphicstream/GraphicStreamConversions.h"
+#include "graphicstream/ZCGSArrays.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "graphicstream/ZCGraphicStreamToSVG.h"
 #include "xml/CXMLElement.h"
@@ -423,6 +424,35 @@ TEST(GraphicStreamToSVG, RenderedPixels)
     EXPECT_EQ(pixels[3].a, 0);        // and leaves its top empty
     EXPECT_NEAR(pixels[4].a, 128, 2); // alpha becomes opacity
     EXPECT_EQ(pixels[4].g, 255);
+}
+
+TEST(GraphicStreamToSVG, FramesDoNotClipTheirShapes)
+{
+    const short beyond[8] = {0, 0, 30, 0, 30, 30, 0, 30}; // 30 x 30 in a 10 x 10 frame
+    gs::ZCGraphicStreamBinaryWriter writer(0);
+    {
+        gs::ZCStGSStreamStructWriter stream(writer, Head(100, 100));
+        // The arrays draw an oval as a fan in a frame of size 0 at its centre.
+        gs::ZCGSArrays oval;
+        oval.SetDrawColor(tl::ZCRGBAColor(255, 0, 255, 255));
+        ASSERT_EQ(oval.GetDrawInstructionsOval(writer, tl::ZURect<short>(10, 10, 50, 50), 20, 0, 360), tl::eNoErr);
+        gs::ZCStGSFrameStructWriter frame(writer, tl::ZURect<int>(60, 60, 70, 70), 0);
+        writer.DataHere(beyond, 8, gs::kPurposePoint2D);
+        tl::SGSDrawVertices square;
+        square.method = gs::kMethodPolygon;
+        square.draw_color = {0, 0, 255, 255};
+        writer.DrawVertices(square);
+    }
+    CXMLElement root;
+    ASSERT_EQ(Render(writer, root), tl::eNoErr);
+    const auto pixels = RenderPixels(root, {{30, 22}, {22, 30}, {38, 38}, {12, 12}, {85, 85}, {95, 95}});
+    const Pixel expected[] = {{255, 0, 255, 255}, {255, 0, 255, 255}, {255, 0, 255, 255},
+                              {0, 0, 0, 0},       {0, 0, 255, 255},   {0, 0, 0, 0}};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(pixels[i].r, expected[i].r) << i;
+        EXPECT_EQ(pixels[i].b, expected[i].b) << i;
+        EXPECT_EQ(pixels[i].a, expected[i].a) << i;
+    }
 }
 
 TEST(GraphicStreamConversions, DataAsText)
