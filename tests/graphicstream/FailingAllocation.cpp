@@ -96,31 +96,9 @@ void operator delete(void* memory, std::size_t) noexcept
     std::free(memory);
 }
 
-<<<<<<< HEAD
-// The other forms must pair with the replaced ones, or a nothrow allocation
-// made elsewhere would be freed by the wrong allocator.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    try {
-        return ::operator new(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-void* operator new[](std::size_t size)
-{
-    return ::operator new(size);
-}
-
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
-{
-    return ::operator new(size, tag);
-=======
 void operator delete[](void* memory, std::size_t) noexcept
 {
     std::free(memory);
->>>>>>> main
 }
 
 void operator delete(void* memory, const std::nothrow_t&) noexcept
@@ -128,19 +106,6 @@ void operator delete(void* memory, const std::nothrow_t&) noexcept
     std::free(memory);
 }
 
-<<<<<<< HEAD
-void operator delete[](void* memory) noexcept
-{
-    std::free(memory);
-}
-
-void operator delete[](void* memory, std::size_t) noexcept
-{
-    std::free(memory);
-}
-
-=======
->>>>>>> main
 void operator delete[](void* memory, const std::nothrow_t&) noexcept
 {
     std::free(memory);
