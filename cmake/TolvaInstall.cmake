@@ -20,6 +20,13 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/TolvaLibConfig.cmake
               cmake/TolvaResources.cmake
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/TolvaLib)
 
-configure_file(cmake/TolvaLib.pc.in ${CMAKE_CURRENT_BINARY_DIR}/TolvaLib.pc @ONLY)
+# The pkg-config file names the prefix given at install time
+# (cmake --install --prefix), not only the one chosen at configure time.
+install(CODE "
+    set(PROJECT_VERSION \"${PROJECT_VERSION}\")
+    set(CMAKE_INSTALL_LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")
+    set(CMAKE_INSTALL_INCLUDEDIR \"${CMAKE_INSTALL_INCLUDEDIR}\")
+    configure_file(\"${CMAKE_CURRENT_SOURCE_DIR}/cmake/TolvaLib.pc.in\"
+                   \"${CMAKE_CURRENT_BINARY_DIR}/TolvaLib.pc\" @ONLY)")
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/TolvaLib.pc
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

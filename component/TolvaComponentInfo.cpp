@@ -207,32 +207,58 @@ int GetZPAPIVersionsFromXInfResource(RM::ZCResContainerUser& user, const ZCResKe
     return ReadVersions(user, key, info, false);
 }
 
-void FilterXMLElementsByAttribute(XML::CXMLElement& element, const char* attribName, const char* wanted)
+namespace {
+
+struct AttributeTest {
+    ZCFixedString<63> name;
+    ZCFixedString<127> wanted;
+};
+
+// An element fails when one of its tested attributes lacks the wanted text.
+bool Passes(const XML::CXMLElement& element, const AttributeTest* tests, std::size_t count)
 {
-    const ZCFixedString<63> name(attribName != nullptr ? attribName : "");
-    const ZCFixedString<127> text(wanted != nullptr ? wanted : "");
+    for (std::size_t t = 0; t < count; ++t) {
+        ZCFixedString<255> value;
+        if (element.GetAttribString().empty() || !element.GetAttrib(tests[t].name.c_str(), value))
+            continue;
+        if (std::strstr(value.c_str(), tests[t].wanted.c_str()) == nullptr)
+            return false;
+    }
+    return true;
+}
+
+// One walk for all tests: the same result as one pass per attribute, since
+// an element stays only when it and all its ancestors pass every test.
+void FilterByTests(XML::CXMLElement& element, const AttributeTest* tests, std::size_t count)
+{
     XML::CXMLElement::SubElementVec& subs = element.GetSubElements();
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < subs.size(); ++i) {
-        XML::CXMLElement* sub = subs[i];
-        ZCFixedString<255> value;
-        if (sub->GetAttrib(name.c_str(), value) && std::strstr(value.c_str(), text.c_str()) == nullptr) {
+    for (XML::CXMLElement* sub : subs) {
+        if (Passes(*sub, tests, count))
+            subs[kept++] = sub;
+        else
             delete sub;
-            continue;
-        }
-        subs[kept++] = sub;
     }
     subs.resize(kept);
     for (XML::CXMLElement* sub : subs)
-        FilterXMLElementsByAttribute(*sub, name.c_str(), text.c_str());
+        FilterByTests(*sub, tests, count);
+}
+
+} // namespace
+
+void FilterXMLElementsByAttribute(XML::CXMLElement& element, const char* attribName, const char* wanted)
+{
+    const AttributeTest test{attribName != nullptr ? attribName : "", wanted != nullptr ? wanted : ""};
+    FilterByTests(element, &test, 1);
 }
 
 int FilterXMLByComponentInfo(const TolvaComponentInfo& info, XML::CXMLElement& element)
 {
-    FilterXMLElementsByAttribute(element, "SubComp", info.componentSubType.Text().c_str());
-    FilterXMLElementsByAttribute(element, "Comp", info.componentType.Text().c_str());
-    FilterXMLElementsByAttribute(element, "Affiliation", info.componentAffiliation.Text().c_str());
-    FilterXMLElementsByAttribute(element, "OS", Platform::kOperatingSystemText);
+    const AttributeTest tests[] = {{"SubComp", info.componentSubType.Text().c_str()},
+                                   {"Comp", info.componentType.Text().c_str()},
+                                   {"Affiliation", info.componentAffiliation.Text().c_str()},
+                                   {"OS", Platform::kOperatingSystemText}};
+    FilterByTests(element, tests, 4);
     return eNoErr;
 }
 

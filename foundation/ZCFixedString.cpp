@@ -40,6 +40,12 @@ bool EqualNoCase(const char* a, const char* b, std::size_t n)
     return true;
 }
 
+// A string without a buffer parses as the empty text.
+const char* TextOrEmpty(const char* text)
+{
+    return text != nullptr ? text : "";
+}
+
 // The first n bytes of text up to its NUL: the count of characters to take.
 std::size_t BoundedLength(const char* text, std::size_t n)
 {
@@ -379,27 +385,27 @@ void PCurrentDateAndTime::operator()(ZCFixedStringBase& string) const
 const ZCFixedStringBase& ZCFixedStringBase::operator>>(int& value) const
 {
     // A 32-bit long saturates; keep that on a 64-bit system.
-    const long long v = std::strtoll(c_str(), nullptr, 10);
+    const long long v = std::strtoll(TextOrEmpty(mBegin), nullptr, 10);
     value = int(std::clamp<long long>(v, INT_MIN, INT_MAX));
     return *this;
 }
 
 const ZCFixedStringBase& ZCFixedStringBase::operator>>(long& value) const
 {
-    value = std::strtol(c_str(), nullptr, 10);
+    value = std::strtol(TextOrEmpty(mBegin), nullptr, 10);
     return *this;
 }
 
 const ZCFixedStringBase& ZCFixedStringBase::operator>>(long long& value) const
 {
-    value = std::strtoll(c_str(), nullptr, 10);
+    value = std::strtoll(TextOrEmpty(mBegin), nullptr, 10);
     return *this;
 }
 
 const ZCFixedStringBase& ZCFixedStringBase::operator>>(unsigned int& value) const
 {
     // As a 32-bit strtoul: saturate above 32 bits, negate a "-" text modulo 2^32.
-    const char* p = c_str();
+    const char* p = TextOrEmpty(mBegin);
     while (*p == ' ' || (*p >= '\t' && *p <= '\r'))
         ++p;
     const bool negative = *p == '-';
@@ -415,13 +421,13 @@ const ZCFixedStringBase& ZCFixedStringBase::operator>>(unsigned int& value) cons
 
 const ZCFixedStringBase& ZCFixedStringBase::operator>>(unsigned long& value) const
 {
-    value = std::strtoul(c_str(), nullptr, 10);
+    value = std::strtoul(TextOrEmpty(mBegin), nullptr, 10);
     return *this;
 }
 
 const ZCFixedStringBase& ZCFixedStringBase::operator>>(unsigned long long& value) const
 {
-    value = std::strtoull(c_str(), nullptr, 10);
+    value = std::strtoull(TextOrEmpty(mBegin), nullptr, 10);
     return *this;
 }
 
@@ -585,7 +591,7 @@ std::ostream& operator<<(std::ostream& stream, const ZCFixedStringBase& string)
 
 ZCFixedStringBase::size_type ZCFixedStringBase::find(char c) const
 {
-    const void* hit = std::memchr(mBegin, c, length());
+    const void* hit = empty() ? nullptr : std::memchr(mBegin, c, length());
     return hit ? size_type(static_cast<const char*>(hit) - mBegin) : npos;
 }
 

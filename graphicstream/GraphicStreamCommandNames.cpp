@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <map>
+#include <new>
 #include <string>
 
 TOLVA_BEGIN_NAMESPACE
@@ -147,9 +148,16 @@ SGSDrawVertices::EGSDrawLineFlags GraphicStreamTextToDrawLineFlags(const char* t
     if (text == nullptr) {
         return static_cast<SGSDrawVertices::EGSDrawLineFlags>(-1);
     }
-    const auto& table = LineFlagsByName();
-    const auto found = table.find(text);
-    return found == table.end() ? static_cast<SGSDrawVertices::EGSDrawLineFlags>(-1) : found->second;
+    try {
+        const auto& table = LineFlagsByName();
+        const auto found = table.find(text);
+        if (found != table.end()) {
+            return found->second;
+        }
+    } catch (const std::bad_alloc&) {
+        // The key text could not be made.
+    }
+    return static_cast<SGSDrawVertices::EGSDrawLineFlags>(-1);
 }
 
 int CloseCommandFromOpenCommand(int id)

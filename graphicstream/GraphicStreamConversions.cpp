@@ -3,6 +3,7 @@
 #include "xml/ArrayToString.h"
 
 #include <cstring>
+#include <new>
 #include <vector>
 
 TOLVA_BEGIN_NAMESPACE
@@ -28,16 +29,9 @@ template <typename T> void IntsToText(const void* payload, uint32_t count, const
     IntArrayToString<T>(values.data(), count, separator, out, kValuesPerLine);
 }
 
-} // namespace
-
-const char* SGSDataToText(const SGSData& data, const void* payload, uint32_t count, const char* separator,
-                          std::string& out)
+void AppendText(int32_t type, const void* payload, uint32_t count, const char* separator, std::string& out)
 {
-    separator = separator ? separator : "";
-    if (payload == nullptr || count == 0) {
-        return out.c_str();
-    }
-    switch (data.type) {
+    switch (type) {
     case kTypeChar:
         out.assign(static_cast<const char*>(payload), count);
         break;
@@ -59,11 +53,27 @@ const char* SGSDataToText(const SGSData& data, const void* payload, uint32_t cou
         break;
     }
     default: {
-        const uint32_t type = static_cast<uint32_t>(data.type);
-        const char code[4] = {char(type >> 24), char(type >> 16), char(type >> 8), char(type)};
+        const uint32_t bits = static_cast<uint32_t>(type);
+        const char code[4] = {char(bits >> 24), char(bits >> 16), char(bits >> 8), char(bits)};
         out.append("unknown data type ").append(code, 4);
         break;
     }
+    }
+}
+
+} // namespace
+
+const char* SGSDataToText(const SGSData& data, const void* payload, uint32_t count, const char* separator,
+                          std::string& out)
+{
+    separator = separator ? separator : "";
+    if (payload == nullptr || count == 0) {
+        return out.c_str();
+    }
+    try {
+        AppendText(data.type, payload, count, separator, out);
+    } catch (const std::bad_alloc&) {
+        // out keeps what was appended before memory ran out.
     }
     return out.c_str();
 }

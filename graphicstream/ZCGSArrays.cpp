@@ -25,8 +25,14 @@ ZCGSArrays& ZCGSArrays::operator=(const ZCGSArrays& other)
     if (this == &other) {
         return *this;
     }
+    Storage copy;
+    try {
+        copy = other.m_storage;
+    } catch (const std::bad_alloc&) {
+        return *this; // stays as it was
+    }
     BeforeChange(false);
-    m_storage = other.m_storage;
+    m_storage = std::move(copy);
     m_verticesType = other.m_verticesType;
     m_colorSize = other.m_colorSize;
     m_dimensions = other.m_dimensions;
@@ -101,9 +107,10 @@ template <typename T> ZCGSArrays& ZCGSArrays::AddItems(Array<T>& array, const T*
     if (items == nullptr || count == 0) {
         return *this;
     }
-    BeforeChange(true);
     Array<T>& target = array; // a member of m_storage, which stays the same object
     try {
+        // Throws before it changes anything.
+        BeforeChange(true);
         if (borrow) {
             target.owned.clear();
             target.borrowed = items;
@@ -384,9 +391,17 @@ int ZCGSArrays::GetDrawInstructionsArrays(ZCGraphicStreamBinaryWriter& writer, i
     // Written into this stream before: the records written then may point at
     // the arrays, so this shape goes inline. A new stream releases the pins.
     const bool reused = &stream == m_lastStream && stream.GetPtrSize() >= m_lastStreamSize;
+    bool inlineOnly = reused;
     if (!reused) {
         m_pinned.clear();
         m_ownedDataInStream = false;
+        // Room to pin the arrays later, so that clearing them cannot fail;
+        // without it the shape goes inline.
+        try {
+            m_pinned.reserve(1);
+        } catch (const std::bad_alloc&) {
+            inlineOnly = true;
+        }
     }
     int result = eNoErr;
     unsigned position = m_rangeStart < m_rangeEnd ? m_rangeStart : 0;
@@ -394,9 +409,9 @@ int ZCGSArrays::GetDrawInstructionsArrays(ZCGraphicStreamBinaryWriter& writer, i
         const unsigned batch = std::min(remaining, kMaxVerticesPerBatch);
         m_segmentStart = position;
         m_segmentEnd = position + batch;
-        result = GiveVerticesToGS(writer, position, batch, reused);
+        result = GiveVerticesToGS(writer, position, batch, inlineOnly);
         if (result == eNoErr && m_colorSize != 0) {
-            result = GiveColorsToGS(writer, position, batch, reused);
+            result = GiveColorsToGS(writer, position, batch, inlineOnly);
         }
         if (result != eNoErr) {
             break;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 TOLVA_BEGIN_NAMESPACE
 namespace tlGS {
@@ -163,8 +164,9 @@ int ZCGraphicStreamEngineBase::ResourcesBaseURL(SGSData& data)
     if (!container->IsValid(error)) {
         return error != eNoErr ? error : eGenericErr;
     }
-    level->container = container.get();
+    ZCStResContainerGraphicStream* opened = container.get();
     m_containers.emplace(text, std::move(container));
+    level->container = opened; // only once the map owns it
     return eNoErr;
 }
 
@@ -492,11 +494,23 @@ int ZCGraphicStreamEngineBase::Dispatch(char* command, const SGSCommandHeader& h
 
 int ZCGraphicStreamEngineBase::ExecStream(char* stream, size_t size, bool streamOfThisProcess)
 {
+    int status = eNoErr;
+    try {
+        return Walk(stream, size, streamOfThisProcess, status);
+    } catch (const std::bad_alloc&) {
+        return status != eNoErr ? status : eMemNewFailed;
+    } catch (...) {
+        // A back end's exception ends the execution here, not in the caller.
+        return status != eNoErr ? status : eGenericErr;
+    }
+}
+
+int ZCGraphicStreamEngineBase::Walk(char* stream, size_t size, bool streamOfThisProcess, int& status)
+{
     BeforeExceStream();
     // Levels of an earlier stream would point into its buffer.
     m_depth = 0;
     m_followDataPointers = streamOfThisProcess;
-    int status = eNoErr;
     auto keep = [&status](int result) {
         if (status == eNoErr) {
             status = result;

@@ -1,14 +1,15 @@
 #include "graphicstream/ZCGraphicStreamToSVG.h"
 
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNumberText.h"
 #include "graphicstream/GraphicStreamConversions.h"
 #include "xml/CXMLElement.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 
 TOLVA_BEGIN_NAMESPACE
@@ -39,24 +40,63 @@ std::string HTMLColor(const SGSRGBAColor& color)
     return SGSRGBAColorToHTMLColor(color, text);
 }
 
+// "%.*g" with a point, whatever numeric locale the calling thread uses.
+std::string Decimal(double value, int digits)
+{
+    char text[kNumberTextScratch];
+    FormatDoubleGeneral(text, sizeof(text), value, digits);
+    return text;
+}
+
 // Opacity of a colour's alpha, or empty when it is opaque.
 std::string Opacity(const SGSRGBAColor& color)
 {
     if (color.alpha == 255) {
         return std::string();
     }
-    char text[16];
-    std::snprintf(text, sizeof(text), "%.4g", color.alpha / 255.0);
-    return text;
+    return Decimal(color.alpha / 255.0, 4);
 }
 
-// Control characters are not allowed in XML text.
+// The length of the valid UTF-8 character of an XML document at text[0], or
+// 0 when it is none.
+size_t XMLCharacterLength(const unsigned char* text, size_t n)
+{
+    const unsigned char lead = text[0];
+    if (lead < 0x80) {
+        return (lead >= 0x20 || lead == '\t' || lead == '\n' || lead == '\r') ? 1 : 0;
+    }
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || length > n) {
+        return 0;
+    }
+    uint32_t code = lead & (0x7F >> length);
+    for (size_t i = 1; i < length; ++i) {
+        if ((text[i] & 0xC0) != 0x80) {
+            return 0;
+        }
+        code = (code << 6) | (text[i] & 0x3F);
+    }
+    const uint32_t smallest[5] = {0, 0, 0x80, 0x800, 0x10000};
+    const bool allowed = code >= smallest[length] && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF) &&
+                         code != 0xFFFE && code != 0xFFFF;
+    return allowed ? length : 0;
+}
+
+// Control characters and bytes that are not UTF-8 cannot stand in an XML
+// document: each such byte becomes '?'.
 std::string XMLSafe(const char* bytes, size_t n)
 {
-    std::string text(bytes, n);
-    for (char& c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') {
-            c = '?';
+    std::string text;
+    text.reserve(n);
+    const auto* at = reinterpret_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < n;) {
+        const size_t length = XMLCharacterLength(at + i, n - i);
+        if (length == 0) {
+            text += '?';
+            ++i;
+        } else {
+            text.append(bytes + i, length);
+            i += length;
         }
     }
     return text;
@@ -114,6 +154,14 @@ std::string DashArray(uint16_t pattern, int& offset)
     return out;
 }
 
+// A new child of parent, which owns it once it is in the list.
+XML::CXMLElement* AppendTo(XML::CXMLElement& parent, const char* name)
+{
+    auto element = std::make_unique<XML::CXMLElement>(name, "");
+    parent.push_back(element.get());
+    return element.release();
+}
+
 bool Mirrored(float scale)
 {
     return std::isnan(scale) || scale < 0.0f;
@@ -147,9 +195,7 @@ XML::CXMLElement* ZCGraphicStreamToSVG::Append(const char* name)
     if (parent == nullptr) {
         return nullptr;
     }
-    auto* element = new XML::CXMLElement(name, "");
-    parent->push_back(element); // the parent owns it from here on
-    return element;
+    return AppendTo(*parent, name);
 }
 
 int ZCGraphicStreamToSVG::Pop()
@@ -379,26 +425,31 @@ int ZCGraphicStreamToSVG::DrawVertices(SGSDrawVertices& command)
     if (svg == nullptr) {
         return eNoErr;
     }
-    svg->SetAttrib("width", Number(frame->rect.w));
-    svg->SetAttrib("height", Number(frame->rect.h));
     const int32_t logicalW = command.logical_size.w;
     const int32_t logicalH = command.logical_size.h;
-    if (logicalW != 0 && logicalH != 0) {
+    const bool logical = logicalW != 0 && logicalH != 0;
+    // A frame does not clip what is drawn in it (the arrays' ovals sit in a
+    // frame of size 0 at their centre). An empty viewport would disable
+    // rendering: shapes in pixels then take the default size.
+    if (logical || (frame->rect.w > 0 && frame->rect.h > 0)) {
+        svg->SetAttrib("width", Number(frame->rect.w));
+        svg->SetAttrib("height", Number(frame->rect.h));
+    }
+    if (logical) {
         svg->SetAttrib("viewBox", Concat("0 0 ", Number(logicalW), " ", Number(logicalH)));
     }
     svg->SetAttrib("preserveAspectRatio", "none");
+    svg->SetAttrib("overflow", "visible");
 
     const int sx = Mirrored(command.scale.h) ? -1 : 1;
     const int sy = Mirrored(command.scale.v) ? -1 : 1;
     const long long tx = sx == 1 ? 0 : (logicalW != 0 ? logicalW : frame->rect.w);
     const long long ty = sy == 1 ? 0 : (logicalH != 0 ? logicalH : frame->rect.h);
-    auto* g = new XML::CXMLElement("g", "");
-    svg->push_back(g);
+    XML::CXMLElement* g = AppendTo(*svg, "g");
     g->SetAttrib("transform",
                  Concat("translate(", Number(tx), ", ", Number(ty), ") scale(", Number(sx), ", ", Number(sy), ")"));
 
-    auto* element = new XML::CXMLElement(shape, "");
-    g->push_back(element);
+    XML::CXMLElement* element = AppendTo(*g, shape);
     if (path.empty()) {
         element->SetAttrib("points", values);
     } else {
@@ -421,9 +472,7 @@ int ZCGraphicStreamToSVG::DrawVertices(SGSDrawVertices& command)
         if (!opacity.empty()) {
             element->SetAttrib("stroke-opacity", opacity);
         }
-        char width[32];
-        std::snprintf(width, sizeof(width), "%gpx", static_cast<double>(command.stroke_width));
-        element->SetAttrib("stroke-width", width);
+        element->SetAttrib("stroke-width", Decimal(command.stroke_width, 6) + "px");
         int offset = 0;
         if (const std::string dashes = DashArray(command.stroke_pattern, offset); !dashes.empty()) {
             element->SetAttrib("stroke-dasharray", dashes);

@@ -1,12 +1,16 @@
 #include "graphicstream/ZCGraphicStreamToYAML.h"
 
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNumberText.h"
 #include "graphicstream/GraphicStreamCommandNames.h"
 
 #include <yaml-cpp/yaml.h>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
+#include <type_traits>
 
 TOLVA_BEGIN_NAMESPACE
 namespace tlGS {
@@ -32,6 +36,27 @@ template <typename F> void Guarded(F&& emit)
     }
 }
 
+// Numbers in the "C" form: yaml-cpp formats them through streams of the global
+// C++ locale, which may write "0,5" or "65.535". Floats as yaml-cpp writes
+// them otherwise: nine significant digits, .nan and .inf.
+template <typename T> std::enable_if_t<std::is_integral_v<T>, std::string> Num(T value)
+{
+    return std::to_string(value);
+}
+
+std::string Num(float value)
+{
+    if (std::isnan(value)) {
+        return ".nan";
+    }
+    if (std::isinf(value)) {
+        return value > 0 ? ".inf" : "-.inf";
+    }
+    char text[kNumberTextScratch];
+    FormatDoubleGeneral(text, sizeof(text), value, std::numeric_limits<float>::max_digits10);
+    return text;
+}
+
 bool IsZero(const SGSRect& rect)
 {
     return rect.x == 0 && rect.y == 0 && rect.w == 0 && rect.h == 0;
@@ -44,11 +69,11 @@ template <typename T> void EmitValues(YAML::Emitter& out, const void* payload, u
         T value;
         std::memcpy(&value, bytes + static_cast<size_t>(i) * sizeof(T), sizeof(T));
         if constexpr (sizeof(T) == 1 && std::is_signed_v<T>) {
-            out << static_cast<int>(value);
+            out << Num(static_cast<int>(value));
         } else if constexpr (sizeof(T) == 1) {
-            out << static_cast<unsigned>(value);
+            out << Num(static_cast<unsigned>(value));
         } else {
-            out << value;
+            out << Num(value);
         }
     }
 }
@@ -78,10 +103,10 @@ void ZCGraphicStreamToYAML::OpenLevel(int32_t id, const SGSFrame& head, const SG
         YAML::Emitter& out = *m_emitter;
         out << YAML::BeginMap << YAML::Key << Key(id) << YAML::Value << YAML::BeginMap;
         if (signature == nullptr) {
-            out << YAML::Key << "stream_offset" << YAML::Value << static_cast<uint64_t>(GetCurrentOffset());
+            out << YAML::Key << "stream_offset" << YAML::Value << Num(static_cast<uint64_t>(GetCurrentOffset()));
         }
         if (head.owner != 0 || m_emitZeroValues) {
-            out << YAML::Key << "owner" << YAML::Value << static_cast<long long>(head.owner);
+            out << YAML::Key << "owner" << YAML::Value << Num(head.owner);
         }
         if (RectWanted(head.rect)) {
             out << YAML::Key << "rect" << YAML::Value;
@@ -221,7 +246,7 @@ YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSData& data)
     out << YAML::BeginMap;
     out << YAML::Key << "type" << YAML::Value << Name(data.type);
     out << YAML::Key << "purpose" << YAML::Value << Name(data.purpose);
-    out << YAML::Key << "num_elements" << YAML::Value << data.num_elements;
+    out << YAML::Key << "num_elements" << YAML::Value << Num(data.num_elements);
     uint32_t count = 0;
     const void* payload = GetDataPayload(data, count);
     const bool unavailable = payload == nullptr && data.num_elements != 0; // data of another process
@@ -230,7 +255,8 @@ YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSData& data)
         if (count == 0) {
             out << YAML::Flow << YAML::BeginSeq << YAML::EndSeq;
         } else {
-            out << std::string(static_cast<const char*>(payload), count);
+            // Quoted, so that a text such as "12", "On" or "null" stays a text.
+            out << YAML::DoubleQuoted << std::string(static_cast<const char*>(payload), count);
         }
     } else if (data.type != kTypeChar && DataTypeElementSize(data.type) != 0 && !unavailable) {
         out << YAML::Key << "the_data" << YAML::Value << YAML::Flow << YAML::BeginSeq;
@@ -265,17 +291,17 @@ YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSDrawOval& oval)
     EmitToYaml(oval.rect);
     out << YAML::Key << "draw_color" << YAML::Value;
     EmitToYaml(oval.draw_color);
-    out << YAML::Key << "stroke_width" << YAML::Value << oval.stroke_width;
-    out << YAML::Key << "start_angle" << YAML::Value << oval.start_angle;
-    out << YAML::Key << "sweep_angle" << YAML::Value << oval.sweep_angle;
-    out << YAML::Key << "slices_num" << YAML::Value << static_cast<uint32_t>(oval.slices_num);
+    out << YAML::Key << "stroke_width" << YAML::Value << Num(oval.stroke_width);
+    out << YAML::Key << "start_angle" << YAML::Value << Num(oval.start_angle);
+    out << YAML::Key << "sweep_angle" << YAML::Value << Num(oval.sweep_angle);
+    out << YAML::Key << "slices_num" << YAML::Value << Num(static_cast<uint32_t>(oval.slices_num));
     return out << YAML::EndMap;
 }
 
 YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSDrawPNG& png)
 {
     YAML::Emitter& out = *m_emitter;
-    out << YAML::BeginMap << YAML::Key << "ResID" << YAML::Value << png.ResID;
+    out << YAML::BeginMap << YAML::Key << "ResID" << YAML::Value << Num(png.ResID);
     if (RectWanted(png.draw_rect)) {
         out << YAML::Key << "draw_rect" << YAML::Value;
         EmitToYaml(png.draw_rect);
@@ -292,7 +318,7 @@ YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSDrawText& text)
     YAML::Emitter& out = *m_emitter;
     out << YAML::Flow << YAML::BeginMap;
     if (text.owner != 0 || m_emitZeroValues) {
-        out << YAML::Key << "owner" << YAML::Value << static_cast<long long>(text.owner);
+        out << YAML::Key << "owner" << YAML::Value << Num(text.owner);
     }
     if (text.hAlign != kAlignHCenter || text.vAlign != kAlignVCenter || m_emitZeroValues) {
         out << YAML::Key << "flags" << YAML::Value << YAML::Flow << YAML::BeginSeq;
@@ -317,8 +343,8 @@ YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSDrawVertices& vertices
         }
     }
     out << YAML::EndSeq;
-    out << YAML::Key << "stroke_width" << YAML::Value << vertices.stroke_width;
-    out << YAML::Key << "stroke_pattern" << YAML::Value << static_cast<unsigned>(vertices.stroke_pattern);
+    out << YAML::Key << "stroke_width" << YAML::Value << Num(vertices.stroke_width);
+    out << YAML::Key << "stroke_pattern" << YAML::Value << Num(static_cast<unsigned>(vertices.stroke_pattern));
     out << YAML::Key << "draw_color" << YAML::Value;
     EmitToYaml(vertices.draw_color);
     out << YAML::Key << "logical_size" << YAML::Value;
@@ -332,10 +358,10 @@ YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSFont& font)
 {
     YAML::Emitter& out = *m_emitter;
     // The name need not be terminated inside its 32 bytes.
-    out << YAML::BeginMap << YAML::Key << "name" << YAML::Value
+    out << YAML::BeginMap << YAML::Key << "name" << YAML::Value << YAML::DoubleQuoted
         << std::string(font.name, strnlen(font.name, sizeof(font.name)));
-    out << YAML::Key << "size" << YAML::Value << font.size;
-    out << YAML::Key << "flags" << YAML::Value << static_cast<uint32_t>(font.flags);
+    out << YAML::Key << "size" << YAML::Value << Num(font.size);
+    out << YAML::Key << "flags" << YAML::Value << Num(static_cast<uint32_t>(font.flags));
     out << YAML::Key << "color" << YAML::Value;
     EmitToYaml(font.color);
     return out << YAML::EndMap;
@@ -346,7 +372,7 @@ YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSFrame& frame)
     YAML::Emitter& out = *m_emitter;
     out << YAML::BeginMap;
     if (frame.owner != 0 || m_emitZeroValues) {
-        out << YAML::Key << "owner" << YAML::Value << static_cast<long long>(frame.owner);
+        out << YAML::Key << "owner" << YAML::Value << Num(frame.owner);
     }
     if (RectWanted(frame.rect)) {
         out << YAML::Key << "rect" << YAML::Value;
@@ -358,9 +384,9 @@ YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSFrame& frame)
 YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSFrameRotate& rotate)
 {
     YAML::Emitter& out = *m_emitter;
-    out << YAML::BeginMap << YAML::Key << "angleDegrees" << YAML::Value << rotate.angleDegrees;
-    out << YAML::Key << "xOffset" << YAML::Value << rotate.xOffset;
-    out << YAML::Key << "yOffset" << YAML::Value << rotate.yOffset;
+    out << YAML::BeginMap << YAML::Key << "angleDegrees" << YAML::Value << Num(rotate.angleDegrees);
+    out << YAML::Key << "xOffset" << YAML::Value << Num(rotate.xOffset);
+    out << YAML::Key << "yOffset" << YAML::Value << Num(rotate.yOffset);
     return out << YAML::EndMap;
 }
 
@@ -372,18 +398,18 @@ YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(SGSGraphicStreamCommandAsType i
 YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSLocation& location)
 {
     YAML::Emitter& out = *m_emitter;
-    out << YAML::Flow << YAML::BeginMap << YAML::Key << "x" << YAML::Value << location.x;
-    return out << YAML::Key << "y" << YAML::Value << location.y << YAML::EndMap;
+    out << YAML::Flow << YAML::BeginMap << YAML::Key << "x" << YAML::Value << Num(location.x);
+    return out << YAML::Key << "y" << YAML::Value << Num(location.y) << YAML::EndMap;
 }
 
 YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSRGBAColor& color)
 {
     YAML::Emitter& out = *m_emitter;
     out << YAML::Flow << YAML::BeginMap;
-    out << YAML::Key << "red" << YAML::Value << static_cast<unsigned>(color.red);
-    out << YAML::Key << "green" << YAML::Value << static_cast<unsigned>(color.green);
-    out << YAML::Key << "blue" << YAML::Value << static_cast<unsigned>(color.blue);
-    out << YAML::Key << "alpha" << YAML::Value << static_cast<unsigned>(color.alpha);
+    out << YAML::Key << "red" << YAML::Value << Num(static_cast<unsigned>(color.red));
+    out << YAML::Key << "green" << YAML::Value << Num(static_cast<unsigned>(color.green));
+    out << YAML::Key << "blue" << YAML::Value << Num(static_cast<unsigned>(color.blue));
+    out << YAML::Key << "alpha" << YAML::Value << Num(static_cast<unsigned>(color.alpha));
     return out << YAML::EndMap;
 }
 
@@ -392,10 +418,10 @@ YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSRect& rect)
     YAML::Emitter& out = *m_emitter;
     out << YAML::Flow << YAML::BeginMap;
     if (m_emitZeroValues || rect.x != 0 || rect.y != 0) {
-        out << YAML::Key << "x" << YAML::Value << rect.x << YAML::Key << "y" << YAML::Value << rect.y;
+        out << YAML::Key << "x" << YAML::Value << Num(rect.x) << YAML::Key << "y" << YAML::Value << Num(rect.y);
     }
     if (m_emitZeroValues || rect.w != 0 || rect.h != 0) {
-        out << YAML::Key << "w" << YAML::Value << rect.w << YAML::Key << "h" << YAML::Value << rect.h;
+        out << YAML::Key << "w" << YAML::Value << Num(rect.w) << YAML::Key << "h" << YAML::Value << Num(rect.h);
     }
     return out << YAML::EndMap;
 }
@@ -403,16 +429,16 @@ YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSRect& rect)
 YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSScale& scale)
 {
     YAML::Emitter& out = *m_emitter;
-    out << YAML::Flow << YAML::BeginMap << YAML::Key << "h" << YAML::Value << scale.h;
-    out << YAML::Key << "v" << YAML::Value << scale.v << YAML::Key << "z" << YAML::Value << scale.z;
+    out << YAML::Flow << YAML::BeginMap << YAML::Key << "h" << YAML::Value << Num(scale.h);
+    out << YAML::Key << "v" << YAML::Value << Num(scale.v) << YAML::Key << "z" << YAML::Value << Num(scale.z);
     return out << YAML::EndMap;
 }
 
 YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSSize& size)
 {
     YAML::Emitter& out = *m_emitter;
-    out << YAML::Flow << YAML::BeginMap << YAML::Key << "w" << YAML::Value << size.w;
-    return out << YAML::Key << "h" << YAML::Value << size.h << YAML::EndMap;
+    out << YAML::Flow << YAML::BeginMap << YAML::Key << "w" << YAML::Value << Num(size.w);
+    return out << YAML::Key << "h" << YAML::Value << Num(size.h) << YAML::EndMap;
 }
 
 YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSStream& stream)
@@ -420,7 +446,7 @@ YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSStream& stream)
     YAML::Emitter& out = *m_emitter;
     out << YAML::BeginMap;
     if (stream.owner != 0 || m_emitZeroValues) {
-        out << YAML::Key << "owner" << YAML::Value << static_cast<long long>(stream.owner);
+        out << YAML::Key << "owner" << YAML::Value << Num(stream.owner);
     }
     if (RectWanted(stream.rect)) {
         out << YAML::Key << "rect" << YAML::Value;
@@ -436,14 +462,14 @@ YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const SGSStreamSignature& signa
     YAML::Emitter& out = *m_emitter;
     out << YAML::Flow << YAML::BeginSeq;
     for (int32_t value : signature.value) {
-        out << value;
+        out << Num(value);
     }
     return out << YAML::EndSeq;
 }
 
 YAML::Emitter& ZCGraphicStreamToYAML::EmitToYaml(const ZCFixedStringBase& text)
 {
-    return *m_emitter << std::string(text.c_str(), text.size());
+    return *m_emitter << YAML::DoubleQuoted << std::string(text.c_str(), text.size());
 }
 
 YAML::Emitter& ZCGraphicStreamToYAML::EmitGSSpecialTextToYAML(const SGSData& data)
@@ -452,7 +478,8 @@ YAML::Emitter& ZCGraphicStreamToYAML::EmitGSSpecialTextToYAML(const SGSData& dat
     uint32_t count = 0;
     const void* payload = GetDataPayload(data, count);
     const size_t bytes = static_cast<size_t>(count) * DataTypeElementSize(data.type);
-    out << YAML::BeginMap << YAML::Key << Key(data.purpose) << YAML::Value
+    // Quoted, as every text of the dump.
+    out << YAML::BeginMap << YAML::Key << Key(data.purpose) << YAML::Value << YAML::DoubleQuoted
         << std::string(payload ? static_cast<const char*>(payload) : "", payload ? bytes : 0);
     return out << YAML::EndMap;
 }

@@ -51,7 +51,7 @@ int Init(ZTNativeDLLRefType* module, uint64_t /*options*/)
 {
     ViewLayerState& s = State();
     std::lock_guard<std::recursive_mutex> lock(s.lock);
-    if (module == s.module && module)
+    if (module == s.module)
         return eNoErr;
     if (s.module)
         Dispose();

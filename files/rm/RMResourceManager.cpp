@@ -7,6 +7,7 @@
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUStringConversions.h"
 
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <unordered_map>
@@ -424,6 +425,21 @@ template <class F> int WithContainer(ZTResContainerType* container, F&& f)
     });
 }
 
+// A key text holding a NUL would be taken for the shorter text before it.
+bool HasNul(const ZCResKey& key)
+{
+    for (const ZCFixedString<31>* text : {&key.m_type, &key.m_id, &key.m_variant})
+        if (std::memchr(text->c_str(), 0, text->size()))
+            return true;
+    return false;
+}
+
+// A container operation on a key; keys with a NUL are refused.
+template <class F> int WithKey(ZTResContainerType* container, const ZCResKey& key, F&& f)
+{
+    return WithContainer(container, [&](ZCResContainer_Base& c) { return HasNul(key) ? eRMInvalidResID : f(c); });
+}
+
 template <class F> int WithResource(ZTResourceType* resource, F&& f)
 {
     return Guarded([&] {
@@ -685,7 +701,7 @@ int GetHMODULE(ZTResContainerType* container, ZTNativeDLLRefType*& module)
 
 int GetPathToActualFile(ZTResContainerType* container, const ZCResKey& key, FM::ZCStPath& path)
 {
-    return WithContainer(container, [&](ZCResContainer_Base& c) { return c.GetPathToActualFile(key, path); });
+    return WithKey(container, key, [&](ZCResContainer_Base& c) { return c.GetPathToActualFile(key, path); });
 }
 
 int GetPathToActualFile(ZTResContainerType* container, const char* type, int16_t id, FM::ZCStPath& path)
@@ -695,7 +711,7 @@ int GetPathToActualFile(ZTResContainerType* container, const char* type, int16_t
 
 int GetPathToTheoreticalFile(ZTResContainerType* container, const ZCResKey& key, FM::ZCStPath& path)
 {
-    return WithContainer(container, [&](ZCResContainer_Base& c) { return c.GetPathToTheoreticalFile(key, path); });
+    return WithKey(container, key, [&](ZCResContainer_Base& c) { return c.GetPathToTheoreticalFile(key, path); });
 }
 
 int GetPathToTheoreticalFile(ZTResContainerType* container, const char* type, int16_t id, FM::ZCStPath& path)
@@ -746,7 +762,7 @@ int GetResIDList(ZTResContainerType* container, const char* type, std::vector<sh
 bool DoesResourceExist(ZTResContainerType* container, const ZCResKey& key)
 {
     bool exists = false;
-    WithContainer(container, [&](ZCResContainer_Base& c) {
+    WithKey(container, key, [&](ZCResContainer_Base& c) {
         exists = c.DoesResourceExist(key);
         return eNoErr;
     });
@@ -761,12 +777,12 @@ bool DoesResourceExist(ZTResContainerType* container, const char* type, int16_t 
 int GetRawResSize(ZTResContainerType* container, const ZCResKey& key, unsigned& size)
 {
     size = 0;
-    return WithContainer(container, [&](ZCResContainer_Base& c) { return c.GetRawResSize(key, size); });
+    return WithKey(container, key, [&](ZCResContainer_Base& c) { return c.GetRawResSize(key, size); });
 }
 
 int GetRawResourceData(ZTResContainerType* container, const ZCResKey& key, Utils::ZCStMemObj& data)
 {
-    return WithContainer(container, [&](ZCResContainer_Base& c) { return c.GetRawResourceData(key, data); });
+    return WithKey(container, key, [&](ZCResContainer_Base& c) { return c.GetRawResourceData(key, data); });
 }
 
 int GetResourceManagerInfo(ZSResourceManagerInfo& info, ZTResContainerType* container)
@@ -850,7 +866,7 @@ int GetAResource(ZTResContainerType* container, const ZCResKey& key, ZTResourceT
                  const ZSResConvertFuncs* funcs, unsigned options)
 {
     out = nullptr;
-    return WithContainer(container, [&](ZCResContainer_Base& c) { return GetLocked(c, key, out, funcs, options); });
+    return WithKey(container, key, [&](ZCResContainer_Base& c) { return GetLocked(c, key, out, funcs, options); });
 }
 
 int GetAResource(ZTResContainerType* container, const char* type, int16_t id, ZTResourceType*& out,
@@ -865,7 +881,7 @@ int GetResourceAndData(ZTResContainerType* container, const ZCResKey& key, ZTRes
     out = nullptr;
     data = nullptr;
     size = 0;
-    return WithContainer(container, [&](ZCResContainer_Base& c) {
+    return WithKey(container, key, [&](ZCResContainer_Base& c) {
         int code;
         auto found = c.m_loaded.find(key);
         if (found != c.m_loaded.end() || key.m_variant.size() == 0) {
@@ -892,7 +908,7 @@ int GetResourceAndData(ZTResContainerType* container, const ZCResKey& key, ZTRes
 bool IsResourceLoaded(ZTResContainerType* container, const ZCResKey& key, ZTResourceType*& out)
 {
     out = nullptr;
-    WithContainer(container, [&](ZCResContainer_Base& c) {
+    WithKey(container, key, [&](ZCResContainer_Base& c) {
         auto it = c.m_loaded.find(key);
         if (it != c.m_loaded.end())
             out = it->second;
@@ -973,8 +989,8 @@ int AddResource(ZTResContainerType* container, const ZCResKey& key, void* data, 
                 const ZSResConvertFuncs* funcs, unsigned options)
 {
     out = nullptr;
-    return WithContainer(
-        container, [&](ZCResContainer_Base& c) { return AddLocked(c, key, data, size, out, funcs, options, nullptr); });
+    return WithKey(container, key,
+                   [&](ZCResContainer_Base& c) { return AddLocked(c, key, data, size, out, funcs, options, nullptr); });
 }
 
 int AddResource(ZTResContainerType* container, const char* type, int16_t id, void* data, unsigned size,
@@ -999,7 +1015,7 @@ int AddOrReplaceResource(ZTResContainerType* container, const ZCResKey& key, voi
                          ZTResourceType*& out, const ZSResConvertFuncs* funcs, unsigned options)
 {
     out = nullptr;
-    return WithContainer(container, [&](ZCResContainer_Base& c) {
+    return WithKey(container, key, [&](ZCResContainer_Base& c) {
         auto it = c.m_loaded.find(key);
         if (it != c.m_loaded.end()) {
             UpdateLocked(*it->second, data, size);

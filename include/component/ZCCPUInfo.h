@@ -74,7 +74,7 @@ private:
     uint32_t m_Model = 0;
     uint32_t m_Stepping = 0;
     uint32_t m_HighestLeaf = 0;
-    uint32_t m_Reserved = 0;
+    [[maybe_unused]] uint32_t m_Reserved = 0; // always 0
     uint32_t m_Probed = 0;
     ProcessorType m_Type = eGenericProcessor;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The process-wide resource manager: opens resource containers, loads,
 // converts, counts, changes, writes back and releases resources. Every
-// function other than RM::Init answers -4003 while no manager exists.
+// function other than RM::Init answers -4003 while no manager exists. Keys
+// whose texts hold a NUL are refused with -3008.
 #include "files/ZCResKey.h"
 #include "foundation/TolvaNamespace.h"
 #include "foundation/UtilsDLL.h"

@@ -20,6 +20,8 @@ public:
     ZCBundle& operator=(const ZCBundle&) = delete;
     ~ZCBundle() override;
 
+    // With caching on and no dictionary module installed, the module is
+    // loaded for this object alone instead of failing.
     int Load(const FM::ZCStPath& bundle);
     int Unload();
 

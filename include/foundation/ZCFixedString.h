@@ -150,6 +150,8 @@ protected:
 
     void push(char c)
     {
+        if (mBegin == nullptr) // a wrapper without a buffer holds nothing
+            return;
         if (mEnd < mBegin + mCapacity)
             *mEnd++ = c;
         *mEnd = '\0';

@@ -44,10 +44,11 @@ inline SGSRGBAColor ZCRGBColorToSGSRGBAColor(const ZCRGBColor& c)
     return SGSRGBAColor{c.red, c.green, c.blue, 255};
 }
 
-// Each field taken as 16 bits.
+// Each field taken as 16 bits; the sums wrap rather than overflow.
 inline ZURect<short> SGSRectToZTRects(const SGSRect& r)
 {
-    return ZURect<short>(short(r.y), short(r.x), short(r.y + r.h), short(r.x + r.w));
+    return ZURect<short>(short(r.y), short(r.x), short(uint32_t(r.y) + uint32_t(r.h)),
+                         short(uint32_t(r.x) + uint32_t(r.w)));
 }
 // Width and height are 16-bit differences, sign-extended.
 inline SGSRect ZTRectsToSGSRect(const ZURect<short>& r)

@@ -77,7 +77,8 @@ public:
     // Answers the first error of a handler, or: eWrongObjectState for a length
     // below 8; kErrIllegalGraphicStreamCommand for the illegal id, a length past
     // the end of the buffer or shorter than its record, or nesting deeper than
-    // kMaxLevels. Commands that need an open stream or frame are ignored
+    // kMaxLevels; eMemNewFailed (or eGenericErr) when an operation threw.
+    // Commands that need an open stream or frame are ignored
     // without one. By-pointer data is followed only when the stream was
     // written by this process (streamOfThisProcess); otherwise such records
     // carry no usable payload.
@@ -128,6 +129,7 @@ protected:
 private:
     FrameState& PushLevel(const SGSFrame& head);
     int Dispatch(char* command, const SGSCommandHeader& header, bool& keepGoing);
+    int Walk(char* stream, size_t size, bool streamOfThisProcess, int& status);
 
     ZURect<short> m_windowRect;
     SGSFont m_defaultFont;

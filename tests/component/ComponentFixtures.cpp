@@ -1,6 +1,11 @@
 #include "ComponentFixtures.h"
 
 #include "support/TestEnvironment.h"
+#include "xml/CXMLTreeBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
 
 #include <filesystem>
 
@@ -19,6 +24,14 @@ std::string MakeBundle(const std::string& name, const std::map<std::string, std:
         tolva_test::WriteFile((res / leaf).string(), text);
     }
     return bundle.string();
+}
+
+TOLVA_NAMESPACE::XML::CXMLElement ParseXML(const char* text)
+{
+    TOLVA_NAMESPACE::XML::CXMLElement root;
+    TOLVA_NAMESPACE::XML::CXMLTreeBuilder builder(root);
+    EXPECT_EQ(builder.BuildFromSingleBuffer(text, std::strlen(text)), 0) << text;
+    return root;
 }
 
 } // namespace component_test

@@ -19,14 +19,6 @@ using namespace TOLVA_NAMESPACE;
 
 namespace {
 
-XML::CXMLElement Parse(const char* text)
-{
-    XML::CXMLElement root;
-    XML::CXMLTreeBuilder builder(root);
-    EXPECT_EQ(builder.BuildFromSingleBuffer(text, std::strlen(text)), 0) << text;
-    return root;
-}
-
 std::string Text(const XML::CXMLElement& e)
 {
     std::string out;
@@ -170,7 +162,8 @@ TEST(ComponentInfo, XMLFormReadByPython)
     EXPECT_EQ(back.compProcCodeDesc.GetProcessFuncName(), "Proc");
 
     // Missing elements leave the fields as they were.
-    XML::CXMLElement partial = Parse("<I><shortName>Only</shortName><PluginType>Nonsense</PluginType></I>");
+    XML::CXMLElement partial =
+        component_test::ParseXML("<I><shortName>Only</shortName><PluginType>Nonsense</PluginType></I>");
     TolvaComponentInfo some;
     some.pluginAPIVersion = ZCVersion("1.1");
     Read_TolvaComponentInfo_FromXML(&partial, some);
@@ -181,7 +174,7 @@ TEST(ComponentInfo, XMLFormReadByPython)
 
 TEST(ComponentFilter, AttributesPerComponent)
 {
-    XML::CXMLElement root = Parse(R"(<GUI OS="Mac">
+    XML::CXMLElement root = component_test::ParseXML(R"(<GUI OS="Mac">
         <A OS="Mac"><Inner/></A>
         <B OS="Linux,Win"><C OS="Mac"/><D/></B>
         <E SubComp="sub1,sub2" Comp="comp"/>

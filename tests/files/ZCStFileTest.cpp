@@ -366,6 +366,8 @@ TEST(Files, DuplicateNeverCopiesAFileOntoItself)
 
     EXPECT_EQ(tl::FM::DuplicateFile(P(dir + "/none"), P(dir + "/x"), tl::eCreateAlways), tl::eFMFileNotFound);
     EXPECT_EQ(tl::FM::DuplicateFile(P(dir + "/sub"), P(dir + "/x"), tl::eCreateAlways), tl::eFMIsNotAFile);
+    ASSERT_EQ(::mkfifo((dir + "/fifo").c_str(), 0600), 0); // opening it to copy would wait for a writer
+    EXPECT_EQ(tl::FM::DuplicateFile(P(dir + "/fifo"), P(dir + "/x"), tl::eCreateAlways), tl::eFMIsNotAFile);
     EXPECT_EQ(tl::FM::DuplicateFile(src, ZCStPath(), tl::eCreateAlways), tl::eMemNullPointer);
 }
 

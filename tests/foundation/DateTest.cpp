@@ -122,3 +122,17 @@ for s in ["2024-01-31", "1900-02-28", "2000-02-29", "2099-12-31", "1600-03-01"]:
     }
     EXPECT_GT(checked, 50);
 }
+
+TEST(Date, DefaultIsTodayInLocalTime)
+{
+    const tolva_test::ProcessResult r =
+        tolva_test::RunPython("import datetime\nprint(datetime.date.today().isoformat())\n");
+    ASSERT_EQ(r.status, 0);
+    const Utils::ZCDate today;
+    EXPECT_TRUE(today.IsValid());
+    // Around midnight the two clocks may straddle the change of day.
+    const std::string expected = r.out.substr(0, 10);
+    Utils::ZCDate before = today;
+    before.add_days(-1);
+    EXPECT_TRUE(today.toString('-') == expected.c_str() || before.toString('-') == expected.c_str()) << expected;
+}

@@ -163,6 +163,8 @@ TEST(MemObj, FailuresLeaveTheObjectUnchanged)
     EXPECT_EQ(m.ResizePtrAlign(8, 0), eMemOutOfMemory);
     EXPECT_EQ(m.ReserveHeadroom(10), eMemOutOfMemory);
     EXPECT_EQ(m.Assign("0123456789", 10), eMemOutOfMemory);
+    EXPECT_EQ(m.Append(nullptr, 4), eMemNullPointer); // no source to copy from
+    EXPECT_EQ(m.AppendAndReserve(nullptr, 4), eMemNullPointer);
     m = bigger; // the failed reallocation keeps the target
     EXPECT_EQ(Text(m), "abc");
     EXPECT_EQ(m.GetAllocatedPtrSize(), 3u);

@@ -124,3 +124,22 @@ TEST_F(TimerTest, TimerObjectStartsOnceAndStopsWhenDestroyed)
     EXPECT_EQ(Platform::LiveWindowCount(), windows);
     EXPECT_EQ(Platform::LiveTimerCount(), 0);
 }
+
+TEST(TimerDeathTest, NoWindowAfterAHundredClasses)
+{
+    // Runs in a child process: it uses up the process-wide class counter.
+    EXPECT_EXIT(
+        {
+            Utils::ZTTimerRef timer = 0;
+            int result = Utils::StartTimer(1.0, Count, 0, timer);
+            for (int attempt = 0; attempt < 200 && result == 0; ++attempt) {
+                // The class of the running timer refuses its next registration.
+                const std::string name = Platform::GetWindowClassName(Platform::TopLevelWindows().back());
+                Utils::StopTimer(timer);
+                Platform::FailNextWindowClassRegistration(name);
+                result = Utils::StartTimer(1.0, Count, 0, timer);
+            }
+            std::exit(result == eSomeThingNotInitailzed && timer == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}

@@ -131,6 +131,30 @@ TEST(ZCFixedString, ConstructorsAndAssignment)
     EXPECT_EQ(buffer[0], '\0');
     w << "abcdefgh";
     EXPECT_STREQ(buffer, "abcde");
+
+    // A wrapper without a buffer holds nothing and ignores every write.
+    Wrapper none(nullptr, 5);
+    none << 'c' << -5 << 7u << 1.5 << "text" << static_cast<const void*>(buffer);
+    none.ZCFixedStringBase::operator=('c');
+    none.append('c', 3).append_hex_binary("ab", 2).append_random_chars(3);
+    none.reposition_end();
+    EXPECT_EQ(none.capacity(), 0u);
+    EXPECT_EQ(none.c_str(), nullptr);
+    EXPECT_EQ(none.length(), 0u);
+    EXPECT_EQ(none.compare("x"), 1);
+    EXPECT_EQ(none.find('c'), ZCFixedStringBase::npos);
+    int i = 7;
+    unsigned u = 7;
+    long long ll = 7;
+    unsigned long long ull = 7;
+    double d = 7;
+    none >> i >> u >> ll >> ull >> d;
+    // No digits read as 0.
+    EXPECT_EQ(i, 0);
+    EXPECT_EQ(u, 0u);
+    EXPECT_EQ(ll, 0);
+    EXPECT_EQ(ull, 0u);
+    EXPECT_EQ(d, 0.0);
 }
 
 TEST(ZCFixedString, IntegersAndRadix)

@@ -1,5 +1,7 @@
-#include "graphicstream/ZCGSArrays.h"
+#include "FailingAllocation.h"
+
 #include "foundation/ZTErrName.h"
+#include "graphicstream/ZCGSArrays.h"
 
 #include <gtest/gtest.h>
 
@@ -229,4 +231,39 @@ TEST(GSArrays, NoRecordPointsAtDataALaterShapeChanged)
     records = Records(writer);
     EXPECT_EQ(records[0].id, gs::kDataPtr);
     EXPECT_EQ(records[0].data.pointer, reinterpret_cast<uintptr_t>(arrays.GetVerticesPtr()));
+}
+
+TEST(GSArrays, RunningOutOfMemoryLeavesPointedDataAlone)
+{
+    // Every allocation of the changes below fails in turn; none may throw or
+    // touch the memory the stream points at.
+    bool completed = false;
+    for (long allowed = 0; allowed < 1000 && !completed; ++allowed) {
+        gs::ZCGraphicStreamBinaryWriter writer; // threshold 128 bytes
+        gs::ZCGSArrays arrays;
+        arrays.AddPoints_2Df(std::vector<tl::ZCPoint2D<float>>(20, tl::ZCPoint2D<float>(1, 1)));
+        ASSERT_EQ(arrays.GetDrawInstructionsLineStrip(writer, kScale, kPixels), tl::eNoErr);
+        const auto records = Records(writer);
+        ASSERT_EQ(records[0].id, gs::kDataPtr);
+        const auto* pointed = reinterpret_cast<const float*>(static_cast<uintptr_t>(records[0].data.pointer));
+        bool threw = false;
+        {
+            gs_test::FailAllocations fail(allowed);
+            try {
+                arrays.AddPoint_2Df(2, 2);
+                const gs::ZCGSArrays copy(arrays);
+                arrays = copy;
+                arrays.Start();
+                arrays.AddPoint_2Df(3, 3).AddColor_4ub(1, 2, 3, 4, 1);
+            } catch (...) {
+                threw = true;
+            }
+            completed = !gs_test::FailAllocations::Refused();
+        }
+        EXPECT_FALSE(threw) << allowed;
+        for (int i = 0; i < 40; ++i) {
+            ASSERT_EQ(pointed[i], 1.0f) << allowed << " at " << i;
+        }
+    }
+    EXPECT_TRUE(completed);
 }

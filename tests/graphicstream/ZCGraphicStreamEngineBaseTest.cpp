@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
+#include <new>
+#include <stdexcept>
 
 namespace tl = TOLVA_NAMESPACE;
 namespace gs = TOLVA_NAMESPACE::tlGS;
@@ -156,6 +159,49 @@ TEST(GraphicStreamEngine, FirstHandlerErrorIsAnsweredAndTheWalkGoesOn)
     engine.results = {{"ClipRect", tl::eGMNoVertices}, {"RotateFrame", tl::eGMNoColors}};
     EXPECT_EQ(Exec(engine, bytes), tl::eGMNoVertices);
     EXPECT_EQ(engine.calls.back(), "EndStream");
+}
+
+TEST(GraphicStreamEngine, ExceptionsOfOperationsStayInside)
+{
+    // A back end whose drawing throws; what it throws must not reach the caller.
+    struct Throwing : gs_test::RecordingEngine {
+        std::function<void()> fail;
+        int DrawVertices(tl::SGSDrawVertices& command) override
+        {
+            fail();
+            return RecordingEngine::DrawVertices(command);
+        }
+    };
+    std::string bytes;
+    Put(bytes, gs_test::StreamHead(10, 10));
+    PutHeader(bytes, gs::kClipRect, 24);
+    PutHeader(bytes, gs::kDrawVertices, 48);
+    PutHeader(bytes, gs::kEndStream);
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+        int earlier; // ClipRect's result
+        int expected;
+    } cases[] = {
+        {"out of memory", [] { throw std::bad_alloc(); }, tl::eNoErr, tl::eMemNewFailed},
+        {"any other", [] { throw std::runtime_error("x"); }, tl::eNoErr, tl::eGenericErr},
+        {"after an error", [] { throw std::bad_alloc(); }, tl::eGMNoColors, tl::eGMNoColors},
+    };
+    for (const Case& c : cases) {
+        Throwing engine;
+        engine.fail = c.fail;
+        engine.results = {{"ClipRect", c.earlier}};
+        int status = tl::eNoErr;
+        EXPECT_NO_THROW(status = Exec(engine, bytes)) << c.what;
+        EXPECT_EQ(status, c.expected) << c.what;
+        // The engine stays usable.
+        engine.fail = [] {};
+        engine.results.clear();
+        engine.calls.clear();
+        EXPECT_EQ(Exec(engine, bytes), tl::eNoErr) << c.what;
+        EXPECT_EQ(engine.calls, (Calls{"BeginStream", "ClipRect", "DrawVertices", "EndStream"})) << c.what;
+        EXPECT_EQ(engine.GetLevelCount(), 0u) << c.what;
+    }
 }
 
 TEST(GraphicStreamEngine, MalformedStreamsAreRejected)

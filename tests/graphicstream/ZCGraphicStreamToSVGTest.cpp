@@ -1,7 +1,10 @@
+#include "FailingAllocation.h"
 #include "support/TestEnvironment.h"
 
+#include "foundation/ZCStNumericLocale.h"
 #include "foundation/ZTErrName.h"
 #include "graphicstream/GraphicStreamConversions.h"
+#include "graphicstream/ZCGSArrays.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "graphicstream/ZCGraphicStreamToSVG.h"
 #include "xml/CXMLElement.h"
@@ -32,11 +35,16 @@ std::string Attrib(const CXMLElement* element, const char* name)
 }
 
 // Renders the writer's stream into root; answers ExecStream's status.
+int Render(gs::ZCGraphicStreamBinaryWriter& writer, CXMLElement&, gs::ZCGraphicStreamToSVG& svg)
+{
+    tl::Utils::ZCStMemObj& bytes = writer.GetStreamMemObj();
+    return svg.ExecStream(bytes.GetPtr(), bytes.GetPtrSize(), true);
+}
+
 int Render(gs::ZCGraphicStreamBinaryWriter& writer, CXMLElement& root)
 {
     gs::ZCGraphicStreamToSVG svg(&root);
-    tl::Utils::ZCStMemObj& bytes = writer.GetStreamMemObj();
-    return svg.ExecStream(bytes.GetPtr(), bytes.GetPtrSize(), true);
+    return Render(writer, root, svg);
 }
 
 tl::SGSStream Head(int w, int h)
@@ -203,6 +211,67 @@ TEST(GraphicStreamToSVG, MirroredGraphWithLogicalSize)
     EXPECT_EQ(Attrib(Walk(*root[1], {"g"}), "transform"), "translate(100, 50) scale(-1, -1)");
 }
 
+TEST(GraphicStreamToSVG, NumbersIgnoreTheThreadLocale)
+{
+    tl::Utils::ZCStNumericLocale german("de_DE.utf8");
+    if (!german.IsSwitched()) {
+        GTEST_SKIP() << "no de_DE.utf8 locale";
+    }
+    const float points[4] = {0.5f, 1.25f, 10.5f, 20.75f};
+    gs::ZCGraphicStreamBinaryWriter writer;
+    {
+        gs::ZCStGSStreamStructWriter stream(writer, Head(100, 50));
+        writer.DataHere(points, 4, gs::kPurposePoint2D);
+        tl::SGSDrawVertices line;
+        line.method = gs::kMethodLineStrip;
+        line.stroke_width = 1.5f;
+        line.draw_color = {0, 0, 255, 128};
+        writer.DrawVertices(line);
+    }
+    CXMLElement root;
+    EXPECT_EQ(Render(writer, root), tl::eNoErr);
+    const CXMLElement* polyline = Walk(root, {"svg", "g", "polyline"});
+    EXPECT_EQ(Attrib(polyline, "points"), "0.5 1.25 10.5 20.75");
+    EXPECT_EQ(Attrib(polyline, "stroke-width"), "1.5px"); // not "1,5px"
+    EXPECT_EQ(Attrib(polyline, "stroke-opacity"), "0.502");
+}
+
+TEST(GraphicStreamToSVG, RunningOutOfMemoryStaysInside)
+{
+    gs::ZCGraphicStreamBinaryWriter writer;
+    {
+        gs::ZCStGSStreamStructWriter stream(writer, Head(100, 50));
+        gs::ZCStGSFrameStructWriter frame(writer, tl::ZURect<int>(0, 0, 20, 100), 0);
+        writer.DrawSolidRect(kRed, tl::ZURect<short>(0, 0, 20, 100));
+        writer.DrawTheText("level", 0);
+    }
+    // Every allocation of the rendering fails in turn.
+    bool completed = false;
+    for (long allowed = 0; allowed < 10000 && !completed; ++allowed) {
+        CXMLElement root;
+        gs::ZCGraphicStreamToSVG svg(&root);
+        int status = tl::eNoErr;
+        bool threw = false;
+        {
+            gs_test::FailAllocations fail(allowed);
+            try {
+                status = Render(writer, root, svg);
+            } catch (...) {
+                threw = true;
+            }
+            completed = !gs_test::FailAllocations::Refused();
+        }
+        EXPECT_FALSE(threw) << allowed;
+        if (completed) {
+            EXPECT_EQ(status, tl::eNoErr);
+            EXPECT_NE(Walk(root, {"g", "text"}), nullptr);
+        } else if (status != tl::eNoErr) {
+            EXPECT_EQ(status, tl::eMemNewFailed) << allowed;
+        }
+    }
+    EXPECT_TRUE(completed);
+}
+
 TEST(GraphicStreamToSVG, VerticesWithoutDataDrawNothing)
 {
     gs::ZCGraphicStreamBinaryWriter writer;
@@ -251,6 +320,35 @@ TEST(GraphicStreamToSVG, TextAlignments)
         EXPECT_EQ(Attrib(text, "style"), c.style);
         EXPECT_EQ(Attrib(text, "fill"), "#0080ff");
         EXPECT_EQ(Attrib(text, "fill-opacity"), "0.502");
+    }
+}
+
+TEST(GraphicStreamToSVG, TextsThatAreNotUTF8)
+{
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8e\xb5"}, // kept
+        {"caf\xe9", "caf?"},                                                                        // Latin-1
+        {"\xc3", "?"},                                                                              // cut short
+        {"\xc0\xaf \xed\xa0\x80", "?? ???"}, // overlong, surrogate
+        {"\xef\xbf\xbe\x01\t", "????\t"},    // U+FFFE, a control character
+    };
+    for (const Case& c : cases) {
+        gs::ZCGraphicStreamBinaryWriter writer;
+        writer.ActivateRemarks(true);
+        {
+            gs::ZCStGSStreamStructWriter stream(writer, Head(100, 20));
+            writer.Font(c.text, 10, kRed, 0);
+            writer.Remark(c.text);
+            writer.DrawTheText(c.text, 0);
+        }
+        CXMLElement root;
+        EXPECT_EQ(Render(writer, root), tl::eNoErr);
+        EXPECT_EQ(Walk(root, {"text"})->GetText(), c.expected) << c.text;
+        EXPECT_EQ(Attrib(Walk(root, {"text"}), "font-family"), c.expected) << c.text;
+        EXPECT_EQ(Walk(root, {"desc"})->GetText(), c.expected) << c.text;
     }
 }
 
@@ -308,10 +406,10 @@ TEST(GraphicStreamToSVG, RenderedPixels)
             writer.DrawSolidRect(tl::ZCRGBAColor(0, 255, 0, 128), tl::ZURect<short>(0, 0, 30, 50));
         }
         {
-            // Text that needs escaping still makes a document xmllint accepts.
+            // Text that needs escaping or is not UTF-8 still makes a document xmllint accepts.
             gs::ZCStGSFrameStructWriter frame(writer, tl::ZURect<int>(92, 0, 100, 100), 0);
             writer.Font("Sans \"Mono\" & <Co>", 6, tl::ZCRGBAColor(0, 0, 0, 255), 0);
-            writer.DrawTheText("a & <b> \"c\"", 0);
+            writer.DrawTheText("a & <b> \"c\" caf\xe9", 0);
         }
     }
     CXMLElement root;
@@ -326,6 +424,35 @@ TEST(GraphicStreamToSVG, RenderedPixels)
     EXPECT_EQ(pixels[3].a, 0);        // and leaves its top empty
     EXPECT_NEAR(pixels[4].a, 128, 2); // alpha becomes opacity
     EXPECT_EQ(pixels[4].g, 255);
+}
+
+TEST(GraphicStreamToSVG, FramesDoNotClipTheirShapes)
+{
+    const short beyond[8] = {0, 0, 30, 0, 30, 30, 0, 30}; // 30 x 30 in a 10 x 10 frame
+    gs::ZCGraphicStreamBinaryWriter writer(0);
+    {
+        gs::ZCStGSStreamStructWriter stream(writer, Head(100, 100));
+        // The arrays draw an oval as a fan in a frame of size 0 at its centre.
+        gs::ZCGSArrays oval;
+        oval.SetDrawColor(tl::ZCRGBAColor(255, 0, 255, 255));
+        ASSERT_EQ(oval.GetDrawInstructionsOval(writer, tl::ZURect<short>(10, 10, 50, 50), 20, 0, 360), tl::eNoErr);
+        gs::ZCStGSFrameStructWriter frame(writer, tl::ZURect<int>(60, 60, 70, 70), 0);
+        writer.DataHere(beyond, 8, gs::kPurposePoint2D);
+        tl::SGSDrawVertices square;
+        square.method = gs::kMethodPolygon;
+        square.draw_color = {0, 0, 255, 255};
+        writer.DrawVertices(square);
+    }
+    CXMLElement root;
+    ASSERT_EQ(Render(writer, root), tl::eNoErr);
+    const auto pixels = RenderPixels(root, {{30, 22}, {22, 30}, {38, 38}, {12, 12}, {85, 85}, {95, 95}});
+    const Pixel expected[] = {{255, 0, 255, 255}, {255, 0, 255, 255}, {255, 0, 255, 255},
+                              {0, 0, 0, 0},       {0, 0, 255, 255},   {0, 0, 0, 0}};
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(pixels[i].r, expected[i].r) << i;
+        EXPECT_EQ(pixels[i].b, expected[i].b) << i;
+        EXPECT_EQ(pixels[i].a, expected[i].a) << i;
+    }
 }
 
 TEST(GraphicStreamConversions, DataAsText)
@@ -369,6 +496,8 @@ TEST(GraphicStreamConversions, ColoursAndRectangles)
 
     const tl::SGSRect rect{10, 20, 30, 40};
     EXPECT_EQ(gs::SGSRectToZTRects(rect), tl::ZURect<short>(20, 10, 60, 40));
+    // Sums beyond 32 bits keep their low 16 bits.
+    EXPECT_EQ(gs::SGSRectToZTRects(tl::SGSRect{INT32_MAX, INT32_MAX, 2, 0x10001}), tl::ZURect<short>(-1, -1, 0, 1));
     const tl::SGSRect back = gs::ZTRectsToSGSRect(tl::ZURect<short>(20, 10, 60, 40));
     EXPECT_EQ(std::memcmp(&back, &rect, sizeof(rect)), 0);
     const tl::SGSRect wrapped = gs::ZTRectsToSGSRect(tl::ZURect<short>(0, -32768, 0, 32767));

@@ -6,6 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <locale>
+#include <memory>
+#include <stdexcept>
+
 namespace tl = TOLVA_NAMESPACE;
 namespace gs = TOLVA_NAMESPACE::tlGS;
 using gs_test::Put;
@@ -149,6 +154,58 @@ TEST(GraphicStreamToYAML, EveryCommandKind)
                             'logical_size': {'w': 0, 'h': 0}, 'scale': {'h': 1.0, 'v': 1.0, 'z': 1.0}}},
           {'ClipRect': {'rect': {'x': 1, 'y': 1, 'w': 5, 'h': 5}}},
           {'font': {'name': 'FFFFFFFFFFFFFFFFFFFFFFFFFFFFFFFF', 'size': 9, 'flags': 3,
+                    'color': {'red': 0, 'green': 0, 'blue': 0, 'alpha': 255}}}]}})");
+}
+
+TEST(GraphicStreamToYAML, NumbersAndTextsKeepTheirValues)
+{
+    // A host that made German its global locale: yaml-cpp's own number
+    // streams would write "0,5" and "65.535".
+    struct GlobalLocale {
+        GlobalLocale() { std::locale::global(std::locale("de_DE.utf8")); }
+        ~GlobalLocale() { std::locale::global(std::locale::classic()); }
+    };
+    std::unique_ptr<GlobalLocale> german;
+    try {
+        german = std::make_unique<GlobalLocale>();
+    } catch (const std::runtime_error&) {
+        GTEST_SKIP() << "no de_DE.utf8 locale";
+    }
+    const float values[3] = {0.5f, -1250.25f, 0.1f};
+    std::string bytes;
+    Put(bytes, gs_test::StreamHead(1200, 10));
+    PutData(bytes, gs::kTypeFloat, gs::kPurposePoint2D, values, 3);
+    tl::SGSDrawVertices line;
+    line.method = gs::kMethodLineStrip;
+    line.stroke_width = 1.5f;
+    Put(bytes, line);
+    // Texts that would read as a number, a boolean or null when not quoted.
+    PutText(bytes, gs::kPurposeText, "12");
+    PutText(bytes, gs::kPurposeText, "On");
+    PutText(bytes, gs::kPurposeRemark, "null");
+    PutText(bytes, gs::kPurposeText, "caf\xe9"); // not UTF-8: the document must stay readable
+    tl::SGSFont font;
+    std::memcpy(font.name, "true", 4);
+    font.size = 12;
+    Put(bytes, font);
+    PutHeader(bytes, gs::kEndStream);
+
+    gs::ZCGraphicStreamToYAML yaml;
+    ASSERT_EQ(yaml.ExecStream(bytes.data(), bytes.size()), tl::eNoErr);
+    german.reset();
+    ExpectYamlEquals(yaml.GetYamlStr(), R"({'stream': {
+        'owner': 0, 'rect': {'x': 0, 'y': 0, 'w': 1200, 'h': 10}, 'StreamSignature': [1, 0, 0, 0],
+        'contents': [
+          {'DataHere': {'type': 'float', 'purpose': 'Point2D', 'num_elements': 3,
+                        'the_data': [0.5, -1250.25, 0.100000001]}},
+          {'DrawVertices': {'method': 'LineStrip', 'flags': [], 'stroke_width': 1.5, 'stroke_pattern': 65535,
+                            'draw_color': {'red': 0, 'green': 0, 'blue': 0, 'alpha': 255},
+                            'logical_size': {'w': 0, 'h': 0}, 'scale': {'h': 1.0, 'v': 1.0, 'z': 1.0}}},
+          {'DataHere': {'type': 'char', 'purpose': 'Text', 'num_elements': 2, 'the_data': '12'}},
+          {'DataHere': {'type': 'char', 'purpose': 'Text', 'num_elements': 2, 'the_data': 'On'}},
+          {'Remark': 'null'},
+          {'DataHere': {'type': 'char', 'purpose': 'Text', 'num_elements': 4, 'the_data': 'caf\ufffd'}},
+          {'font': {'name': 'true', 'size': 12, 'flags': 0,
                     'color': {'red': 0, 'green': 0, 'blue': 0, 'alpha': 255}}}]}})");
 }
 

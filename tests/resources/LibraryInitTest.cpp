@@ -30,7 +30,57 @@ size_t ClassesOf(const std::string& leaf)
     return n;
 }
 
+// The symbol name of one of the library's functions.
+std::string SymbolOf(void* function)
+{
+    Dl_info info{};
+    return dladdr(function, &info) && info.dli_sname ? info.dli_sname : "";
+}
+
 } // namespace
+
+TEST(LibraryInit, StartUpAfterDlopenAndShutDownAtUnload)
+{
+    std::vector<std::string> argv{TOLVA_TEST_LOAD_PROBE, TOLVA_TEST_LIBRARY_FILE};
+    for (void* f : {reinterpret_cast<void*>(&Utils::GetInitFlags), reinterpret_cast<void*>(&GetLibraryInit),
+                    reinterpret_cast<void*>(&LibraryInstance), reinterpret_cast<void*>(&DllMain),
+                    reinterpret_cast<void*>(&RM::GetResourceManagerObjectCurrent),
+                    reinterpret_cast<void*>(&Platform::RegisteredWindowClasses),
+                    reinterpret_cast<void*>(&Platform::WindowClassRegistrationCount),
+                    reinterpret_cast<void*>(&Platform::LiveFontObjects)}) {
+        argv.push_back(SymbolOf(f));
+        ASSERT_EQ(0u, argv.back().rfind("_Z", 0)) << argv.back();
+    }
+    const tolva_test::ProcessResult probe = tolva_test::RunProgram(argv);
+    ASSERT_EQ(0, probe.status) << probe.out;
+    // Loading starts every service once; detaching stops them, the view
+    // classes included; attaching again registers each class once more.
+    const std::string expected = "loaded.flags 0x7a40\n"
+                                 "loaded.instance-is-handle 1\n"
+                                 "loaded.init 1\n"
+                                 "loaded.references 1\n"
+                                 "loaded.manager 1\n"
+                                 "loaded.classes 3\n"
+                                 "loaded.registrations 3\n"
+                                 "loaded.fonts 1\n"
+                                 "detached.flags 0x7a40\n"
+                                 "detached.instance-is-handle 1\n"
+                                 "detached.init 0\n"
+                                 "detached.references 0\n"
+                                 "detached.manager 0\n"
+                                 "detached.classes 0\n"
+                                 "detached.registrations 3\n"
+                                 "detached.fonts 0\n"
+                                 "attached.flags 0x7a40\n"
+                                 "attached.instance-is-handle 1\n"
+                                 "attached.init 1\n"
+                                 "attached.references 1\n"
+                                 "attached.manager 1\n"
+                                 "attached.classes 3\n"
+                                 "attached.registrations 6\n"
+                                 "attached.fonts 1\n";
+    EXPECT_EQ(expected, probe.out);
+}
 
 TEST(LibraryInit, LoadingStartedTheServices)
 {
@@ -115,6 +165,11 @@ TEST(LibraryInit, ViewLayerKeepsOneModuleAndReportsFailedRegistrations)
     Platform::FailNextWindowClassRegistration(LibraryLeaf() + " Tolva OpenGL Window Class");
     EXPECT_EQ(eGenericSystemError, PluginViewManager::Init(module, 0));
     EXPECT_EQ(eNoErr, PluginViewManager::Dispose());
+    EXPECT_EQ(0, Platform::LiveFontObjects());
+    // No module kept and none given: nothing to do.
+    const unsigned disposed = Platform::WindowClassRegistrationCount();
+    EXPECT_EQ(eNoErr, PluginViewManager::Init(nullptr, 0));
+    EXPECT_EQ(disposed, Platform::WindowClassRegistrationCount());
     EXPECT_EQ(0, Platform::LiveFontObjects());
     EXPECT_EQ(eNoErr, PluginViewManager::Init(module, 0));
     EXPECT_EQ(3u, ClassesOf(LibraryLeaf()));

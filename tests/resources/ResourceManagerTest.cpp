@@ -2,6 +2,7 @@
 #include "files/ZCStPath.h"
 #include "files/ZCStRes.h"
 #include "files/rm/RMInternal.h"
+#include "foundation/ZCLibraryInit.h"
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
 #include "support/ResourceFixtures.h"
@@ -89,6 +90,9 @@ TEST_F(Bundle, KeysResolveThroughConfigurationArchivesAndRedirections)
         {"GUIXML", "../1000", eRMInvalidResID, nullptr},
         {"GUIXML", "a:b", eRMInvalidResID, nullptr},
         {"../Resources/GUIXML", "1000", eRMInvalidResID, nullptr},
+        {"GUIXML", "Common/Main", eRMInvalidResID, nullptr},
+        {"GUIXML", "..\\GUIXML\\1000", eRMInvalidResID, nullptr},
+        {"GUIXML", "..", eRMInvalidResID, nullptr},
     };
     for (const char* style : {"plain", "single", "double", "flow"}) {
         Open(style);
@@ -107,6 +111,55 @@ TEST_F(Bundle, KeysResolveThroughConfigurationArchivesAndRedirections)
         }
         RM::CloseResContainer(m_container);
     }
+}
+
+TEST_F(Bundle, KeyTextsWithANulAreRefused)
+{
+    Open();
+    // "10\0\0" would otherwise name the file of the key "10".
+    tolva_test::WriteFile(Res("GUIXML/10.xml"), "<short/>");
+    ZCResKey key("GUIXML", "1000");
+    key.m_id[2] = '\0';
+    ASSERT_EQ(4u, key.m_id.size());
+    ZTResourceType* r = nullptr;
+    EXPECT_EQ(eRMInvalidResID, RM::GetAResource(m_container, key, r));
+    EXPECT_EQ(nullptr, r);
+    EXPECT_FALSE(RM::DoesResourceExist(m_container, key));
+    FM::ZCStPath path;
+    EXPECT_EQ(eRMInvalidResID, RM::GetPathToTheoreticalFile(m_container, key, path));
+    ZCResKey variant("GUIXML", "1000", "x");
+    variant.m_variant[0] = '\0';
+    EXPECT_EQ(eRMInvalidResID, RM::GetAResource(m_container, variant, r));
+}
+
+TEST_F(Bundle, LinksCannotCarryRedirectionsOrWritesOutOfTheBundle)
+{
+    Open();
+    const std::string outside = m_bundle + "/../outside.xml";
+    const std::string before = tolva_test::ReadFile(outside);
+    ASSERT_FALSE(before.empty());
+    // The redirection's target and a resource file become links out of the bundle.
+    boost::filesystem::remove(Res("Common/Main.xml"));
+    boost::filesystem::create_symlink(outside, Res("Common/Main.xml"));
+    boost::filesystem::remove(Res("PNG_/1000.png"));
+    boost::filesystem::create_symlink(outside, Res("PNG_/1000.png"));
+
+    ZTResourceType* r = nullptr;
+    EXPECT_EQ(eRMResNotFound, RM::GetAResource(m_container, "GUIXML", 1001, r));
+    FM::ZCStPath actual;
+    EXPECT_EQ(eRMResNotFound, RM::GetPathToActualFile(m_container, "GUIXML", 1001, actual));
+
+    // Writing the redirected key creates its own file inside the bundle.
+    ASSERT_EQ(eNoErr, RM::AddOrReplaceResource(m_container, "GUIXML", 1001, HeapText("<own/>"), 6, r));
+    EXPECT_EQ(eNoErr, RM::WriteResource(r));
+    EXPECT_EQ("<own/>", tolva_test::ReadFile(Res("GUIXML/1001.xml")));
+    RM::ReleaseResource(r);
+    // A write through a linked resource file is refused.
+    ASSERT_EQ(eNoErr, RM::GetAResource(m_container, "PNG_", 1000, r));
+    ASSERT_EQ(eNoErr, RM::UpdateResource(r, HeapText("overwritten"), 11));
+    EXPECT_EQ(eFMPermissionErr, RM::WriteResource(r));
+    RM::ReleaseResource(r);
+    EXPECT_EQ(before, tolva_test::ReadFile(outside));
 }
 
 TEST_F(Bundle, ExtensionsTextCountsOnlyWithoutTheYAMLFile)
@@ -246,6 +299,56 @@ TEST_F(Bundle, AddUpdateDeleteAndWriteBack)
     RM::ReleaseResource(zipped);
 }
 
+TEST_F(Bundle, FailedConversionsForWritingKeepTheirFlagsAndTheFirstCodeIsAnswered)
+{
+    Open();
+    // Each to-raw answers the code its context names.
+    auto failing = [](const void*, unsigned, void** raw, unsigned* rawSize, void* context) {
+        *raw = nullptr;
+        *rawSize = 0;
+        return static_cast<int>(reinterpret_cast<intptr_t>(context));
+    };
+    ZSResConvertFuncs first = RM::DefaultConvertFuncs(), second = RM::DefaultConvertFuncs();
+    first.toRaw = second.toRaw = failing;
+    first.context = reinterpret_cast<void*>(intptr_t(eNotImplemented));
+    second.context = reinterpret_cast<void*>(intptr_t(eFMPermissionErr));
+    ZTResourceType *a = nullptr, *b = nullptr, *ok = nullptr;
+    ASSERT_EQ(eNoErr, RM::AddResource(m_container, "Fail", 1, HeapText("a"), 1, a, &first));
+    ASSERT_EQ(eNoErr, RM::AddResource(m_container, "Fail", 2, HeapText("b"), 1, b, &second));
+    ASSERT_EQ(eNoErr, RM::AddResource(m_container, "Fail", 3, HeapText("c"), 1, ok));
+    EXPECT_EQ(eNotImplemented, RM::WriteResContainer(m_container));
+    EXPECT_EQ(eFMPermissionErr, RM::WriteResource(b));
+    for (ZTResourceType* failed : {a, b}) {
+        uint32_t flags = 0;
+        EXPECT_EQ(eNoErr, RM::GetResFlags(failed, flags));
+        EXPECT_EQ(RM::eResAdded, flags);
+    }
+    EXPECT_FALSE(boost::filesystem::exists(Res("Fail/1")));
+    EXPECT_FALSE(boost::filesystem::exists(Res("Fail/2")));
+    EXPECT_EQ("c", tolva_test::ReadFile(Res("Fail/3"))); // the others are still stored
+    ZTResourceType* all[] = {a, b, ok};
+    EXPECT_EQ(eNoErr, RM::ReleaseResources(m_container, all, 3));
+}
+
+TEST_F(Bundle, ABrokenArchiveAnswersNegativeCodesAtTheManager)
+{
+    Open();
+    tolva_test::WriteFile(Res("Broken.zip"), "a text file with the name of an archive");
+    const ZCResKey key("Broken", "1");
+    unsigned size = 7;
+    EXPECT_EQ(eFMReadFailed, RM::GetRawResSize(m_container, key, size));
+    EXPECT_EQ(0u, size);
+    Utils::ZCStMemObj bytes;
+    EXPECT_LT(RM::GetRawResourceData(m_container, key, bytes), 0);
+    ZTResourceType* r = nullptr;
+    EXPECT_LT(RM::GetAResource(m_container, key, r), 0);
+    EXPECT_EQ(nullptr, r);
+    EXPECT_FALSE(RM::DoesResourceExist(m_container, key));
+    std::vector<ZCFixedString<31>> ids;
+    EXPECT_EQ(eNoErr, RM::GetResIDList(m_container, "Broken", ids));
+    EXPECT_TRUE(ids.empty());
+}
+
 TEST_F(Bundle, WritesBatchAfterThe31stResourceThenEvery30)
 {
     Open();
@@ -372,6 +475,69 @@ TEST(ResourceContainers, AttachedModuleOfABundle)
     ZTNativeDLLRefType* self = nullptr;
     Utils::GetNativeDLLRefOfFunction(reinterpret_cast<void*>(&RM::Init), self);
     EXPECT_EQ(-2008, RM::AttachResContainer(self, none));
+}
+
+TEST(ResourceManagerLife, HoldersOutliveTheirContainerAndTheManager)
+{
+    const FM::ZCStPath bundle(tolva_test::MakeBundleFixture("Life", "plain").c_str());
+    const ZCResKey key("GUIXML", "1000");
+    ZTResContainerType* c = nullptr;
+    ASSERT_EQ(eNoErr, RM::OpenResContainer(bundle, 0, c));
+    auto* held = new RM::ZCStRes(c, key);
+    ASSERT_TRUE(held->IsValid());
+    ZTResourceType* stale = held->GetResRef();
+    // The last close frees what the holder still names.
+    ASSERT_EQ(eNoErr, RM::CloseResContainer(c));
+    EXPECT_EQ(eRMResRefNotFound, RM::RetainResource(stale));
+    EXPECT_EQ(nullptr, held->GetResData());
+    EXPECT_EQ(eRMResRefNotFound, held->GetError());
+    RM::ZCStRes copy(*held);
+    EXPECT_EQ(eRMResRefNotFound, copy.GetError());
+    delete held;
+
+    ASSERT_EQ(eNoErr, RM::OpenResContainer(bundle, 0, c));
+    ZTResContainerType* const gone = c;
+    {
+        RM::ZCStResContainer user(c); // wraps the container, closes nothing
+        RM::ZCStRes res(user, key);
+        ASSERT_TRUE(res.IsValid());
+        stale = res.GetResRef();
+        ASSERT_EQ(eNoErr, RM::Dispose());
+
+        // Without a manager every function refuses with -4003.
+        ZTResourceType *out = nullptr, *r = stale;
+        void* data = nullptr;
+        unsigned size = 0;
+        Utils::ZCStMemObj bytes;
+        std::vector<ZCFixedString<31>> texts;
+        ZTResContainerType* closing = gone;
+        RM::ZSResourceManagerInfo info;
+        const int codes[] = {RM::GetAResource(gone, key, out),
+                             RM::GetResourceAndData(gone, key, out, data, size),
+                             RM::AddResource(gone, ZCResKey("New", "1"), nullptr, 0, out),
+                             RM::RetainResource(stale),
+                             RM::GetResData(stale, data),
+                             RM::UpdateResource(stale, nullptr, 0),
+                             RM::MarkResourceForDelete(stale),
+                             RM::WriteResource(stale),
+                             RM::ReleaseResource(r),
+                             RM::GetRawResSize(gone, key, size),
+                             RM::GetRawResourceData(gone, key, bytes),
+                             RM::GetResTypeList(gone, texts),
+                             RM::WriteResContainer(gone),
+                             RM::ReleaseAllResources(gone),
+                             RM::GetResourceManagerInfo(info, nullptr),
+                             RM::CloseResContainer(closing)};
+        for (size_t i = 0; i < sizeof codes / sizeof codes[0]; ++i)
+            EXPECT_EQ(eMemNullPointer, codes[i]) << "call " << i;
+        EXPECT_FALSE(RM::IsOpenResContainer(gone));
+        EXPECT_EQ(0u, RM::GetRetainCount(gone));
+
+        ASSERT_EQ(eNoErr, RM::Init(Utils::GetInitFlags(), "TolvaLib"));
+        // A new manager knows neither the old container nor its resources.
+        EXPECT_EQ(eRMResRefNotFound, RM::RetainResource(stale));
+        EXPECT_EQ(eRMContainerNotFound, RM::GetAResource(gone, key, out));
+    } // the user releases its dead resource harmlessly
 }
 
 TEST(ResourceManagerStress, EightThreadsGetRetainAndRelease)

@@ -1,0 +1,245 @@
+// A headless host built against the installed TolvaLib. It loads the example
+// plug-in module, reads the parameter and view descriptions the module
+// carries as resources, builds parameters from them, draws an EQ curve into
+// a graphic stream and exports that stream as SVG and YAML.
+#include "algorithm/DisplayFunctions.h"
+#include "algorithm/ZCParam_Base.h"
+#include "component/ZCCPUInfo.h"
+#include "dsp/Biquad.h"
+#include "dsp/FilterDesign.h"
+#include "files/RMResourceManager.h"
+#include "files/ZCStFile.h"
+#include "files/ZCStPath.h"
+#include "files/ZCStRes.h"
+#include "foundation/UtilsDLL.h"
+#include "foundation/UtilsSystem.h"
+#include "foundation/ZCFixedString.h"
+#include "foundation/ZCStMemObj.h"
+#include "foundation/ZTErrName.h"
+#include "foundation/ZUStringConversions.h"
+#include "graphicstream/ZCGraphicStreamBinaryWriter.h"
+#include "graphicstream/ZCGraphicStreamToSVG.h"
+#include "graphicstream/ZCGraphicStreamToYAML.h"
+#include "platform/ConvertErrorPOSIX.h"
+#include "platform/PlatformConstants.h"
+#include "xml/CXMLElement.h"
+#include "xml/CXMLTreeBuilder.h"
+#include "xml/XMLResource.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <unistd.h>
+
+namespace tl = TOLVA_NAMESPACE;
+namespace gs = TOLVA_NAMESPACE::tlGS;
+
+namespace {
+
+using NameFunc = const char* (*)();
+using ProcessFunc = int (*)(float*, int, double);
+
+int Fail(const char* what, int code)
+{
+    std::fprintf(stderr, "tolva_example: %s failed (%d)\n", what, code);
+    return 1;
+}
+
+std::string Attrib(const tl::XML::CXMLElement& e, const char* name, const char* fallback = "")
+{
+    std::string value;
+    return e.GetAttrib(name, value) ? value : fallback;
+}
+
+double NumberAttrib(const tl::XML::CXMLElement& e, const char* name)
+{
+    return tl::ZUAtof(Attrib(e, name, "0").c_str());
+}
+
+// One parameter from a <Param> element of the module's "ParamXML" resource.
+void BuildParam(const tl::XML::CXMLElement& e, const tl::ZTDisplayFunctionsMap& displays, tl::ZCParam_Base& p)
+{
+    p.m_Name = Attrib(e, "Name").c_str();
+    const double minimum = NumberAttrib(e, "Min"), maximum = NumberAttrib(e, "Max");
+    const double resolution = NumberAttrib(e, "Resolution");
+    if (Attrib(e, "Scale") == "logarithmic")
+        p.SetScaleLog(minimum, maximum, resolution);
+    else
+        p.SetScaleLin(minimum, maximum, resolution);
+    p.SetUnitsString(tl::ZCFixedString<127>(Attrib(e, "Units").c_str()));
+    p.SetDisplayFunc(tl::ChooseDisplayFunction(displays, Attrib(e, "Display").c_str(), &p));
+    const double initial = NumberAttrib(e, "Initial");
+    p.SetRealWorldInitialValue(initial);
+    p.SetRealWorldAndUpdate(initial, tl::eSetupA);
+    p.UpdateValueString(tl::eSetupA);
+}
+
+const tl::ZCParam_Base* FindParam(const std::deque<tl::ZCParam_Base>& params, const char* name)
+{
+    for (const tl::ZCParam_Base& p : params)
+        if (p.m_Name == name)
+            return &p;
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const char* pluginFile = argc > 1 ? argv[1] : TOLVA_EXAMPLE_PLUGIN;
+    std::printf("TolvaLib %s on %s/%s, processor class %s\n", TOLVA_NAMESPACE_NAME, tl::Platform::kOperatingSystemText,
+                tl::Platform::kArchitectureText, tl::GetCPUTypeString().c_str());
+    const tl::FM::ZCStPath pluginPath(pluginFile);
+
+    // 1. The module and its two C functions.
+    tl::ZTNativeDLLRefType* module = nullptr;
+    int err = tl::Utils::LoadDLL(pluginPath, module);
+    if (err != tl::eNoErr)
+        return Fail("loading the plug-in module", err);
+    void* nameAddress = nullptr;
+    void* processAddress = nullptr;
+    if ((err = tl::Utils::GetSymbol(module, "TolvaExamplePluginName", nameAddress)) != tl::eNoErr ||
+        (err = tl::Utils::GetSymbol(module, "TolvaExamplePluginProcess", processAddress)) != tl::eNoErr)
+        return Fail("finding the plug-in's functions", err);
+    const auto pluginName = reinterpret_cast<NameFunc>(nameAddress);
+    const auto process = reinterpret_cast<ProcessFunc>(processAddress);
+    float block[4] = {0.5f, -0.5f, 0.25f, 1.0f};
+    const int processed = process(block, 4, -6.0);
+    std::printf("\nplug-in \"%s\" from %s\n", pluginName(), pluginPath.c_str());
+    std::printf("  processed %d samples at -6 dB: %.4f %.4f %.4f %.4f\n", processed, block[0], block[1], block[2],
+                block[3]);
+
+    // 2. The module file as a resource container: its types and its version.
+    tl::RM::ZCStResContainer resources(pluginPath);
+    if (!resources.IsValid())
+        return Fail("opening the module's resources", resources.GetError());
+    std::vector<tl::ZCFixedString<31>> types;
+    tl::RM::GetResTypeList(resources.GetResContainerRef(), types);
+    std::printf("  resource types:");
+    for (const auto& type : types)
+        std::printf(" %s", type.c_str());
+    tl::ZCFixedString<63> version;
+    tl::Utils::GetVersionString(pluginPath, version, true);
+    std::printf("\n  version: %s\n", version.c_str());
+
+    // 3. Parameters from the "ParamXML" resource (parsed once, owned by the
+    //    resource manager, released with the container scope).
+    tl::XML::CXMLElement* paramXML = nullptr;
+    if ((err = tl::GetXMLResource(resources, tl::ZCResKey("ParamXML", 1000), paramXML)) != tl::eNoErr)
+        return Fail("reading ParamXML 1000", err);
+    tl::XML::CXMLElement* guiXML = nullptr;
+    if ((err = tl::GetXMLResource(resources, tl::ZCResKey("GUIXML", 1000), guiXML)) != tl::eNoErr)
+        return Fail("reading GUIXML 1000", err);
+    tl::ZTDisplayFunctionsMap displays;
+    tl::AddLibraryDisplayFunctions(displays);
+    std::deque<tl::ZCParam_Base> params; // stable addresses: display functions may keep the record
+    std::printf("\nparameters:\n");
+    for (const tl::XML::CXMLElement* e : *paramXML) {
+        if (std::strcmp(e->GetNameText(), "Param") != 0)
+            continue;
+        tl::ZCParam_Base& p = params.emplace_back();
+        BuildParam(*e, displays, p);
+        std::printf("  %-10s now %-10s |", p.m_Name.c_str(), p.GetStringValue().c_str());
+        for (double state : {0.0, 250.0, 500.0, 750.0, 1000.0}) {
+            tl::ZCFixedString<127> text;
+            p.TranslateValueString(state, text);
+            std::printf(" %4.0f: %-9s", state, text.c_str());
+        }
+        std::printf("\n");
+    }
+    const tl::ZCParam_Base* gain = FindParam(params, "Gain");
+    const tl::ZCParam_Base* frequency = FindParam(params, "Frequency");
+    if (gain == nullptr || frequency == nullptr)
+        return Fail("finding the Gain and Frequency parameters", tl::eGenericErr);
+
+    // 4. The EQ curve of one bell at the parameters' values, on an axis that
+    //    follows the frequency parameter's scale; y is in dB (scale 10). The
+    //    point nearest the bell's centre is worked at the bell's own frequency.
+    const unsigned kPoints = 101, kRate = 48000;
+    const double bellHz = frequency->GetRealWorld(tl::eSetupA), bellDB = gain->GetRealWorld(tl::eSetupA);
+    tl::ZCPoint2D<float> curve[kPoints];
+    TTolvaComplex<double> e1[kPoints], e2[kPoints];
+    ZUInit_ZPlain_Axes<float>(kPoints, curve, frequency, e1, e2, kRate, 0.0);
+    BIQUAD bell{};
+    ComputeMitraBiquad(0, bellHz, 1.0, bellDB, &bell, kRate);
+    bell.centre = static_cast<int32_t>(frequency->RealWorldToState(bellHz) + 0.5);
+    bell.recomputeFlag = 0;
+    ComputeSingleBiquadCurve<float>(kPoints, &bell, curve, e1, e2, 10.0);
+    std::printf("\nEQ curve of a bell at %s, %s, Q 1 (%u Hz), every tenth of %u points:\n",
+                frequency->GetStringValue().c_str(), gain->GetStringValue().c_str(), kRate, kPoints);
+    const unsigned centre = (bell.centre * (kPoints - 1) + 500) / 1000;
+    for (unsigned i = 0; i < kPoints; ++i) {
+        if (i == centre)
+            std::printf("  %7.0f Hz  %+6.2f dB  (centre)\n", bellHz, curve[i].y);
+        else if (i % 10 == 0)
+            std::printf("  %7.0f Hz  %+6.2f dB\n", frequency->StateToRealWorld(curve[i].x), curve[i].y);
+    }
+
+    // 5. A graphic stream: a frame with a rectangle, the curve and a caption.
+    const int width = static_cast<int>(NumberAttrib(*guiXML, "Width"));
+    const int height = static_cast<int>(NumberAttrib(*guiXML, "Height"));
+    gs::ZCGraphicStreamBinaryWriter writer(0); // all data inline: the stream is written to files
+    {
+        tl::SGSStream head;
+        head.rect.w = width;
+        head.rect.h = height;
+        std::snprintf(head.name, sizeof head.name, "%s", Attrib(*guiXML, "Name").c_str());
+        gs::ZCStGSStreamStructWriter stream(writer, head);
+        gs::ZCStGSFrameStructWriter frame(writer, tl::ZURect<int>(10, 10, height - 10, width - 10), 1);
+        const short w = static_cast<short>(width - 20), h = static_cast<short>(height - 20);
+        writer.DrawSolidRect(tl::ZCRGBAColor(32, 40, 56), tl::ZURect<short>(0, 0, h, w));
+        // The curve as one line strip: x over the width, 3 pixels per dB.
+        tl::ZCPoint2D<short> line[kPoints];
+        for (unsigned i = 0; i < kPoints; ++i)
+            line[i] = tl::ZCPoint2D<short>(static_cast<short>(curve[i].x * (w - 1) / 1000.0f),
+                                           static_cast<short>(h / 2 - curve[i].y * 3.0f));
+        tl::SGSDrawVertices strip;
+        strip.method = gs::kMethodLineStrip;
+        strip.stroke_width = 2.0f;
+        strip.draw_color = {255, 190, 60, 255};
+        writer.Data(line, kPoints, gs::kPurposePoint2D).DrawVertices(strip);
+        // The caption in a frame of its own along the top edge.
+        gs::ZCStGSFrameStructWriter captionFrame(writer, tl::ZURect<int>(0, 0, 24, w), 2);
+        writer.Font("Sans", 12, tl::ZCRGBAColor(235, 235, 235), 0);
+        tl::ZCFixedString<127> caption;
+        caption << pluginName() << ": " << gain->GetStringValue() << " at " << frequency->GetStringValue();
+        writer.DrawTheText(caption.c_str(), 2);
+    }
+    tl::Utils::ZCStMemObj& bytes = writer.GetStreamMemObj();
+
+    // 6. SVG and YAML exports into a fresh temporary folder.
+    tl::FM::ZCStPath temp(tl::eUserDomain, tl::eTemporaryFolder);
+    std::string folder = std::string(temp.c_str()) + "/tolva_example_XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr)
+        return Fail("making the temporary folder", tl::ConvertErrorPOSIX(errno));
+    const tl::FM::ZCStPath svgPath(tl::FM::ZCStPath(folder.c_str()), "view.svg");
+    const tl::FM::ZCStPath yamlPath(tl::FM::ZCStPath(folder.c_str()), "view.yaml");
+
+    tl::XML::CXMLElement svgRoot;
+    gs::ZCGraphicStreamToSVG svg(&svgRoot);
+    if ((err = svg.ExecStream(bytes.GetPtr(), bytes.GetPtrSize(), true)) != tl::eNoErr)
+        return Fail("rendering the stream as SVG", err);
+    if ((err = tl::XML::CXMLTreeBuilder(svgRoot).WriteToDataFork(svgPath)) != tl::eNoErr)
+        return Fail("writing the SVG file", err);
+    gs::ZCGraphicStreamToYAML yaml;
+    if ((err = yaml.ExecStream(bytes.GetPtr(), bytes.GetPtrSize(), true)) != tl::eNoErr)
+        return Fail("rendering the stream as YAML", err);
+    const tl::Utils::ZCStMemObj yamlText(yaml.GetYamlStr(), static_cast<uint32_t>(std::strlen(yaml.GetYamlStr())));
+    if ((err = tl::FM::WriteFileFromZCStMemObj(yamlPath, yamlText)) != tl::eNoErr)
+        return Fail("writing the YAML file", err);
+    std::printf("\ngraphic stream of %u bytes (%d x %d) written as\n  %s\n  %s\n", bytes.GetPtrSize(), width, height,
+                svgPath.c_str(), yamlPath.c_str());
+
+    // 7. Summary. The module is released here; the container scope releases
+    //    the XML resources and closes the container when main returns.
+    tl::RM::ZSResourceManagerInfo info;
+    tl::RM::GetResourceManagerInfo(info, resources.GetResContainerRef());
+    std::printf("\nsummary: %zu parameters, %zu resource types, %d resources loaded, %u curve points, "
+                "%u stream bytes\n",
+                params.size(), types.size(), info.resources, kPoints, bytes.GetPtrSize());
+    tl::Utils::ReleaseDLL(module);
+    return 0;
+}
