@@ -224,10 +224,12 @@ private:
     std::size_t m_Empty = 0; // blocks in that list with no slot in use
 };
 
-// Never destroyed: elements may outlive every other static object.
-ElementPool& Pool()
+// Made in static storage, so that making it cannot fail, and never destroyed:
+// elements may outlive every other static object.
+ElementPool& Pool() noexcept
 {
-    static ElementPool* pool = new ElementPool;
+    alignas(ElementPool) static unsigned char storage[sizeof(ElementPool)];
+    static ElementPool* pool = new (storage) ElementPool;
     return *pool;
 }
 
