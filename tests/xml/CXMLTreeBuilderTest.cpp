@@ -1,8 +1,8 @@
 #include "xml/CXMLTreeBuilder.h"
-#include "FailingAllocations.h"
 #include "files/ZCStPath.h"
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
+#include "graphicstream/FailingAllocation.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -393,14 +393,14 @@ TEST(CXMLTreeBuilder, FailedAllocationsAnswerACodeAndNeverThrow)
         {"single buffer",
          [](const std::string& d, CXMLElement&, CXMLElement& root, const FM::ZCStPath&, long n) {
              CXMLTreeBuilder builder(root);
-             tolva_test::ScopedAllocationFailure fail(n);
+             gs_test::FailAllocations fail(n);
              return builder.BuildFromSingleBuffer(d.data(), d.size());
          }},
         {"pieces",
          [](const std::string& d, CXMLElement&, CXMLElement& root, const FM::ZCStPath&, long n) {
              CXMLTreeBuilder builder(root);
              bool ended = false;
-             tolva_test::ScopedAllocationFailure fail(n);
+             gs_test::FailAllocations fail(n);
              int status = builder.BuildFromBuffer(d.data(), 20, ended);
              return status != eNoErr ? status : builder.BuildFromBuffer(d.data() + 20, d.size() - 20, ended);
          }},
@@ -408,19 +408,19 @@ TEST(CXMLTreeBuilder, FailedAllocationsAnswerACodeAndNeverThrow)
          [](const std::string&, CXMLElement& source, CXMLElement&, const FM::ZCStPath&, long n) {
              CXMLTreeBuilder writer(source);
              Utils::ZCStMemObj out;
-             tolva_test::ScopedAllocationFailure fail(n);
+             gs_test::FailAllocations fail(n);
              return writer.WriteToZCStMemObj(out);
          }},
         {"data fork",
          [](const std::string&, CXMLElement& source, CXMLElement&, const FM::ZCStPath& target, long n) {
              CXMLTreeBuilder writer(source);
-             tolva_test::ScopedAllocationFailure fail(n);
+             gs_test::FailAllocations fail(n);
              return writer.WriteToDataFork(target);
          }},
         {"file", // the one written above
          [](const std::string&, CXMLElement&, CXMLElement& root, const FM::ZCStPath& target, long n) {
              CXMLTreeBuilder builder(root);
-             tolva_test::ScopedAllocationFailure fail(n);
+             gs_test::FailAllocations fail(n);
              return builder.BuildFromFile(target);
          }},
     };
@@ -434,11 +434,9 @@ TEST(CXMLTreeBuilder, FailedAllocationsAnswerACodeAndNeverThrow)
             try {
                 result = op.run(doc, source, root, path, n);
             } catch (...) {
-                tolva_test::FailAllocationsAfter(-1);
                 ADD_FAILURE() << op.name << ": exception after " << n << " allocations";
                 break;
             }
-            tolva_test::FailAllocationsAfter(-1);
             if (result != eNoErr) {
                 EXPECT_EQ(result, eMemNewFailed) << op.name << " " << n;
             }
