@@ -3,8 +3,6 @@
 #include "foundation/ZTErrName.h"
 #include "platform/PlatformBundleLayout.h"
 
-#include <string>
-
 TOLVA_BEGIN_NAMESPACE
 namespace FM {
 
@@ -46,7 +44,9 @@ bool IsExistingBundle(const ZCStPath& path)
 
 int GetPathToBundleDLLFolder(const ZCStPath& bundle, ZCStPath& out)
 {
-    return Below(bundle, (std::string("Contents/") + Platform::kBundleNativeCodeFolder).c_str(), out);
+    ZCFixedString<63> relative("Contents/");
+    relative.append(Platform::kBundleNativeCodeFolder);
+    return Below(bundle, relative.c_str(), out);
 }
 
 int GetPathToBundleLinux32Folder(const ZCStPath& bundle, ZCStPath& out)
@@ -71,7 +71,8 @@ int GetPathToBundleMainExecutable(const ZCStPath& bundle, ZCStPath& out)
     ZCStPath folder;
     if (int err = GetPathToBundleDLLFolder(bundle, folder))
         return err;
-    std::string name = std::string(bundle.GetBase().c_str()) + Platform::kNativeModuleSuffix;
+    ZCFixedString<1023> name(bundle.GetBase().c_str());
+    name.append(Platform::kNativeModuleSuffix);
     if (int err = Below(folder, name.c_str(), out))
         return err;
     if (out.IsFileSystemLink() || !out.IsFile())

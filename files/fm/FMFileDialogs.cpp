@@ -1,5 +1,6 @@
 #include "files/FMFileDialogs.h"
 
+#include "files/fm/FMPathRef.h"
 #include "foundation/ZTErrName.h"
 #include "platform/PlatformFileDialogs.h"
 
@@ -68,32 +69,36 @@ ZCDialogCreationOptions::ZCDialogCreationOptions() : m_Flags(0), m_ParentWindow(
 int SaveAsDialog(const ZCDialogCreationOptions& options, ZCDialogReply& reply)
 {
     reply.m_Chosen = false;
-    FileDialogRequest request = Common(EFileDialogKind::eSave, options);
-    if (!options.m_FileTypes.empty())
-        request.defaultExtension = ZCFixedString<4>(options.m_FileTypes.front().extension.c_str()).c_str();
-    for (const ZCFileType& type : options.m_FileTypes)
-        request.filters.push_back(OneType(type));
-    request.fileSystemOnly = true;
-    return Run(request, reply);
+    return Detail::Guarded([&] {
+        FileDialogRequest request = Common(EFileDialogKind::eSave, options);
+        if (!options.m_FileTypes.empty())
+            request.defaultExtension = ZCFixedString<4>(options.m_FileTypes.front().extension.c_str()).c_str();
+        for (const ZCFileType& type : options.m_FileTypes)
+            request.filters.push_back(OneType(type));
+        request.fileSystemOnly = true;
+        return Run(request, reply);
+    });
 }
 
 int SelectFileSystemObjectDialog(const ZCDialogCreationOptions& options, ZCDialogReply& reply)
 {
     reply.m_Chosen = false;
-    FileDialogRequest request = Common(EFileDialogKind::eOpen, options);
-    if (options.m_Flags & eDialogChooseFolder) {
-        request.pickFolders = true;
-    } else {
-        request.fileSystemOnly = true;
-        if ((options.m_Flags & eDialogOfferFileTypes) && !options.m_FileTypes.empty()) {
-            if (options.m_Flags & eDialogAllTypesInOneFilter)
-                request.filters.push_back(AllTypes(options.m_FileTypes));
-            else
-                for (const ZCFileType& type : options.m_FileTypes)
-                    request.filters.push_back(OneType(type));
+    return Detail::Guarded([&] {
+        FileDialogRequest request = Common(EFileDialogKind::eOpen, options);
+        if (options.m_Flags & eDialogChooseFolder) {
+            request.pickFolders = true;
+        } else {
+            request.fileSystemOnly = true;
+            if ((options.m_Flags & eDialogOfferFileTypes) && !options.m_FileTypes.empty()) {
+                if (options.m_Flags & eDialogAllTypesInOneFilter)
+                    request.filters.push_back(AllTypes(options.m_FileTypes));
+                else
+                    for (const ZCFileType& type : options.m_FileTypes)
+                        request.filters.push_back(OneType(type));
+            }
         }
-    }
-    return Run(request, reply);
+        return Run(request, reply);
+    });
 }
 
 int SelectFileSystemObjectDialogTree(const ZCDialogCreationOptions& options, ZCDialogReply& reply)
@@ -101,10 +106,13 @@ int SelectFileSystemObjectDialogTree(const ZCDialogCreationOptions& options, ZCD
     reply.m_Chosen = false;
     if (!(options.m_Flags & eDialogChooseFolder))
         return eNoErr;
-    FileDialogRequest request = Common(EFileDialogKind::eFolderTree, options);
-    request.pickFolders = true;
-    request.forceDefaultFolder = false;
-    Run(request, reply);
+    // As before, only the choice counts here, not how the dialog went.
+    Detail::Guarded([&] {
+        FileDialogRequest request = Common(EFileDialogKind::eFolderTree, options);
+        request.pickFolders = true;
+        request.forceDefaultFolder = false;
+        return Run(request, reply);
+    });
     return eNoErr;
 }
 

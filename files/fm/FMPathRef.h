@@ -2,6 +2,7 @@
 // Inside the FM layer only: what a path reference holds and the helpers the
 // path, file and folder units share.
 #include "files/ZCStPath.h"
+#include "foundation/ZUNoThrow.h"
 
 #include <boost/filesystem/path.hpp>
 #include <boost/system/error_code.hpp>
@@ -47,6 +48,16 @@ inline int FailCode(int code)
     return code == 0 ? -1 : code;
 }
 int LastErrorCode(); // errno of the failed system call, mapped
+
+// Inside a catch block: filesystem errors through the table above, a failed
+// allocation -4001, anything else -1.
+int CurrentExceptionCode() noexcept;
+// Runs an entry point's body so that no exception leaves the layer.
+template <class Body> int Guarded(Body&& body) noexcept
+{
+    return TOLVA_NAMESPACE::Detail::NoThrowCode(body, CurrentExceptionCode);
+}
+using TOLVA_NAMESPACE::Detail::NoThrow;
 
 // Writes a whole file through a temporary sibling renamed over the target.
 int WriteFileFromBytes(const ZTPathType* path, const void* data, std::uint64_t size);

@@ -189,27 +189,30 @@ int CreateSystemFolderPathRef(ZEFoldersDomain domain, ZESystemFolders kind, ZTPa
     out = nullptr;
     if (domain < eSystemDomain || domain > eUserLocalDomain)
         return eFMNoSuchSystemFolder;
-    EFolder base;
-    std::string sub;
-    bool createBase = false;
-    if (!Lookup(domain, kind, base, sub, createBase))
-        return eFMNoSuchSystemFolder;
-    std::string text;
-    if (!Platform::GetFolderText(base, text) || text.empty())
-        return eFMNoSuchSystemFolder;
-    ZTPathType* ref = nullptr;
-    if (int err = CreatePathRefFromString(text.c_str(), ref))
-        return err;
-    if (createBase)
-        CreateFolder(ref); // as the system does for its application-data folders
-    if (!sub.empty()) {
-        if (int err = CreatePathRef(ref, sub.c_str(), ref)) {
-            DisposePathRef(ref);
+    return Detail::Guarded([&] {
+        EFolder base;
+        std::string sub;
+        bool createBase = false;
+        if (!Lookup(domain, kind, base, sub, createBase))
+            return eFMNoSuchSystemFolder;
+        std::string text;
+        if (!Platform::GetFolderText(base, text) || text.empty())
+            return eFMNoSuchSystemFolder;
+        // Nothing below throws: the reference cannot leak.
+        ZTPathType* ref = nullptr;
+        if (int err = CreatePathRefFromString(text.c_str(), ref))
             return err;
+        if (createBase)
+            CreateFolder(ref); // as the system does for its application-data folders
+        if (!sub.empty()) {
+            if (int err = CreatePathRef(ref, sub.c_str(), ref)) {
+                DisposePathRef(ref);
+                return err;
+            }
         }
-    }
-    out = ref;
-    return eNoErr;
+        out = ref;
+        return eNoErr;
+    });
 }
 
 bool IsValidIndicator(const char* indicator)
@@ -222,31 +225,34 @@ int GetPathFromIndicator(const char* indicator, ZCStPath& path)
     const Indicator* entry = FindIndicator(indicator);
     if (!entry)
         return eSomeThingNotInitailzed;
-    using namespace Platform::Registry;
-    const EView views[] = {eDefaultView, e32BitView, e64BitView};
-    std::string text;
-    for (EView view : views) {
-        EValueType type = eBinary;
-        std::string bytes;
-        if (QueryValue(eLocalMachine, view, "SOFTWARE\\Tolva", entry->value, type, bytes) != eNoErr || type != eString)
-            continue;
-        if (bytes.size() > 260)
-            bytes.resize(260);
-        bytes.resize(std::strlen(bytes.c_str()));
-        if (bytes.empty())
-            continue;
-        text = bytes;
-        break;
-    }
-    if (text.empty())
-        return eGenericErr;
-    if (text.size() <= 3)
-        return eMemNullPointer;
-    ZCStPath found(text.c_str());
-    int code = found.GetError();
-    if (found.IsValid())
-        path = std::move(found);
-    return code;
+    return Detail::Guarded([&] {
+        using namespace Platform::Registry;
+        const EView views[] = {eDefaultView, e32BitView, e64BitView};
+        std::string text;
+        for (EView view : views) {
+            EValueType type = eBinary;
+            std::string bytes;
+            if (QueryValue(eLocalMachine, view, "SOFTWARE\\Tolva", entry->value, type, bytes) != eNoErr ||
+                type != eString)
+                continue;
+            if (bytes.size() > 260)
+                bytes.resize(260);
+            bytes.resize(std::strlen(bytes.c_str()));
+            if (bytes.empty())
+                continue;
+            text = bytes;
+            break;
+        }
+        if (text.empty())
+            return eGenericErr;
+        if (text.size() <= 3)
+            return eMemNullPointer;
+        ZCStPath found(text.c_str());
+        int code = found.GetError();
+        if (found.IsValid())
+            path = std::move(found);
+        return code;
+    });
 }
 
 } // namespace FM

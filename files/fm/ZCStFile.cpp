@@ -186,15 +186,20 @@ int WriteAll(int fd, const char* p, std::uint64_t count)
 // A new, exclusively created file beside target, mode 0600.
 int CreateSibling(const std::string& folder, const char* prefix, std::string& name, int& fd)
 {
-    name = (folder == "/" ? std::string() : folder) + "/" + prefix + "XXXXXX";
+    // Both texts are made before the file, so that nothing throws after it.
+    std::vector<char> buffer;
+    if (int err = Guarded([&] {
+            name = (folder == "/" ? std::string() : folder) + "/" + prefix + "XXXXXX";
+            buffer.assign(name.c_str(), name.c_str() + name.size() + 1);
+            return eNoErr;
+        }))
+        return err;
     if (name.size() > kMaxPathText)
         return eFMPathTooLong;
-    std::vector<char> buffer(name.begin(), name.end());
-    buffer.push_back('\0');
     fd = ::mkostemp(buffer.data(), O_CLOEXEC);
     if (fd < 0)
         return LastErrorCode();
-    name = buffer.data();
+    std::memcpy(name.data(), buffer.data(), name.size());
     return eNoErr;
 }
 
@@ -267,10 +272,11 @@ int CreateAFile(const ZTPathType* path, ZECreateFlags flags, ZEPermitions permis
     out = kInvalid;
     if (!path)
         return eMemNullPointer;
-    std::string parent = ParentText(Text(path));
-    if (!parent.empty())
-        if (int err = CreateFolderText(parent))
-            return err;
+    if (int err = Guarded([&] {
+            std::string parent = ParentText(Text(path));
+            return parent.empty() ? eNoErr : CreateFolderText(parent);
+        }))
+        return err;
     int disposition;
     switch (flags) {
     case eOpenOrCreate:
@@ -394,29 +400,33 @@ int CreateFolder(const ZTPathType* path)
 {
     if (!FM::IsValid(path))
         return eFMFileNotFound;
-    return CreateFolderText(Text(path));
+    return Guarded([&] { return CreateFolderText(Text(path)); });
 }
 
 int DeleteFileSystemObject(const ZTPathType* path)
 {
     if (!path)
         return eMemNullPointer;
-    boost::system::error_code ec;
-    bool removed = boost::filesystem::remove(path->path, ec);
-    if (ec)
-        return FailCode(MapError(ec));
-    return removed ? eNoErr : eFMDeleteFailed;
+    return Guarded([&] {
+        boost::system::error_code ec;
+        bool removed = boost::filesystem::remove(path->path, ec);
+        if (ec)
+            return FailCode(MapError(ec));
+        return removed ? eNoErr : eFMDeleteFailed;
+    });
 }
 
 int DeleteFileSystemObjectRecursively(const ZTPathType* path)
 {
     if (!path)
         return eMemNullPointer;
-    boost::system::error_code ec;
-    boost::uintmax_t removed = boost::filesystem::remove_all(path->path, ec);
-    if (ec)
-        return FailCode(MapError(ec));
-    return removed ? eNoErr : eFMDeleteFailed;
+    return Guarded([&] {
+        boost::system::error_code ec;
+        boost::uintmax_t removed = boost::filesystem::remove_all(path->path, ec);
+        if (ec)
+            return FailCode(MapError(ec));
+        return removed ? eNoErr : eFMDeleteFailed;
+    });
 }
 
 int DuplicateFile(const ZTPathType* source, const ZTPathType* destination, ZECreateFlags flags)
@@ -441,6 +451,15 @@ int DuplicateFile(const ZTPathType* source, const ZTPathType* destination, ZECre
     if (IsSamePath(source, destination) ||
         (::stat(target.c_str(), &followed) == 0 && followed.st_dev == from.st_dev && followed.st_ino == from.st_ino))
         return eFMSamePath;
+    // Everything the copy allocates comes before a descriptor is open.
+    std::string parent;
+    std::vector<char> buffer;
+    if (int err = Guarded([&] {
+            parent = ParentText(target);
+            buffer.resize(1 << 20);
+            return eNoErr;
+        }))
+        return err;
 
     int in = ::open(Text(source).c_str(), O_RDONLY | O_CLOEXEC);
     if (in < 0)
@@ -451,9 +470,8 @@ int DuplicateFile(const ZTPathType* source, const ZTPathType* destination, ZECre
         return CloseQuietly(in, err);
     std::string temporary;
     int out = -1;
-    int err = CreateSibling(ParentText(target), ".ZS", temporary, out);
+    int err = CreateSibling(parent, ".ZS", temporary, out);
     if (err == eNoErr) {
-        std::vector<char> buffer(1 << 20);
         for (;;) {
             ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kChunk, 0);
             if (n > 0)
@@ -582,42 +600,44 @@ int Detail::WriteFileFromBytes(const ZTPathType* path, const void* data, std::ui
         return eMemNullPointer;
     if (!FM::IsValid(path))
         return eFMIllegalPathRef;
-    std::string target = Text(path);
-    // Writing to a link writes to what it names, as opening it would.
-    struct stat st;
-    if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        boost::system::error_code ec;
-        boost::filesystem::path resolved = boost::filesystem::weakly_canonical(path->path, ec);
-        if (ec)
-            return FailCode(MapError(ec));
-        target = resolved.native();
-    }
-    std::string parent = ParentText(target);
-    if (int err = CreateFolderText(parent))
+    return Guarded([&] {
+        std::string target = Text(path);
+        // Writing to a link writes to what it names, as opening it would.
+        struct stat st;
+        if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+            boost::system::error_code ec;
+            boost::filesystem::path resolved = boost::filesystem::weakly_canonical(path->path, ec);
+            if (ec)
+                return FailCode(MapError(ec));
+            target = resolved.native();
+        }
+        std::string parent = ParentText(target);
+        if (int err = CreateFolderText(parent))
+            return err;
+        if (int err = CheckReplaceable(target))
+            return err;
+        mode_t finalMode = 0644;
+        if (::stat(target.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode))
+                return eFMIsAFolder;
+            finalMode = st.st_mode & 07777;
+        }
+        std::string temporary;
+        int fd = -1;
+        int err = CreateSibling(parent, ".ZS", temporary, fd);
+        if (err == eNoErr) {
+            err = WriteAll(fd, static_cast<const char*>(data), size);
+            if (err == eNoErr && ::fchmod(fd, finalMode) != 0)
+                err = LastErrorCode();
+            if (::close(fd) != 0 && err == eNoErr)
+                err = LastErrorCode();
+            if (err == eNoErr)
+                err = PutInPlace(temporary, target, true);
+            if (err != eNoErr)
+                ::unlink(temporary.c_str());
+        }
         return err;
-    if (int err = CheckReplaceable(target))
-        return err;
-    mode_t finalMode = 0644;
-    if (::stat(target.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode))
-            return eFMIsAFolder;
-        finalMode = st.st_mode & 07777;
-    }
-    std::string temporary;
-    int fd = -1;
-    int err = CreateSibling(parent, ".ZS", temporary, fd);
-    if (err == eNoErr) {
-        err = WriteAll(fd, static_cast<const char*>(data), size);
-        if (err == eNoErr && ::fchmod(fd, finalMode) != 0)
-            err = LastErrorCode();
-        if (::close(fd) != 0 && err == eNoErr)
-            err = LastErrorCode();
-        if (err == eNoErr)
-            err = PutInPlace(temporary, target, true);
-        if (err != eNoErr)
-            ::unlink(temporary.c_str());
-    }
-    return err;
+    });
 }
 
 // Path-object forms.
@@ -732,11 +752,12 @@ int ZCStFile::ReadToStdString(std::string& text)
     int err = GetFileSizeFromOpenFileRef(m_File, size);
     if (err == eNoErr) {
         size_t old = text.size();
-        try {
-            text.resize(old + size);
-        } catch (...) {
-            SetError(eMemOutOfMemory);
-            return eMemOutOfMemory;
+        if (int failed = Guarded([&] {
+                text.resize(old + size);
+                return eNoErr;
+            })) {
+            SetError(failed);
+            return failed;
         }
         std::uint64_t read = 0;
         err = ReadFromFile(m_File, text.data() + old, size, read);

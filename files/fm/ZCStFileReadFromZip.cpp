@@ -1,6 +1,7 @@
 #include "files/ZCStFileReadFromZip.h"
 
 #include "files/ZCStPath.h"
+#include "files/fm/FMPathRef.h"
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
 
@@ -31,15 +32,25 @@ std::shared_ptr<ZipArchive> OpenArchive(const ZCStPath& path, int& zipError)
         zipError = ZIP_ER_NOENT;
         return nullptr;
     }
+    // The owner is made first, so that a failed allocation leaks no handle.
+    std::shared_ptr<ZipArchive> archive =
+        Detail::NoThrow(std::shared_ptr<ZipArchive>(), [] { return std::make_shared<ZipArchive>(); });
+    if (!archive) {
+        zipError = ZIP_ER_MEMORY;
+        return nullptr;
+    }
     int error = 0;
-    zip_t* handle = zip_open(path.GetNativePathString().c_str(), ZIP_RDONLY, &error);
-    if (!handle) {
+    archive->handle = zip_open(path.GetNativePathString().c_str(), ZIP_RDONLY, &error);
+    if (!archive->handle) {
         zipError = error ? error : ZIP_ER_OPEN;
         return nullptr;
     }
-    auto archive = std::make_shared<ZipArchive>();
-    archive->handle = handle;
     return archive;
+}
+
+int OpenError(int zipError)
+{
+    return zipError == ZIP_ER_MEMORY ? eMemNewFailed : eFMReadFailed;
 }
 
 // Index of the entry with this leaf name, or -1.
@@ -93,7 +104,7 @@ template <class Sink> bool ReadEntry(zip_t* handle, zip_int64_t index, uint64_t 
 ZCStFileReadFromZip::ZCStFileReadFromZip(const ZCStPath& path)
 {
     m_archive = OpenArchive(path, m_zipError);
-    SetError(m_archive ? eNoErr : eFMReadFailed);
+    SetError(m_archive ? eNoErr : OpenError(m_zipError));
 }
 
 ZCStFileReadFromZip::ZCStFileReadFromZip(const ZCStFileReadFromZip& other) = default;
@@ -148,17 +159,16 @@ int ZCStFileReadFromZip::ReadToStdString(const char* entryName, std::string& tex
         return code;
     const size_t before = text.size();
     bool ok = false;
-    try {
+    const int err = Detail::Guarded([&] {
         ok = ReadEntry(m_archive->handle, index, st.size, [&](uint64_t n) -> char* {
             text.resize(before + n);
             return text.data() + before;
         });
-    } catch (...) {
-        ok = false;
-    }
+        return eNoErr;
+    });
     if (!ok) {
         text.resize(before); // what the text held stays
-        return eFMReadFailed;
+        return err ? err : eFMReadFailed;
     }
     return eNoErr;
 }
@@ -166,7 +176,7 @@ int ZCStFileReadFromZip::ReadToStdString(const char* entryName, std::string& tex
 ZCStZipFileIterator::ZCStZipFileIterator(const ZCStPath& path)
 {
     m_archive = OpenArchive(path, m_zipError);
-    SetError(m_archive ? eNoErr : eFMReadFailed);
+    SetError(m_archive ? eNoErr : OpenError(m_zipError));
     if (m_archive)
         m_count = zip_get_num_entries(m_archive->handle, 0);
 }

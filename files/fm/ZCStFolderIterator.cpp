@@ -6,6 +6,7 @@
 
 #include <boost/filesystem/directory.hpp>
 
+#include <memory>
 #include <sys/stat.h>
 
 TOLVA_BEGIN_NAMESPACE
@@ -44,17 +45,13 @@ int FindFirstFolderItem(const ZTPathType* folder, void*& cursor, ZTPathType*& it
             return FailCode(MapError(ec));
         if (it == boost::filesystem::directory_iterator())
             return eFMEndOfFolder;
-        Cursor* c = new Cursor{Text(folder), it};
-        if (int err = CurrentItem(*c, item)) {
-            delete c;
+        auto c = std::make_unique<Cursor>(Cursor{Text(folder), it});
+        if (int err = CurrentItem(*c, item))
             return err;
-        }
-        cursor = c;
+        cursor = c.release();
         return eNoErr;
-    } catch (const std::bad_alloc&) {
-        return eMemOutOfMemory;
     } catch (...) {
-        return eGenericErr;
+        return CurrentExceptionCode();
     }
 }
 
@@ -78,7 +75,7 @@ int FindNextFolderItem(void*& cursor, ZTPathType*& item)
         return CurrentItem(*c, item);
     } catch (...) {
         DisposeFolderIterator(cursor);
-        return eGenericErr;
+        return CurrentExceptionCode();
     }
 }
 
@@ -153,10 +150,22 @@ int ZCStFolderIterator::GetFilePathVectorFromFolder(const ZCStPath& folder, cons
     ZCStFolderIterator it(folder);
     ZCStPath item;
     while (it.GetNextFolderItem(item)) {
-        if (filter(item))
-            items.push_back(item);
+        if (filter(item)) {
+            if (int err = Guarded([&] {
+                    items.push_back(item);
+                    return eNoErr;
+                }))
+                return err;
+            // A copy that could not be made is reported, not kept.
+            if (item.IsValid() && !items.back().IsValid()) {
+                int err = items.back().GetError();
+                items.pop_back();
+                return err;
+            }
+        }
         if (depth > 0 && item.IsFolder(resolve))
-            GetFilePathVectorFromFolder(item, filter, items, depth - 1, false);
+            if (int err = GetFilePathVectorFromFolder(item, filter, items, depth - 1, false))
+                return err;
     }
     return eNoErr;
 }

@@ -4,11 +4,14 @@
 #include "files/fm/FMPathRef.h"
 #include "foundation/ZTErrName.h"
 
+#include <boost/filesystem/exception.hpp>
+
 #include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
 #include <new>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -99,13 +102,10 @@ int MakeRef(const std::string& normalText, ZTPathType*& out)
         return eFMIncompletePath;
     if (normalText.size() > kMaxPathText)
         return eFMPathTooLong;
-    try {
+    return Guarded([&] {
         out = new ZTPathType{boost::filesystem::path(normalText)};
-    } catch (...) {
-        out = nullptr;
-        return eMemOutOfMemory;
-    }
-    return eNoErr;
+        return eNoErr;
+    });
 }
 
 int MapError(const boost::system::error_code& ec)
@@ -120,28 +120,40 @@ int LastErrorCode()
     return FailCode(ConvertFileSystemError(errno));
 }
 
+int CurrentExceptionCode() noexcept
+{
+    try {
+        throw;
+    } catch (const boost::filesystem::filesystem_error& e) {
+        return FailCode(MapError(e.code()));
+    } catch (...) {
+        return TOLVA_NAMESPACE::Detail::CurrentExceptionCode();
+    }
+}
+
 } // namespace Detail
 
 using namespace Detail;
 
 namespace {
 
-std::string Leaf(const std::string& text)
+// Views into the stored text: reading a path's parts allocates nothing.
+std::string_view Leaf(std::string_view text)
 {
     size_t slash = text.rfind('/');
-    return slash == std::string::npos ? text : text.substr(slash + 1);
+    return slash == std::string_view::npos ? text : text.substr(slash + 1);
 }
 
 // A leading dot starts no extension (".profile" has none).
-size_t ExtensionDot(const std::string& leaf)
+size_t ExtensionDot(std::string_view leaf)
 {
     size_t dot = leaf.rfind('.');
-    return (dot == std::string::npos || dot == 0) ? std::string::npos : dot;
+    return (dot == std::string_view::npos || dot == 0) ? std::string_view::npos : dot;
 }
 
-template <uint32_t N> const char* Put(ZCFixedString<N>& out, const std::string& text)
+template <uint32_t N> const char* Put(ZCFixedString<N>& out, std::string_view text)
 {
-    out.assign(text.c_str(), static_cast<typename ZCFixedString<N>::size_type>(text.size()));
+    out.assign(text.data(), static_cast<typename ZCFixedString<N>::size_type>(text.size()));
     return out.c_str();
 }
 
@@ -186,42 +198,38 @@ int CreatePathRefFromString(const char* text, ZTPathType*& out)
     ZCFixedString<1023> normal;
     if (int err = NormalizePathString(text, normal))
         return err;
-    return MakeRef(NormalizeLexically(normal.c_str()), out);
+    return Guarded([&] { return MakeRef(NormalizeLexically(normal.c_str()), out); });
 }
 
 int CreatePathRef(const ZTPathType* parent, const char* relative, ZTPathType*& out)
 {
     if (!parent)
         return eMemNullPointer;
-    std::string joined = Text(parent);
-    if (relative && *relative) {
-        joined += '/';
-        joined += relative;
-    }
-    std::string normal = NormalizeLexically(joined);
-    if (!IsCompleteText(normal)) {
-        if (out == parent)
-            delete out;
-        out = nullptr;
-        return eFMIncompletePath;
-    }
-    if (normal.size() > kMaxPathText) {
-        // The parent stays as it was; its text could not name the result.
-        if (out != parent)
+    int err = Guarded([&] {
+        std::string joined = Text(parent);
+        if (relative && *relative) {
+            joined += '/';
+            joined += relative;
+        }
+        std::string normal = NormalizeLexically(joined);
+        if (!IsCompleteText(normal)) {
+            if (out == parent)
+                delete out;
             out = nullptr;
-        return eFMPathTooLong;
-    }
-    try {
+            return eFMIncompletePath;
+        }
+        if (normal.size() > kMaxPathText)
+            return eFMPathTooLong; // the parent stays as it was
         if (out == parent)
             out->path = normal;
         else
             out = new ZTPathType{boost::filesystem::path(normal)};
-    } catch (...) {
-        if (out != parent)
-            out = nullptr;
-        return eMemOutOfMemory;
-    }
-    return eNoErr;
+        return eNoErr;
+    });
+    // On failure a parent changed in place stays as it was.
+    if (err && out != parent)
+        out = nullptr;
+    return err;
 }
 
 int DisposePathRef(ZTPathType*& ref)
@@ -242,44 +250,44 @@ const char* GetPathAsString(const ZTPathType* ref, ZCFixedString<1023>& out)
 // the separator and a complete path is already rooted at "/".
 const char* GetNativePathAsString(const ZTPathType* ref, ZCFixedString<1023>& out)
 {
-    return Put(out, ref ? Text(ref) : std::string());
+    return Put(out, ref ? std::string_view(Text(ref)) : std::string_view());
 }
 
 const char* GetPathAsPosixString(const ZTPathType* ref, ZCFixedString<1023>& out)
 {
-    return Put(out, ref ? Text(ref) : std::string());
+    return Put(out, ref ? std::string_view(Text(ref)) : std::string_view());
 }
 
 const char* GetLeaf(const ZTPathType* ref, ZCFixedString<255>& out)
 {
-    return Put(out, ref ? Leaf(Text(ref)) : std::string());
+    return Put(out, ref ? Leaf(Text(ref)) : std::string_view());
 }
 
 const char* GetBase(const ZTPathType* ref, ZCFixedString<255>& out)
 {
     if (!ref)
-        return Put(out, std::string());
-    std::string leaf = Leaf(Text(ref));
+        return Put(out, std::string_view());
+    std::string_view leaf = Leaf(Text(ref));
     size_t dot = ExtensionDot(leaf);
-    return Put(out, dot == std::string::npos ? leaf : leaf.substr(0, dot));
+    return Put(out, dot == std::string_view::npos ? leaf : leaf.substr(0, dot));
 }
 
 const char* GetExtension(const ZTPathType* ref, ZCFixedString<255>& out)
 {
     if (!ref)
-        return Put(out, std::string());
-    std::string leaf = Leaf(Text(ref));
+        return Put(out, std::string_view());
+    std::string_view leaf = Leaf(Text(ref));
     size_t dot = ExtensionDot(leaf);
-    return Put(out, dot == std::string::npos ? std::string() : leaf.substr(dot + 1));
+    return Put(out, dot == std::string_view::npos ? std::string_view() : leaf.substr(dot + 1));
 }
 
 const char* GetParentDirectory(const ZTPathType* ref, ZCFixedString<255>& out)
 {
     if (!ref || Text(ref) == "/")
-        return Put(out, std::string());
-    const std::string& text = Text(ref);
+        return Put(out, std::string_view());
+    std::string_view text = Text(ref);
     size_t slash = text.rfind('/');
-    return Put(out, slash == 0 ? std::string("/") : text.substr(0, slash));
+    return Put(out, slash == 0 ? std::string_view("/") : text.substr(0, slash));
 }
 
 int GetRelativeDifference(const ZTPathType* from, const ZTPathType* to, ZCFixedString<1023>& out)
@@ -287,21 +295,23 @@ int GetRelativeDifference(const ZTPathType* from, const ZTPathType* to, ZCFixedS
     out.clear();
     if (!from || !to)
         return eMemNullPointer;
-    std::vector<std::string> a = Names(Text(from));
-    std::vector<std::string> b = Names(Text(to));
-    size_t common = 0;
-    while (common < a.size() && common < b.size() && a[common] == b[common])
-        ++common;
-    std::string text;
-    for (size_t i = common; i < a.size(); ++i)
-        text += "../";
-    for (size_t i = common; i < b.size(); ++i) {
-        if (i > common)
-            text += '/';
-        text += b[i];
-    }
-    Put(out, text);
-    return eNoErr;
+    return Guarded([&] {
+        std::vector<std::string> a = Names(Text(from));
+        std::vector<std::string> b = Names(Text(to));
+        size_t common = 0;
+        while (common < a.size() && common < b.size() && a[common] == b[common])
+            ++common;
+        std::string text;
+        for (size_t i = common; i < a.size(); ++i)
+            text += "../";
+        for (size_t i = common; i < b.size(); ++i) {
+            if (i > common)
+                text += '/';
+            text += b[i];
+        }
+        Put(out, text);
+        return eNoErr;
+    });
 }
 
 bool IsValid(const ZTPathType* ref)
@@ -311,7 +321,8 @@ bool IsValid(const ZTPathType* ref)
 
 bool IsSamePath(const ZTPathType* a, const ZTPathType* b)
 {
-    return a && b && a->path == b->path;
+    // Both texts are normal, so equal names are equal texts.
+    return a && b && Text(a) == Text(b);
 }
 
 bool IsSameFile(const ZTPathType* a, const ZTPathType* b)
@@ -371,9 +382,10 @@ int UnNormalizePathString(ZCFixedString<1023>& text)
 bool IsWinShortcut(const ZTPathType* ref)
 {
     struct stat st;
-    std::string target;
-    return IsValid(ref) && LStat(ref, st) && S_ISLNK(st.st_mode) && DoesFileExist(ref) &&
-           ReadLinkTarget(ref, target) == eNoErr;
+    return IsValid(ref) && LStat(ref, st) && S_ISLNK(st.st_mode) && DoesFileExist(ref) && NoThrow(false, [&] {
+               std::string target;
+               return ReadLinkTarget(ref, target) == eNoErr;
+           });
 }
 
 bool IsFileSystemLink(const ZTPathType* ref)
@@ -389,10 +401,12 @@ int ResolveWinShortcut(const ZTPathType* shortcut, ZTPathType*& out)
     struct stat st;
     if (!LStat(shortcut, st))
         return errno == ENOENT ? eFMFileNotFound : LastErrorCode();
-    std::string target;
-    if (int err = ReadLinkTarget(shortcut, target))
-        return err;
-    return CreatePathRefFromString(target.c_str(), out);
+    return Guarded([&] {
+        std::string target;
+        if (int err = ReadLinkTarget(shortcut, target))
+            return err;
+        return CreatePathRefFromString(target.c_str(), out);
+    });
 }
 
 int ResolveFileSystemLink(const ZTPathType* ref, ZTPathType*& out)
@@ -416,18 +430,20 @@ int CreateFileSystemLink(const ZTPathType* target, std::uint32_t, ZTPathType*& s
     struct stat st;
     if (!LStat(shortcut, st) || !S_ISLNK(st.st_mode))
         return eFMFileAllreadyExists;
-    static std::atomic<unsigned> counter{0};
-    std::string temporary = where.substr(0, where.rfind('/') + 1) + ".ZSlink-" + std::to_string(::getpid()) + "-" +
-                            std::to_string(++counter);
-    ::unlink(temporary.c_str());
-    if (::symlink(Text(target).c_str(), temporary.c_str()) != 0)
-        return LastErrorCode();
-    if (::rename(temporary.c_str(), where.c_str()) != 0) {
-        int err = LastErrorCode();
+    return Guarded([&] {
+        static std::atomic<unsigned> counter{0};
+        std::string temporary = where.substr(0, where.rfind('/') + 1) + ".ZSlink-" + std::to_string(::getpid()) + "-" +
+                                std::to_string(++counter);
         ::unlink(temporary.c_str());
-        return err;
-    }
-    return eNoErr;
+        if (::symlink(Text(target).c_str(), temporary.c_str()) != 0)
+            return LastErrorCode();
+        if (::rename(temporary.c_str(), where.c_str()) != 0) {
+            int err = LastErrorCode();
+            ::unlink(temporary.c_str());
+            return err;
+        }
+        return eNoErr;
+    });
 }
 
 int CreatePathRefToCacheFile(const ZTPathType* ref, ZTPathType*& out)
@@ -437,7 +453,7 @@ int CreatePathRefToCacheFile(const ZTPathType* ref, ZTPathType*& out)
             out = nullptr;
         return eFMIllegalPathRef;
     }
-    std::string mirror = Text(ref); // the posix form
+    const char* mirror = Text(ref).c_str(); // the posix form
     ZTPathType* cache = nullptr;
     if (int err = CreateSystemFolderPathRef(eUserDomain, eTolvaCacheFolder, cache)) {
         if (out != ref)
@@ -445,7 +461,7 @@ int CreatePathRefToCacheFile(const ZTPathType* ref, ZTPathType*& out)
         return err;
     }
     ZTPathType* result = nullptr;
-    int err = CreatePathRef(cache, mirror.c_str() + 1, result);
+    int err = CreatePathRef(cache, mirror + 1, result);
     DisposePathRef(cache);
     if (err) {
         if (out != ref)
@@ -624,8 +640,12 @@ int ZCStPath::ExtendLeafName(const char* suffix)
         SetError(eFMIllegalPathRef);
         return eFMIllegalPathRef;
     }
-    std::string name = "../" + Leaf(Text(m_Ref)) + (suffix ? suffix : "");
-    return Append(name.c_str());
+    int err = Guarded([&] {
+        std::string name = "../" + std::string(Leaf(Text(m_Ref))) + (suffix ? suffix : "");
+        return Append(name.c_str());
+    });
+    SetError(err);
+    return err;
 }
 
 int ZCStPath::ResolveFileSystemLink()
@@ -691,9 +711,14 @@ void ZCStPath::SplitPath(std::vector<ZCFixedString<255>>& elements) const
 {
     if (!m_Ref)
         return;
-    elements.emplace_back("/");
-    for (const std::string& name : Names(Text(m_Ref)))
-        elements.emplace_back(name.c_str());
+    int err = Guarded([&] {
+        elements.emplace_back("/");
+        for (const std::string& name : Names(Text(m_Ref)))
+            elements.emplace_back(name.c_str());
+        return eNoErr;
+    });
+    if (err)
+        SetError(err);
 }
 
 ZCFixedString<1023> ZCStPath::GetStringFromPathToLevel(unsigned n) const
@@ -701,12 +726,19 @@ ZCFixedString<1023> ZCStPath::GetStringFromPathToLevel(unsigned n) const
     ZCFixedString<1023> out;
     if (!m_Ref || n == 0)
         return out;
-    std::vector<std::string> names = Names(Text(m_Ref));
-    size_t first = n >= names.size() ? 0 : names.size() - n;
-    for (size_t i = first; i < names.size(); ++i) {
-        if (i > first)
-            out.append("_");
-        out.append(names[i].c_str());
+    int err = Guarded([&] {
+        std::vector<std::string> names = Names(Text(m_Ref));
+        size_t first = n >= names.size() ? 0 : names.size() - n;
+        for (size_t i = first; i < names.size(); ++i) {
+            if (i > first)
+                out.append("_");
+            out.append(names[i].c_str());
+        }
+        return eNoErr;
+    });
+    if (err) {
+        out.clear();
+        SetError(err);
     }
     return out;
 }
