@@ -157,7 +157,7 @@ int ZCStFolderIterator::GetFilePathVectorFromFolder(const ZCStPath& folder, cons
                 }))
                 return err;
             // A copy that could not be made is reported, not kept.
-            if (item.IsValid() && !items.back().IsValid()) {
+            if (item.IsValid() && items.back().GetError() != eNoErr) {
                 int err = items.back().GetError();
                 items.pop_back();
                 return err;
@@ -167,7 +167,10 @@ int ZCStFolderIterator::GetFilePathVectorFromFolder(const ZCStPath& folder, cons
             if (int err = GetFilePathVectorFromFolder(item, filter, items, depth - 1, false))
                 return err;
     }
-    return eNoErr;
+    // A folder that cannot be read still lists as empty; only missing memory,
+    // which would cut the list short, is reported.
+    const int err = it.GetError();
+    return err == eMemNewFailed || err == eMemOutOfMemory ? err : eNoErr;
 }
 
 bool ZCStFolderIterator::IsFolderEmpty(const ZCStPath& folder, const FileFilterFunctor& filter)

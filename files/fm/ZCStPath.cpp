@@ -828,12 +828,11 @@ bool operator<(const ZCStPath& a, const ZCStPath& b)
 
 ZCStCachePath::ZCStCachePath(const ZCStPath& path) : ZCStPath(path)
 {
-    if (!IsValid())
+    // The copy's own failure stays the code (IsValid would replace it).
+    if (GetError() != eNoErr || !IsValid())
         return;
-    ZTPathType* ref = CreatePathRefCopy();
-    int err = CreatePathRefToCacheFile(ref, ref);
-    if (err) {
-        DisposePathRef(ref);
+    ZTPathType* ref = nullptr;
+    if (int err = CreatePathRefToCacheFile(GetPathRef(), ref)) {
         SetError(err);
         return;
     }
