@@ -5,6 +5,7 @@
 #include "files/rm/RMInternal.h"
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
 #include "foundation/ZUStringConversions.h"
 
 #include <cstring>
@@ -164,13 +165,30 @@ void Forget(ZCResContainer_Base& container, ZTResourceType* record)
     delete record;
 }
 
-// The record takes its converted object and joins the loaded set.
-int Join(ZCResContainer_Base& container, ZTResourceType* record, void* object, unsigned size, ZTResourceType*& out)
+// The record takes its converted object and joins the loaded set and the
+// registry, both or neither. When joining fails the record is deleted, and
+// with ownsObject its object disposed.
+int Join(ZCResContainer_Base& container, ZTResourceType* record, void* object, unsigned size, ZTResourceType*& out,
+         bool ownsObject)
 {
     record->data = object;
     record->size = size;
-    container.m_loaded[record->key] = record;
-    Internal::RegisterResource(record, &container);
+    const int code = TOLVA_NAMESPACE::Detail::NoThrowCode([&] {
+        container.m_loaded[record->key] = record;
+        try {
+            Internal::RegisterResource(record, &container);
+        } catch (...) {
+            container.m_loaded.erase(record->key);
+            throw;
+        }
+        return eNoErr;
+    });
+    if (code != eNoErr) {
+        if (ownsObject)
+            Internal::DisposeObject(*record);
+        delete record;
+        return code;
+    }
     out = record;
     return eNoErr;
 }
@@ -222,7 +240,7 @@ int GetLocked(ZCResContainer_Base& container, const ZCResKey& key, ZTResourceTyp
     }
     if (object != record->data)
         FreeRaw(record->data);
-    return Join(container, record, object, objectSize, out);
+    return Join(container, record, object, objectSize, out, true);
 }
 
 // A new record over the caller's data with retain count 1 (not yet joined).
@@ -265,9 +283,11 @@ int AddLocked(ZCResContainer_Base& container, const ZCResKey& key, void* data, u
             return code;
         }
     }
-    if (object != data && !base)
+    // The caller's data becomes ours only once the record has joined.
+    const int code = Join(container, record, object, objectSize, out, object != data);
+    if (code == eNoErr && object != data && !base)
         FreeRaw(data);
-    return Join(container, record, object, objectSize, out);
+    return code;
 }
 
 int ReleaseLocked(ZCResContainer_Base& container, ZTResourceType*& resource)
@@ -405,13 +425,16 @@ int CloseBody(ZTResContainerType*& container)
     return eNoErr;
 }
 
-// Codes raised inside an operation become its answer.
-template <class F> int Guarded(F&& f)
+// Codes raised inside an operation become its answer; so does a failed
+// allocation.
+template <class F> int Guarded(F&& f) noexcept
 {
     try {
         return f();
     } catch (int code) {
         return code;
+    } catch (const std::bad_alloc&) {
+        return eMemNewFailed;
     } catch (...) {
         return eExceptionErr;
     }
@@ -618,7 +641,13 @@ int OpenDescribed(ZTResContainerType*& out, ZTNativeDLLRefType* module, bool own
         }
         c->m_retainCount = 1;
         c->m_owner = &m;
-        m.containers.insert(c->Handle());
+        if (int err = TOLVA_NAMESPACE::Detail::NoThrowCode([&] {
+                m.containers.insert(c->Handle());
+                return eNoErr;
+            })) {
+            delete c;
+            return err;
+        }
         out = c->Handle();
         return eNoErr;
     });
@@ -746,17 +775,19 @@ int GetResIDList(ZTResContainerType* container, const char* type, std::vector<ZC
 
 int GetResIDList(ZTResContainerType* container, const char* type, std::vector<short>& ids)
 {
-    std::vector<ZCFixedString<31>> texts;
-    int code = GetResIDList(container, type, texts);
-    if (code != eNoErr)
+    return Guarded([&] {
+        std::vector<ZCFixedString<31>> texts;
+        int code = GetResIDList(container, type, texts);
+        if (code != eNoErr)
+            return code;
+        for (const auto& text : texts) {
+            // A text that is no number leaves its leading digits, 0 when none.
+            short value = 0;
+            code = ZUAtoi(text.c_str(), value);
+            ids.push_back(value);
+        }
         return code;
-    for (const auto& text : texts) {
-        // A text that is no number leaves its leading digits, 0 when none.
-        short value = 0;
-        code = ZUAtoi(text.c_str(), value);
-        ids.push_back(value);
-    }
-    return code;
+    });
 }
 
 bool DoesResourceExist(ZTResContainerType* container, const ZCResKey& key)

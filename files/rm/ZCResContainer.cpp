@@ -6,6 +6,7 @@
 #include "files/rm/RMInternal.h"
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
 #include "platform/PlatformBundleLayout.h"
 #include "platform/PlatformModuleResources.h"
 
@@ -132,7 +133,7 @@ ZCResContainerInfo::ZCResContainerInfo(const FM::ZCStPath& path, unsigned flags,
     } catch (int code) {
         SetError(code != eNoErr ? code : eGenericErr);
     } catch (...) {
-        SetError(eGenericErr);
+        SetError(Detail::CurrentExceptionCode());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "files/ZCStRes.h"
 
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
 
 #include <algorithm>
 
@@ -48,8 +49,16 @@ ZCStRes::ZCStRes(ZCResContainerUser& user, const ZCResKey& key, const ZSResConve
 {
     ZTResContainerType** container = user.ResourceContainer();
     SetError(GetAResource(container ? *container : nullptr, key, m_resource, funcs));
-    if (GetError() == eNoErr)
-        user.remember_loaded_resource(m_resource);
+    if (GetError() != eNoErr)
+        return;
+    // A resource the user cannot remember would never be released.
+    if (int err = Detail::NoThrowCode([&] {
+            user.remember_loaded_resource(m_resource);
+            return eNoErr;
+        })) {
+        ReleaseResource(m_resource);
+        SetError(err);
+    }
 }
 
 ZCStRes::ZCStRes(ZTResContainerType* container, const ZCResKey& key, const ZSResConvertFuncs* funcs)
@@ -169,26 +178,30 @@ int ZCStResContainer::GetRawResSize(const ZCResKey& key, unsigned& size) const
 
 int ZCStResContainer::GetResourceListByType(const char* type, std::vector<ZCResKey>& keys) const
 {
-    std::vector<ZCFixedString<31>> ids;
-    const int code = GetResIDList(m_container, type, ids);
-    for (const auto& id : ids)
-        keys.emplace_back(type, id.c_str());
-    return code;
+    return Detail::NoThrowCode([&] {
+        std::vector<ZCFixedString<31>> ids;
+        const int code = GetResIDList(m_container, type, ids);
+        for (const auto& id : ids)
+            keys.emplace_back(type, id.c_str());
+        return code;
+    });
 }
 
 int ZCStResContainer::GetResourceList(std::vector<ZCResKey>& keys) const
 {
-    std::vector<ZCFixedString<31>> types;
-    int code = GetResTypeList(m_container, types);
-    std::sort(types.begin(), types.end(), [](const auto& a, const auto& b) { return a < b; });
-    for (const auto& type : types) {
-        std::vector<ZCFixedString<31>> ids;
-        code = GetResIDList(m_container, type.c_str(), ids);
-        std::sort(ids.begin(), ids.end(), [](const auto& a, const auto& b) { return a < b; });
-        for (const auto& id : ids)
-            keys.emplace_back(type.c_str(), id.c_str());
-    }
-    return code;
+    return Detail::NoThrowCode([&] {
+        std::vector<ZCFixedString<31>> types;
+        int code = GetResTypeList(m_container, types);
+        std::sort(types.begin(), types.end(), [](const auto& a, const auto& b) { return a < b; });
+        for (const auto& type : types) {
+            std::vector<ZCFixedString<31>> ids;
+            code = GetResIDList(m_container, type.c_str(), ids);
+            std::sort(ids.begin(), ids.end(), [](const auto& a, const auto& b) { return a < b; });
+            for (const auto& id : ids)
+                keys.emplace_back(type.c_str(), id.c_str());
+        }
+        return code;
+    });
 }
 
 } // namespace RM
