@@ -59,6 +59,11 @@ template <class Body> int Guarded(Body&& body) noexcept
 }
 using TOLVA_NAMESPACE::Detail::NoThrow;
 
+// Resolves the longest existing leading part of a normal complete text and
+// appends the rest. Unlike boost's weakly_canonical it never compares paths,
+// a comparison that cannot report a failed allocation.
+int WeaklyCanonical(const std::string& text, std::string& out);
+
 // Writes a whole file through a temporary sibling renamed over the target.
 int WriteFileFromBytes(const ZTPathType* path, const void* data, std::uint64_t size);
 

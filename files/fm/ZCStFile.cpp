@@ -605,11 +605,10 @@ int Detail::WriteFileFromBytes(const ZTPathType* path, const void* data, std::ui
         // Writing to a link writes to what it names, as opening it would.
         struct stat st;
         if (::lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-            boost::system::error_code ec;
-            boost::filesystem::path resolved = boost::filesystem::weakly_canonical(path->path, ec);
-            if (ec)
-                return FailCode(MapError(ec));
-            target = resolved.native();
+            std::string resolved;
+            if (int err = WeaklyCanonical(target, resolved))
+                return err;
+            target = resolved;
         }
         std::string parent = ParentText(target);
         if (int err = CreateFolderText(parent))

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string_view>
@@ -118,6 +119,27 @@ int MapError(const boost::system::error_code& ec)
 int LastErrorCode()
 {
     return FailCode(ConvertFileSystemError(errno));
+}
+
+int WeaklyCanonical(const std::string& text, std::string& out)
+{
+    std::string head = text, tail;
+    for (;;) {
+        if (char* real = ::realpath(head.c_str(), nullptr)) {
+            out = real;
+            std::free(real);
+            if (!tail.empty())
+                out += (out == "/" ? "" : "/") + tail;
+            return eNoErr;
+        }
+        if (errno != ENOENT && errno != ENOTDIR)
+            return LastErrorCode();
+        const size_t slash = head.rfind('/');
+        if (slash == std::string::npos || head == "/")
+            return eFMIncompletePath;
+        tail = head.substr(slash + 1) + (tail.empty() ? "" : "/" + tail);
+        head = slash == 0 ? "/" : head.substr(0, slash);
+    }
 }
 
 int CurrentExceptionCode() noexcept

@@ -3,6 +3,7 @@
 #include "files/FMBundles.h"
 #include "files/ZCStFile.h"
 #include "files/ZCStFileReadFromZip.h"
+#include "files/fm/FMPathRef.h"
 #include "files/rm/RMInternal.h"
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
@@ -70,6 +71,15 @@ std::string WithoutLastExtension(const std::string& leaf)
     return dot == std::string::npos || dot == 0 ? leaf : leaf.substr(0, dot);
 }
 
+// Container methods run inside the manager's guard: a path that could not be
+// made for want of memory is raised again rather than taken for a missing file.
+template <class Path> Path& Made(Path& path)
+{
+    if (path.GetError() == eMemNewFailed)
+        throw std::bad_alloc();
+    return path;
+}
+
 boost::filesystem::path AsBoost(const FM::ZCStPath& path)
 {
     return boost::filesystem::path(path.GetNativePathString().c_str());
@@ -94,6 +104,7 @@ ZCResContainerInfo::ZCResContainerInfo(const FM::ZCStPath& path, unsigned flags,
     : ZUValidatable(eRMInvalidResContainer), m_requestedPath(path), m_flags(flags), m_permission(permission)
 {
     try {
+        Made(m_requestedPath);
         int code = eNoErr;
         if (!path.IsValid(code)) {
             SetError(code != eNoErr ? code : eFMIllegalPathRef);
@@ -101,7 +112,7 @@ ZCResContainerInfo::ZCResContainerInfo(const FM::ZCStPath& path, unsigned flags,
         }
         if (!FM::IsSameExtension(path.GetExtension().c_str(), "bundle")) {
             if (IsNativeModuleFile(path)) {
-                m_containerPath = path;
+                Made(m_containerPath = path);
                 m_kind = eKindNativeModule;
                 SetError(eNoErr);
             } else {
@@ -109,7 +120,7 @@ ZCResContainerInfo::ZCResContainerInfo(const FM::ZCStPath& path, unsigned flags,
             }
             return;
         }
-        m_bundlePath = path;
+        Made(m_bundlePath = path);
         if (!(flags & eNativeModuleOfBundle)) {
             m_containerPath = FM::ZCStPath(path, "Contents/Resources");
             code = m_containerPath.GetError();
@@ -151,11 +162,16 @@ ZCResContainerInfo::ZCResContainerInfo(ZTNativeDLLRefType* module, unsigned flag
     if (flags & eNativeModuleOfBundle) {
         m_containerPath = file;
         m_kind = eKindNativeModule;
-        SetError(eNoErr);
+        SetError(m_requestedPath.GetError() != eNoErr ? m_requestedPath.GetError() : m_containerPath.GetError());
         return;
     }
     // The module lies in the native-code folder inside the bundle's "Contents".
     m_bundlePath = FM::ZCStPath(file, "../../..");
+    for (const FM::ZCStPath* made : {&m_requestedPath, &m_bundlePath})
+        if (made->GetError() == eMemNewFailed) {
+            SetError(eMemNewFailed);
+            return;
+        }
     if (!m_bundlePath.IsValid() || !FM::IsSameExtension(m_bundlePath.GetExtension().c_str(), "bundle")) {
         SetError(kNotInBundle);
         return;
@@ -255,7 +271,7 @@ int ZCResContainer_dll::GetPathToActualFile(const ZCResKey& key, FM::ZCStPath& p
     if (!DoesResourceExist(key))
         return eFMFileNotFound;
     path = m_containerPath;
-    return eNoErr;
+    return path.GetError();
 }
 
 int ZCResContainer_dll::GetPathToTheoreticalFile(const ZCResKey& key, FM::ZCStPath& path)
@@ -387,17 +403,12 @@ ZCFixedString<15> ZCResContainer_Bundle::Extension(const char* type) const
 
 bool ZCResContainer_Bundle::InsideBundle(const FM::ZCStPath& path) const
 {
-    boost::system::error_code ec1, ec2;
-    const boost::filesystem::path root = boost::filesystem::weakly_canonical(AsBoost(m_bundlePath), ec1);
-    const boost::filesystem::path p = boost::filesystem::weakly_canonical(AsBoost(path), ec2);
-    if (ec1 || ec2)
+    std::string root, p;
+    if (FM::Detail::WeaklyCanonical(Made(m_bundlePath).c_str(), root) ||
+        FM::Detail::WeaklyCanonical(Made(path).c_str(), p))
         return false;
-    auto r = root.begin();
-    auto q = p.begin();
-    for (; r != root.end(); ++r, ++q)
-        if (q == p.end() || *q != *r)
-            return false;
-    return q != p.end();
+    // Below the root: its names first, then at least one more.
+    return p.size() > root.size() && p.compare(0, root.size(), root) == 0 && (root == "/" || p[root.size()] == '/');
 }
 
 int ZCResContainer_Bundle::Resolve(const ZCResKey& key, FM::ZCStPath& working, FM::ZCStPath& actual)
@@ -411,11 +422,11 @@ int ZCResContainer_Bundle::Resolve(const ZCResKey& key, FM::ZCStPath& working, F
         leaf << "?" << key.m_variant;
     leaf << ext;
     working = FM::ZCStPath(m_containerPath, key.m_type.c_str());
-    int code = working.Append(leaf.c_str());
+    int code = Made(working).Append(leaf.c_str());
     if (code != eNoErr)
         return code;
     if (working.IsExist()) {
-        actual = working;
+        Made(actual = working);
         return eNoErr;
     }
     ZCFixedString<127> text(key.m_type.c_str(), "/");
@@ -427,8 +438,11 @@ int ZCResContainer_Bundle::Resolve(const ZCResKey& key, FM::ZCStPath& working, F
     if (it != m_redirections.end()) {
         FM::ZCStPath target(m_containerPath, key.m_type.c_str());
         // A redirection may climb out of the type's folder, not out of the bundle.
-        if (target.Append(it->second.c_str()) == eNoErr && InsideBundle(target))
-            actual = target;
+        const int appended = Made(target).Append(it->second.c_str());
+        if (appended == eMemNewFailed)
+            throw std::bad_alloc();
+        if (appended == eNoErr && InsideBundle(target))
+            Made(actual = target);
     }
     return eNoErr;
 }
@@ -437,10 +451,12 @@ FM::ZCStPath ZCResContainer_Bundle::ArchivePath(const char* type) const
 {
     const ZCFixedString<255> name(type, ".zip");
     FM::ZCStPath inContents(m_bundlePath, "Contents");
-    inContents.Append(name.c_str());
-    if (inContents.IsFile(false))
+    Made(inContents).Append(name.c_str());
+    if (Made(inContents).IsFile(false))
         return inContents;
-    return FM::ZCStPath(m_containerPath, name.c_str());
+    FM::ZCStPath inResources(m_containerPath, name.c_str());
+    Made(inResources);
+    return inResources;
 }
 
 FM::ZCStFileReadFromZip* ZCResContainer_Bundle::ArchiveReader(const char* type)
@@ -453,6 +469,9 @@ FM::ZCStFileReadFromZip* ZCResContainer_Bundle::ArchiveReader(const char* type)
     if (!archive.IsFile(false))
         return nullptr;
     auto reader = std::make_unique<FM::ZCStFileReadFromZip>(archive);
+    // Not kept: a later call may find the memory.
+    if (reader->GetError() == eMemNewFailed)
+        throw std::bad_alloc();
     FM::ZCStFileReadFromZip* p = reader.get();
     m_readers[name] = std::move(reader);
     return p;
@@ -465,8 +484,8 @@ int ZCResContainer_Bundle::Locate(const ZCResKey& key, FM::ZCStPath& actual, FM:
     if (code != eNoErr)
         return code;
     if (file.IsValid() && file.IsExist()) {
-        actual = file;
-        theoretical = working;
+        Made(actual = file);
+        Made(theoretical = working);
         return eNoErr;
     }
     FM::ZCStFileReadFromZip* reader = ArchiveReader(key.m_type.c_str());
@@ -478,6 +497,8 @@ int ZCResContainer_Bundle::Locate(const ZCResKey& key, FM::ZCStPath& actual, FM:
         return eRMResNotFound;
     actual = ArchivePath(key.m_type.c_str());
     theoretical = FM::ZCStPath(actual, entry.c_str());
+    Made(actual);
+    Made(theoretical);
     return eNoErr;
 }
 

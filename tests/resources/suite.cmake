@@ -28,3 +28,6 @@ target_compile_definitions(${target} PRIVATE
     TOLVA_TEST_LIBRARY_FILE="$<TARGET_FILE:TolvaLib>"
     TOLVA_TEST_RSRC_FOLDER="${PROJECT_SOURCE_DIR}/tests/support/modules/rsrc")
 target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS} PkgConfig::LIBZIP)
+# The failing global operator new of the graphic-stream tests, shared rather
+# than written again.
+target_sources(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/graphicstream/FailingAllocation.cpp)
