@@ -11,6 +11,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string_view>
 #include <sys/stat.h>
@@ -125,9 +126,8 @@ int WeaklyCanonical(const std::string& text, std::string& out)
 {
     std::string head = text, tail;
     for (;;) {
-        if (char* real = ::realpath(head.c_str(), nullptr)) {
-            out = real;
-            std::free(real);
+        if (std::unique_ptr<char, void (*)(void*)> real{::realpath(head.c_str(), nullptr), std::free}) {
+            out = real.get();
             if (!tail.empty())
                 out += (out == "/" ? "" : "/") + tail;
             return eNoErr;

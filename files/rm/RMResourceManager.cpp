@@ -214,7 +214,8 @@ int GetLocked(ZCResContainer_Base& container, const ZCResKey& key, ZTResourceTyp
     record->key = key;
     if (options & 0x2)
         record->flags |= eResRecordedOption;
-    int code = container.LoadResource(*record);
+    // The record is not yet owned by anything: nothing may leave here unseen.
+    int code = TOLVA_NAMESPACE::Detail::NoThrowCode([&] { return container.LoadResource(*record); });
     if (code == eNoErr && !record->data && record->size)
         code = eRMResNotFound;
     if (code != eNoErr) {
