@@ -227,7 +227,14 @@ int CheckReplaceable(const std::string& target)
     int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return eNoErr;
-    return CloseQuietly(fd, Lock(fd, LOCK_EX));
+    // Another writer's probe holds the lock only for a moment; an open
+    // file keeps it. Retry briefly so two replacements do not refuse each other.
+    int err = Lock(fd, LOCK_EX);
+    for (int attempt = 0; err == eFMBusyErr && attempt < 50; ++attempt) {
+        ::usleep(1000);
+        err = Lock(fd, LOCK_EX);
+    }
+    return CloseQuietly(fd, err);
 }
 
 } // namespace

@@ -183,6 +183,7 @@ TEST(GraphicStreamToYAML, NumbersAndTextsKeepTheirValues)
     PutText(bytes, gs::kPurposeText, "12");
     PutText(bytes, gs::kPurposeText, "On");
     PutText(bytes, gs::kPurposeRemark, "null");
+    PutText(bytes, gs::kPurposeText, "caf\xe9"); // not UTF-8: the document must stay readable
     tl::SGSFont font;
     std::memcpy(font.name, "true", 4);
     font.size = 12;
@@ -203,6 +204,7 @@ TEST(GraphicStreamToYAML, NumbersAndTextsKeepTheirValues)
           {'DataHere': {'type': 'char', 'purpose': 'Text', 'num_elements': 2, 'the_data': '12'}},
           {'DataHere': {'type': 'char', 'purpose': 'Text', 'num_elements': 2, 'the_data': 'On'}},
           {'Remark': 'null'},
+          {'DataHere': {'type': 'char', 'purpose': 'Text', 'num_elements': 4, 'the_data': 'caf\ufffd'}},
           {'font': {'name': 'true', 'size': 12, 'flags': 0,
                     'color': {'red': 0, 'green': 0, 'blue': 0, 'alpha': 255}}}]}})");
 }
