@@ -145,11 +145,13 @@ TEST(ChildProcessDeathTest, ShutDownJoinsTheReaperOfForgottenChildren)
             run.RunWithOptions("/bin/true", {}, 0, false, false);
             run.RunWithOptions("/bin/sleep", {"1"}, 0, false, false);
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
-            const bool reaping = ThreadCount() == before + 1 && CountZombieChildren() == 0;
+            // A sanitizer may add a thread of its own when the first one starts.
+            const int during = ThreadCount();
+            const bool reaping = during > before && CountZombieChildren() == 0;
             // What unloading the library runs: no thread may stay in its code,
             // although a forgotten child still runs.
             DllMain(LibraryInstance(), eProcessDetach, nullptr);
-            const bool joined = ThreadCount() == before;
+            const bool joined = ThreadCount() == during - 1;
             std::exit(!reaping ? 2 : !joined ? 3 : 0);
         },
         ::testing::ExitedWithCode(0), "");
