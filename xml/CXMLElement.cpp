@@ -102,9 +102,15 @@ template <typename T> std::string StreamText(T value, CXMLElement::Manipulator m
     return s.str();
 }
 
-// A free list of element-sized slots carved from large blocks; slots are
-// reused and never handed back to the heap. Sanitizer builds use the heap so
-// that element misuse stays visible.
+// Element storage: slots carved from blocks of 512, each slot headed by its
+// block. Freed slots are reused first; a block whose slots are all free again
+// is kept for the next tree while the empty blocks kept stay within 32 MiB,
+// and goes back to the heap beyond that, so a large tree once freed does not
+// keep its memory from the rest of the process. Every
+// allocation through the class carries the header (an empty owner for other
+// sizes, which come from the heap), so the deallocation functions need no
+// size. Sanitizer builds use the heap alone so that element misuse stays
+// visible.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPoolElements = false;
 #elif defined(__has_feature)
@@ -119,81 +125,165 @@ constexpr bool kPoolElements = true;
 
 class ElementPool {
 public:
-    void* Take()
+    struct Block;
+    // Keeps the element at the platform's largest alignment.
+    struct alignas(std::max_align_t) SlotHeader {
+        Block* owner; // null: a heap allocation of its own
+        SlotHeader* nextFree;
+    };
+    static constexpr std::size_t kHeaderSize = sizeof(SlotHeader);
+    static constexpr std::size_t kSlotSize = kHeaderSize + (sizeof(CXMLElement) + alignof(std::max_align_t) - 1) /
+                                                               alignof(std::max_align_t) * alignof(std::max_align_t);
+    static constexpr unsigned kSlotsPerBlock = 512;
+
+    struct alignas(std::max_align_t) Block {
+        Block* prev = nullptr; // in the list of blocks with free slots
+        Block* next = nullptr;
+        SlotHeader* free = nullptr;
+        unsigned used = 0;
+        unsigned carved = 0;
+        SlotHeader* Slot(unsigned i)
+        {
+            return reinterpret_cast<SlotHeader*>(reinterpret_cast<char*>(this + 1) + i * kSlotSize);
+        }
+    };
+
+    static constexpr std::size_t kBlockSize = sizeof(Block) + kSlotsPerBlock * kSlotSize;
+    // Empty blocks kept for the next tree: enough for the elements of a
+    // document of about 5 MB, so rebuilding one does not fault its memory in
+    // again; beyond that freed blocks go back to the heap.
+    static constexpr std::size_t kEmptyBlocksKept = (std::size_t(32) << 20) / kBlockSize;
+
+    // Null when no memory could be had.
+    void* Take() noexcept
     {
         std::lock_guard<std::mutex> guard(m_Lock);
-        if (m_Free != nullptr) {
-            Slot* slot = m_Free;
-            m_Free = slot->next;
-            return slot;
+        Block* block = m_Open;
+        if (block == nullptr) {
+            void* memory = ::operator new(kBlockSize, std::nothrow);
+            if (memory == nullptr)
+                return nullptr;
+            block = new (memory) Block;
+            Link(block);
+            ++m_Empty;
         }
-        if (m_Left == 0) {
-            m_Next = static_cast<char*>(::operator new(kSlotsPerBlock* kSlotSize));
-            m_Left = kSlotsPerBlock;
-        }
-        void* slot = m_Next;
-        m_Next += kSlotSize;
-        --m_Left;
-        return slot;
+        SlotHeader* slot = block->free;
+        if (slot != nullptr)
+            block->free = slot->nextFree;
+        else
+            slot = block->Slot(block->carved++);
+        slot->owner = block;
+        if (block->used++ == 0)
+            --m_Empty;
+        if (block->used == kSlotsPerBlock)
+            Unlink(block);
+        return reinterpret_cast<char*>(slot) + kHeaderSize;
     }
-    void Give(void* pointer)
+
+    void Give(SlotHeader* slot) noexcept
     {
         std::lock_guard<std::mutex> guard(m_Lock);
-        Slot* slot = static_cast<Slot*>(pointer);
-        slot->next = m_Free;
-        m_Free = slot;
+        Block* block = slot->owner;
+        slot->nextFree = block->free;
+        block->free = slot;
+        if (block->used-- == kSlotsPerBlock)
+            Link(block);
+        if (block->used != 0)
+            return;
+        if (m_Empty < kEmptyBlocksKept) {
+            ++m_Empty;
+            return;
+        }
+        Unlink(block);
+        block->~Block();
+        ::operator delete(block);
     }
 
 private:
-    struct Slot {
-        Slot* next;
-    };
-    static constexpr std::size_t kSlotSize =
-        (sizeof(CXMLElement) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) * alignof(std::max_align_t);
-    static constexpr std::size_t kSlotsPerBlock = 512;
+    void Link(Block* block) noexcept
+    {
+        block->prev = nullptr;
+        block->next = m_Open;
+        if (m_Open != nullptr)
+            m_Open->prev = block;
+        m_Open = block;
+    }
+    void Unlink(Block* block) noexcept
+    {
+        if (block->prev != nullptr)
+            block->prev->next = block->next;
+        else
+            m_Open = block->next;
+        if (block->next != nullptr)
+            block->next->prev = block->prev;
+        block->prev = block->next = nullptr;
+    }
+
     std::mutex m_Lock;
-    Slot* m_Free = nullptr;
-    char* m_Next = nullptr;
-    std::size_t m_Left = 0;
+    Block* m_Open = nullptr; // blocks with free slots, most recently freed into first
+    std::size_t m_Empty = 0; // blocks in that list with no slot in use
 };
 
-// Never destroyed: elements may outlive every other static object.
-ElementPool& Pool()
+// Made in static storage, so that making it cannot fail, and never destroyed:
+// elements may outlive every other static object.
+ElementPool& Pool() noexcept
 {
-    static ElementPool* pool = new ElementPool;
+    alignas(ElementPool) static unsigned char storage[sizeof(ElementPool)];
+    static ElementPool* pool = new (storage) ElementPool;
     return *pool;
+}
+
+void* Allocate(std::size_t size) noexcept
+{
+    if (!kPoolElements)
+        return ::operator new(size, std::nothrow);
+    if (size == sizeof(CXMLElement))
+        return Pool().Take();
+    void* memory = ::operator new(ElementPool::kHeaderSize + size, std::nothrow);
+    if (memory == nullptr)
+        return nullptr;
+    ElementPool::SlotHeader* header = new (memory) ElementPool::SlotHeader{nullptr, nullptr};
+    return reinterpret_cast<char*>(header) + ElementPool::kHeaderSize;
+}
+
+void Deallocate(void* pointer) noexcept
+{
+    if (pointer == nullptr)
+        return;
+    if (!kPoolElements) {
+        ::operator delete(pointer);
+        return;
+    }
+    auto* header = reinterpret_cast<ElementPool::SlotHeader*>(static_cast<char*>(pointer) - ElementPool::kHeaderSize);
+    if (header->owner == nullptr)
+        ::operator delete(header);
+    else
+        Pool().Give(header);
 }
 
 } // namespace
 
 void* CXMLElement::operator new(std::size_t size)
 {
-    if (!kPoolElements || size != sizeof(CXMLElement))
-        return ::operator new(size);
-    return Pool().Take();
+    void* memory = Allocate(size);
+    if (memory == nullptr)
+        throw std::bad_alloc();
+    return memory;
 }
 
-// From the heap: the pool may later take such a slot over (it never hands
-// slots back), but a failed construction must free it to the heap.
 void* CXMLElement::operator new(std::size_t size, const std::nothrow_t&) noexcept
 {
-    return ::operator new(size, std::nothrow);
+    return Allocate(size);
 }
 
 void CXMLElement::operator delete(void* pointer, const std::nothrow_t&) noexcept
 {
-    ::operator delete(pointer);
+    Deallocate(pointer);
 }
 
-void CXMLElement::operator delete(void* pointer, std::size_t size) noexcept
+void CXMLElement::operator delete(void* pointer, std::size_t) noexcept
 {
-    if (pointer == nullptr)
-        return;
-    if (!kPoolElements || size != sizeof(CXMLElement)) {
-        ::operator delete(pointer);
-        return;
-    }
-    Pool().Give(pointer);
+    Deallocate(pointer);
 }
 
 std::size_t Utf8CutLength(const char* text, std::size_t length, std::size_t maxBytes)

@@ -7,6 +7,9 @@
 
 #include <climits>
 #include <cstring>
+#include <exception>
+#include <memory>
+#include <new>
 
 TOLVA_BEGIN_NAMESPACE
 namespace XML {
@@ -21,6 +24,8 @@ struct CXMLTreeBuilder::ParseState {
     bool rootStarted = false;
     unsigned parseLevel = kDefaultParseLevel;
     int depth = 0;
+    // Set when a handler could not allocate; the parse is stopped.
+    int failure = 0;
 };
 
 namespace {
@@ -42,6 +47,19 @@ bool Skipping(const State* s)
     return s->depth > static_cast<long long>(s->parseLevel);
 }
 
+// No exception may unwind through expat's C frames: a failed allocation
+// stops the parse and is answered as a code.
+template <typename F> void Guarded(State* s, F&& handler) noexcept
+{
+    try {
+        handler();
+    } catch (const std::exception&) {
+        if (s->failure == eNoErr)
+            s->failure = eMemNewFailed;
+        XML_StopParser(s->parser, XML_FALSE);
+    }
+}
+
 void AddAttributes(CXMLElement* element, const XML_Char** atts)
 {
     if (atts == nullptr || atts[0] == nullptr)
@@ -61,22 +79,25 @@ void XMLCALL OnStart(void* userData, const XML_Char* name, const XML_Char** atts
     if (!s->rootStarted) {
         s->rootStarted = true;
         s->root->SetName(name);
-        AddAttributes(s->root, atts);
         s->root->SetParent(nullptr);
         s->current = s->root;
+        Guarded(s, [&] { AddAttributes(s->root, atts); });
         return;
     }
     ++s->depth;
     if (Skipping(s) || s->current == nullptr)
         return;
-    CXMLElement* element = new CXMLElement(name, "");
-    AddAttributes(element, atts);
-    element->SetParent(s->current);
-    CXMLElement::SubElementVec& subs = s->current->GetSubElements();
-    if (subs.capacity() < 4)
-        subs.reserve(4);
-    subs.push_back(element);
-    s->current = element;
+    Guarded(s, [&] {
+        // Owned here until the tree holds it.
+        std::unique_ptr<CXMLElement> element(new CXMLElement(name, ""));
+        AddAttributes(element.get(), atts);
+        element->SetParent(s->current);
+        CXMLElement::SubElementVec& subs = s->current->GetSubElements();
+        if (subs.capacity() < 4)
+            subs.reserve(4);
+        subs.push_back(element.get());
+        s->current = element.release();
+    });
 }
 
 void XMLCALL OnCharacters(void* userData, const XML_Char* text, int length)
@@ -92,7 +113,7 @@ void XMLCALL OnCharacters(void* userData, const XML_Char* text, int length)
         }
     }
     if (length > 0)
-        target.append(text, static_cast<std::size_t>(length));
+        Guarded(s, [&] { target.append(text, static_cast<std::size_t>(length)); });
 }
 
 void XMLCALL OnEnd(void* userData, const XML_Char*)
@@ -113,11 +134,14 @@ void XMLCALL OnEnd(void* userData, const XML_Char*)
         ++first;
     while (last > first && IsTrimmed(text[last - 1]))
         --last;
-    if (first != 0 || last != text.size())
-        text = text.substr(first, last - first);
+    // In place: trimming never allocates.
+    text.erase(last);
+    text.erase(0, first);
     // A four-character code written as 'abcd' reads as abcd.
-    if (text.size() == 6 && text.front() == '\'' && text.back() == '\'')
-        text = text.substr(1, 4);
+    if (text.size() == 6 && text.front() == '\'' && text.back() == '\'') {
+        text.erase(5);
+        text.erase(0, 1);
+    }
     CXMLElement* parent = element->GetParent();
     element->SetParent(nullptr);
     --s->depth;
@@ -220,7 +244,7 @@ int CXMLTreeBuilder::Parse(const char* data, std::size_t length, bool isFinal)
         std::size_t piece = length < kSlice ? length : kSlice;
         bool last = isFinal && piece == length;
         if (XML_Parse(parser, data, static_cast<int>(piece), last ? 1 : 0) != XML_STATUS_OK)
-            return eXMLParserFailed;
+            return m_State->failure != eNoErr ? m_State->failure : eXMLParserFailed;
         if (data != nullptr)
             data += piece;
         length -= piece;
@@ -256,8 +280,8 @@ int CXMLTreeBuilder::BuildFromSingleBufferWithIdle(const char* data, std::size_t
     std::size_t offset = 0;
     do {
         std::size_t piece = length - offset < kIdlePieceSize ? length - offset : kIdlePieceSize;
-        if (Parse(data == nullptr ? nullptr : data + offset, piece, false) != eNoErr)
-            return eXMLParserFailed;
+        if (int status = Parse(data == nullptr ? nullptr : data + offset, piece, false))
+            return status;
         offset += piece;
         if (m_IdleCallBack != nullptr)
             m_IdleCallBack(m_IdleUserData);
@@ -280,7 +304,9 @@ bool CXMLTreeBuilder::FormatXMLDecl(ZCFixedStringBase& out) const
     const ParseState& s = *m_State;
     if (s.version.empty() && s.encoding.empty())
         return false;
-    ZCFixedString<63> decl("<?xml");
+    // Room for the longest declaration (a 31-byte version and the encoding):
+    // one cut short would make the written document unparseable.
+    ZCFixedString<127> decl("<?xml");
     if (!s.version.empty())
         decl << " version=\"" << s.version.c_str() << "\"";
     if (!s.encoding.empty())
@@ -306,7 +332,7 @@ bool CXMLTreeBuilder::IsRootEnded() const
 void CXMLTreeBuilder::WriteToString(std::string& out) const
 {
     out.clear();
-    ZCFixedString<63> decl;
+    ZCFixedString<127> decl;
     if (FormatXMLDecl(decl))
         out.append(decl.c_str(), decl.size());
     WriteXMLToString(out, &m_Root, false, true, 0);
@@ -315,7 +341,11 @@ void CXMLTreeBuilder::WriteToString(std::string& out) const
 int CXMLTreeBuilder::WriteToZCStMemObj(Utils::ZCStMemObj& out) const
 {
     std::string text;
-    WriteToString(text);
+    try {
+        WriteToString(text);
+    } catch (const std::bad_alloc&) {
+        return eMemNewFailed;
+    }
     if (text.size() > UINT32_MAX)
         return eMemBuffTooShort;
     return out.Assign(text.data(), static_cast<std::uint32_t>(text.size()));

@@ -6,6 +6,8 @@
 #include "foundation/ZTErrName.h"
 #include "xml/CXMLTreeBuilder.h"
 
+#include <new>
+
 TOLVA_BEGIN_NAMESPACE
 namespace XML {
 
@@ -18,21 +20,31 @@ constexpr int kFileIsEmpty = -1039;
 
 int CXMLTreeBuilder::BuildFromFile(const FM::ZCStPath& path)
 {
-    if (!path.IsExist())
-        return eFMFileNotFound;
-    if (path.GetFileSize() == 0)
-        return kFileIsEmpty;
-    Utils::ZCStMemObj block;
-    int status = FM::ReadFileToZCStMemObj(path, block);
-    if (status != eNoErr)
-        return status;
-    return BuildFromZCStMemObj(block);
+    // The file layer may run out of memory as well; nothing leaves as an
+    // exception.
+    try {
+        if (!path.IsExist())
+            return eFMFileNotFound;
+        if (path.GetFileSize() == 0)
+            return kFileIsEmpty;
+        Utils::ZCStMemObj block;
+        int status = FM::ReadFileToZCStMemObj(path, block);
+        if (status != eNoErr)
+            return status;
+        return BuildFromZCStMemObj(block);
+    } catch (const std::bad_alloc&) {
+        return eMemNewFailed;
+    }
 }
 
 int CXMLTreeBuilder::AppendToOpenFile(ZTOpenFileType* file) const
 {
     std::string text;
-    WriteToString(text);
+    try {
+        WriteToString(text);
+    } catch (const std::bad_alloc&) {
+        return eMemNewFailed;
+    }
     const char* data = text.data();
     std::uint64_t left = text.size();
     while (left > 0) {
@@ -54,7 +66,11 @@ int CXMLTreeBuilder::WriteToDataFork(const FM::ZCStPath& path) const
     int status = WriteToZCStMemObj(block);
     if (status != eNoErr)
         return status;
-    return FM::WriteFileFromZCStMemObj(path, block);
+    try {
+        return FM::WriteFileFromZCStMemObj(path, block);
+    } catch (const std::bad_alloc&) {
+        return eMemNewFailed;
+    }
 }
 
 } // namespace XML

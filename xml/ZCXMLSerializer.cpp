@@ -226,7 +226,7 @@ ZCXMLSerializer& ZCXMLSerializerWriter::element_name_and_bool_if_exist(const cha
 ZCXMLSerializer& ZCXMLSerializerWriter::element_content_enum(int& value, const ZTEnumMap& map)
 {
     if (const char* name = FirstNameOf(map, value))
-        SetText(name, std::strlen(name));
+        SetText(name, Utf8CompleteLength(name, std::strlen(name)));
     return *this;
 }
 

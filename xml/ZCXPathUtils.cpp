@@ -13,6 +13,13 @@ namespace {
 constexpr unsigned kAnyDepth = 1000;
 constexpr unsigned kNextDepth = 2;
 
+// Keeps what fits of the text, cut on a character boundary as element names
+// are, so that a long name still finds the element it named.
+void AssignCut(ZCFixedStringBase& field, const char* text, std::size_t length)
+{
+    field.assign(text, static_cast<std::uint32_t>(Utf8CutLength(text, length, field.capacity())));
+}
+
 // Reads up to the stop character, at least one character; the field keeps
 // at most its capacity. Mirrors a "%[^x]" scan directive, bounded.
 bool ScanUntil(const char*& p, char stop, ZCFixedStringBase& field)
@@ -22,7 +29,7 @@ bool ScanUntil(const char*& p, char stop, ZCFixedStringBase& field)
         ++p;
     if (p == start)
         return false;
-    field.assign(start, static_cast<std::uint32_t>(p - start));
+    AssignCut(field, start, static_cast<std::size_t>(p - start));
     return true;
 }
 
@@ -57,7 +64,7 @@ int ZCXPathUtils::ParseXpathExpression(const char* path, std::vector<Step>& step
             continue;
         Step step;
         if (token.find('@') == std::string::npos) {
-            step.name.assign(token.c_str(), static_cast<std::uint32_t>(token.size()));
+            AssignCut(step.name, token.c_str(), token.size());
         } else {
             ZCFixedString<63> name;
             ZCFixedString<31> attribName;
@@ -117,6 +124,20 @@ void ZCXPathUtils::GetXPathElements2(CXMLElement* parent, unsigned index, const 
         GetXPathElements2(element, i, step, depth - 1, out);
 }
 
+void ZCXPathUtils::GetXPathElements1(const std::vector<CXMLElement*>& elements, const Step& step, unsigned depth,
+                                     std::vector<CXMLElement*>& out)
+{
+    for (CXMLElement* element : elements)
+        GetXPathElements2(element, step, depth, out);
+}
+
+void ZCXPathUtils::GetXPathElements1(const std::vector<ParentAndIndex>& elements, const Step& step, unsigned depth,
+                                     std::vector<ParentAndIndex>& out)
+{
+    for (const ParentAndIndex& at : elements)
+        GetXPathElements2(at.first, at.second, step, depth, out);
+}
+
 namespace {
 
 // Applies the steps in order: the first to the starting set at any depth, every
@@ -131,8 +152,7 @@ void SelectSteps(std::vector<ZCXPathUtils::Step>& steps, std::vector<Item> worki
             step.name.erase(0, 1);
             depth = kAnyDepth;
         }
-        for (const Item& item : working)
-            apply(item, step, depth, out);
+        apply(working, step, depth, out);
         working = out;
         depth = kNextDepth;
     }
@@ -151,9 +171,8 @@ int ZCXPathUtils::GetXPathElements(CXMLElement* root, std::vector<CXMLElement*>&
     if (root != nullptr)
         start.push_back(root);
     SelectSteps(steps, start, out,
-                [](CXMLElement* e, const Step& step, unsigned depth, std::vector<CXMLElement*>& found) {
-                    GetXPathElements2(e, step, depth, found);
-                });
+                [](const std::vector<CXMLElement*>& set, const Step& step, unsigned depth,
+                   std::vector<CXMLElement*>& found) { GetXPathElements1(set, step, depth, found); });
     return eNoErr;
 }
 
@@ -167,9 +186,8 @@ int ZCXPathUtils::GetXPathElements(CXMLElement* root, std::vector<ParentAndIndex
     if (root != nullptr && !root->GetSubElements().empty())
         start.emplace_back(root, 0u);
     SelectSteps(steps, start, out,
-                [](const ParentAndIndex& at, const Step& step, unsigned depth, std::vector<ParentAndIndex>& found) {
-                    GetXPathElements2(at.first, at.second, step, depth, found);
-                });
+                [](const std::vector<ParentAndIndex>& set, const Step& step, unsigned depth,
+                   std::vector<ParentAndIndex>& found) { GetXPathElements1(set, step, depth, found); });
     return eNoErr;
 }
 

@@ -54,7 +54,14 @@ public:
     ~CXMLElement() override;
 
     // Elements come from a pool of the library: trees are built and freed
-    // element by element, far more often than any other small object.
+    // element by element, far more often than any other small object. Freed
+    // element memory is kept for the next elements instead of going back to
+    // the heap at once: up to 32 MiB of wholly free storage stays with the
+    // library (what the elements of a document of about 5 MB take), the rest
+    // goes back to the heap. The pool is shared by all threads under one lock.
+    // Create elements with new and free them with delete (never the global
+    // forms, free() or a mix); other sizes (derived classes with members)
+    // come from the heap. Sanitizer builds use the heap alone.
     static void* operator new(std::size_t size);
     static void* operator new(std::size_t size, const std::nothrow_t&) noexcept;
     static void* operator new(std::size_t, void* place) noexcept { return place; }

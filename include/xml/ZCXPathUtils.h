@@ -28,6 +28,11 @@ public:
 
 private:
     static int ParseXpathExpression(const char* path, std::vector<Step>& steps, const char* separators);
+    // One step applied to each element of a set, matches appended in order.
+    static void GetXPathElements1(const std::vector<CXMLElement*>& elements, const Step& step, unsigned depth,
+                                  std::vector<CXMLElement*>& out);
+    static void GetXPathElements1(const std::vector<ParentAndIndex>& elements, const Step& step, unsigned depth,
+                                  std::vector<ParentAndIndex>& out);
     static void GetXPathElements2(CXMLElement* element, const Step& step, unsigned depth,
                                   std::vector<CXMLElement*>& out);
     static void GetXPathElements2(CXMLElement* parent, unsigned index, const Step& step, unsigned depth,

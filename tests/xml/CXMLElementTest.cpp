@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
 #include <cstring>
 #include <iomanip>
 #include <thread>
@@ -342,4 +344,22 @@ TEST(CXMLElement, NothrowAndPlacementConstruction)
     CXMLElement* placed = new (storage) CXMLElement("p", "");
     EXPECT_STREQ(placed->GetNameText(), "p");
     placed->~CXMLElement();
+}
+
+TEST(CXMLElement, FreedElementMemoryBeyondTheKeptBlocksGoesBackToTheHeap)
+{
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "sanitizer heaps do not report through mallinfo2";
+#endif
+    // 300 000 elements take about 65 MB of element storage; at most 32 MiB of
+    // it may stay with the library once the tree is gone.
+    const std::size_t before = mallinfo2().uordblks;
+    {
+        CXMLElement root("root", "");
+        root.GetSubElements().reserve(300000);
+        for (int i = 0; i < 300000; ++i)
+            root.push_back(new CXMLElement());
+    }
+    const std::size_t after = mallinfo2().uordblks;
+    EXPECT_LT(after, before + (std::size_t(40) << 20)) << (after - before);
 }

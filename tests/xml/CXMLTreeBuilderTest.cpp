@@ -1,6 +1,8 @@
 #include "xml/CXMLTreeBuilder.h"
+#include "files/ZCStPath.h"
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
+#include "graphicstream/FailingAllocation.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -242,6 +244,22 @@ TEST(CXMLTreeBuilder, DeclarationIsWrittenBackOnlyWhenParsedAndAlwaysAsUtf8)
     EXPECT_FALSE(writer.FormatXMLDecl(none));
 }
 
+TEST(CXMLTreeBuilder, TheLongestDeclarationIsWrittenWhole)
+{
+    // The version is kept to 31 bytes; with the encoding the declaration has
+    // 68 and must not be cut.
+    const std::string version = "1." + std::string(40, '0');
+    const std::string doc = "<?xml version=\"" + version + "\" encoding=\"UTF-8\"?><r/>";
+    CXMLElement root;
+    CXMLTreeBuilder builder(root);
+    ASSERT_EQ(builder.BuildFromSingleBuffer(doc.data(), doc.size()), eNoErr);
+    std::string out;
+    builder.WriteToString(out);
+    EXPECT_EQ(out, "<?xml version=\"" + version.substr(0, 31) + "\" encoding=\"UTF-8\"?>\r\n<r/>\n");
+    CXMLElement again;
+    EXPECT_EQ(Parse(out, again), eNoErr);
+}
+
 TEST(CXMLTreeBuilder, UnknownEncodingReadsBytesAsCodePoints)
 {
     CXMLElement root;
@@ -333,6 +351,12 @@ TEST(CXMLTreeBuilder, IdleCallbackAfterEveryPiece)
     brokenBuilder.SetIdleCallBack([](void* p) { ++*static_cast<int*>(p); }, &calls);
     EXPECT_EQ(brokenBuilder.BuildFromSingleBufferWithIdle("<r></s>", 7), eXMLParserFailed);
     EXPECT_EQ(calls, 0);
+
+    // A whole buffer whose root never ends is no document.
+    CXMLElement cut;
+    CXMLTreeBuilder cutBuilder(cut);
+    EXPECT_EQ(cutBuilder.BuildFromSingleBufferWithIdle("<r><a>", 6), eXMLParserFailed);
+    EXPECT_EQ(cut.GetError(), eXMLElementIncomplete);
 }
 
 TEST(CXMLTreeBuilder, WriteParseWriteIsStable)
@@ -351,4 +375,73 @@ TEST(CXMLTreeBuilder, WriteParseWriteIsStable)
     b2.WriteToString(w2);
     EXPECT_EQ(w1, w2);
     EXPECT_EQ(Dump(first), Dump(second));
+}
+
+TEST(CXMLTreeBuilder, FailedAllocationsAnswerACodeAndNeverThrow)
+{
+    const std::string doc =
+        "<?xml version=\"1.0\"?><r a=\"1\"><b c=\"2\" d=\"3\">some text longer than fifteen bytes<e/></b>"
+        "<f><![CDATA[raw]]></f>tail</r>";
+    const std::string dir = tolva_test::MakeTempDir("xmlalloc");
+    const FM::ZCStPath path((dir + "/out.xml").c_str());
+    CXMLElement source;
+    ASSERT_EQ(Parse(doc, source), eNoErr);
+    struct Operation {
+        const char* name;
+        int (*run)(const std::string& doc, CXMLElement& source, CXMLElement& root, const FM::ZCStPath& path, long n);
+    } operations[] = {
+        {"single buffer",
+         [](const std::string& d, CXMLElement&, CXMLElement& root, const FM::ZCStPath&, long n) {
+             CXMLTreeBuilder builder(root);
+             gs_test::FailAllocations fail(n);
+             return builder.BuildFromSingleBuffer(d.data(), d.size());
+         }},
+        {"pieces",
+         [](const std::string& d, CXMLElement&, CXMLElement& root, const FM::ZCStPath&, long n) {
+             CXMLTreeBuilder builder(root);
+             bool ended = false;
+             gs_test::FailAllocations fail(n);
+             int status = builder.BuildFromBuffer(d.data(), 20, ended);
+             return status != eNoErr ? status : builder.BuildFromBuffer(d.data() + 20, d.size() - 20, ended);
+         }},
+        {"memory block",
+         [](const std::string&, CXMLElement& source, CXMLElement&, const FM::ZCStPath&, long n) {
+             CXMLTreeBuilder writer(source);
+             Utils::ZCStMemObj out;
+             gs_test::FailAllocations fail(n);
+             return writer.WriteToZCStMemObj(out);
+         }},
+        {"data fork",
+         [](const std::string&, CXMLElement& source, CXMLElement&, const FM::ZCStPath& target, long n) {
+             CXMLTreeBuilder writer(source);
+             gs_test::FailAllocations fail(n);
+             return writer.WriteToDataFork(target);
+         }},
+        {"file", // the one written above
+         [](const std::string&, CXMLElement&, CXMLElement& root, const FM::ZCStPath& target, long n) {
+             CXMLTreeBuilder builder(root);
+             gs_test::FailAllocations fail(n);
+             return builder.BuildFromFile(target);
+         }},
+    };
+    for (const Operation& op : operations) {
+        // Fail the first, the second, ... allocation until the operation
+        // gets through: each earlier try must answer a code, not throw.
+        int result = eMemNewFailed;
+        long n = 0;
+        for (; result != eNoErr && n < 1000; ++n) {
+            CXMLElement root;
+            try {
+                result = op.run(doc, source, root, path, n);
+            } catch (...) {
+                ADD_FAILURE() << op.name << ": exception after " << n << " allocations";
+                break;
+            }
+            if (result != eNoErr) {
+                EXPECT_EQ(result, eMemNewFailed) << op.name << " " << n;
+            }
+        }
+        EXPECT_EQ(result, eNoErr) << op.name;
+        EXPECT_GT(n, 1) << op.name; // at least one allocation was made to fail
+    }
 }

@@ -82,6 +82,11 @@ TEST(XMLCrossCheck, WrittenDocumentsAreValidAndReadTheSameByPython)
     root.AddAttrib("quote", "say \"hi\" & 'bye' <now>");
     root.AddAttrib("controls", "tab\tcr\rlf\nend");
     root.AddAttrib("forged", "x\"\rID=\"evil");
+    // Written with its name cut to 31 bytes, on a character boundary.
+    std::string longAttrib(20, 'a');
+    for (int i = 0; i < 10; ++i)
+        longAttrib += "\xC3\xA9";
+    root.AddAttrib(longAttrib.c_str(), "long name");
     Child(&root, "Text", "a < b && c > d");
     Child(&root, "Unicode", "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5");
     Child(&root, "Code", "'abcd'");

@@ -10,6 +10,9 @@
 
 #include <boost/filesystem.hpp>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace TOLVA_NAMESPACE;
 using XML::CXMLElement;
 using XML::CXMLTreeBuilder;
@@ -99,4 +102,31 @@ TEST(XMLFiles, PathsInElementsAndThroughTheSerializer)
     reader.element_name("File");
     XML::SerializeXML(reader, read);
     EXPECT_TRUE(read == path);
+}
+
+TEST(XMLFiles, AFailedWriteLeavesTheOldFileWhole)
+{
+    std::string dir = tolva_test::MakeTempDir("xmlfail");
+    const std::string target = dir + "/doc.xml";
+    tolva_test::WriteFile(target, "<Old/>\n");
+    CXMLElement root("Doc", std::string(20000, 'x').c_str());
+    CXMLTreeBuilder writer(root);
+
+    // The file size limit makes the write fail part-way (also for root).
+    struct rlimit saved;
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int result = writer.WriteToDataFork(FM::ZCStPath(target.c_str()));
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+
+    EXPECT_NE(result, 0);
+    EXPECT_EQ(tolva_test::ReadFile(target), "<Old/>\n");
+    unsigned entries = 0;
+    for (auto& e : boost::filesystem::directory_iterator(dir))
+        entries += e.path().filename() == "doc.xml" ? 0 : 1;
+    EXPECT_EQ(entries, 0u); // no temporary file left behind
 }

@@ -261,10 +261,17 @@ TEST(ZCXMLSerializer, FixedStringsAreCutOnCharacterBoundaries)
     ZCFixedString<5> raw("ab\xE2\x82");
     writer.attrib_content("a", raw);
     writer.element_name("T").element_content(raw).element_end();
+    // An enumeration name cut at the map's 63 bytes likewise.
+    std::string longName(62, 'n');
+    longName += "\xC3\xA9";
+    const XML::ZTEnumMap names{{longName.c_str(), 1}};
+    int one = 1;
+    writer.element_name("E").element_content_enum(one, names).element_end();
     std::string value;
     EXPECT_TRUE(out.GetAttrib("a", value));
     EXPECT_EQ(value, "ab");
     EXPECT_EQ(out.SubElement("T")->GetText(), "ab");
+    EXPECT_EQ(out.SubElement("E")->GetText(), longName.substr(0, 62));
     EXPECT_EQ(XML::Utf8CompleteLength("a\xF0\x9F\x8E", 4), 1u);
     EXPECT_EQ(XML::Utf8CompleteLength("a\xF0\x9F\x8E\xB5", 5), 5u);
     EXPECT_EQ(XML::Utf8CompleteLength("\x80\x80", 2), 2u);

@@ -75,6 +75,14 @@ TEST(ZCXPathUtils, LongStepsAreCutNotOverflowed)
     std::string huge =
         "/" + std::string(5000, 'N') + "[@" + std::string(5000, 'A') + "=\"" + std::string(5000, 'v') + "\"]";
     EXPECT_EQ(Select(doc.root, huge.c_str()), "");
+
+    // Forty two-byte characters: the element keeps 62 bytes, and so does the step.
+    std::string wide;
+    for (int i = 0; i < 40; ++i)
+        wide += "\xC3\xA9";
+    Doc utf8("<r><" + wide + " n='wide' ID='1'/></r>");
+    EXPECT_EQ(Select(utf8.root, ("/" + wide).c_str()), "wide");
+    EXPECT_EQ(Select(utf8.root, ("/" + wide + "[@ID=\"1\"]").c_str()), "wide");
 }
 
 TEST(ZCXPathUtils, ParentAndIndexForm)
