@@ -194,14 +194,14 @@ int CProcessCodeManager::ReadProcCodeDescForComponentFromXMLTrees(TolvaComponent
 void CProcessCodeManager::FixCodeNum(int16_t resID, int code)
 {
     for (ProcessMemory::CProcCodeDesc& d : m_Descs)
-        if (d.ResID() == resID)
+        if (d.ResID_() == resID)
             d.InternalP() = uint32_t(code);
 }
 
 void CProcessCodeManager::FixIdleCodeNum(int16_t idleResID, int code)
 {
     for (ProcessMemory::CProcCodeDesc& d : m_Descs)
-        if (d.IdleResID() == idleResID)
+        if (d.IdleResID_() == idleResID)
             d.IdleInternalP() = uint32_t(code);
 }
 

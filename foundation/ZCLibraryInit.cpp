@@ -4,6 +4,7 @@
 #include "foundation/ZTErrName.h"
 #include "foundation/tlThread.h"
 #include "platform/PlatformModules.h"
+#include "platform/PlatformSystem.h"
 #include "platform/PluginViewManagerInit.h"
 
 #include <atomic>
@@ -96,9 +97,13 @@ int DllMain(ZTNativeDLLRefType* module, unsigned long reason, void*)
         g_libraryInstance = module;
         if (!g_libraryInit)
             g_libraryInit = new ZCLibraryInit(module, kLibraryOptions, "TolvaLib");
-    } else if (reason == eProcessDetach && g_libraryInit) {
-        delete g_libraryInit;
-        g_libraryInit = nullptr;
+    } else if (reason == eProcessDetach) {
+        if (g_libraryInit) {
+            delete g_libraryInit;
+            g_libraryInit = nullptr;
+        }
+        // No thread may stay in the library's code once it is unloaded.
+        Platform::StopChildReaper();
     }
     return 1;
 }

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <mutex>
 #include <poll.h>
+#include <pthread.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/resource.h>
@@ -130,6 +132,110 @@ std::string ReadSmallFile(const char* path)
     return text.str();
 }
 
+// Forgotten children are reaped by one thread that the library's shut-down
+// stops and joins, so no thread is left in library code once it is unloaded.
+// Without that thread (it could not start, it was stopped, or this is a
+// forked copy of the process) they are reaped at later spawns.
+class ChildReaper {
+public:
+    static ChildReaper& Instance();
+
+    void Add(pid_t pid)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        ReapEnded();
+        m_children.push_back(pid);
+        if (m_forked)
+            return;
+        if (!m_stopped && !m_threadRunning)
+            m_threadRunning = pthread_create(&m_thread, nullptr, &ThreadEntry, this) == 0;
+        m_wake.notify_one();
+    }
+
+    void Stop()
+    {
+        bool join = false;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_stopped = true;
+            join = m_threadRunning;
+            m_threadRunning = false;
+            if (join)
+                m_wake.notify_one();
+        }
+        if (join)
+            pthread_join(m_thread, nullptr);
+        std::lock_guard<std::mutex> guard(m_lock);
+        ReapEnded();
+    }
+
+private:
+    static void* ThreadEntry(void* self)
+    {
+        try {
+            static_cast<ChildReaper*>(self)->Run();
+        } catch (...) {
+        }
+        return nullptr;
+    }
+
+    void Run()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        while (!m_stopped) {
+            ReapEnded();
+            if (m_children.empty())
+                m_wake.wait(lock, [this] { return m_stopped || !m_children.empty(); });
+            else
+                m_wake.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_stopped; });
+        }
+    }
+
+    // Called with the lock held.
+    void ReapEnded()
+    {
+        m_children.erase(std::remove_if(m_children.begin(), m_children.end(),
+                                        [](pid_t pid) {
+                                            int status = 0;
+                                            // Gone too when someone else reaped it (ECHILD).
+                                            return WaitFor(pid, WNOHANG, status) != 0;
+                                        }),
+                         m_children.end());
+    }
+
+    ChildReaper() { pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild); }
+
+    // A forked copy has no reaper thread and none of the parent's children;
+    // its exit must not wait for the thread, nor use the condition variable
+    // that thread was waiting on.
+    static void BeforeFork() { Instance().m_lock.lock(); }
+    static void AfterForkInParent() { Instance().m_lock.unlock(); }
+    static void AfterForkInChild()
+    {
+        ChildReaper& r = Instance();
+        r.m_forked = true;
+        r.m_threadRunning = false;
+        r.m_children.clear();
+        r.m_lock.unlock();
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_wake;
+    std::vector<pid_t> m_children;
+    pthread_t m_thread{};
+    bool m_threadRunning = false;
+    bool m_stopped = false;
+    bool m_forked = false;
+};
+
+ChildReaper& ChildReaper::Instance()
+{
+    // Never destroyed: the shut-down that stops it may run after the static
+    // objects ended.
+    static ChildReaper* reaper = new ChildReaper;
+    return *reaper;
+}
+
 } // namespace
 
 int SpawnDetached(const std::vector<std::string>& argv)
@@ -141,17 +247,13 @@ int SpawnDetached(const std::vector<std::string>& argv)
     const int code = Spawn(argv, actions.get(), pid);
     if (code != 0)
         return code;
-    // The child is reaped by a thread of its own, so none stays a zombie.
-    try {
-        std::thread([pid] {
-            int status = 0;
-            WaitFor(pid, 0, status);
-        }).detach();
-    } catch (...) {
-        int status = 0;
-        WaitFor(pid, WNOHANG, status);
-    }
+    ChildReaper::Instance().Add(pid);
     return 0;
+}
+
+void StopChildReaper()
+{
+    ChildReaper::Instance().Stop();
 }
 
 int RunChildAndCapture(const std::vector<std::string>& argv, unsigned timeoutMilliseconds, std::size_t outputCap,

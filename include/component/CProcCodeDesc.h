@@ -106,10 +106,10 @@ public:
     uint32_t ExtAccessCount() const;
     bool FindWeakestProcessor(SProcessorSpec& weakest) const;
 
-    ZCFourCC& ResType() { return m_ResType; }
-    ZCFourCC ResType() const { return m_ResType; }
-    int16_t& ResID() { return m_ResID; }
-    int16_t ResID() const { return m_ResID; }
+    ZCFourCC& ResType_() { return m_ResType; }
+    ZCFourCC ResType_() const { return m_ResType; }
+    int16_t& ResID_() { return m_ResID; }
+    int16_t ResID_() const { return m_ResID; }
     const ZCFixedString<63>& GetProcessFuncName() const { return m_FunctionName; }
     void SetProcessFuncName(const char* name) { m_FunctionName = name; }
     int32_t& ProcessorFamily() { return m_Family; }
@@ -134,8 +134,8 @@ public:
     const std::vector<SExternBuffDesc>& ExternBuffDescs() const { return m_ExternBuffs; }
     std::vector<int32_t>& CyclesList() { return m_Cycles; }
     const std::vector<int32_t>& CyclesList() const { return m_Cycles; }
-    int16_t& IdleResID() { return m_IdleResID; }
-    int16_t IdleResID() const { return m_IdleResID; }
+    int16_t& IdleResID_() { return m_IdleResID; }
+    int16_t IdleResID_() const { return m_IdleResID; }
     uint32_t& IdleInternalP() { return m_IdleInternalP; }
     uint32_t IdleInternalP() const { return m_IdleInternalP; }
     bool& HasMIDIInput() { return m_HasMIDIInput; }

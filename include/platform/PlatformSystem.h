@@ -18,6 +18,10 @@ namespace Platform {
 // and error going nowhere; it is reaped when it ends, so no zombie stays.
 // 0, or the code of the spawn failure.
 TOLVA_API int SpawnDetached(const std::vector<std::string>& argv);
+// Stops and joins the thread that reaps those children and reaps the ones that
+// have ended; the library's shut-down calls it. Children still running then
+// are left to the host process; later ones are reaped at later spawns.
+TOLVA_API void StopChildReaper();
 
 struct ChildRunResult {
     int exitCode = -1;     // -23 when the child ended by a signal

@@ -107,9 +107,9 @@ TEST(ProcCodeDesc, ReadingInLayers)
         <Unknown>ignored</Unknown></D>)");
     CProcCodeDesc d;
     d.ReadFromXML(&root);
-    EXPECT_EQ(d.ResType(), ZCFourCC("ZS56"));
+    EXPECT_EQ(d.ResType_(), ZCFourCC("ZS56"));
     EXPECT_EQ(d.GetProcessFuncName(), "Proc");
-    EXPECT_EQ(d.ResID(), -12);
+    EXPECT_EQ(d.ResID_(), -12);
     EXPECT_EQ(d.InternalX(), 10u);
     EXPECT_EQ(d.MainInputs(), 2u);
     EXPECT_TRUE(d.HasMIDIInput());
@@ -126,12 +126,12 @@ TEST(ProcCodeDesc, ReadingInLayers)
     d.ReadFromXML(&layer);
     EXPECT_EQ(d.InternalX(), 11u);
     EXPECT_EQ(d.InternalY(), 20u);
-    EXPECT_EQ(d.ResID(), 33);
+    EXPECT_EQ(d.ResID_(), 33);
     EXPECT_EQ(d.ExternBuffDescs().size(), 1u);
     XML::CXMLElement idle = component_test::ParseXML(R"(<D><IdleDSPCode resID="44"/></D>)");
     d.ReadFromXML(&idle);
-    EXPECT_EQ(d.ResID(), 44);
-    EXPECT_EQ(d.IdleResID(), 7);
+    EXPECT_EQ(d.ResID_(), 44);
+    EXPECT_EQ(d.IdleResID_(), 7);
 }
 
 TEST(ProcCodeDesc, WriteAndReadBack)
@@ -139,8 +139,8 @@ TEST(ProcCodeDesc, WriteAndReadBack)
     CProcCodeDesc d = X86Description();
     d.CyclesList() = {1000, -1, 0, 400, -1, 77, -1};
     d.SetProcessFuncName("Proc");
-    d.ResType() = ZCFourCC("ZS56");
-    d.ResID() = -3;
+    d.ResType_() = ZCFourCC("ZS56");
+    d.ResID_() = -3;
     d.TotalInputs() = 4;
     d.SideChainInputs() = 2;
     d.HasMIDIInput() = true;
@@ -170,7 +170,7 @@ TEST(DSPRequirements, FillAndCompare)
     CProcCodeDesc d = X86Description();
     d.TotalInputs() = 3;
     d.SideChainInputs() = 1;
-    d.ResID() = -5;
+    d.ResID_() = -5;
     SDSPReqRes out(SProcessorSpec(1, 1));
     out.ExternBuffs.push_back(ProcessMemory::sEXT_BUFF{});
     d.DSPReqResForSpecificProcessor(SProcessorSpec(3, 2), out);

@@ -109,8 +109,8 @@ TEST_F(ProcessCodeManagerTest, LayersThenFinalWithResBase)
     EXPECT_EQ(d.ProcessorFamily(), ex86Family);
     EXPECT_EQ(d.InternalX(), 4u);
     EXPECT_EQ(d.InternalY(), 9u);
-    EXPECT_EQ(d.ResID(), -100);
-    EXPECT_EQ(d.IdleResID(), 5);
+    EXPECT_EQ(d.ResID_(), -100);
+    EXPECT_EQ(d.IdleResID_(), 5);
     EXPECT_EQ(d.CyclesList(), (std::vector<int32_t>{100, -1, -1, -1, 40}));
     ASSERT_EQ(d.ExternBuffDescs().size(), 1u);
     EXPECT_EQ(manager.GetComponentInfo().componentSubType, ZCFourCC("abcd"));

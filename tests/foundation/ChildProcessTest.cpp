@@ -1,3 +1,4 @@
+#include "foundation/ZCLibraryInit.h"
 #include "foundation/ZCRunCommandLine.h"
 #include "foundation/ZTErrName.h"
 
@@ -38,6 +39,17 @@ int CountZombieChildren()
     }
     closedir(proc);
     return zombies;
+}
+
+int ThreadCount()
+{
+    int threads = 0;
+    if (DIR* tasks = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(tasks))
+            threads += e->d_name[0] != '.';
+        closedir(tasks);
+    }
+    return threads;
 }
 
 } // namespace
@@ -119,4 +131,45 @@ TEST(ChildProcess, ForgottenChildrenLeaveNoZombies)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(CountZombieChildren(), 0);
     EXPECT_EQ(run.GetReturnValue(), -1);
+}
+
+TEST(ChildProcessDeathTest, ShutDownJoinsTheReaperOfForgottenChildren)
+{
+    // A fresh process, so that the thread count is this test's alone.
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const int before = ThreadCount();
+            Utils::ZCRunCommandLine run;
+            run.RunWithOptions("/bin/true", {}, 0, false, false);
+            run.RunWithOptions("/bin/sleep", {"1"}, 0, false, false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            // A sanitizer may add a thread of its own when the first one starts.
+            const int during = ThreadCount();
+            const bool reaping = during > before && CountZombieChildren() == 0;
+            // What unloading the library runs: no thread may stay in its code,
+            // although a forgotten child still runs.
+            DllMain(LibraryInstance(), eProcessDetach, nullptr);
+            const bool joined = ThreadCount() == during - 1;
+            std::exit(!reaping ? 2 : !joined ? 3 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
+}
+
+TEST(ChildProcessDeathTest, ForkedCopyEndsWithoutWaitingForTheReaper)
+{
+    Utils::ZCRunCommandLine run;
+    ASSERT_EQ(run.RunWithOptions("/bin/sleep", {"0.2"}, 0, false, false), eNoErr); // the reaper runs now
+    EXPECT_EXIT(
+        {
+            alarm(10); // a wait for the parent's thread would hang here
+            Utils::ZCRunCommandLine inChild;
+            const int started = inChild.RunWithOptions("/bin/true", {}, 0, false, false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            DllMain(LibraryInstance(), eProcessDetach, nullptr); // reaps what has ended
+            std::exit(started == eNoErr && CountZombieChildren() == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
