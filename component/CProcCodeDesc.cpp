@@ -1,5 +1,7 @@
 #include "component/CProcCodeDesc.h"
 
+#include "component/ComponentXML.h"
+
 #include "xml/CXMLElement.h"
 #include "xml/XMLValueConversions.h"
 
@@ -16,12 +18,12 @@ bool Named(const CXMLElement* e, const char* name)
 
 void AppendText(CXMLElement* parent, const char* name, const char* text)
 {
-    parent->push_back(new CXMLElement(name, text));
+    Detail::Adopt(parent, new CXMLElement(name, text));
 }
 
 template <class T> void AppendNumber(CXMLElement* parent, const char* name, T value)
 {
-    parent->push_back(new CXMLElement(name, ZCFixedString<31>(value).c_str()));
+    Detail::Adopt(parent, new CXMLElement(name, ZCFixedString<31>(value).c_str()));
 }
 
 } // namespace
@@ -91,15 +93,16 @@ void CProcCodeDesc::SExternBuffDesc::ReadFromXML(const CXMLElement* element)
 
 CXMLElement* CProcCodeDesc::SExternBuffDesc::WriteToXML(CXMLElement* element) const
 {
-    AppendText(element, "memSpace", memSpace.Text().c_str());
-    AppendNumber(element, "theSize", theSize);
-    AppendNumber(element, "accessCount", accessCount);
-    if (flags & eCyclic)
-        AppendText(element, "cyclic", "");
-    if (flags & eDRAM)
-        AppendText(element, "DRAM", "");
-    AppendNumber(element, "memAlign", memAlign);
-    return element;
+    return Detail::WriteGuarded(element, [&] {
+        AppendText(element, "memSpace", memSpace.Text().c_str());
+        AppendNumber(element, "theSize", theSize);
+        AppendNumber(element, "accessCount", accessCount);
+        if (flags & eCyclic)
+            AppendText(element, "cyclic", "");
+        if (flags & eDRAM)
+            AppendText(element, "DRAM", "");
+        AppendNumber(element, "memAlign", memAlign);
+    });
 }
 
 void CProcCodeDesc::ReadCanRunOn(const CXMLElement* element)
@@ -123,81 +126,86 @@ void CProcCodeDesc::ReadFromXML(const CXMLElement* element)
 {
     if (element == nullptr)
         return;
-    bool externalSeen = false;
-    for (const CXMLElement* sub : *element) {
-        if (Named(sub, "resType")) {
-            XML::ReadFromXML_ZCFourCC(sub, m_ResType);
-        } else if (Named(sub, "ProcessFunctionName")) {
-            m_FunctionName = sub->GetText().c_str();
-        } else if (Named(sub, "resID")) {
-            XML::ReadFromXML_Int(sub, m_ResID);
-        } else if (Named(sub, "States")) {
-            XML::ReadFromXML_Int(sub, m_InternalX);
-        } else if (Named(sub, "Coefs")) {
-            XML::ReadFromXML_Int(sub, m_InternalY);
-        } else if (Named(sub, "NumInputs")) {
-            XML::ReadFromXML_Int(sub, m_TotalInputs);
-        } else if (Named(sub, "InternalP")) {
-            XML::ReadFromXML_Int(sub, m_InternalP);
-        } else if (Named(sub, "NumSideChainInputs")) {
-            XML::ReadFromXML_Int(sub, m_SideChainInputs);
-        } else if (Named(sub, "NumOutputs")) {
-            XML::ReadFromXML_Int(sub, m_Outputs);
-        } else if (Named(sub, "ProcessorFamily")) {
-            m_Family = NameToProcessorFamily(sub->GetText().c_str());
-        } else if (Named(sub, "MaxSampleRate")) {
-            XML::ReadFromXML_Int(sub, m_MaxSampleRate);
-        } else if (Named(sub, "MIDIInput")) {
-            XML::ReadFromXML_Bool(sub, m_HasMIDIInput);
-        } else if (Named(sub, "CanRunOn")) {
-            ReadCanRunOn(sub);
-        } else if (Named(sub, "ExternalReq")) {
-            // The first one of a read replaces the list of an earlier layer.
-            if (!externalSeen)
-                m_ExternBuffs.clear();
-            externalSeen = true;
-            SExternBuffDesc desc;
-            desc.ReadFromXML(sub);
-            m_ExternBuffs.push_back(desc);
-        } else if (Named(sub, "IdleCodeResID")) {
-            XML::ReadFromXML_Int(sub, m_IdleResID);
-        } else if (Named(sub, "IdleInternalP")) {
-            XML::ReadFromXML_Int(sub, m_IdleInternalP);
-        } else if (Named(sub, "DSPCode") || Named(sub, "IdleDSPCode")) {
-            sub->GetAttrib("resID", m_ResID);
+    // Without memory what was read so far stays.
+    Detail::NoThrowCode([&] {
+        bool externalSeen = false;
+        for (const CXMLElement* sub : *element) {
+            if (Named(sub, "resType")) {
+                XML::ReadFromXML_ZCFourCC(sub, m_ResType);
+            } else if (Named(sub, "ProcessFunctionName")) {
+                m_FunctionName = sub->GetText().c_str();
+            } else if (Named(sub, "resID")) {
+                XML::ReadFromXML_Int(sub, m_ResID);
+            } else if (Named(sub, "States")) {
+                XML::ReadFromXML_Int(sub, m_InternalX);
+            } else if (Named(sub, "Coefs")) {
+                XML::ReadFromXML_Int(sub, m_InternalY);
+            } else if (Named(sub, "NumInputs")) {
+                XML::ReadFromXML_Int(sub, m_TotalInputs);
+            } else if (Named(sub, "InternalP")) {
+                XML::ReadFromXML_Int(sub, m_InternalP);
+            } else if (Named(sub, "NumSideChainInputs")) {
+                XML::ReadFromXML_Int(sub, m_SideChainInputs);
+            } else if (Named(sub, "NumOutputs")) {
+                XML::ReadFromXML_Int(sub, m_Outputs);
+            } else if (Named(sub, "ProcessorFamily")) {
+                m_Family = NameToProcessorFamily(sub->GetText().c_str());
+            } else if (Named(sub, "MaxSampleRate")) {
+                XML::ReadFromXML_Int(sub, m_MaxSampleRate);
+            } else if (Named(sub, "MIDIInput")) {
+                XML::ReadFromXML_Bool(sub, m_HasMIDIInput);
+            } else if (Named(sub, "CanRunOn")) {
+                ReadCanRunOn(sub);
+            } else if (Named(sub, "ExternalReq")) {
+                // The first one of a read replaces the list of an earlier layer.
+                if (!externalSeen)
+                    m_ExternBuffs.clear();
+                externalSeen = true;
+                SExternBuffDesc desc;
+                desc.ReadFromXML(sub);
+                m_ExternBuffs.push_back(desc);
+            } else if (Named(sub, "IdleCodeResID")) {
+                XML::ReadFromXML_Int(sub, m_IdleResID);
+            } else if (Named(sub, "IdleInternalP")) {
+                XML::ReadFromXML_Int(sub, m_IdleInternalP);
+            } else if (Named(sub, "DSPCode") || Named(sub, "IdleDSPCode")) {
+                sub->GetAttrib("resID", m_ResID);
+            }
         }
-    }
+        return eNoErr;
+    });
 }
 
 CXMLElement* CProcCodeDesc::WriteToXML(CXMLElement* element) const
 {
-    AppendText(element, "resType", m_ResType.Text().c_str());
-    AppendText(element, "ProcessFunctionName", m_FunctionName.c_str());
-    AppendNumber(element, "resID", m_ResID);
-    AppendNumber(element, "IdleCodeResID", m_IdleResID);
-    AppendText(element, "ProcessorFamily", ProcessorFamilyName(m_Family));
-    AppendNumber(element, "States", m_InternalX);
-    AppendNumber(element, "Coefs", m_InternalY);
-    AppendNumber(element, "InternalP", m_InternalP);
-    AppendNumber(element, "IdleInternalP", m_IdleInternalP);
-    AppendNumber(element, "NumInputs", m_TotalInputs);
-    AppendNumber(element, "NumSideChainInputs", m_SideChainInputs);
-    AppendNumber(element, "NumOutputs", m_Outputs);
-    AppendNumber(element, "MaxSampleRate", m_MaxSampleRate);
-    element->push_back(new CXMLElement("MIDIInput", m_HasMIDIInput));
-    for (std::size_t i = 0; i < m_Cycles.size(); ++i) {
-        const SProcessorSpec spec(m_Family, EProcessorSpecific(i));
-        if (m_Cycles[i] == -1 || !spec.IsValidSpecific())
-            continue;
-        auto* canRun = new CXMLElement("CanRunOn", "");
-        AppendText(canRun, "ProcessorSpecific", ProcessorSpecificName(spec));
-        if (m_Cycles[i] != 0)
-            AppendNumber(canRun, "CycleCount", m_Cycles[i]);
-        element->push_back(canRun);
-    }
-    for (const SExternBuffDesc& desc : m_ExternBuffs)
-        element->push_back(desc.WriteToXML(new CXMLElement("ExternalReq", "")));
-    return element;
+    return Detail::WriteGuarded(element, [&] {
+        AppendText(element, "resType", m_ResType.Text().c_str());
+        AppendText(element, "ProcessFunctionName", m_FunctionName.c_str());
+        AppendNumber(element, "resID", m_ResID);
+        AppendNumber(element, "IdleCodeResID", m_IdleResID);
+        AppendText(element, "ProcessorFamily", ProcessorFamilyName(m_Family));
+        AppendNumber(element, "States", m_InternalX);
+        AppendNumber(element, "Coefs", m_InternalY);
+        AppendNumber(element, "InternalP", m_InternalP);
+        AppendNumber(element, "IdleInternalP", m_IdleInternalP);
+        AppendNumber(element, "NumInputs", m_TotalInputs);
+        AppendNumber(element, "NumSideChainInputs", m_SideChainInputs);
+        AppendNumber(element, "NumOutputs", m_Outputs);
+        AppendNumber(element, "MaxSampleRate", m_MaxSampleRate);
+        Detail::Adopt(element, new CXMLElement("MIDIInput", m_HasMIDIInput));
+        for (std::size_t i = 0; i < m_Cycles.size(); ++i) {
+            const SProcessorSpec spec(m_Family, EProcessorSpecific(i));
+            if (m_Cycles[i] == -1 || !spec.IsValidSpecific())
+                continue;
+            std::unique_ptr<CXMLElement> canRun(new CXMLElement("CanRunOn", ""));
+            AppendText(canRun.get(), "ProcessorSpecific", ProcessorSpecificName(spec));
+            if (m_Cycles[i] != 0)
+                AppendNumber(canRun.get(), "CycleCount", m_Cycles[i]);
+            Detail::Adopt(element, canRun.release());
+        }
+        for (const SExternBuffDesc& desc : m_ExternBuffs)
+            Detail::AddWritten(element, "ExternalReq", [&](CXMLElement* e) { return desc.WriteToXML(e); });
+    });
 }
 
 bool CProcCodeDesc::operator==(const CProcCodeDesc& o) const

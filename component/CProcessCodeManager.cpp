@@ -1,5 +1,6 @@
 #include "component/CProcessCodeManager.h"
 
+#include "component/ComponentXML.h"
 #include "files/ZCResKey.h"
 #include "files/ZCStRes.h"
 #include "foundation/ZTErrName.h"
@@ -127,17 +128,19 @@ bool CProcessCodeManager::operator==(const CProcessCodeManager& other) const
 
 int CProcessCodeManager::ReadProcCodeDescForComponent(TolvaComponentInfo& info, RM::ZCResContainerUser& user)
 {
-    std::unique_ptr<CXMLElement> first, second;
-    int code = GetFilteredCopy(user, 1000, first);
-    if (code != eNoErr)
+    return Detail::NoThrowCode([&] {
+        std::unique_ptr<CXMLElement> first, second;
+        int code = GetFilteredCopy(user, 1000, first);
+        if (code != eNoErr)
+            return code;
+        code = GetFilteredCopy(user, 1001, second);
+        if (code != eNoErr)
+            return code;
+        code = ReadProcCodeDescForComponentFromXMLTrees(info, *first, *second);
+        if (code == eNoErr)
+            m_Info = info;
         return code;
-    code = GetFilteredCopy(user, 1001, second);
-    if (code != eNoErr)
-        return code;
-    code = ReadProcCodeDescForComponentFromXMLTrees(info, *first, *second);
-    if (code == eNoErr)
-        m_Info = info;
-    return code;
+    });
 }
 
 int CProcessCodeManager::ReadProcCodeDescForComponentFromXMLTrees(TolvaComponentInfo& info, CXMLElement& first,
@@ -145,50 +148,52 @@ int CProcessCodeManager::ReadProcCodeDescForComponentFromXMLTrees(TolvaComponent
 {
     if (!second.IsValid())
         return eNoErr;
-    CXMLElement subComponents("SubComponentList", ""), descriptions("ProcessCodeDescriptionList", "");
-    for (CXMLElement* tree : {&first, &second}) {
-        if (!tree->IsValid())
-            continue;
-        XML::MoveChildElementsByName(tree, &subComponents, "SubComponent");
-        XML::MoveChildElementsByName(tree, &descriptions, "ProcessCodeDescription");
-    }
-    const ZCFixedString<4> subType = info.componentSubType.Text();
-    const ZCFixedString<4> type = info.componentType.Text();
-    KeepOnly(subComponents, [&](const CXMLElement& s) {
-        return HasChildWithText(s, "SubComponentType", MatchCodeTextWithWildcards, subType.c_str());
+    return Detail::NoThrowCode([&] {
+        CXMLElement subComponents("SubComponentList", ""), descriptions("ProcessCodeDescriptionList", "");
+        for (CXMLElement* tree : {&first, &second}) {
+            if (!tree->IsValid())
+                continue;
+            XML::MoveChildElementsByName(tree, &subComponents, "SubComponent");
+            XML::MoveChildElementsByName(tree, &descriptions, "ProcessCodeDescription");
+        }
+        const ZCFixedString<4> subType = info.componentSubType.Text();
+        const ZCFixedString<4> type = info.componentType.Text();
+        KeepOnly(subComponents, [&](const CXMLElement& s) {
+            return HasChildWithText(s, "SubComponentType", MatchCodeTextWithWildcards, subType.c_str());
+        });
+        CXMLElement matches("ProcessCodeMatchList", "");
+        MoveChildrenOfAll(subComponents, matches, "ProcessCodeMatch");
+        KeepOnly(matches, [&](const CXMLElement& m) { return HasChildWithText(m, "thng", Equal, type.c_str()); });
+
+        CXMLElement layerIDs("tempProcessDescriptionIDs", ""), finalIDs("finalProcessDescriptionIDs", "");
+        MoveChildrenOfAll(matches, layerIDs, "ProcessCodeDescriptionID");
+        CXMLElement::SubElementVec& ids = layerIDs.GetSubElements();
+        std::size_t kept = 0;
+        for (CXMLElement* id : ids) {
+            std::string final;
+            if (id->GetAttrib("final", final) && final == "yes")
+                finalIDs.push_back(id);
+            else
+                ids[kept++] = id;
+        }
+        ids.resize(kept);
+
+        CXMLElement layers("tempProcessCodeDescriptionList", ""), finals("finalProcessCodeDescriptionList", "");
+        MoveDescriptionsByID(layerIDs, descriptions, layers);
+        MoveDescriptionsByID(finalIDs, descriptions, finals);
+        ReplaceResBase(layers, m_ResBase);
+        ReplaceResBase(finals, m_ResBase);
+
+        ProcessMemory::CProcCodeDesc base;
+        for (const CXMLElement* layer : layers)
+            base.ReadFromXML(layer);
+        for (const CXMLElement* final : finals) {
+            ProcessMemory::CProcCodeDesc desc(base);
+            desc.ReadFromXML(final);
+            m_Descs.push_back(desc);
+        }
+        return eNoErr;
     });
-    CXMLElement matches("ProcessCodeMatchList", "");
-    MoveChildrenOfAll(subComponents, matches, "ProcessCodeMatch");
-    KeepOnly(matches, [&](const CXMLElement& m) { return HasChildWithText(m, "thng", Equal, type.c_str()); });
-
-    CXMLElement layerIDs("tempProcessDescriptionIDs", ""), finalIDs("finalProcessDescriptionIDs", "");
-    MoveChildrenOfAll(matches, layerIDs, "ProcessCodeDescriptionID");
-    CXMLElement::SubElementVec& ids = layerIDs.GetSubElements();
-    std::size_t kept = 0;
-    for (CXMLElement* id : ids) {
-        std::string final;
-        if (id->GetAttrib("final", final) && final == "yes")
-            finalIDs.push_back(id);
-        else
-            ids[kept++] = id;
-    }
-    ids.resize(kept);
-
-    CXMLElement layers("tempProcessCodeDescriptionList", ""), finals("finalProcessCodeDescriptionList", "");
-    MoveDescriptionsByID(layerIDs, descriptions, layers);
-    MoveDescriptionsByID(finalIDs, descriptions, finals);
-    ReplaceResBase(layers, m_ResBase);
-    ReplaceResBase(finals, m_ResBase);
-
-    ProcessMemory::CProcCodeDesc base;
-    for (const CXMLElement* layer : layers)
-        base.ReadFromXML(layer);
-    for (const CXMLElement* final : finals) {
-        ProcessMemory::CProcCodeDesc desc(base);
-        desc.ReadFromXML(final);
-        m_Descs.push_back(desc);
-    }
-    return eNoErr;
 }
 
 void CProcessCodeManager::FixCodeNum(int16_t resID, int code)
@@ -265,30 +270,38 @@ void CProcessCodeManager::GetExternalMemoryName(unsigned index, ZCFixedStringBas
 
 void CProcessCodeManager::SetExternalMemoryName(unsigned index, const char* name)
 {
-    m_ExternalNames[index] = name != nullptr ? name : "";
+    Detail::NoThrowCode([&] {
+        m_ExternalNames[index] = name != nullptr ? name : "";
+        return eNoErr;
+    });
 }
 
 void CProcessCodeManager::ReadFromXML(const CXMLElement* element)
 {
     if (element == nullptr)
         return;
-    for (const CXMLElement* sub : *element) {
-        if (sub->GetName() == "resBase") {
-            XML::ReadFromXML_Int(sub, m_ResBase);
-        } else if (sub->GetName() == "ProcessCodeDescription") {
-            ProcessMemory::CProcCodeDesc desc;
-            desc.ReadFromXML(sub);
-            m_Descs.push_back(desc);
+    // Without memory the descriptions read so far stay.
+    Detail::NoThrowCode([&] {
+        for (const CXMLElement* sub : *element) {
+            if (sub->GetName() == "resBase") {
+                XML::ReadFromXML_Int(sub, m_ResBase);
+            } else if (sub->GetName() == "ProcessCodeDescription") {
+                ProcessMemory::CProcCodeDesc desc;
+                desc.ReadFromXML(sub);
+                m_Descs.push_back(desc);
+            }
         }
-    }
+        return eNoErr;
+    });
 }
 
 CXMLElement* CProcessCodeManager::WriteToXML(CXMLElement* element) const
 {
-    element->push_back(new CXMLElement("resBase", ZCFixedString<15>(m_ResBase).c_str()));
-    for (const ProcessMemory::CProcCodeDesc& d : m_Descs)
-        element->push_back(d.WriteToXML(new CXMLElement("ProcessCodeDescription", "")));
-    return element;
+    return Detail::WriteGuarded(element, [&] {
+        Detail::Adopt(element, new CXMLElement("resBase", ZCFixedString<15>(m_ResBase).c_str()));
+        for (const ProcessMemory::CProcCodeDesc& d : m_Descs)
+            Detail::AddWritten(element, "ProcessCodeDescription", [&](CXMLElement* e) { return d.WriteToXML(e); });
+    });
 }
 
 TOLVA_END_NAMESPACE

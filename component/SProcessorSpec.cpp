@@ -1,5 +1,6 @@
 #include "component/SProcessorSpec.h"
 
+#include "component/ComponentXML.h"
 #include "xml/CXMLElement.h"
 
 #include <cstring>
@@ -115,9 +116,10 @@ void ReadFromXML_SProcessorSpec(const XML::CXMLElement* element, SProcessorSpec&
 
 XML::CXMLElement* WriteToXML_SProcessorSpec(const SProcessorSpec& spec, XML::CXMLElement* element)
 {
-    element->push_back(new XML::CXMLElement("family", ProcessorFamilyName(spec)));
-    element->push_back(new XML::CXMLElement("specific", ProcessorSpecificName(spec)));
-    return element;
+    return Detail::WriteGuarded(element, [&] {
+        Detail::Adopt(element, new XML::CXMLElement("family", ProcessorFamilyName(spec)));
+        Detail::Adopt(element, new XML::CXMLElement("specific", ProcessorSpecificName(spec)));
+    });
 }
 
 TOLVA_END_NAMESPACE

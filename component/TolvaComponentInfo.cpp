@@ -3,6 +3,7 @@
 #include "files/RMResourceManager.h"
 #include "files/ZCStRes.h"
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
 #include "platform/PlatformConstants.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLMaps.h"
@@ -72,30 +73,32 @@ private:
 
 int ReadVersions(RM::ZCResContainerUser& user, const ZCResKey& key, TolvaComponentInfo& info, bool internalRequired)
 {
-    XML::CXMLElement* root = nullptr;
-    const int code = GetXMLResource(user, key, root);
-    if (code != eNoErr)
-        return code;
-    const XML::CMapNames names(root);
-    struct Wanted {
-        const char* name;
-        ZCVersion* version;
-        bool required;
-    } wanted[] = {{"APIVersion", &info.pluginAPIVersion, true},
-                  {"InternalVersion", &info.pluginInternalVersion, internalRequired},
-                  {"PluginExternalVersion", &info.pluginExternalVersion, true}};
-    for (const Wanted& w : wanted) {
-        XML::CXMLElement* element = names.FindElement(w.name);
-        if (element == nullptr) {
-            if (w.required)
-                return eXMLElementMissing;
-            continue;
+    return Detail::NoThrowCode([&] {
+        XML::CXMLElement* root = nullptr;
+        const int code = GetXMLResource(user, key, root);
+        if (code != eNoErr)
+            return code;
+        const XML::CMapNames names(root);
+        struct Wanted {
+            const char* name;
+            ZCVersion* version;
+            bool required;
+        } wanted[] = {{"APIVersion", &info.pluginAPIVersion, true},
+                      {"InternalVersion", &info.pluginInternalVersion, internalRequired},
+                      {"PluginExternalVersion", &info.pluginExternalVersion, true}};
+        for (const Wanted& w : wanted) {
+            XML::CXMLElement* element = names.FindElement(w.name);
+            if (element == nullptr) {
+                if (w.required)
+                    return eXMLElementMissing;
+                continue;
+            }
+            w.version->ReadFromXML(element);
         }
-        w.version->ReadFromXML(element);
-    }
-    if (XML::CXMLElement* vendor = names.FindElement("VendorName"))
-        info.vendorName = vendor->GetText().c_str();
-    return eNoErr;
+        if (XML::CXMLElement* vendor = names.FindElement("VendorName"))
+            info.vendorName = vendor->GetText().c_str();
+        return eNoErr;
+    });
 }
 
 int DisposeFilteredTree(void* object, void*)
@@ -186,15 +189,20 @@ void Read_TolvaComponentInfo_FromXML(XML::CXMLElement* element, TolvaComponentIn
 {
     if (element == nullptr)
         return;
-    ComponentInfoXML(info).ReadFromXML(element);
+    Detail::NoThrowCode([&] {
+        ComponentInfoXML(info).ReadFromXML(element);
+        return eNoErr;
+    });
 }
 
 XML::CXMLElement* Write_TolvaComponentInfo_ToXML(const TolvaComponentInfo& info, XML::CXMLElement* element)
 {
     if (element == nullptr)
         return nullptr;
-    TolvaComponentInfo copy(info);
-    return ComponentInfoXML(copy).WriteToXML(element);
+    return Detail::NoThrow<XML::CXMLElement*>(nullptr, [&] {
+        TolvaComponentInfo copy(info);
+        return ComponentInfoXML(copy).WriteToXML(element);
+    });
 }
 
 int GetPluginVersionsFromXInfResource(RM::ZCResContainerUser& user, const ZCResKey& key, TolvaComponentInfo& info)
@@ -283,10 +291,15 @@ int GetAndFilterXMLResourceByComponentInfo(ZTResContainerType* container, const 
     int code = GetXMLResource(container, key, plain, plainResource);
     if (code != eNoErr)
         return code;
-    std::unique_ptr<XML::CXMLElement> copy(new (std::nothrow) XML::CXMLElement(*plain));
+    std::unique_ptr<XML::CXMLElement> copy;
+    // The copy of the tree allocates as well, not only its root.
+    code = Detail::NoThrowCode([&] {
+        copy.reset(new XML::CXMLElement(*plain));
+        return eNoErr;
+    });
     RM::ReleaseResource(plainResource);
-    if (!copy)
-        return eMemNewFailed;
+    if (code != eNoErr)
+        return code;
     FilterXMLByComponentInfo(info, *copy);
     code = RM::AddResource(container, filteredKey, copy.get(), 1, resource, &kFilteredTreeFuncs);
     if (code != eNoErr) {
@@ -302,10 +315,18 @@ int GetAndFilterXMLResourceByComponentInfo(RM::ZCResContainerUser& user, const Z
 {
     ZTResContainerType** container = user.ResourceContainer();
     ZTResourceType* resource = nullptr;
-    const int code =
-        GetAndFilterXMLResourceByComponentInfo(container ? *container : nullptr, key, info, element, resource);
-    if (code == eNoErr)
+    int code = GetAndFilterXMLResourceByComponentInfo(container ? *container : nullptr, key, info, element, resource);
+    if (code != eNoErr)
+        return code;
+    // A resource the user cannot remember would never be released.
+    code = Detail::NoThrowCode([&] {
         user.remember_loaded_resource(resource);
+        return eNoErr;
+    });
+    if (code != eNoErr) {
+        RM::ReleaseResource(resource);
+        element = nullptr;
+    }
     return code;
 }
 
@@ -316,13 +337,15 @@ int GetArtistAndTolvaLibWithPhase(RM::ZCResContainerUser& user, const ZCResKey& 
     const int code = GetXMLResource(user, key, root);
     if (code != eNoErr)
         return code;
-    for (const XML::CXMLElement* sub : *root) {
-        if (sub->GetName() == "ArtistDlls")
-            artistDlls = sub->GetText();
-        else if (sub->GetName() == "TolvShellsBaseName")
-            shellsBaseName = sub->GetText();
-    }
-    return code;
+    return Detail::NoThrowCode([&] {
+        for (const XML::CXMLElement* sub : *root) {
+            if (sub->GetName() == "ArtistDlls")
+                artistDlls = sub->GetText();
+            else if (sub->GetName() == "TolvShellsBaseName")
+                shellsBaseName = sub->GetText();
+        }
+        return code;
+    });
 }
 
 TOLVA_END_NAMESPACE

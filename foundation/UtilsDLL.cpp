@@ -2,6 +2,7 @@
 
 #include "files/ZCStPath.h"
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
 #include "platform/PlatformModules.h"
 
 #include <map>
@@ -56,10 +57,20 @@ int TryLoadDLL(const FM::ZCStPath& path, ZTNativeDLLRefType*& out)
     out = nullptr;
     // The loader adds no default extension, so the path goes as it is.
     int code = eNoErr;
-    void* handle = Platform::ModuleLoad(path.GetNativePathString().c_str(), code);
+    void* handle = nullptr;
+    if (int err = Detail::NoThrowCode([&] {
+            handle = Platform::ModuleLoad(path.GetNativePathString().c_str(), code);
+            if (handle)
+                CountLoad(handle, +1);
+            return eNoErr;
+        })) {
+        // Loaded but not counted: nobody would ever release it.
+        if (handle)
+            Platform::ModuleUnload(handle);
+        return err;
+    }
     if (!handle)
         return code;
-    CountLoad(handle, +1);
     out = AsHandle(handle);
     return eNoErr;
 }
@@ -110,22 +121,24 @@ int GetNativeDLLRefOfFunction(const void* address, ZTNativeDLLRefType*& out)
 
 int GetPathToOpenDLL(ZTNativeDLLRefType* handle, FM::ZCStPath& path)
 {
-    std::string text;
-    if (Platform::ModuleFilePath(handle, text))
-        path = FM::ZCStPath(text.c_str());
-    else
-        path.Clear();
-    return eNoErr;
+    path.Clear();
+    return Detail::NoThrowCode([&] {
+        std::string text;
+        if (Platform::ModuleFilePath(handle, text))
+            path = FM::ZCStPath(text.c_str());
+        return eNoErr;
+    });
 }
 
 int GetPathToCurrentApplication(FM::ZCStPath& path)
 {
-    const std::string text = Platform::ExecutableFilePath();
-    if (text.empty())
-        path.Clear();
-    else
-        path = FM::ZCStPath(text.c_str());
-    return eNoErr;
+    path.Clear();
+    return Detail::NoThrowCode([&] {
+        const std::string text = Platform::ExecutableFilePath();
+        if (!text.empty())
+            path = FM::ZCStPath(text.c_str());
+        return eNoErr;
+    });
 }
 
 int GetDLLRetainCount(ZTNativeDLLRefType* handle)
@@ -138,21 +151,25 @@ int GetDLLRetainCount(ZTNativeDLLRefType* handle)
 
 ZCStDllSearchDirectory::ZCStDllSearchDirectory(const FM::ZCStPath& folder, const char* subPath)
 {
-    FM::ZCStPath joined(folder);
-    std::string rest = subPath ? subPath : "";
-    for (char& ch : rest)
-        if (ch == '\\')
-            ch = '/';
-    size_t start = 0;
-    while (start <= rest.size()) {
-        size_t end = rest.find('/', start);
-        if (end == std::string::npos)
-            end = rest.size();
-        if (end > start)
-            joined.Append(rest.substr(start, end - start).c_str());
-        start = end + 1;
-    }
-    Platform::SetLibrarySearchFolder(joined.IsValid() ? joined.GetNativePathString().c_str() : "");
+    // Without memory no search folder is set, as for a folder that is not valid.
+    Detail::NoThrowCode([&] {
+        FM::ZCStPath joined(folder);
+        std::string rest = subPath ? subPath : "";
+        for (char& ch : rest)
+            if (ch == '\\')
+                ch = '/';
+        size_t start = 0;
+        while (start <= rest.size()) {
+            size_t end = rest.find('/', start);
+            if (end == std::string::npos)
+                end = rest.size();
+            if (end > start)
+                joined.Append(rest.substr(start, end - start).c_str());
+            start = end + 1;
+        }
+        Platform::SetLibrarySearchFolder(joined.IsValid() ? joined.GetNativePathString().c_str() : "");
+        return eNoErr;
+    });
 }
 
 ZCStDllSearchDirectory::~ZCStDllSearchDirectory()

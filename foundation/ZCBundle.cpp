@@ -6,6 +6,7 @@
 #include "foundation/ZTErrName.h"
 
 #include <cstring>
+#include <new>
 
 TOLVA_BEGIN_NAMESPACE
 namespace Utils {
@@ -60,9 +61,12 @@ int ZCBundle::Load(const FM::ZCStPath& bundle)
     int status;
     m_loadedThroughDictionary = false;
     if (m_useCaching) {
-        m_dictionary = std::make_unique<ZCInnerProcessDictionaryClient>(&CreateBundleItem, &DisposeBundleItem,
-                                                                        reinterpret_cast<intptr_t>(this));
-        if (m_dictionary->GetError() == eSomeThingNotInitailzed) {
+        m_dictionary.reset(new (std::nothrow) ZCInnerProcessDictionaryClient(&CreateBundleItem, &DisposeBundleItem,
+                                                                             reinterpret_cast<intptr_t>(this)));
+        if (!m_dictionary || m_dictionary->GetError() == eMemNewFailed) {
+            m_dictionary.reset();
+            status = eMemNewFailed;
+        } else if (m_dictionary->GetError() == eSomeThingNotInitailzed) {
             // No dictionary module in this installation: the module is loaded
             // for this object alone.
             m_dictionary.reset();

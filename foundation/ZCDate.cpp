@@ -59,7 +59,7 @@ ZCDate::ZCDate()
 ZCDate::ZCDate(uint16_t year, uint8_t month, uint8_t day)
 {
     Set(Make(year, month, day));
-    if (FromNumber(*m_Day).is_special())
+    if (m_Day && FromNumber(*m_Day).is_special())
         SetError(eDateError);
 }
 
@@ -75,7 +75,7 @@ ZCDate& ZCDate::operator=(const ZCDate& other)
     if (!m_Day) {
         m_Day.reset(new (std::nothrow) uint32_t(0));
         if (!m_Day) {
-            SetError(eDateError);
+            SetError(eMemNewFailed);
             return *this;
         }
     }
@@ -92,7 +92,7 @@ void ZCDate::Set(uint32_t dayNumber)
     if (m_Day)
         *m_Day = dayNumber;
     else
-        SetError(eDateError);
+        SetError(eMemNewFailed);
 }
 
 bool ZCDate::IsValidSelf() const

@@ -17,8 +17,16 @@ ZCInnerProcessDictionaryClient::ZCInnerProcessDictionaryClient(CreateFunc create
     : ZUValidatable(eSomeThingNotInitailzed), m_userValue(userValue), m_create(create), m_dispose(dispose)
 {
     FM::ZCStPath path(eLocalDomain, eTolvaAppDataFolder);
-    path.Append("Modules");
-    path.Append(Platform::kInnerProcessDictionaryFileName);
+    int made = path.GetError();
+    if (made == eNoErr)
+        made = path.Append("Modules");
+    if (made == eNoErr)
+        made = path.Append(Platform::kInnerProcessDictionaryFileName);
+    // Without memory the module is not known to be missing.
+    if (made == eMemNewFailed) {
+        SetError(made);
+        return;
+    }
     m_modulePath = path.GetNativePathString().c_str();
     if (!path.IsExist())
         return;

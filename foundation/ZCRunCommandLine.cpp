@@ -1,6 +1,7 @@
 #include "foundation/ZCRunCommandLine.h"
 
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
 #include "platform/PlatformSystem.h"
 
 TOLVA_BEGIN_NAMESPACE
@@ -21,12 +22,14 @@ int ZCRunCommandLine::RunWithOptions(const char* program, const std::vector<std:
         return eAppLaunchFailed;
     m_CommandLine.clear();
     AdjustPathToAvoidSpaceProblems(program, m_CommandLine);
-    std::vector<std::string> argv{program};
-    for (const std::string& a : arguments) {
-        m_CommandLine << ' ' << a;
-        argv.push_back(a);
-    }
-    return wait ? RunAndWaitForOutput(argv, timeoutMilliseconds, showWindow) : RunAndForget(argv, showWindow);
+    return Detail::NoThrowCode([&] {
+        std::vector<std::string> argv{program};
+        for (const std::string& a : arguments) {
+            m_CommandLine << ' ' << a;
+            argv.push_back(a);
+        }
+        return wait ? RunAndWaitForOutput(argv, timeoutMilliseconds, showWindow) : RunAndForget(argv, showWindow);
+    });
 }
 
 int ZCRunCommandLine::RunAndForget(const std::vector<std::string>& argv, bool)

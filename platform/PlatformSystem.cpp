@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <mutex>
+#include <new>
 #include <poll.h>
 #include <pthread.h>
 #include <spawn.h>
@@ -44,7 +45,11 @@ int Spawn(const std::vector<std::string>& argv, const posix_spawn_file_actions_t
     if (argv.empty() || argv[0].empty())
         return eAppLaunchFailed;
     std::vector<char*> args;
-    args.reserve(argv.size() + 1);
+    try {
+        args.reserve(argv.size() + 1); // the pushes below then cannot throw
+    } catch (const std::bad_alloc&) {
+        return eMemNewFailed;
+    }
     for (const std::string& a : argv)
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
@@ -259,6 +264,13 @@ void StopChildReaper()
 int RunChildAndCapture(const std::vector<std::string>& argv, unsigned timeoutMilliseconds, std::size_t outputCap,
                        std::string& output, ChildRunResult& result)
 {
+    // All the room the output may take, before a pipe or child exists: the
+    // reads below then never allocate, and nothing can throw past them.
+    try {
+        output.reserve(std::max(output.size(), outputCap));
+    } catch (const std::bad_alloc&) {
+        return eMemNewFailed;
+    }
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         return SpawnFailure(errno);
