@@ -58,6 +58,8 @@ void MoveDescriptionsByID(CXMLElement& ids, CXMLElement& descriptions, CXMLEleme
     for (const CXMLElement* id : ids) {
         const ZCFixedString<127> wanted(id->GetText().c_str());
         CXMLElement::SubElementVec& subs = descriptions.GetSubElements();
+        // Room first: a description must not end up in both lists.
+        to.GetSubElements().reserve(to.GetSubElements().size() + subs.size());
         std::size_t kept = 0;
         for (CXMLElement* desc : subs) {
             ZCFixedString<255> value;

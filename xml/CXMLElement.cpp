@@ -381,7 +381,13 @@ CXMLElement::CXMLElement(const CXMLElement& other)
     : ZUValidatable(other.GetError()), m_Name(other.m_Name), m_Text(other.m_Text), m_CDATA(other.m_CDATA),
       m_Attribs(other.m_Attribs)
 {
-    CopySubElementsFrom(other);
+    // No destructor runs for a copy that throws: free what it made so far.
+    try {
+        CopySubElementsFrom(other);
+    } catch (...) {
+        DeleteSubElements();
+        throw;
+    }
 }
 
 CXMLElement::CXMLElement(CXMLElement&& other) noexcept
@@ -722,6 +728,10 @@ unsigned MoveChildElementsByName(CXMLElement* source, CXMLElement* destination, 
         return 0;
     CXMLElement::SubElementVec& from = source->GetSubElements();
     CXMLElement::SubElementVec kept;
+    // Room first: once an element moves nothing may throw, or it would
+    // belong to both trees.
+    kept.reserve(from.size());
+    destination->GetSubElements().reserve(destination->GetSubElements().size() + from.size());
     unsigned moved = 0;
     for (CXMLElement* sub : from) {
         if (std::strcmp(sub->GetNameText(), name) == 0) {

@@ -3,9 +3,11 @@
 #include "files/RMResourceManager.h"
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
 #include "xml/CXMLTreeBuilder.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
@@ -39,7 +41,8 @@ int XMLResourceFromRaw(const void* raw, unsigned rawSize, void** element, unsign
 {
     *element = nullptr;
     *convertedSize = 0;
-    auto* root = new (std::nothrow) XML::CXMLElement();
+    // Owned until handed over, should the builder throw.
+    std::unique_ptr<XML::CXMLElement> root(new (std::nothrow) XML::CXMLElement());
     if (!root)
         return eMemNewFailed;
     int result;
@@ -47,11 +50,9 @@ int XMLResourceFromRaw(const void* raw, unsigned rawSize, void** element, unsign
         XML::CXMLTreeBuilder builder(*root);
         result = builder.BuildFromSingleBuffer(static_cast<const char*>(raw), rawSize);
     }
-    if (result != eNoErr) {
-        delete root;
+    if (result != eNoErr)
         return result;
-    }
-    *element = root;
+    *element = root.release();
     *convertedSize = 1;
     return eNoErr;
 }
@@ -96,9 +97,18 @@ int GetXMLResource(RM::ZCResContainerUser& user, const ZCResKey& key, XML::CXMLE
     ZTResourceType* resource = nullptr;
     ZTResContainerType** container = user.ResourceContainer();
     const int result = GetXMLResource(container ? *container : nullptr, key, element, resource);
-    if (result == eNoErr)
+    if (result != eNoErr)
+        return result;
+    // A resource the user cannot remember would never be released.
+    const int remembered = Detail::NoThrowCode([&] {
         user.remember_loaded_resource(resource);
-    return result;
+        return eNoErr;
+    });
+    if (remembered != eNoErr) {
+        RM::ReleaseResource(resource);
+        element = nullptr;
+    }
+    return remembered;
 }
 
 int GetXMLResource(ZTResContainerType* container, const ZCResKey& key, XML::CXMLElement*& element,

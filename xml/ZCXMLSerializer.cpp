@@ -9,6 +9,7 @@
 #include "xml/XMLValueConversions.h"
 
 #include <cstring>
+#include <memory>
 
 TOLVA_BEGIN_NAMESPACE
 namespace XML {
@@ -72,14 +73,15 @@ void ZCXMLSerializerWriter::SetText(const char* text, std::size_t length)
 ZCXMLSerializer& ZCXMLSerializerWriter::element_name(const char* name, unsigned)
 {
     CXMLElement* parent = m_ElementStack.empty() ? nullptr : m_ElementStack.back();
-    CXMLElement* element = new CXMLElement(name, "");
+    // Owned until a tree holds it, should the tree fail to take it.
+    std::unique_ptr<CXMLElement> element(new CXMLElement(name, ""));
     if (parent != nullptr)
-        parent->push_back(element);
+        parent->push_back(element.get());
     else if (m_Root != nullptr)
-        m_Root->push_back(element);
+        m_Root->push_back(element.get());
     else
-        delete element, element = nullptr;
-    m_Current = element;
+        element.reset();
+    m_Current = element.release();
     return *this;
 }
 

@@ -229,7 +229,10 @@ int GetLocked(ZCResContainer_Base& container, const ZCResKey& key, ZTResourceTyp
     record->tag = f.tag;
     void* object = nullptr;
     unsigned objectSize = 0;
-    code = f.fromRaw ? f.fromRaw(record->data, record->size, &object, &objectSize, f.context) : eNoErr;
+    // A converter may throw as well; the record is still only ours.
+    code = f.fromRaw ? TOLVA_NAMESPACE::Detail::NoThrowCode(
+                           [&] { return f.fromRaw(record->data, record->size, &object, &objectSize, f.context); })
+                     : eNoErr;
     if (!f.fromRaw) {
         object = record->data;
         objectSize = record->size;
@@ -278,7 +281,8 @@ int AddLocked(ZCResContainer_Base& container, const ZCResKey& key, void* data, u
     void* object = data;
     unsigned objectSize = size;
     if (f.fromRaw) {
-        const int code = f.fromRaw(data, size, &object, &objectSize, f.context);
+        const int code = TOLVA_NAMESPACE::Detail::NoThrowCode(
+            [&] { return f.fromRaw(data, size, &object, &objectSize, f.context); });
         if (code != eNoErr) {
             delete record;
             return code;

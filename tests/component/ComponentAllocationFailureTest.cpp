@@ -1,0 +1,108 @@
+#include "component/CProcessCodeManager.h"
+#include "component/TolvaComponentInfo.h"
+#include "files/ZCStRes.h"
+#include "foundation/UtilsDLL.h"
+#include "foundation/ZCDate.h"
+#include "foundation/ZCRunCommandLine.h"
+#include "support/AllocationSweep.h"
+#include "xml/CXMLElement.h"
+
+#include "ComponentFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace TOLVA_NAMESPACE;
+using gs_test::FailAllocations;
+
+namespace {
+
+const char* const kFirst = R"(<ProcessXML>
+  <SubComponent><SubComponentType>ab??</SubComponentType>
+    <ProcessCodeMatch><thng>comp</thng>
+      <ProcessCodeDescriptionID>Base</ProcessCodeDescriptionID>
+      <ProcessCodeDescriptionID final="yes">Native</ProcessCodeDescriptionID>
+    </ProcessCodeMatch>
+  </SubComponent>
+  <ProcessCodeDescription ID="Base">
+    <ProcessorFamily>x86</ProcessorFamily>
+    <CanRunOn><ProcessorSpecific>Generic</ProcessorSpecific><CycleCount>100</CycleCount></CanRunOn>
+    <ExternalReq><memSpace>XMEM</memSpace><theSize>16</theSize><accessCount>2</accessCount></ExternalReq>
+  </ProcessCodeDescription>
+</ProcessXML>)";
+const char* const kSecond = R"(<ProcessXML>
+  <ProcessCodeDescription ID="Native"><ProcessFunctionName>NativeProcessWithALongName</ProcessFunctionName>
+  </ProcessCodeDescription>
+</ProcessXML>)";
+
+} // namespace
+
+TEST(ComponentAllocationFailure, EveryRefusedAllocationBecomesACode)
+{
+    const std::string bundle =
+        component_test::MakeBundle("NoMemory", {{"ProcessXML/1000.xml", kFirst}, {"ProcessXML/1001.xml", kSecond}});
+    TolvaComponentInfo info;
+    info.componentType = ZCFourCC("comp");
+    info.componentSubType = ZCFourCC("abcd");
+    CProcessCodeManager loaded;
+    {
+        RM::ZCStResContainer container(FM::ZCStPath(bundle.c_str()), 0);
+        ASSERT_EQ(loaded.ReadProcCodeDescForComponent(info, container), eNoErr);
+        ASSERT_EQ(loaded.ProcCodeDescs().size(), 1u);
+    }
+
+    const test_support::AllocationCase cases[] = {
+        {"process code descriptions",
+         [&](long n) {
+             RM::ZCStResContainer container(FM::ZCStPath(bundle.c_str()), 0);
+             CProcessCodeManager manager;
+             TolvaComponentInfo wanted(info);
+             FailAllocations fail(n);
+             return manager.ReadProcCodeDescForComponent(wanted, container);
+         }},
+        {"filtered resource",
+         [&](long n) {
+             RM::ZCStResContainer container(FM::ZCStPath(bundle.c_str()), 0);
+             XML::CXMLElement* tree = nullptr;
+             FailAllocations fail(n);
+             return GetAndFilterXMLResourceByComponentInfo(container, ZCResKey("ProcessXML", "1000"), info, tree);
+         }},
+        {"writers",
+         [&](long n) {
+             XML::CXMLElement manager("Manager", ""), component("Component", "");
+             FailAllocations fail(n);
+             if (!loaded.WriteToXML(&manager))
+                 return eMemNewFailed;
+             return Write_TolvaComponentInfo_ToXML(info, &component) ? eNoErr : eMemNewFailed;
+         }},
+        {"child process",
+         [&](long n) {
+             Utils::ZCRunCommandLine run;
+             const std::vector<std::string> arguments{"an_argument_long_enough_to_allocate"};
+             FailAllocations fail(n);
+             return run.RunWithOptions("/bin/echo", arguments, 5000, true, false);
+         }},
+        {"module",
+         [&](long n) {
+             FM::ZCStPath path(TOLVA_PROCESS_FULL), back;
+             ZTNativeDLLRefType* module = nullptr;
+             FailAllocations fail(n);
+             int err = Utils::LoadDLL(path, module);
+             if (err == eNoErr)
+                 err = Utils::GetPathToOpenDLL(module, back);
+             Utils::ReleaseDLL(module);
+             return err;
+         }},
+        {"date",
+         [&](long n) {
+             FailAllocations fail(n);
+             Utils::ZCDate date(2024, 2, 29);
+             date.add_months(1);
+             return date.GetError();
+         }},
+    };
+    for (const test_support::AllocationCase& c : cases)
+        test_support::SweepAllocationFailures(c);
+}
