@@ -3,6 +3,7 @@
 #include "files/FMBundles.h"
 #include "files/ZCStPath.h"
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
 #include "platform/PlatformDesktop.h"
 #include "platform/PlatformModuleResources.h"
 #include "platform/PlatformRegistry.h"
@@ -81,9 +82,13 @@ int CopyStringToClipboard(const char* text)
     if (!Platform::OpenClipboard(&task))
         return eNoErr;
     Platform::EmptyClipboard();
-    Platform::SetClipboardText(text);
+    // The clipboard is closed again even when the text finds no memory.
+    const int code = Detail::NoThrowCode([&] {
+        Platform::SetClipboardText(text);
+        return eNoErr;
+    });
     Platform::CloseClipboard();
-    return eNoErr;
+    return code;
 }
 
 int GetPhysicalMemoryRawData(uint64_t& total, uint64_t& available, uint64_t& used)
@@ -127,18 +132,25 @@ std::ostream& ReportProcessMemory(std::ostream& stream)
 
 void GetScreenRectInPixels(ZURect<short>& rect)
 {
-    const std::vector<Platform::ScreenRect> screens = Platform::GetScreens();
     rect = ZURect<short>();
-    if (!screens.empty()) {
-        rect.bottom = Cut16(screens[0].bottom - screens[0].top);
-        rect.right = Cut16(screens[0].right - screens[0].left);
-    }
+    // Without memory for the list the rectangle stays empty.
+    Detail::NoThrowCode([&] {
+        const std::vector<Platform::ScreenRect> screens = Platform::GetScreens();
+        if (!screens.empty()) {
+            rect.bottom = Cut16(screens[0].bottom - screens[0].top);
+            rect.right = Cut16(screens[0].right - screens[0].left);
+        }
+        return eNoErr;
+    });
 }
 
 void GetAllScreensRectsInPixels(std::vector<ZURect<short>>& rects)
 {
-    for (const Platform::ScreenRect& s : Platform::GetScreens())
-        rects.push_back(ToRect(s));
+    Detail::NoThrowCode([&] {
+        for (const Platform::ScreenRect& s : Platform::GetScreens())
+            rects.push_back(ToRect(s));
+        return eNoErr;
+    });
 }
 
 Platform::PlatformWindow* FindMainWindow(int processId)
@@ -146,63 +158,71 @@ Platform::PlatformWindow* FindMainWindow(int processId)
     // Every window of this layer belongs to this process.
     if (processId != Platform::CurrentProcessId())
         return nullptr;
-    for (Platform::WindowHandle w : Platform::TopLevelWindows())
-        if (Platform::GetWindowOwner(w) == nullptr && Platform::IsWindowVisible(w))
-            return w;
-    return nullptr;
+    return Detail::NoThrow<Platform::PlatformWindow*>(nullptr, [&]() -> Platform::PlatformWindow* {
+        for (Platform::WindowHandle w : Platform::TopLevelWindows())
+            if (Platform::GetWindowOwner(w) == nullptr && Platform::IsWindowVisible(w))
+                return w;
+        return nullptr;
+    });
 }
 
 int GetVersionString(const FM::ZCStPath& path, ZCFixedStringBase& text, bool withoutPrivateBuild)
 {
-    FM::ZCStPath module(path);
-    if (FM::IsBundlePath(path)) {
-        const int code = FM::GetPathToBundleMainExecutable(path, module);
-        if (code != eNoErr)
+    return Detail::NoThrowCode([&] {
+        FM::ZCStPath module(path);
+        if (module.GetError() == eMemNewFailed)
+            return eMemNewFailed;
+        if (FM::IsBundlePath(path)) {
+            const int code = FM::GetPathToBundleMainExecutable(path, module);
+            if (code != eNoErr)
+                return code;
+        }
+        Platform::ModuleResourceTable table;
+        if (int code = table.Open(module.GetPosixPathString().c_str()); code != eNoErr)
             return code;
-    }
-    Platform::ModuleResourceTable table;
-    if (int code = table.Open(module.GetPosixPathString().c_str()); code != eNoErr)
-        return code;
-    bool any = false;
-    for (const Platform::ModuleResourceEntry& e : table.Entries())
-        any = any || e.type == "VERSION";
-    if (!any)
-        return eMemNullPointer;
-    std::string value;
-    if (int code = VersionText(table, "FileVersion", value); code != eNoErr)
-        return code;
-    text = value.c_str();
-    if (!withoutPrivateBuild) {
-        std::string build;
-        if (int code = VersionText(table, "PrivateBuild", build); code != eNoErr)
+        bool any = false;
+        for (const Platform::ModuleResourceEntry& e : table.Entries())
+            any = any || e.type == "VERSION";
+        if (!any)
+            return eMemNullPointer;
+        std::string value;
+        if (int code = VersionText(table, "FileVersion", value); code != eNoErr)
             return code;
-        text << ' ' << build.c_str();
-    }
-    return eNoErr;
+        text = value.c_str();
+        if (!withoutPrivateBuild) {
+            std::string build;
+            if (int code = VersionText(table, "PrivateBuild", build); code != eNoErr)
+                return code;
+            text << ' ' << build.c_str();
+        }
+        return eNoErr;
+    });
 }
 
 int RunKeyboardViewer()
 {
-    using namespace Platform::Registry;
-    LoadMachineFileOnce();
-    EValueType type = eString;
-    std::string bytes;
-    int code =
-        QueryValue(eLocalMachine, eDefaultView,
-                   "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Accessibility\\ATs\\osk", "StartExe", type, bytes);
-    if (code != eNoErr)
-        return code;
-    if (type != eExpandString)
-        return eGenericErr;
-    const std::size_t nul = bytes.find('\0');
-    if (nul != std::string::npos)
-        bytes.resize(nul);
-    const std::string program = ExpandEnvironment(bytes);
-    if (program.size() > 259)
-        return eFMPathTooLong;
-    if (program.empty() || program[0] != '/')
-        return eFMIllegalPathRef;
-    return Platform::SpawnDetached({program});
+    return Detail::NoThrowCode([&] {
+        using namespace Platform::Registry;
+        LoadMachineFileOnce();
+        EValueType type = eString;
+        std::string bytes;
+        int code = QueryValue(eLocalMachine, eDefaultView,
+                              "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Accessibility\\ATs\\osk", "StartExe",
+                              type, bytes);
+        if (code != eNoErr)
+            return code;
+        if (type != eExpandString)
+            return eGenericErr;
+        const std::size_t nul = bytes.find('\0');
+        if (nul != std::string::npos)
+            bytes.resize(nul);
+        const std::string program = ExpandEnvironment(bytes);
+        if (program.size() > 259)
+            return eFMPathTooLong;
+        if (program.empty() || program[0] != '/')
+            return eFMIllegalPathRef;
+        return Platform::SpawnDetached({program});
+    });
 }
 
 int GetCurrentProcessID()

@@ -1,6 +1,7 @@
 #include "foundation/ZCTimer.h"
 
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
 #include "platform/PlatformWindows.h"
 
 #include <atomic>
@@ -62,13 +63,25 @@ uint32_t ToMilliseconds(double seconds)
 
 int StartTimer(double seconds, ZTTimerCallback callback, intptr_t userValue, ZTTimerRef& timer)
 {
-    Platform::WindowHandle window = CreateTimerWindow();
-    if (window == nullptr)
-        return eSomeThingNotInitailzed;
-    auto* record = new TimerRecord{callback, userValue, window, 0};
-    record->timerId = reinterpret_cast<uintptr_t>(record);
-    Platform::SetWindowWord(window, 0, reinterpret_cast<intptr_t>(record));
-    Platform::SetWindowTimer(window, record->timerId, ToMilliseconds(seconds), OnTick);
+    Platform::WindowHandle window = nullptr;
+    TimerRecord* record = nullptr;
+    const int code = Detail::NoThrowCode([&] {
+        window = CreateTimerWindow();
+        if (window == nullptr)
+            return eSomeThingNotInitailzed;
+        record = new TimerRecord{callback, userValue, window, 0};
+        record->timerId = reinterpret_cast<uintptr_t>(record);
+        Platform::SetWindowWord(window, 0, reinterpret_cast<intptr_t>(record));
+        Platform::SetWindowTimer(window, record->timerId, ToMilliseconds(seconds), OnTick);
+        return eNoErr;
+    });
+    if (code != eNoErr) {
+        // A half-made timer leaves neither its window nor its record.
+        if (window != nullptr)
+            Platform::DestroyWindow(window);
+        delete record;
+        return code;
+    }
     timer = reinterpret_cast<ZTTimerRef>(record);
     return eNoErr;
 }
@@ -78,11 +91,21 @@ int StopTimer(ZTTimerRef& timer)
     if (timer == 0)
         return eNoErr;
     auto* record = reinterpret_cast<TimerRecord*>(timer);
-    const std::string name = Platform::GetWindowClassName(record->window);
+    // Without memory for the class name the class stays registered; the
+    // timer still stops.
+    std::string name;
+    Detail::NoThrowCode([&] {
+        name = Platform::GetWindowClassName(record->window);
+        return eNoErr;
+    });
     Platform::KillWindowTimer(record->window, record->timerId);
     Platform::DestroyWindow(record->window);
     // Fails harmlessly while other timer windows use the class.
-    Platform::UnregisterWindowClassIfUnused(name, Platform::ExecutableModule());
+    if (!name.empty())
+        Detail::NoThrowCode([&] {
+            Platform::UnregisterWindowClassIfUnused(name, Platform::ExecutableModule());
+            return eNoErr;
+        });
     delete record;
     timer = 0;
     return eNoErr;

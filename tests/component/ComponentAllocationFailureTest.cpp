@@ -2,8 +2,10 @@
 #include "component/TolvaComponentInfo.h"
 #include "files/ZCStRes.h"
 #include "foundation/UtilsDLL.h"
+#include "foundation/UtilsSystem.h"
 #include "foundation/ZCDate.h"
 #include "foundation/ZCRunCommandLine.h"
+#include "foundation/ZCTimer.h"
 #include "support/AllocationSweep.h"
 #include "xml/CXMLElement.h"
 
@@ -93,6 +95,22 @@ TEST(ComponentAllocationFailure, EveryRefusedAllocationBecomesACode)
              if (err == eNoErr)
                  err = Utils::GetPathToOpenDLL(module, back);
              Utils::ReleaseDLL(module);
+             return err;
+         }},
+        {"version text",
+         [&](long n) {
+             FM::ZCStPath path(TOLVA_PROCESS_FULL);
+             ZCFixedString<63> text;
+             FailAllocations fail(n);
+             return Utils::GetVersionString(path, text, false);
+         }},
+        {"timer",
+         [&](long n) {
+             Utils::ZTTimerRef timer = 0;
+             FailAllocations fail(n);
+             const int err = Utils::StartTimer(
+                 0.5, [](intptr_t) {}, 0, timer);
+             Utils::StopTimer(timer);
              return err;
          }},
         {"date",
