@@ -145,16 +145,27 @@ class ChildReaper {
 public:
     static ChildReaper& Instance();
 
-    void Add(pid_t pid)
+    // Starts a child and keeps it for reaping. Room for it is made before it
+    // starts, so a started child is always kept.
+    int SpawnAndKeep(const std::vector<std::string>& argv, const posix_spawn_file_actions_t* actions)
     {
         std::lock_guard<std::mutex> guard(m_lock);
         ReapEnded();
+        try {
+            m_children.reserve(m_children.size() + 1);
+        } catch (const std::bad_alloc&) {
+            return eMemNewFailed;
+        }
+        pid_t pid = 0;
+        if (const int code = Spawn(argv, actions, pid))
+            return code;
         m_children.push_back(pid);
         if (m_forked)
-            return;
+            return 0;
         if (!m_stopped && !m_threadRunning)
             m_threadRunning = pthread_create(&m_thread, nullptr, &ThreadEntry, this) == 0;
         m_wake.notify_one();
+        return 0;
     }
 
     void Stop()
@@ -248,12 +259,7 @@ int SpawnDetached(const std::vector<std::string>& argv)
     FileActions actions;
     posix_spawn_file_actions_addopen(actions.get(), 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(actions.get(), 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int code = Spawn(argv, actions.get(), pid);
-    if (code != 0)
-        return code;
-    ChildReaper::Instance().Add(pid);
-    return 0;
+    return ChildReaper::Instance().SpawnAndKeep(argv, actions.get());
 }
 
 void StopChildReaper()

@@ -7,13 +7,17 @@
 #include "foundation/ZCRunCommandLine.h"
 #include "foundation/ZCTimer.h"
 #include "support/AllocationSweep.h"
+#include "support/TestEnvironment.h"
 #include "xml/CXMLElement.h"
 
 #include "ComponentFixtures.h"
 
+#include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 using namespace TOLVA_NAMESPACE;
@@ -123,4 +127,29 @@ TEST(ComponentAllocationFailure, EveryRefusedAllocationBecomesACode)
     };
     for (const test_support::AllocationCase& c : cases)
         test_support::SweepAllocationFailures(c);
+}
+
+// A child started without waiting is either refused before it starts or kept
+// for reaping: a refused run never leaves a started child behind.
+TEST(ComponentAllocationFailure, RefusedForgottenRunStartsNoChild)
+{
+    const std::string marker = tolva_test::MakeTempDir("forget") + "/started";
+    for (long n = 0; n < 200; ++n) {
+        std::remove(marker.c_str());
+        Utils::ZCRunCommandLine run;
+        const std::vector<std::string> arguments{marker};
+        int err = eNoErr;
+        {
+            FailAllocations fail(n);
+            err = run.RunWithOptions("/usr/bin/touch", arguments, 0, false, false);
+            if (!FailAllocations::Refused()) {
+                EXPECT_EQ(err, eNoErr);
+                break;
+            }
+        }
+        if (err != eNoErr) {
+            usleep(100 * 1000);
+            EXPECT_FALSE(boost::filesystem::exists(marker)) << "a child ran after code " << err << " with " << n;
+        }
+    }
 }
