@@ -20,6 +20,4 @@ target_compile_definitions(${target} PRIVATE
     TOLVA_PROCESS_NOALLOC="$<TARGET_FILE:tolva_process_noalloc>"
     TOLVA_PROCESS_NOMAIN="$<TARGET_FILE:tolva_process_nomain>")
 target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS})
-# The failing global operator new of the graphic-stream tests, shared rather
-# than written again.
-target_sources(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/graphicstream/FailingAllocation.cpp)
+tolva_test_use_failing_allocator(${target})

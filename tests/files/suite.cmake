@@ -1,3 +1,2 @@
-# The failing global operator new of the graphic-stream tests, shared rather
-# than written again.
-target_sources(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/graphicstream/FailingAllocation.cpp)
+tolva_test_use_failing_allocator(${target})
+tolva_test_use_modules(${target})

@@ -84,7 +84,7 @@ TEST(Modules, LoadFailures)
     EXPECT_EQ(-2, Utils::GetDLLRetainCount(reinterpret_cast<ZTNativeDLLRefType*>(&local)));
     FM::ZCStPath app;
     EXPECT_EQ(eNoErr, Utils::GetPathToCurrentApplication(app));
-    EXPECT_EQ(std::string("test_resources"), app.GetLeaf().c_str());
+    EXPECT_EQ(std::string("test_foundation"), app.GetLeaf().c_str());
 }
 
 TEST(Modules, SearchDirectoryScope)

@@ -1,4 +1,4 @@
-#include "FailingAllocation.h"
+#include "support/FailingAllocation.h"
 
 #include "foundation/ZTErrName.h"
 #include "graphicstream/ZCGSArrays.h"

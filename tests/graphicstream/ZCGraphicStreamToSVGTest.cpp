@@ -1,4 +1,4 @@
-#include "FailingAllocation.h"
+#include "support/FailingAllocation.h"
 #include "support/TestEnvironment.h"
 
 #include "foundation/ZCStNumericLocale.h"

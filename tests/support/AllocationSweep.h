@@ -4,7 +4,7 @@
 // the operation may do without the memory, else -4001 or -4009), never throw; the
 // address sanitizer's leak check covers what a failed run leaves behind.
 #include "foundation/ZTErrName.h"
-#include "graphicstream/FailingAllocation.h"
+#include "support/FailingAllocation.h"
 
 #include <gtest/gtest.h>
 

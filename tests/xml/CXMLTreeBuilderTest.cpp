@@ -2,7 +2,7 @@
 #include "files/ZCStPath.h"
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
-#include "graphicstream/FailingAllocation.h"
+#include "support/FailingAllocation.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
