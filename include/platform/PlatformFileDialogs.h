@@ -2,9 +2,9 @@
 // The file and folder dialogs behind a narrow interface. The headless backend
 // records every request and answers from a script; with no script it cancels.
 #include "foundation/TolvaNamespace.h"
+#include "platform/PlatformScriptedService.h"
+#include "platform/PlatformServices.h"
 
-#include <deque>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -44,10 +44,8 @@ public:
     virtual int Show(const FileDialogRequest& request, FileDialogAnswer& answer) = 0;
 };
 
-// The backend in use (the scripted one unless a host installed another).
-TOLVA_API IFileDialogs& GetFileDialogs();
-// Installs a backend (not owned); null restores the scripted one.
-TOLVA_API void SetFileDialogs(IFileDialogs* backend);
+// The backend in use: GetFileDialogs and SetFileDialogs in
+// PlatformServices.h (the scripted one unless a host installed another).
 
 struct FileDialogScriptStep {
     int result = 0;       // non-zero: the dialog fails with this code
@@ -68,9 +66,8 @@ public:
     std::vector<FileDialogRequest> Requests() const;
 
 private:
-    mutable std::mutex m_Lock;
-    std::deque<FileDialogScriptStep> m_Script;
-    std::vector<FileDialogRequest> m_Requests;
+    // The empty script answers a cancelled dialog.
+    ScriptedService<FileDialogRequest, FileDialogScriptStep> m_Service;
 };
 
 TOLVA_API ScriptedFileDialogs& GetScriptedFileDialogs();

@@ -3,6 +3,7 @@
 // by tests: through an override, through the XDG variables, or (for the
 // machine-wide entries) below a root set with SetMachineFolderRoot.
 #include "foundation/TolvaNamespace.h"
+#include "platform/PlatformServices.h"
 
 #include <string>
 
@@ -28,6 +29,14 @@ enum class EFolder : int {
 // The folder's text (absolute, no trailing separator). False when this
 // system has no such folder or it cannot be determined.
 TOLVA_API bool GetFolderText(EFolder folder, std::string& out);
+
+// The service behind GetFolderText (installed through PlatformServices.h).
+// The overrides and the machine root below redirect the default table.
+class TOLVA_API IFolders {
+public:
+    virtual ~IFolders();
+    virtual bool FolderText(EFolder folder, std::string& out) = 0;
+};
 
 // Redirects one entry (tests); a null text removes the override.
 TOLVA_API void SetFolderOverride(EFolder folder, const char* text);

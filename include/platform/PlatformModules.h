@@ -1,6 +1,7 @@
 #pragma once
 // Native modules of the process: the thin layer over the dynamic loader.
 #include "foundation/TolvaNamespace.h"
+#include "platform/PlatformServices.h"
 
 #include <string>
 
@@ -23,6 +24,18 @@ TOLVA_API void* ModuleOfAddress(const void* address);
 // The file of a loaded module (the executable's for the main program).
 TOLVA_API bool ModuleFilePath(void* handle, std::string& path);
 TOLVA_API std::string ExecutableFilePath();
+
+// The service behind the calls above (installed through PlatformServices.h).
+class TOLVA_API IModules {
+public:
+    virtual ~IModules();
+    virtual void* Load(const std::string& path, int& code) = 0;
+    virtual int Unload(void* handle) = 0;
+    virtual void* Symbol(void* handle, const char* name) = 0;
+    virtual void* OfAddress(const void* address) = 0;
+    virtual bool FilePath(void* handle, std::string& path) = 0;
+    virtual std::string ExecutableFilePath() = 0;
+};
 
 // The library search folder a bundle's module loads under. The loader
 // cannot change its search path at run time, so the folder is recorded for

@@ -3,6 +3,7 @@
 // default, 32-bit and 64-bit views. Tests seed it; a machine can describe it
 // in one YAML file (see LoadFromYAMLText). Reads never change it.
 #include "foundation/TolvaNamespace.h"
+#include "platform/PlatformServices.h"
 
 #include <cstdint>
 #include <string>
@@ -44,5 +45,19 @@ TOLVA_API int LoadFromYAMLText(const std::string& text);
 TOLVA_API void LoadMachineFileOnce();
 
 } // namespace Registry
+
+// The service behind the Registry calls (installed through
+// PlatformServices.h). The YAML loading above belongs to the in-memory
+// default and fills it whatever backend is installed.
+class TOLVA_API IRegistry {
+public:
+    virtual ~IRegistry();
+    virtual void SetValue(Registry::EHive hive, Registry::EView view, const char* key, const char* name,
+                          Registry::EValueType type, const std::string& bytes) = 0;
+    virtual void Clear() = 0;
+    virtual int QueryValue(Registry::EHive hive, Registry::EView view, const char* key, const char* name,
+                           Registry::EValueType& type, std::string& bytes) = 0;
+};
+
 } // namespace Platform
 TOLVA_END_NAMESPACE

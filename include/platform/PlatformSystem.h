@@ -2,6 +2,7 @@
 // Child processes, memory figures, the processor identification leaves and
 // small system queries.
 #include "foundation/TolvaNamespace.h"
+#include "platform/PlatformServices.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +34,17 @@ struct ChildRunResult {
 TOLVA_API int RunChildAndCapture(const std::vector<std::string>& argv, unsigned timeoutMilliseconds,
                                  std::size_t outputCap, std::string& output, ChildRunResult& result);
 
+// The service behind the three calls above (installed through
+// PlatformServices.h).
+class TOLVA_API IChildProcesses {
+public:
+    virtual ~IChildProcesses();
+    virtual int SpawnDetached(const std::vector<std::string>& argv) = 0;
+    virtual void StopReaper() = 0;
+    virtual int RunAndCapture(const std::vector<std::string>& argv, unsigned timeoutMilliseconds, std::size_t outputCap,
+                              std::string& output, ChildRunResult& result) = 0;
+};
+
 TOLVA_API int CurrentProcessId();
 
 // ---- memory figures, in bytes
@@ -41,9 +53,16 @@ struct MemoryStatus {
     uint64_t totalPageFile = 0, availablePageFile = 0; // memory and swap together
     uint64_t totalVirtual = 0, availableVirtual = 0;   // the process's address space
 };
-// From /proc/meminfo and /proc/self/status, or the override when one is set.
+// From the memory status source in use (installed through
+// PlatformServices.h).
 TOLVA_API bool GetMemoryStatus(MemoryStatus& out);
-// Null removes the override.
+class TOLVA_API IMemoryStatusSource {
+public:
+    virtual ~IMemoryStatusSource();
+    virtual bool Status(MemoryStatus& out) = 0;
+};
+// Fixes the figures of the default source, which otherwise reads
+// /proc/meminfo and /proc/self/status (tests). Null removes the override.
 TOLVA_API void SetMemoryStatusOverride(const MemoryStatus* status);
 // Reads the fields of a /proc/meminfo text (kB values) and the VmSize of a
 // /proc/self/status text; absent fields stay 0.
@@ -61,9 +80,8 @@ public:
     // The enabled-state word XCR0; asked only when leaf 1 reports OSXSAVE.
     virtual uint64_t ExtendedControlRegister0() = 0;
 };
-// The real instruction unless a source was installed (not owned).
-TOLVA_API ICPUIDSource& GetCPUIDSource();
-TOLVA_API void SetCPUIDSource(ICPUIDSource* source);
+// The source in use: GetCPUIDSource and SetCPUIDSource in
+// PlatformServices.h (the real instruction unless one was installed).
 
 // ---- breakpoints
 TOLVA_API void RaiseBreakpoint();

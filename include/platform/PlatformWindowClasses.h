@@ -1,6 +1,7 @@
 #pragma once
 // Stand-in window-class registry and font objects of the headless window
-// layer: what the view layer registers at start-up is recorded here.
+// layer: what the view layer registers at start-up is recorded here. The
+// calls forward to the window system in use (IWindowSystem, PlatformWindows.h).
 #include "foundation/TolvaNamespace.h"
 
 #include <string>

@@ -4,6 +4,8 @@
 // that fire on the thread that owns their window when that thread pumps its
 // queue. Time comes from an injectable clock so tests can advance it.
 #include "foundation/TolvaNamespace.h"
+#include "platform/PlatformServices.h"
+#include "platform/PlatformWindowClasses.h"
 
 #include <cstdint>
 #include <string>
@@ -99,6 +101,58 @@ TOLVA_API uint64_t ClockMilliseconds();
 TOLVA_API void UseManualClock(uint64_t startMilliseconds);
 TOLVA_API void AdvanceManualClock(uint64_t milliseconds);
 TOLVA_API void UseSystemClock();
+
+// The service behind every call of this header and of
+// PlatformWindowClasses.h (installed through PlatformServices.h); each call
+// forwards to the method of the same meaning.
+class TOLVA_API IWindowSystem {
+public:
+    virtual ~IWindowSystem();
+
+    // window classes and fonts
+    virtual bool RegisterClass(const std::string& name, const void* module) = 0;
+    virtual bool UnregisterClass(const std::string& name, const void* module) = 0;
+    virtual bool IsClassRegistered(const std::string& name) = 0;
+    virtual std::vector<std::string> RegisteredClasses() = 0;
+    virtual unsigned ClassRegistrationCount() = 0;
+    virtual void FailNextClassRegistration(const std::string& name) = 0;
+    virtual bool RegisterClassEx(const std::string& name, const void* module, WindowProcedure procedure,
+                                 unsigned extraWords) = 0;
+    virtual bool UnregisterClassIfUnused(const std::string& name, const void* module) = 0;
+    virtual FontObject* CreateFont(const std::string& face, int height) = 0;
+    virtual void DeleteFont(FontObject* font) = 0;
+    virtual int LiveFonts() = 0;
+
+    // windows
+    virtual WindowHandle Create(const WindowCreateParams& params) = 0;
+    virtual bool Destroy(WindowHandle window) = 0;
+    virtual bool IsLive(WindowHandle window) = 0;
+    virtual std::string ClassName(WindowHandle window) = 0;
+    virtual std::string Title(WindowHandle window) = 0;
+    virtual bool SetVisible(WindowHandle window, bool visible) = 0;
+    virtual bool IsVisible(WindowHandle window) = 0;
+    virtual bool SetWord(WindowHandle window, unsigned index, intptr_t value) = 0;
+    virtual intptr_t Word(WindowHandle window, unsigned index) = 0;
+    virtual std::vector<WindowHandle> TopLevel() = 0;
+    virtual WindowHandle Owner(WindowHandle window) = 0;
+    virtual int LiveWindows() = 0;
+
+    // queues and timers
+    virtual bool Post(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
+    virtual intptr_t Send(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
+    virtual bool Peek(WindowMessage& out) = 0;
+    virtual intptr_t Dispatch(const WindowMessage& message) = 0;
+    virtual unsigned Pump() = 0;
+    virtual bool SetTimer(WindowHandle window, uintptr_t timerId, uint32_t milliseconds, TimerProcedure procedure) = 0;
+    virtual bool KillTimer(WindowHandle window, uintptr_t timerId) = 0;
+    virtual int LiveTimers() = 0;
+
+    // the clock
+    virtual uint64_t Now() = 0;
+    virtual void UseManualClock(uint64_t startMilliseconds) = 0;
+    virtual void AdvanceManualClock(uint64_t milliseconds) = 0;
+    virtual void UseSystemClock() = 0;
+};
 
 } // namespace Platform
 TOLVA_END_NAMESPACE

@@ -1,43 +1,15 @@
 #include "platform/PlatformDesktop.h"
 
+#include "platform/PlatformDefaults.h"
 #include "platform/PlatformSystem.h"
 
-#include <algorithm>
-#include <atomic>
 #include <cstring>
-#include <memory>
 #include <mutex>
 #include <set>
 
 TOLVA_BEGIN_NAMESPACE
 namespace Platform {
 namespace {
-
-struct DesktopState {
-    std::mutex lock;
-    const void* clipboardOwner = nullptr;
-    bool clipboardOpen = false;
-    bool clipboardHasText = false;
-    std::string clipboardText;
-    std::vector<ScreenRect> screens{ScreenRect{0, 0, 1920, 1080}};
-    std::set<CursorObject*> cursors;
-    CursorObject* current = nullptr;
-    int displayCount = 0;
-    int cursorX = 0, cursorY = 0;
-    int beeps = 0;
-};
-
-DesktopState& State()
-{
-    static auto* state = new DesktopState;
-    return *state;
-}
-
-CursorObject* Arrow()
-{
-    static auto* arrow = new CursorObject{"arrow", false, {}};
-    return arrow;
-}
 
 bool LooksLikeCursor(const unsigned char* b, std::size_t n, bool animated)
 {
@@ -48,176 +20,319 @@ bool LooksLikeCursor(const unsigned char* b, std::size_t n, bool animated)
     return n >= 6 && b[0] == 0 && b[1] == 0 && b[2] == 2 && b[3] == 0 && (b[4] | b[5]) != 0;
 }
 
-XdgShellOpen g_xdgShellOpen;
-std::atomic<IShellOpen*> g_shellOpen{nullptr};
+// The headless desktop: one state behind the clipboard, the screens, the
+// cursors and the sounds.
+class HeadlessDesktop final : public IClipboard, public IScreenLayout, public ICursors, public ISound {
+public:
+    bool Open(const void* task) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_clipboardOpen && m_clipboardOwner != task)
+            return false;
+        m_clipboardOpen = true;
+        m_clipboardOwner = task;
+        return true;
+    }
+
+    bool Close() override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        const bool wasOpen = m_clipboardOpen;
+        m_clipboardOpen = false;
+        m_clipboardOwner = nullptr;
+        return wasOpen;
+    }
+
+    bool Empty() override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (!m_clipboardOpen)
+            return false;
+        m_clipboardHasText = false;
+        m_clipboardText.clear();
+        return true;
+    }
+
+    bool SetText(const std::string& text) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (!m_clipboardOpen)
+            return false;
+        m_clipboardHasText = true;
+        m_clipboardText = text;
+        return true;
+    }
+
+    bool GetText(std::string& out) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (!m_clipboardHasText)
+            return false;
+        out = m_clipboardText;
+        return true;
+    }
+
+    bool IsOpen() override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_clipboardOpen;
+    }
+
+    std::vector<ScreenRect> Screens() override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_screens;
+    }
+
+    void SetScreens(const std::vector<ScreenRect>& screens) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_screens = screens;
+    }
+
+    CursorObject* StandardArrow() override { return &m_arrow; }
+
+    CursorObject* CreateFromBytes(const unsigned char* bytes, std::size_t size, bool animated) override
+    {
+        if (!LooksLikeCursor(bytes, size, animated))
+            return nullptr;
+        auto* cursor = new CursorObject{animated ? "animated" : "resource", animated,
+                                        std::vector<unsigned char>(bytes, bytes + size)};
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_cursors.insert(cursor);
+        return cursor;
+    }
+
+    bool Destroy(CursorObject* cursor) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_cursors.erase(cursor) == 0)
+            return false;
+        if (m_current == cursor)
+            m_current = &m_arrow;
+        delete cursor;
+        return true;
+    }
+
+    int LiveCount() override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return int(m_cursors.size());
+    }
+
+    void SetCurrent(CursorObject* cursor) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_current = cursor;
+    }
+
+    CursorObject* Current() override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_current != nullptr ? m_current : &m_arrow;
+    }
+
+    int ChangeDisplayCount(int delta) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_displayCount += delta;
+        return m_displayCount;
+    }
+
+    bool GetPosition(int& x, int& y) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        x = m_cursorX;
+        y = m_cursorY;
+        return true;
+    }
+
+    bool SetPosition(int x, int y) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_cursorX = x;
+        m_cursorY = y;
+        return true;
+    }
+
+    void Beep(EBeep) override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        ++m_beeps;
+    }
+
+    int BeepCount() override
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_beeps;
+    }
+
+    // Live cursor objects belong to their owners and stay.
+    void Reset()
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_clipboardOwner = nullptr;
+        m_clipboardOpen = false;
+        m_clipboardHasText = false;
+        m_clipboardText.clear();
+        m_screens = {ScreenRect{0, 0, 1920, 1080}};
+        m_current = nullptr;
+        m_displayCount = 0;
+        m_cursorX = m_cursorY = 0;
+        m_beeps = 0;
+    }
+
+private:
+    std::mutex m_lock;
+    const void* m_clipboardOwner = nullptr;
+    bool m_clipboardOpen = false;
+    bool m_clipboardHasText = false;
+    std::string m_clipboardText;
+    std::vector<ScreenRect> m_screens{ScreenRect{0, 0, 1920, 1080}};
+    CursorObject m_arrow{"arrow", false, {}};
+    std::set<CursorObject*> m_cursors;
+    CursorObject* m_current = nullptr;
+    int m_displayCount = 0;
+    int m_cursorX = 0, m_cursorY = 0;
+    int m_beeps = 0;
+};
+
+HeadlessDesktop& Desktop()
+{
+    static auto* desktop = new HeadlessDesktop;
+    return *desktop;
+}
 
 } // namespace
 
+IClipboard::~IClipboard() = default;
+IScreenLayout::~IScreenLayout() = default;
+ICursors::~ICursors() = default;
+ISound::~ISound() = default;
+IShellOpen::~IShellOpen() = default;
+
+namespace Defaults {
+IClipboard& Clipboard()
+{
+    return Desktop();
+}
+IScreenLayout& ScreenLayout()
+{
+    return Desktop();
+}
+ICursors& Cursors()
+{
+    return Desktop();
+}
+ISound& Sound()
+{
+    return Desktop();
+}
+IShellOpen& ShellOpen()
+{
+    static auto* opener = new XdgShellOpen;
+    return *opener;
+}
+void ResetDesktop()
+{
+    Desktop().Reset();
+}
+} // namespace Defaults
+
 bool OpenClipboard(const void* task)
 {
-    DesktopState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    if (s.clipboardOpen && s.clipboardOwner != task)
-        return false;
-    s.clipboardOpen = true;
-    s.clipboardOwner = task;
-    return true;
+    return GetClipboard().Open(task);
 }
 
 bool CloseClipboard()
 {
-    DesktopState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    const bool wasOpen = s.clipboardOpen;
-    s.clipboardOpen = false;
-    s.clipboardOwner = nullptr;
-    return wasOpen;
+    return GetClipboard().Close();
 }
 
 bool EmptyClipboard()
 {
-    DesktopState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    if (!s.clipboardOpen)
-        return false;
-    s.clipboardHasText = false;
-    s.clipboardText.clear();
-    return true;
+    return GetClipboard().Empty();
 }
 
 bool SetClipboardText(const std::string& text)
 {
-    DesktopState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    if (!s.clipboardOpen)
-        return false;
-    s.clipboardHasText = true;
-    s.clipboardText = text;
-    return true;
+    return GetClipboard().SetText(text);
 }
 
 bool GetClipboardText(std::string& out)
 {
-    DesktopState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    if (!s.clipboardHasText)
-        return false;
-    out = s.clipboardText;
-    return true;
+    return GetClipboard().GetText(out);
 }
 
 bool IsClipboardOpen()
 {
-    DesktopState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    return s.clipboardOpen;
+    return GetClipboard().IsOpen();
 }
 
 std::vector<ScreenRect> GetScreens()
 {
-    DesktopState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    return s.screens;
+    return GetScreenLayout().Screens();
 }
 
 void SetScreens(const std::vector<ScreenRect>& screens)
 {
-    DesktopState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    s.screens = screens;
+    GetScreenLayout().SetScreens(screens);
 }
 
 CursorObject* StandardArrowCursor()
 {
-    return Arrow();
+    return GetCursors().StandardArrow();
 }
 
 CursorObject* CreateCursorFromBytes(const unsigned char* bytes, std::size_t size, bool animated)
 {
-    if (!LooksLikeCursor(bytes, size, animated))
-        return nullptr;
-    auto* cursor =
-        new CursorObject{animated ? "animated" : "resource", animated, std::vector<unsigned char>(bytes, bytes + size)};
-    DesktopState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    s.cursors.insert(cursor);
-    return cursor;
+    return GetCursors().CreateFromBytes(bytes, size, animated);
 }
 
 bool DestroyCursor(CursorObject* cursor)
 {
-    DesktopState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    if (s.cursors.erase(cursor) == 0)
-        return false;
-    if (s.current == cursor)
-        s.current = Arrow();
-    delete cursor;
-    return true;
+    return GetCursors().Destroy(cursor);
 }
 
 int LiveCursorCount()
 {
-    DesktopState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    return int(s.cursors.size());
+    return GetCursors().LiveCount();
 }
 
 void SetCurrentCursor(CursorObject* cursor)
 {
-    DesktopState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    s.current = cursor;
+    GetCursors().SetCurrent(cursor);
 }
 
 CursorObject* GetCurrentCursor()
 {
-    DesktopState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    return s.current != nullptr ? s.current : Arrow();
+    return GetCursors().Current();
 }
 
 int ChangeCursorDisplayCount(int delta)
 {
-    DesktopState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    s.displayCount += delta;
-    return s.displayCount;
+    return GetCursors().ChangeDisplayCount(delta);
 }
 
 bool GetCursorPosition(int& x, int& y)
 {
-    DesktopState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    x = s.cursorX;
-    y = s.cursorY;
-    return true;
+    return GetCursors().GetPosition(x, y);
 }
 
 bool SetCursorPosition(int x, int y)
 {
-    DesktopState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    s.cursorX = x;
-    s.cursorY = y;
-    return true;
+    return GetCursors().SetPosition(x, y);
 }
 
-void PlayBeep(EBeep)
+void PlayBeep(EBeep kind)
 {
-    DesktopState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    ++s.beeps;
+    GetSound().Beep(kind);
 }
 
 int BeepCount()
 {
-    DesktopState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    return s.beeps;
+    return GetSound().BeepCount();
 }
-
-IShellOpen::~IShellOpen() = default;
 
 int XdgShellOpen::Open(const std::string& target)
 {
@@ -228,32 +343,6 @@ int RecordingShellOpen::Open(const std::string& target)
 {
     targets.push_back(target);
     return result;
-}
-
-IShellOpen& GetShellOpen()
-{
-    IShellOpen* backend = g_shellOpen.load();
-    return backend != nullptr ? *backend : g_xdgShellOpen;
-}
-
-void SetShellOpen(IShellOpen* backend)
-{
-    g_shellOpen.store(backend);
-}
-
-void ResetDesktopState()
-{
-    DesktopState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    s.clipboardOwner = nullptr;
-    s.clipboardOpen = false;
-    s.clipboardHasText = false;
-    s.clipboardText.clear();
-    s.screens = {ScreenRect{0, 0, 1920, 1080}};
-    s.current = nullptr;
-    s.displayCount = 0;
-    s.cursorX = s.cursorY = 0;
-    s.beeps = 0;
 }
 
 } // namespace Platform

@@ -1,41 +1,27 @@
 #include "platform/PlatformFileDialogs.h"
 
-#include <atomic>
+#include "platform/PlatformDefaults.h"
 
 TOLVA_BEGIN_NAMESPACE
 namespace Platform {
-namespace {
-std::atomic<IFileDialogs*> g_Backend{nullptr};
-} // namespace
 
 IFileDialogs::~IFileDialogs() = default;
 
 ScriptedFileDialogs& GetScriptedFileDialogs()
 {
-    static ScriptedFileDialogs dialogs;
-    return dialogs;
+    static auto* dialogs = new ScriptedFileDialogs;
+    return *dialogs;
 }
 
-IFileDialogs& GetFileDialogs()
+IFileDialogs& Defaults::FileDialogs()
 {
-    IFileDialogs* backend = g_Backend.load();
-    return backend ? *backend : GetScriptedFileDialogs();
-}
-
-void SetFileDialogs(IFileDialogs* backend)
-{
-    g_Backend.store(backend);
+    return GetScriptedFileDialogs();
 }
 
 int ScriptedFileDialogs::Show(const FileDialogRequest& request, FileDialogAnswer& answer)
 {
     answer = FileDialogAnswer();
-    std::lock_guard<std::mutex> guard(m_Lock);
-    m_Requests.push_back(request);
-    if (m_Script.empty())
-        return 0; // no script: the user cancels
-    FileDialogScriptStep step = m_Script.front();
-    m_Script.pop_front();
+    const FileDialogScriptStep step = m_Service.Ask(request);
     if (step.result != 0)
         return step.result;
     answer.confirmed = step.confirm;
@@ -59,21 +45,17 @@ void ScriptedFileDialogs::Fail(int result)
 
 void ScriptedFileDialogs::Push(const FileDialogScriptStep& step)
 {
-    std::lock_guard<std::mutex> guard(m_Lock);
-    m_Script.push_back(step);
+    m_Service.Push(step);
 }
 
 void ScriptedFileDialogs::Reset()
 {
-    std::lock_guard<std::mutex> guard(m_Lock);
-    m_Script.clear();
-    m_Requests.clear();
+    m_Service.Reset();
 }
 
 std::vector<FileDialogRequest> ScriptedFileDialogs::Requests() const
 {
-    std::lock_guard<std::mutex> guard(m_Lock);
-    return m_Requests;
+    return m_Service.Requests();
 }
 
 } // namespace Platform

@@ -1,6 +1,7 @@
 #include "platform/PlatformRegistry.h"
 
 #include "foundation/ZTErrName.h"
+#include "platform/PlatformDefaults.h"
 #include "platform/PlatformFolders.h"
 
 #include <yaml-cpp/yaml.h>
@@ -85,14 +86,58 @@ std::string CanonicalKey(const char* key)
     return out;
 }
 
+// The in-memory tree: the default registry.
+class InMemoryRegistry final : public IRegistry {
+public:
+    void SetValue(EHive hive, EView view, const char* key, const char* name, EValueType type,
+                  const std::string& bytes) override
+    {
+        State& s = TheState();
+        std::lock_guard<std::mutex> guard(s.lock);
+        s.trees[HiveIndex(hive)][ViewIndex(view)][CanonicalKey(key)][name ? name : ""] = Value{type, bytes};
+        s.machineFileTried = true; // a seeded tree is not replaced by the machine file
+    }
+
+    void Clear() override
+    {
+        State& s = TheState();
+        std::lock_guard<std::mutex> guard(s.lock);
+        ClearTrees(s);
+        s.machineFileTried = true; // a cleared tree stays clear
+    }
+
+    int QueryValue(EHive hive, EView view, const char* key, const char* name, EValueType& type,
+                   std::string& bytes) override
+    {
+        LoadMachineFileOnce();
+        bytes.clear();
+        State& s = TheState();
+        std::lock_guard<std::mutex> guard(s.lock);
+        const Tree& tree = s.trees[HiveIndex(hive)][ViewIndex(view)];
+        auto k = tree.find(CanonicalKey(key));
+        if (k == tree.end())
+            return eFMFileNotFound;
+        auto v = k->second.find(name ? name : "");
+        if (v == k->second.end())
+            return eValueNotFound;
+        type = v->second.type;
+        bytes = v->second.bytes;
+        return eNoErr;
+    }
+
+    static void ClearTrees(State& s)
+    {
+        for (auto& hive : s.trees)
+            for (auto& tree : hive)
+                tree.clear();
+    }
+};
+
 } // namespace
 
 void SetValue(EHive hive, EView view, const char* key, const char* name, EValueType type, const std::string& bytes)
 {
-    State& s = TheState();
-    std::lock_guard<std::mutex> guard(s.lock);
-    s.trees[HiveIndex(hive)][ViewIndex(view)][CanonicalKey(key)][name ? name : ""] = Value{type, bytes};
-    s.machineFileTried = true; // a seeded tree is not replaced by the machine file
+    GetRegistry().SetValue(hive, view, key, name, type, bytes);
 }
 
 void SetString(EHive hive, EView view, const char* key, const char* name, const char* text)
@@ -102,30 +147,12 @@ void SetString(EHive hive, EView view, const char* key, const char* name, const 
 
 void Clear()
 {
-    State& s = TheState();
-    std::lock_guard<std::mutex> guard(s.lock);
-    for (auto& hive : s.trees)
-        for (auto& tree : hive)
-            tree.clear();
-    s.machineFileTried = true; // a cleared tree stays clear
+    GetRegistry().Clear();
 }
 
 int QueryValue(EHive hive, EView view, const char* key, const char* name, EValueType& type, std::string& bytes)
 {
-    LoadMachineFileOnce();
-    bytes.clear();
-    State& s = TheState();
-    std::lock_guard<std::mutex> guard(s.lock);
-    const Tree& tree = s.trees[HiveIndex(hive)][ViewIndex(view)];
-    auto k = tree.find(CanonicalKey(key));
-    if (k == tree.end())
-        return eFMFileNotFound;
-    auto v = k->second.find(name ? name : "");
-    if (v == k->second.end())
-        return eValueNotFound;
-    type = v->second.type;
-    bytes = v->second.bytes;
-    return eNoErr;
+    return GetRegistry().QueryValue(hive, view, key, name, type, bytes);
 }
 
 int LoadFromYAMLText(const std::string& text)
@@ -204,5 +231,23 @@ void LoadMachineFileOnce()
 }
 
 } // namespace Registry
+
+IRegistry::~IRegistry() = default;
+
+IRegistry& Defaults::Registry()
+{
+    static auto* registry = new Registry::InMemoryRegistry;
+    return *registry;
+}
+
+// Back to the start: empty, the machine file not yet read.
+void Defaults::ResetRegistry()
+{
+    Registry::State& s = Registry::TheState();
+    std::lock_guard<std::mutex> guard(s.lock);
+    Registry::InMemoryRegistry::ClearTrees(s);
+    s.machineFileTried = false;
+}
+
 } // namespace Platform
 TOLVA_END_NAMESPACE

@@ -1,5 +1,7 @@
 #include "platform/PlatformWindowClasses.h"
 
+#include "platform/headless/HeadlessWindowSystem.h"
+
 #include <algorithm>
 #include <atomic>
 #include <map>
@@ -27,7 +29,7 @@ std::atomic<int> g_fonts{0};
 
 } // namespace
 
-bool RegisterWindowClass(const std::string& name, const void* module)
+bool HeadlessWindowSystem::RegisterClass(const std::string& name, const void* module)
 {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.lock);
@@ -43,7 +45,7 @@ bool RegisterWindowClass(const std::string& name, const void* module)
     return true;
 }
 
-bool UnregisterWindowClass(const std::string& name, const void* module)
+bool HeadlessWindowSystem::UnregisterClass(const std::string& name, const void* module)
 {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.lock);
@@ -56,14 +58,14 @@ bool UnregisterWindowClass(const std::string& name, const void* module)
     return false;
 }
 
-bool IsWindowClassRegistered(const std::string& name)
+bool HeadlessWindowSystem::IsClassRegistered(const std::string& name)
 {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.lock);
     return r.classes.count(name) != 0;
 }
 
-std::vector<std::string> RegisteredWindowClasses()
+std::vector<std::string> HeadlessWindowSystem::RegisteredClasses()
 {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.lock);
@@ -73,27 +75,27 @@ std::vector<std::string> RegisteredWindowClasses()
     return names;
 }
 
-unsigned WindowClassRegistrationCount()
+unsigned HeadlessWindowSystem::ClassRegistrationCount()
 {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.lock);
     return r.registrations;
 }
 
-void FailNextWindowClassRegistration(const std::string& name)
+void HeadlessWindowSystem::FailNextClassRegistration(const std::string& name)
 {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.lock);
     r.failNext = name;
 }
 
-FontObject* CreateFontObject(const std::string& face, int height)
+FontObject* HeadlessWindowSystem::CreateFont(const std::string& face, int height)
 {
     ++g_fonts;
     return new FontObject{face, height};
 }
 
-void DeleteFontObject(FontObject* font)
+void HeadlessWindowSystem::DeleteFont(FontObject* font)
 {
     if (!font)
         return;
@@ -101,9 +103,61 @@ void DeleteFontObject(FontObject* font)
     delete font;
 }
 
-int LiveFontObjects()
+int HeadlessWindowSystem::LiveFonts()
 {
     return g_fonts.load();
+}
+
+void ResetWindowClassFailure()
+{
+    Registry& r = TheRegistry();
+    std::lock_guard<std::mutex> lock(r.lock);
+    r.failNext.clear();
+}
+
+bool RegisterWindowClass(const std::string& name, const void* module)
+{
+    return GetWindowSystem().RegisterClass(name, module);
+}
+
+bool UnregisterWindowClass(const std::string& name, const void* module)
+{
+    return GetWindowSystem().UnregisterClass(name, module);
+}
+
+bool IsWindowClassRegistered(const std::string& name)
+{
+    return GetWindowSystem().IsClassRegistered(name);
+}
+
+std::vector<std::string> RegisteredWindowClasses()
+{
+    return GetWindowSystem().RegisteredClasses();
+}
+
+unsigned WindowClassRegistrationCount()
+{
+    return GetWindowSystem().ClassRegistrationCount();
+}
+
+void FailNextWindowClassRegistration(const std::string& name)
+{
+    GetWindowSystem().FailNextClassRegistration(name);
+}
+
+FontObject* CreateFontObject(const std::string& face, int height)
+{
+    return GetWindowSystem().CreateFont(face, height);
+}
+
+void DeleteFontObject(FontObject* font)
+{
+    GetWindowSystem().DeleteFont(font);
+}
+
+int LiveFontObjects()
+{
+    return GetWindowSystem().LiveFonts();
 }
 
 } // namespace Platform

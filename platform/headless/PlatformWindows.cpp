@@ -1,6 +1,8 @@
 #include "platform/PlatformWindows.h"
 
+#include "platform/PlatformDefaults.h"
 #include "platform/PlatformWindowClasses.h"
+#include "platform/headless/HeadlessWindowSystem.h"
 
 #include <algorithm>
 #include <atomic>
@@ -77,6 +79,14 @@ WindowLayer& Layer()
 std::atomic<bool> g_manualClock{false};
 std::atomic<uint64_t> g_manualNow{0};
 
+uint64_t HeadlessNow()
+{
+    if (g_manualClock.load())
+        return g_manualNow.load();
+    using namespace std::chrono;
+    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
 PlatformWindow* Live(WindowLayer& layer, WindowHandle window)
 {
     auto it = layer.windows.find(window);
@@ -112,7 +122,7 @@ bool TakeNext(WindowLayer& layer, WindowMessage& out, SentMessage*& sentOut, Fir
             return true;
         }
     }
-    const uint64_t now = ClockMilliseconds();
+    const uint64_t now = HeadlessNow();
     for (Timer& t : layer.timers) {
         PlatformWindow* w = Live(layer, t.window);
         if (w == nullptr || w->thread != self || t.due > now)
@@ -133,7 +143,7 @@ intptr_t Deliver(const WindowMessage& message)
 {
     if (message.message == kMsgTimer && message.lParam != 0) {
         auto procedure = reinterpret_cast<TimerProcedure>(message.lParam);
-        procedure(message.window, kMsgTimer, message.wParam, static_cast<uint32_t>(ClockMilliseconds()));
+        procedure(message.window, kMsgTimer, message.wParam, static_cast<uint32_t>(HeadlessNow()));
         return 0;
     }
     WindowProcedure procedure = ProcedureOf(message.window);
@@ -164,9 +174,10 @@ const void* ExecutableModule()
     return module;
 }
 
-bool RegisterWindowClassEx(const std::string& name, const void* module, WindowProcedure procedure, unsigned extraWords)
+bool HeadlessWindowSystem::RegisterClassEx(const std::string& name, const void* module, WindowProcedure procedure,
+                                           unsigned extraWords)
 {
-    if (!RegisterWindowClass(name, module))
+    if (!RegisterClass(name, module))
         return false;
     WindowLayer& layer = Layer();
     std::lock_guard<std::mutex> guard(layer.lock);
@@ -174,20 +185,20 @@ bool RegisterWindowClassEx(const std::string& name, const void* module, WindowPr
     return true;
 }
 
-bool UnregisterWindowClassIfUnused(const std::string& name, const void* module)
+bool HeadlessWindowSystem::UnregisterClassIfUnused(const std::string& name, const void* module)
 {
     WindowLayer& layer = Layer();
     std::lock_guard<std::mutex> guard(layer.lock);
     for (const auto& w : layer.windows)
         if (w.second->className == name && w.second->module == module)
             return false;
-    if (!UnregisterWindowClass(name, module))
+    if (!UnregisterClass(name, module))
         return false;
     layer.classes.erase({name, module});
     return true;
 }
 
-WindowHandle CreateWindowOfClass(const WindowCreateParams& params)
+WindowHandle HeadlessWindowSystem::Create(const WindowCreateParams& params)
 {
     WindowLayer& layer = Layer();
     std::lock_guard<std::mutex> guard(layer.lock);
@@ -195,7 +206,7 @@ WindowHandle CreateWindowOfClass(const WindowCreateParams& params)
     ClassInfo info;
     if (c != layer.classes.end())
         info = c->second;
-    else if (!IsWindowClassRegistered(params.className))
+    else if (!IsClassRegistered(params.className))
         return nullptr;
     auto window = std::make_unique<PlatformWindow>();
     window->className = params.className;
@@ -214,7 +225,7 @@ WindowHandle CreateWindowOfClass(const WindowCreateParams& params)
     return handle;
 }
 
-bool DestroyWindow(WindowHandle window)
+bool HeadlessWindowSystem::Destroy(WindowHandle window)
 {
     WindowProcedure procedure = ProcedureOf(window);
     if (procedure == nullptr)
@@ -248,14 +259,14 @@ bool DestroyWindow(WindowHandle window)
     return true;
 }
 
-bool IsWindow(WindowHandle window)
+bool HeadlessWindowSystem::IsLive(WindowHandle window)
 {
     WindowLayer& layer = Layer();
     std::lock_guard<std::mutex> guard(layer.lock);
     return Live(layer, window) != nullptr;
 }
 
-std::string GetWindowClassName(WindowHandle window)
+std::string HeadlessWindowSystem::ClassName(WindowHandle window)
 {
     WindowLayer& layer = Layer();
     std::lock_guard<std::mutex> guard(layer.lock);
@@ -263,7 +274,7 @@ std::string GetWindowClassName(WindowHandle window)
     return w == nullptr ? std::string() : w->className;
 }
 
-std::string GetWindowTitle(WindowHandle window)
+std::string HeadlessWindowSystem::Title(WindowHandle window)
 {
     WindowLayer& layer = Layer();
     std::lock_guard<std::mutex> guard(layer.lock);
@@ -271,7 +282,7 @@ std::string GetWindowTitle(WindowHandle window)
     return w == nullptr ? std::string() : w->title;
 }
 
-bool SetWindowVisible(WindowHandle window, bool visible)
+bool HeadlessWindowSystem::SetVisible(WindowHandle window, bool visible)
 {
     WindowLayer& layer = Layer();
     std::lock_guard<std::mutex> guard(layer.lock);
@@ -282,7 +293,7 @@ bool SetWindowVisible(WindowHandle window, bool visible)
     return true;
 }
 
-bool SetWindowWord(WindowHandle window, unsigned index, intptr_t value)
+bool HeadlessWindowSystem::SetWord(WindowHandle window, unsigned index, intptr_t value)
 {
     WindowLayer& layer = Layer();
     std::lock_guard<std::mutex> guard(layer.lock);
@@ -293,7 +304,7 @@ bool SetWindowWord(WindowHandle window, unsigned index, intptr_t value)
     return true;
 }
 
-intptr_t GetWindowWord(WindowHandle window, unsigned index)
+intptr_t HeadlessWindowSystem::Word(WindowHandle window, unsigned index)
 {
     WindowLayer& layer = Layer();
     std::lock_guard<std::mutex> guard(layer.lock);
@@ -301,7 +312,7 @@ intptr_t GetWindowWord(WindowHandle window, unsigned index)
     return (w == nullptr || index >= w->words.size()) ? 0 : w->words[index];
 }
 
-std::vector<WindowHandle> TopLevelWindows()
+std::vector<WindowHandle> HeadlessWindowSystem::TopLevel()
 {
     WindowLayer& layer = Layer();
     std::lock_guard<std::mutex> guard(layer.lock);
@@ -313,7 +324,7 @@ std::vector<WindowHandle> TopLevelWindows()
     return std::vector<WindowHandle>(found.begin(), found.end());
 }
 
-WindowHandle GetWindowOwner(WindowHandle window)
+WindowHandle HeadlessWindowSystem::Owner(WindowHandle window)
 {
     WindowLayer& layer = Layer();
     std::lock_guard<std::mutex> guard(layer.lock);
@@ -321,7 +332,7 @@ WindowHandle GetWindowOwner(WindowHandle window)
     return w == nullptr ? nullptr : w->owner;
 }
 
-bool IsWindowVisible(WindowHandle window)
+bool HeadlessWindowSystem::IsVisible(WindowHandle window)
 {
     WindowLayer& layer = Layer();
     std::lock_guard<std::mutex> guard(layer.lock);
@@ -329,14 +340,14 @@ bool IsWindowVisible(WindowHandle window)
     return w != nullptr && w->visible;
 }
 
-int LiveWindowCount()
+int HeadlessWindowSystem::LiveWindows()
 {
     WindowLayer& layer = Layer();
     std::lock_guard<std::mutex> guard(layer.lock);
     return static_cast<int>(layer.windows.size());
 }
 
-bool PostWindowMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
+bool HeadlessWindowSystem::Post(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
     WindowLayer& layer = Layer();
     std::lock_guard<std::mutex> guard(layer.lock);
@@ -347,7 +358,7 @@ bool PostWindowMessage(WindowHandle window, uint32_t message, uintptr_t wParam, 
     return true;
 }
 
-intptr_t SendWindowMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
+intptr_t HeadlessWindowSystem::Send(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
     WindowLayer& layer = Layer();
     SentMessage sent;
@@ -366,7 +377,7 @@ intptr_t SendWindowMessage(WindowHandle window, uint32_t message, uintptr_t wPar
     return Deliver(sent.message);
 }
 
-bool PeekWindowMessage(WindowMessage& out)
+bool HeadlessWindowSystem::Peek(WindowMessage& out)
 {
     WindowLayer& layer = Layer();
     SentMessage* sent = nullptr;
@@ -378,17 +389,17 @@ bool PeekWindowMessage(WindowMessage& out)
     // A sent message is answered here: its sender is waiting for it.
     if (found && sent != nullptr) {
         Complete(sent, Deliver(out));
-        return PeekWindowMessage(out);
+        return Peek(out);
     }
     return found;
 }
 
-intptr_t DispatchWindowMessage(const WindowMessage& message)
+intptr_t HeadlessWindowSystem::Dispatch(const WindowMessage& message)
 {
     return Deliver(message);
 }
 
-unsigned PumpWindowMessages()
+unsigned HeadlessWindowSystem::Pump()
 {
     WindowLayer& layer = Layer();
     FiredSet fired;
@@ -409,14 +420,15 @@ unsigned PumpWindowMessages()
     return handled;
 }
 
-bool SetWindowTimer(WindowHandle window, uintptr_t timerId, uint32_t milliseconds, TimerProcedure procedure)
+bool HeadlessWindowSystem::SetTimer(WindowHandle window, uintptr_t timerId, uint32_t milliseconds,
+                                    TimerProcedure procedure)
 {
     WindowLayer& layer = Layer();
     std::lock_guard<std::mutex> guard(layer.lock);
     if (Live(layer, window) == nullptr)
         return false;
     const uint32_t interval = std::max(milliseconds, kMinimumTimerMilliseconds);
-    const uint64_t due = ClockMilliseconds() + interval;
+    const uint64_t due = HeadlessNow() + interval;
     for (Timer& t : layer.timers)
         if (t.window == window && t.id == timerId) {
             t.interval = interval;
@@ -428,7 +440,7 @@ bool SetWindowTimer(WindowHandle window, uintptr_t timerId, uint32_t millisecond
     return true;
 }
 
-bool KillWindowTimer(WindowHandle window, uintptr_t timerId)
+bool HeadlessWindowSystem::KillTimer(WindowHandle window, uintptr_t timerId)
 {
     WindowLayer& layer = Layer();
     std::lock_guard<std::mutex> guard(layer.lock);
@@ -440,35 +452,187 @@ bool KillWindowTimer(WindowHandle window, uintptr_t timerId)
     return true;
 }
 
-int LiveTimerCount()
+int HeadlessWindowSystem::LiveTimers()
 {
     WindowLayer& layer = Layer();
     std::lock_guard<std::mutex> guard(layer.lock);
     return static_cast<int>(layer.timers.size());
 }
 
-uint64_t ClockMilliseconds()
+uint64_t HeadlessWindowSystem::Now()
 {
-    if (g_manualClock.load())
-        return g_manualNow.load();
-    using namespace std::chrono;
-    return static_cast<uint64_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+    return HeadlessNow();
 }
 
-void UseManualClock(uint64_t startMilliseconds)
+void HeadlessWindowSystem::UseManualClock(uint64_t startMilliseconds)
 {
     g_manualNow.store(startMilliseconds);
     g_manualClock.store(true);
 }
 
-void AdvanceManualClock(uint64_t milliseconds)
+void HeadlessWindowSystem::AdvanceManualClock(uint64_t milliseconds)
 {
     g_manualNow.fetch_add(milliseconds);
 }
 
-void UseSystemClock()
+void HeadlessWindowSystem::UseSystemClock()
 {
     g_manualClock.store(false);
+}
+
+void HeadlessWindowSystem::Reset()
+{
+    UseSystemClock();
+    ResetWindowClassFailure();
+}
+
+HeadlessWindowSystem& TheHeadlessWindowSystem()
+{
+    // Never destroyed: windows may be released during the library's shut-down.
+    static auto* system = new HeadlessWindowSystem;
+    return *system;
+}
+
+IWindowSystem::~IWindowSystem() = default;
+
+IWindowSystem& Defaults::WindowSystem()
+{
+    return TheHeadlessWindowSystem();
+}
+
+void Defaults::ResetWindowSystem()
+{
+    TheHeadlessWindowSystem().Reset();
+}
+
+bool RegisterWindowClassEx(const std::string& name, const void* module, WindowProcedure procedure, unsigned extraWords)
+{
+    return GetWindowSystem().RegisterClassEx(name, module, procedure, extraWords);
+}
+
+bool UnregisterWindowClassIfUnused(const std::string& name, const void* module)
+{
+    return GetWindowSystem().UnregisterClassIfUnused(name, module);
+}
+
+WindowHandle CreateWindowOfClass(const WindowCreateParams& params)
+{
+    return GetWindowSystem().Create(params);
+}
+
+bool DestroyWindow(WindowHandle window)
+{
+    return GetWindowSystem().Destroy(window);
+}
+
+bool IsWindow(WindowHandle window)
+{
+    return GetWindowSystem().IsLive(window);
+}
+
+std::string GetWindowClassName(WindowHandle window)
+{
+    return GetWindowSystem().ClassName(window);
+}
+
+std::string GetWindowTitle(WindowHandle window)
+{
+    return GetWindowSystem().Title(window);
+}
+
+bool SetWindowVisible(WindowHandle window, bool visible)
+{
+    return GetWindowSystem().SetVisible(window, visible);
+}
+
+bool SetWindowWord(WindowHandle window, unsigned index, intptr_t value)
+{
+    return GetWindowSystem().SetWord(window, index, value);
+}
+
+intptr_t GetWindowWord(WindowHandle window, unsigned index)
+{
+    return GetWindowSystem().Word(window, index);
+}
+
+std::vector<WindowHandle> TopLevelWindows()
+{
+    return GetWindowSystem().TopLevel();
+}
+
+WindowHandle GetWindowOwner(WindowHandle window)
+{
+    return GetWindowSystem().Owner(window);
+}
+
+bool IsWindowVisible(WindowHandle window)
+{
+    return GetWindowSystem().IsVisible(window);
+}
+
+int LiveWindowCount()
+{
+    return GetWindowSystem().LiveWindows();
+}
+
+bool PostWindowMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    return GetWindowSystem().Post(window, message, wParam, lParam);
+}
+
+intptr_t SendWindowMessage(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
+{
+    return GetWindowSystem().Send(window, message, wParam, lParam);
+}
+
+bool PeekWindowMessage(WindowMessage& out)
+{
+    return GetWindowSystem().Peek(out);
+}
+
+intptr_t DispatchWindowMessage(const WindowMessage& message)
+{
+    return GetWindowSystem().Dispatch(message);
+}
+
+unsigned PumpWindowMessages()
+{
+    return GetWindowSystem().Pump();
+}
+
+bool SetWindowTimer(WindowHandle window, uintptr_t timerId, uint32_t milliseconds, TimerProcedure procedure)
+{
+    return GetWindowSystem().SetTimer(window, timerId, milliseconds, procedure);
+}
+
+bool KillWindowTimer(WindowHandle window, uintptr_t timerId)
+{
+    return GetWindowSystem().KillTimer(window, timerId);
+}
+
+int LiveTimerCount()
+{
+    return GetWindowSystem().LiveTimers();
+}
+
+uint64_t ClockMilliseconds()
+{
+    return GetWindowSystem().Now();
+}
+
+void UseManualClock(uint64_t startMilliseconds)
+{
+    GetWindowSystem().UseManualClock(startMilliseconds);
+}
+
+void AdvanceManualClock(uint64_t milliseconds)
+{
+    GetWindowSystem().AdvanceManualClock(milliseconds);
+}
+
+void UseSystemClock()
+{
+    GetWindowSystem().UseSystemClock();
 }
 
 } // namespace Platform

@@ -1,5 +1,7 @@
 #include "platform/PlatformFolders.h"
 
+#include "platform/PlatformDefaults.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <mutex>
@@ -87,7 +89,30 @@ void TrimTrailingSeparators(std::string& text)
         text.pop_back();
 }
 
+class PosixFolders final : public IFolders {
+public:
+    bool FolderText(EFolder folder, std::string& out) override;
+};
+
 } // namespace
+
+IFolders::~IFolders() = default;
+
+IFolders& Defaults::Folders()
+{
+    static auto* folders = new PosixFolders;
+    return *folders;
+}
+
+void Defaults::ResetFolders()
+{
+    ClearFolderOverrides();
+}
+
+bool GetFolderText(EFolder folder, std::string& out)
+{
+    return GetFolders().FolderText(folder, out);
+}
 
 void SetMachineFolderRoot(const char* root)
 {
@@ -99,7 +124,7 @@ void SetMachineFolderRoot(const char* root)
         g_machineRoot.clear();
 }
 
-bool GetFolderText(EFolder folder, std::string& out)
+bool PosixFolders::FolderText(EFolder folder, std::string& out)
 {
     out.clear();
     if (folder < EFolder::eUserRoamingAppData || folder >= EFolder::eCount)

@@ -1,6 +1,7 @@
 #include "platform/PlatformModules.h"
 
 #include "foundation/ZTErrName.h"
+#include "platform/PlatformDefaults.h"
 
 #include <climits>
 #include <cstring>
@@ -27,9 +28,57 @@ std::string& SearchFolder()
     return *s;
 }
 
+class PosixModules final : public IModules {
+public:
+    void* Load(const std::string& path, int& code) override;
+    int Unload(void* handle) override;
+    void* Symbol(void* handle, const char* name) override;
+    void* OfAddress(const void* address) override;
+    bool FilePath(void* handle, std::string& path) override;
+    std::string ExecutableFilePath() override;
+};
+
 } // namespace
 
+IModules::~IModules() = default;
+
+IModules& Defaults::Modules()
+{
+    static auto* modules = new PosixModules;
+    return *modules;
+}
+
 void* ModuleLoad(const std::string& path, int& code)
+{
+    return GetModules().Load(path, code);
+}
+
+int ModuleUnload(void* handle)
+{
+    return GetModules().Unload(handle);
+}
+
+void* ModuleSymbol(void* handle, const char* name)
+{
+    return GetModules().Symbol(handle, name);
+}
+
+void* ModuleOfAddress(const void* address)
+{
+    return GetModules().OfAddress(address);
+}
+
+bool ModuleFilePath(void* handle, std::string& path)
+{
+    return GetModules().FilePath(handle, path);
+}
+
+std::string ExecutableFilePath()
+{
+    return GetModules().ExecutableFilePath();
+}
+
+void* PosixModules::Load(const std::string& path, int& code)
 {
     dlerror();
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -52,19 +101,19 @@ void* ModuleLoad(const std::string& path, int& code)
     return nullptr;
 }
 
-int ModuleUnload(void* handle)
+int PosixModules::Unload(void* handle)
 {
     return handle && dlclose(handle) == 0 ? eNoErr : eGenericErr;
 }
 
-void* ModuleSymbol(void* handle, const char* name)
+void* PosixModules::Symbol(void* handle, const char* name)
 {
     if (!handle || !name)
         return nullptr;
     return dlsym(handle, name);
 }
 
-void* ModuleOfAddress(const void* address)
+void* PosixModules::OfAddress(const void* address)
 {
     Dl_info info{};
     struct link_map* map = nullptr;
@@ -74,7 +123,7 @@ void* ModuleOfAddress(const void* address)
     return map;
 }
 
-bool ModuleFilePath(void* handle, std::string& path)
+bool PosixModules::FilePath(void* handle, std::string& path)
 {
     path.clear();
     struct link_map* map = nullptr;
@@ -89,7 +138,7 @@ bool ModuleFilePath(void* handle, std::string& path)
     return true;
 }
 
-std::string ExecutableFilePath()
+std::string PosixModules::ExecutableFilePath()
 {
     char buffer[PATH_MAX];
     ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);

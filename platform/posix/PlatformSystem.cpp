@@ -2,6 +2,8 @@
 
 #include "foundation/ZTErrName.h"
 #include "platform/ConvertErrorPOSIX.h"
+#include "platform/PlatformDefaults.h"
+#include "platform/posix/PosixChildProcesses.h"
 
 #include <algorithm>
 #include <atomic>
@@ -111,8 +113,11 @@ public:
     }
 };
 
-HardwareCPUID g_hardwareCPUID;
-std::atomic<ICPUIDSource*> g_cpuidSource{nullptr};
+// The default memory status source: /proc, or the figures fixed by tests.
+class ProcMemoryStatus final : public IMemoryStatusSource {
+public:
+    bool Status(MemoryStatus& out) override;
+};
 
 uint64_t FieldKilobytes(const std::string& text, const char* name)
 {
@@ -254,6 +259,8 @@ ChildReaper& ChildReaper::Instance()
 
 } // namespace
 
+namespace Posix {
+
 int SpawnDetached(const std::vector<std::string>& argv)
 {
     FileActions actions;
@@ -343,6 +350,8 @@ int RunChildAndCapture(const std::vector<std::string>& argv, unsigned timeoutMil
     return 0;
 }
 
+} // namespace Posix
+
 int CurrentProcessId()
 {
     return int(getpid());
@@ -363,6 +372,24 @@ void ParseMemoryStatus(const std::string& meminfo, const std::string& selfStatus
 }
 
 bool GetMemoryStatus(MemoryStatus& out)
+{
+    return GetMemoryStatusSource().Status(out);
+}
+
+IMemoryStatusSource::~IMemoryStatusSource() = default;
+
+IMemoryStatusSource& Defaults::MemoryStatusSource()
+{
+    static auto* source = new ProcMemoryStatus;
+    return *source;
+}
+
+void Defaults::ResetMemoryStatusSource()
+{
+    SetMemoryStatusOverride(nullptr);
+}
+
+bool ProcMemoryStatus::Status(MemoryStatus& out)
 {
     {
         std::lock_guard<std::mutex> guard(g_memoryLock);
@@ -392,15 +419,10 @@ void SetMemoryStatusOverride(const MemoryStatus* status)
 
 ICPUIDSource::~ICPUIDSource() = default;
 
-ICPUIDSource& GetCPUIDSource()
+ICPUIDSource& Defaults::CPUIDSource()
 {
-    ICPUIDSource* source = g_cpuidSource.load();
-    return source != nullptr ? *source : g_hardwareCPUID;
-}
-
-void SetCPUIDSource(ICPUIDSource* source)
-{
-    g_cpuidSource.store(source);
+    static auto* source = new HardwareCPUID;
+    return *source;
 }
 
 void RaiseBreakpoint()

@@ -10,7 +10,6 @@ using namespace TOLVA_NAMESPACE;
 
 TEST(CursorResources, FromModuleResourcesAndFiles)
 {
-    Platform::ResetDesktopState();
     RM::ZCStResContainer module(FM::ZCStPath(TOLVA_PROCESS_FULL), 0);
     ASSERT_TRUE(module.IsValid()) << module.GetError();
     const ZCPoint2D<short> hot(3, 4);

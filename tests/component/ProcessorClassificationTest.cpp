@@ -55,10 +55,7 @@ uint32_t Signature(uint32_t extFamily, uint32_t family, uint32_t extModel, uint3
     return (extFamily << 20) | (extModel << 16) | (family << 8) | (model << 4) | stepping;
 }
 
-class ClassificationTest : public ::testing::Test {
-protected:
-    void TearDown() override { Platform::SetCPUIDSource(nullptr); }
-};
+class ClassificationTest : public ::testing::Test {};
 
 } // namespace
 

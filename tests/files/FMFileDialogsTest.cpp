@@ -16,13 +16,11 @@ class FileDialogs : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        script().Reset();
         options.m_FileTypes = {tl::kXPSFileType, tl::kYPSFileType, tl::kPNGFileType};
         options.m_Title = "Save preset";
         options.m_DefaultFileName = "Init.xps";
         options.m_DefaultFolder = tl::FM::ZCStPath("/presets");
     }
-    void TearDown() override { script().Reset(); }
     static tl::Platform::ScriptedFileDialogs& script() { return tl::Platform::GetScriptedFileDialogs(); }
 
     ZCDialogCreationOptions options;

@@ -87,8 +87,6 @@ std::string Expected(int domain, int kind)
 
 class LocationIndicators : public ::testing::Test {
 protected:
-    void SetUp() override { reg::Clear(); }
-    void TearDown() override { reg::Clear(); }
     static void Set(reg::EView view, const char* name, const char* text)
     {
         reg::SetString(reg::eLocalMachine, view, "SOFTWARE\\Tolva", name, text);
@@ -135,7 +133,6 @@ TEST(SystemFolders, NamesOverridesAndFallbacks)
     std::string dir = tolva_test::MakeTempDir("override");
     tl::Platform::SetFolderOverride(tl::Platform::EFolder::eUserCache, dir.c_str());
     EXPECT_EQ(std::string(ZCStPath(tl::eUserDomain, tl::eTolvaCacheFolder).c_str()), dir + "/Tolva Audio/Caches");
-    tl::Platform::ClearFolderOverrides();
 
     // Without XDG_CONFIG_HOME the roaming folder is ~/.config.
     std::string saved = Env("XDG_CONFIG_HOME");

@@ -8,6 +8,7 @@
 #include "foundation/ZCStMemObj.h"
 #include "platform/PlatformFileDialogs.h"
 #include "support/AllocationSweep.h"
+#include "support/PlatformScope.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -156,8 +157,8 @@ TEST(FilesAllocationFailure, EveryRefusedAllocationBecomesACode)
          }},
         {"dialog",
          [&](long n) {
-             tl::Platform::GetScriptedFileDialogs().Reset();
-             tl::Platform::GetScriptedFileDialogs().Choose(source);
+             tolva_test::PlatformScope platform;
+             platform.FileDialogs().Choose(source);
              FM::ZCDialogCreationOptions options;
              options.m_FileTypes.push_back(tl::kXPSFileType);
              options.m_DefaultFolder = root;
@@ -184,7 +185,6 @@ TEST(FilesAllocationFailure, EveryRefusedAllocationBecomesACode)
     };
     for (const test_support::AllocationCase& c : cases)
         test_support::SweepAllocationFailures(c);
-    tl::Platform::GetScriptedFileDialogs().Reset();
 
     // Failed writes and copies leave no temporary file behind.
     for (const auto& entry : std::filesystem::directory_iterator(dir))

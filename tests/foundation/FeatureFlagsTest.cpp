@@ -2,6 +2,7 @@
 #include "foundation/UtilsDiagnostics.h"
 #include "foundation/ZCFeatureFlagsScanner.h"
 
+#include "support/PlatformScope.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -125,14 +126,13 @@ TEST(HelpFile, OpensThePdfOfTheBundleOnly)
     fs::create_directories(bundle + "/Contents/Resources");
     tolva_test::WriteFile(bundle + "/Contents/Resources/Manual.pdf", "%PDF-1.4");
     tolva_test::WriteFile(bundle + "/Contents/Secret.pdf", "%PDF-1.4");
-    Platform::RecordingShellOpen shell;
-    Platform::SetShellOpen(&shell);
+    tolva_test::PlatformScope platform;
+    const Platform::RecordingShellOpen& shell = platform.ShellOpen();
     FM::ZCStPath path(bundle.c_str());
     EXPECT_EQ(Utils::LaunchHelpFile(path, "Manual"), 0);
     EXPECT_EQ(Utils::LaunchHelpFile(path, "Missing"), eFMFileNotFound);
     for (const char* bad : {"../Secret", "..", "a/b", "a\\b", ""})
         EXPECT_EQ(Utils::LaunchHelpFile(path, bad), eFMWrongParameters) << bad;
-    Platform::SetShellOpen(nullptr);
     ASSERT_EQ(shell.targets.size(), 1u);
     EXPECT_EQ(shell.targets[0], bundle + "/Contents/Resources/Manual.pdf");
 }
@@ -140,7 +140,6 @@ TEST(HelpFile, OpensThePdfOfTheBundleOnly)
 TEST(IRFileDialog, AsksForWavAndIRFiles)
 {
     Platform::ScriptedFileDialogs& dialogs = Platform::GetScriptedFileDialogs();
-    dialogs.Reset();
     const std::string dir = tolva_test::MakeTempDir("ir");
     tolva_test::WriteFile(dir + "/room.wav", "RIFF");
     dialogs.Choose(dir + "/room.wav");
@@ -157,5 +156,4 @@ TEST(IRFileDialog, AsksForWavAndIRFiles)
     ASSERT_EQ(requests[0].filters.size(), 2u);
     EXPECT_NE(requests[0].filters[0].pattern.find("wav"), std::string::npos);
     EXPECT_NE(requests[0].filters[1].pattern.find("tir"), std::string::npos);
-    dialogs.Reset();
 }

@@ -63,7 +63,6 @@ TEST(MemoryFigures, NormalisedUsageOfInjectedFigures)
     std::ostringstream line;
     Utils::ReportProcessMemory(line);
     EXPECT_EQ(line.str().rfind("free memory: physical: 2 MB; paging file: ", 0), 0u) << line.str();
-    Platform::SetMemoryStatusOverride(nullptr);
 }
 
 TEST(MemoryFigures, RealFiguresFromProc)
@@ -86,7 +85,6 @@ TEST(MemoryFigures, RealFiguresFromProc)
 
 TEST(Clipboard, CopiesTextAndIgnoresEmptyText)
 {
-    Platform::ResetDesktopState();
     std::string text;
     EXPECT_EQ(Utils::CopyStringToClipboard("first"), eNoErr);
     ASSERT_TRUE(Platform::GetClipboardText(text));
@@ -112,7 +110,6 @@ TEST(Screens, RectanglesCutTo16Bits)
     EXPECT_EQ(all[2].left, 2560);
     EXPECT_EQ(all[2].top, -200);
     EXPECT_EQ(all[2].right, static_cast<short>(70000));
-    Platform::ResetDesktopState();
 }
 
 TEST(MainWindow, FirstVisibleUnownedTopLevelWindow)
@@ -135,7 +132,6 @@ TEST(MainWindow, FirstVisibleUnownedTopLevelWindow)
 
 TEST(Cursors, CurrentCursorDisplayCountAndPosition)
 {
-    Platform::ResetDesktopState();
     const unsigned char cur[] = {0, 0, 2, 0, 1, 0, 32, 32};
     ZCCursorClass* c = Platform::CreateCursorFromBytes(cur, sizeof cur, false);
     ASSERT_NE(c, nullptr);
@@ -158,7 +154,6 @@ TEST(Cursors, CurrentCursorDisplayCountAndPosition)
     EXPECT_EQ(p, ZCPoint2D<short>(12, -3));
     Utils::DefaultSystemBeep();
     EXPECT_EQ(Platform::BeepCount(), 1);
-    Platform::ResetDesktopState();
 }
 
 TEST(NumericLocale, SwitchesTheCallingThreadOnly)
@@ -196,7 +191,6 @@ TEST(KeyboardViewer, RunsTheRegistryProgramWithoutAShell)
 {
     using namespace Platform::Registry;
     const char* key = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Accessibility\\ATs\\osk";
-    Clear();
     EXPECT_EQ(Utils::RunKeyboardViewer(), eFMFileNotFound);
     SetString(eLocalMachine, eDefaultView, key, "StartExe", "/bin/true");
     EXPECT_EQ(Utils::RunKeyboardViewer(), eGenericErr); // not an expandable text
@@ -210,7 +204,6 @@ TEST(KeyboardViewer, RunsTheRegistryProgramWithoutAShell)
     SetValue(eLocalMachine, eDefaultView, key, "StartExe", eExpandString, "%TOLVA_OSK_DIR%/true");
     EXPECT_EQ(Utils::RunKeyboardViewer(), eNoErr);
     EXPECT_NE(access(marker.c_str(), F_OK), 0);
-    Clear();
 }
 
 TEST(SystemQueries, ProcessIdAndGeneration)

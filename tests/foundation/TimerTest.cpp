@@ -14,7 +14,6 @@ namespace {
 class TimerTest : public ::testing::Test {
 protected:
     void SetUp() override { Platform::UseManualClock(1000); }
-    void TearDown() override { Platform::UseSystemClock(); }
 };
 
 void Count(intptr_t user)

@@ -103,7 +103,6 @@ TEST_F(WindowLayerTest, DestroyDropsQueuedMessagesAndTimers)
     EXPECT_FALSE(Platform::PostWindowMessage(dead, Platform::kMsgUser, 0, 0));
     EXPECT_EQ(Platform::SendWindowMessage(dead, Platform::kMsgUser, 0, 0), 0);
     EXPECT_EQ(Platform::LiveTimerCount(), 0);
-    Platform::UseSystemClock();
     // Recreated for the tear-down.
     Platform::WindowCreateParams params;
     params.className = kClass;
