@@ -1,13 +1,11 @@
 #include "foundation/ZCSharedMem.h"
 
-#include <cerrno>
-#include <fcntl.h>
+#include <new>
 #include <string>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
+#include "platform/PlatformSharedMemory.h"
 
 TOLVA_BEGIN_NAMESPACE
 
@@ -19,16 +17,6 @@ struct SharedMapping {
     bool created;
 };
 
-// One leading "/" and no other: the form shm_open accepts.
-std::string ObjectName(const char* name)
-{
-    std::string text = "/";
-    for (const char* p = name; *p != '\0'; ++p)
-        if (!(p == name && *p == '/'))
-            text.push_back(*p == '/' ? '_' : *p);
-    return text;
-}
-
 } // namespace
 
 int ZCSharedMem::openSharedMem(const char* name, void*& data, size_t size, void*& handle)
@@ -37,39 +25,53 @@ int ZCSharedMem::openSharedMem(const char* name, void*& data, size_t size, void*
     handle = nullptr;
     if (name == nullptr || *name == '\0' || size == 0)
         return eFMEndOfFile;
-    const std::string objectName = ObjectName(name);
-    bool created = true;
-    int fd = shm_open(objectName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0 && errno == EEXIST) {
-        created = false;
-        fd = shm_open(objectName.c_str(), O_RDWR | O_CLOEXEC, 0600);
-    }
-    if (fd < 0)
+    // One leading "/" is the system's own form of the name. Any other would
+    // have to be changed to fit, and then two names could meet in one segment.
+    const char* leaf = *name == '/' ? name + 1 : name;
+    if (*leaf == '\0')
         return eFMEndOfFile;
-    if (created) {
-        // A fresh object grows with zeros.
-        if (ftruncate(fd, off_t(size)) != 0) {
-            close(fd);
-            shm_unlink(objectName.c_str());
-            return eFMEndOfFile;
-        }
-    } else {
-        struct stat info {};
-        // Mapping past the end of a smaller object would fault on first touch.
-        if (fstat(fd, &info) != 0 || size_t(info.st_size) < size) {
-            close(fd);
-            return eMemAddressSpaceError;
-        }
+    for (const char* p = leaf; *p != '\0'; ++p)
+        if (*p == '/')
+            return eOutOfRangeNumber;
+    auto* mapping = new (std::nothrow) SharedMapping;
+    if (mapping == nullptr)
+        return eMemNewFailed;
+    if (const int copied = Detail::NoThrowCode([&] {
+            mapping->name = leaf;
+            return eNoErr;
+        })) {
+        delete mapping;
+        return copied;
     }
-    void* view = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    close(fd); // the mapping keeps the object alive
-    if (view == MAP_FAILED) {
+    Platform::ISharedMemory& memory = Platform::GetSharedMemory();
+    Platform::SharedMemorySegment segment;
+    bool created = true;
+    int code = memory.Create(mapping->name, size, segment);
+    if (code == eFMFileAllreadyExists) {
+        created = false;
+        code = memory.Open(mapping->name, segment);
+    }
+    if (code != eNoErr) {
+        delete mapping;
+        return eFMEndOfFile;
+    }
+    // Mapping past the end of a smaller segment would fault on first touch.
+    if (!created && segment.size < size) {
+        memory.Close(segment);
+        delete mapping;
+        return eMemAddressSpaceError;
+    }
+    void* view = nullptr;
+    if (memory.Map(segment, size, view) != eNoErr) {
         if (created)
-            shm_unlink(objectName.c_str());
+            memory.Remove(mapping->name);
+        delete mapping;
         return created ? eFMEndOfFile : eMemAddressSpaceError;
     }
+    mapping->size = size;
+    mapping->created = created;
     data = view;
-    handle = new SharedMapping{objectName, size, created};
+    handle = mapping;
     return eNoErr;
 }
 
@@ -77,10 +79,11 @@ int ZCSharedMem::closeSharedMem(const char*, void*& data, int, size_t, void*& ha
 {
     if (handle != nullptr) {
         auto* mapping = static_cast<SharedMapping*>(handle);
+        Platform::ISharedMemory& memory = Platform::GetSharedMemory();
         if (data != nullptr)
-            munmap(data, mapping->size);
+            memory.Unmap(data, mapping->size);
         if (mapping->created)
-            shm_unlink(mapping->name.c_str());
+            memory.Remove(mapping->name);
         delete mapping;
     }
     data = nullptr;

@@ -10,6 +10,8 @@
 #include "foundation/ZCSharedMem.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUSmallUtilities.h"
+#include "platform/PlatformSharedMemory.h"
+#include "support/PlatformScope.h"
 #include "support/TestEnvironment.h"
 
 using namespace tlTolvaV10_0_4_15;
@@ -143,4 +145,118 @@ TEST(ZCSharedMem, SmallerExistingSegmentAndBadNames)
     EXPECT_EQ(ZCSharedMem::openSharedMem(std::string(300, 'n').c_str(), data, 16, handle), eFMEndOfFile);
     EXPECT_EQ(data, nullptr);
     EXPECT_EQ(handle, nullptr);
+}
+
+TEST(ZCSharedMem, NamesHoldingASlashAreRefused)
+{
+    // "x/y" once became "x_y": two names met in one segment.
+    const std::string base = SegmentName("slash");
+    void* data = nullptr;
+    void* handle = nullptr;
+    ASSERT_EQ(ZCSharedMem::openSharedMem((base + "_y").c_str(), data, 64, handle), 0);
+    std::memcpy(data, "under", 5);
+    struct Case {
+        std::string name;
+        int code;
+    } cases[] = {
+        {base + "/y", eOutOfRangeNumber},
+        {"/" + base + "/y", eOutOfRangeNumber},
+        {"//" + base + "_y", eOutOfRangeNumber},
+        {base + "/", eOutOfRangeNumber},
+        {"/", eFMEndOfFile},
+    };
+    for (const Case& c : cases) {
+        void* d = reinterpret_cast<void*>(1);
+        void* h = reinterpret_cast<void*>(1);
+        EXPECT_EQ(ZCSharedMem::openSharedMem(c.name.c_str(), d, 64, h), c.code) << c.name;
+        EXPECT_EQ(d, nullptr) << c.name;
+        EXPECT_EQ(h, nullptr) << c.name;
+    }
+    struct stat info {};
+    EXPECT_NE(stat(("/dev/shm/" + base).c_str(), &info), 0);
+    // One leading "/" is the system's own form: it names the same segment.
+    void* same = nullptr;
+    void* handle2 = nullptr;
+    ASSERT_EQ(ZCSharedMem::openSharedMem(("/" + base + "_y").c_str(), same, 64, handle2), 0);
+    EXPECT_EQ(std::string(static_cast<char*>(same), 5), "under");
+    ZCSharedMem::closeSharedMem(nullptr, same, 0, 0, handle2);
+    ZCSharedMem::closeSharedMem(nullptr, data, 0, 0, handle);
+    EXPECT_NE(stat(("/dev/shm/" + base + "_y").c_str(), &info), 0);
+}
+
+namespace {
+
+// Answers set codes and logs the calls, so every branch of the segment
+// handling is reached without the system.
+class ScriptedSharedMemory : public Platform::ISharedMemory {
+public:
+    int create = 0, open = 0, map = 0;
+    std::size_t existingSize = 0;
+    std::string log;
+    char block[64] = {};
+
+    int Create(const std::string& name, std::size_t size, Platform::SharedMemorySegment& out) override
+    {
+        log += "create " + name + " " + std::to_string(size) + ";";
+        out.descriptor = create == 0 ? 3 : -1;
+        out.size = size;
+        return create;
+    }
+    int Open(const std::string& name, Platform::SharedMemorySegment& out) override
+    {
+        log += "open " + name + ";";
+        out.descriptor = open == 0 ? 4 : -1;
+        out.size = existingSize;
+        return open;
+    }
+    int Map(Platform::SharedMemorySegment& segment, std::size_t, void*& data) override
+    {
+        log += "map " + std::to_string(segment.descriptor) + ";";
+        segment = Platform::SharedMemorySegment();
+        data = map == 0 ? block : nullptr;
+        return map;
+    }
+    void Close(Platform::SharedMemorySegment& segment) override
+    {
+        log += "close " + std::to_string(segment.descriptor) + ";";
+        segment = Platform::SharedMemorySegment();
+    }
+    int Unmap(void*, std::size_t size) override { return log += "unmap " + std::to_string(size) + ";", 0; }
+    int Remove(const std::string& name) override { return log += "remove " + name + ";", 0; }
+};
+
+} // namespace
+
+TEST(ZCSharedMem, GoesThroughTheSharedMemoryService)
+{
+    struct Case {
+        int create, open, map;
+        std::size_t existingSize;
+        int expected;
+        const char* log; // of the open and, when it succeeded, the close
+    } cases[] = {
+        {0, 0, 0, 0, 0, "create seg 64;map 3;unmap 64;remove seg;"},
+        {eFMFileAllreadyExists, 0, 0, 128, 0, "create seg 64;open seg;map 4;unmap 64;"},
+        {eGenericErr, 0, 0, 0, eFMEndOfFile, "create seg 64;"},
+        {eFMFileAllreadyExists, eFMFileNotFound, 0, 0, eFMEndOfFile, "create seg 64;open seg;"},
+        {eFMFileAllreadyExists, 0, 0, 63, eMemAddressSpaceError, "create seg 64;open seg;close 4;"},
+        {0, 0, eMemOutOfMemory, 0, eFMEndOfFile, "create seg 64;map 3;remove seg;"},
+        {eFMFileAllreadyExists, 0, eMemOutOfMemory, 64, eMemAddressSpaceError, "create seg 64;open seg;map 4;"},
+    };
+    for (const Case& c : cases) {
+        tolva_test::PlatformScope platform;
+        ScriptedSharedMemory memory;
+        memory.create = c.create;
+        memory.open = c.open;
+        memory.map = c.map;
+        memory.existingSize = c.existingSize;
+        Platform::SetSharedMemory(&memory);
+        void* data = nullptr;
+        void* handle = nullptr;
+        EXPECT_EQ(ZCSharedMem::openSharedMem("/seg", data, 64, handle), c.expected) << c.log;
+        EXPECT_EQ(data == nullptr, c.expected != 0) << c.log;
+        EXPECT_EQ(handle == nullptr, c.expected != 0) << c.log;
+        ZCSharedMem::closeSharedMem("/seg", data, 0, 0, handle);
+        EXPECT_EQ(memory.log, c.log);
+    }
 }
