@@ -77,6 +77,7 @@ TEST(PlatformScope, ASecondScopeSeesEveryDefault)
 {
     const unsigned char bytes[] = {0, 0, 2, 0, 1, 0, 32, 32};
     Platform::CursorObject* cursor = nullptr;
+    FixedCPUID cpuid;
     const char* key = "SOFTWARE\\Tolva";
     {
         tolva_test::PlatformScope changed;
@@ -102,6 +103,8 @@ TEST(PlatformScope, ASecondScopeSeesEveryDefault)
         Platform::MemoryStatus fixed;
         fixed.totalPhysical = 42;
         Platform::SetMemoryStatusOverride(&fixed);
+        Platform::SetCPUIDSource(&cpuid);
+        EXPECT_EQ(Platform::GetCPUIDSource().Leaf(0).edx, 4u);
         char marks[14];
         Platform::SetPlatformServices(EverySlotTaken(marks));
         EXPECT_EQ(Slots(Platform::GetPlatformServices()), Slots(EverySlotTaken(marks)));
@@ -144,8 +147,7 @@ TEST(PlatformScope, ASecondScopeSeesEveryDefault)
     Platform::MemoryStatus status;
     ASSERT_TRUE(Platform::GetMemoryStatus(status));
     EXPECT_NE(status.totalPhysical, 42u);
-    FixedCPUID hardwareIsNotThis;
-    EXPECT_NE(&Platform::GetCPUIDSource(), static_cast<Platform::ICPUIDSource*>(&hardwareIsNotThis));
+    EXPECT_NE(&Platform::GetCPUIDSource(), static_cast<Platform::ICPUIDSource*>(&cpuid));
 
     // Cursor objects belong to whoever made them and outlive the scope.
     EXPECT_EQ(Platform::LiveCursorCount(), 1);
