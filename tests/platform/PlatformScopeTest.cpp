@@ -108,6 +108,14 @@ TEST(PlatformScope, ASecondScopeSeesEveryDefault)
         char marks[14];
         Platform::SetPlatformServices(EverySlotTaken(marks));
         EXPECT_EQ(Slots(Platform::GetPlatformServices()), Slots(EverySlotTaken(marks)));
+        {
+            tolva_test::PlatformScope inner;
+            Platform::PlatformServices installed = Platform::GetPlatformServices();
+            EXPECT_EQ(installed.shellOpen, &inner.ShellOpen());
+            installed.shellOpen = nullptr;
+            EXPECT_EQ(Slots(installed), Slots(Platform::PlatformServices()));
+        }
+        EXPECT_EQ(Slots(Platform::GetPlatformServices()), Slots(EverySlotTaken(marks)));
     }
 
     tolva_test::PlatformScope fresh;
