@@ -21,7 +21,7 @@
 #include <vector>
 
 using namespace TOLVA_NAMESPACE;
-using gs_test::FailAllocations;
+using tolva_test::FailAllocations;
 
 namespace {
 
@@ -48,7 +48,7 @@ const char* const kSecond = R"(<ProcessXML>
 TEST(ComponentAllocationFailure, EveryRefusedAllocationBecomesACode)
 {
     const std::string bundle =
-        component_test::MakeBundle("NoMemory", {{"ProcessXML/1000.xml", kFirst}, {"ProcessXML/1001.xml", kSecond}});
+        tolva_test::MakeBundle("NoMemory", {{"ProcessXML/1000.xml", kFirst}, {"ProcessXML/1001.xml", kSecond}});
     TolvaComponentInfo info;
     info.componentType = ZCFourCC("comp");
     info.componentSubType = ZCFourCC("abcd");
@@ -59,7 +59,7 @@ TEST(ComponentAllocationFailure, EveryRefusedAllocationBecomesACode)
         ASSERT_EQ(loaded.ProcCodeDescs().size(), 1u);
     }
 
-    const test_support::AllocationCase cases[] = {
+    const tolva_test::AllocationCase cases[] = {
         {"process code descriptions",
          [&](long n) {
              RM::ZCStResContainer container(FM::ZCStPath(bundle.c_str()), 0);
@@ -125,8 +125,8 @@ TEST(ComponentAllocationFailure, EveryRefusedAllocationBecomesACode)
              return date.GetError();
          }},
     };
-    for (const test_support::AllocationCase& c : cases)
-        test_support::SweepAllocationFailures(c);
+    for (const tolva_test::AllocationCase& c : cases)
+        tolva_test::SweepAllocationFailures(c);
 }
 
 // A child started without waiting is either refused before it starts or kept

@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-namespace component_test {
+namespace tolva_test {
 
 std::string MakeBundle(const std::string& name, const std::map<std::string, std::string>& resources)
 {
@@ -34,4 +34,4 @@ TOLVA_NAMESPACE::XML::CXMLElement ParseXML(const char* text)
     return root;
 }
 
-} // namespace component_test
+} // namespace tolva_test

@@ -5,7 +5,7 @@
 #include <map>
 #include <string>
 
-namespace component_test {
+namespace tolva_test {
 
 // "<dir>/<name>.bundle" with Contents/Linux64 and Contents/Resources holding
 // each "type/leaf" file of resources (extensions.txt maps the types to .xml).
@@ -14,4 +14,4 @@ std::string MakeBundle(const std::string& name, const std::map<std::string, std:
 // A tree parsed from text (the test fails when it is no XML).
 TOLVA_NAMESPACE::XML::CXMLElement ParseXML(const char* text);
 
-} // namespace component_test
+} // namespace tolva_test

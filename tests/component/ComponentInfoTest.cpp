@@ -163,7 +163,7 @@ TEST(ComponentInfo, XMLFormReadByPython)
 
     // Missing elements leave the fields as they were.
     XML::CXMLElement partial =
-        component_test::ParseXML("<I><shortName>Only</shortName><PluginType>Nonsense</PluginType></I>");
+        tolva_test::ParseXML("<I><shortName>Only</shortName><PluginType>Nonsense</PluginType></I>");
     TolvaComponentInfo some;
     some.pluginAPIVersion = ZCVersion("1.1");
     Read_TolvaComponentInfo_FromXML(&partial, some);
@@ -174,7 +174,7 @@ TEST(ComponentInfo, XMLFormReadByPython)
 
 TEST(ComponentFilter, AttributesPerComponent)
 {
-    XML::CXMLElement root = component_test::ParseXML(R"(<GUI OS="Mac">
+    XML::CXMLElement root = tolva_test::ParseXML(R"(<GUI OS="Mac">
         <A OS="Mac"><Inner/></A>
         <B OS="Linux,Win"><C OS="Mac"/><D/></B>
         <E SubComp="sub1,sub2" Comp="comp"/>
@@ -198,7 +198,7 @@ TEST(ComponentFilter, AttributesPerComponent)
 
 TEST(ComponentResources, VersionsFromTheInfoResource)
 {
-    const std::string bundle = component_test::MakeBundle(
+    const std::string bundle = tolva_test::MakeBundle(
         "Info", {{"Xinf/InfoXML.xml", "<Xinf><Versions><APIVersion>10.0.4.15</APIVersion>"
                                       "<InternalVersion>2.5.0.1</InternalVersion></Versions>"
                                       "<PluginExternalVersion>2.5</PluginExternalVersion>"
@@ -254,7 +254,7 @@ TEST(ComponentResources, VersionsFromAModuleSection)
 TEST(ComponentResources, FilteredTreesAreCachedPerComponent)
 {
     const std::string bundle =
-        component_test::MakeBundle("Filter", {{"GUIXML/1000.xml", R"(<GUI><Skin OS="Mac"/><Skin OS="Linux"/>
+        tolva_test::MakeBundle("Filter", {{"GUIXML/1000.xml", R"(<GUI><Skin OS="Mac"/><Skin OS="Linux"/>
                                           <Panel SubComp="aaaa"/><Panel SubComp="bbbb"/></GUI>)"}});
     RM::ZCStResContainer container(FM::ZCStPath(bundle.c_str()), 0);
     ASSERT_TRUE(container.IsValid());

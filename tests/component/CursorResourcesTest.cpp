@@ -24,8 +24,8 @@ TEST(CursorResources, FromModuleResourcesAndFiles)
     EXPECT_EQ(Utils::NewAniCursor(module.GetResContainerRef(), 1), nullptr);
 
     const std::string bundle =
-        component_test::MakeBundle("Cursors", {{"Crsr/5.cur", std::string("\0\0\2\0\1\0 ", 8)},
-                                               {"Crsr/6.cur", std::string("RIFF\x0c\0\0\0ACON", 12)}});
+        tolva_test::MakeBundle("Cursors", {{"Crsr/5.cur", std::string("\0\0\2\0\1\0 ", 8)},
+                                           {"Crsr/6.cur", std::string("RIFF\x0c\0\0\0ACON", 12)}});
     RM::ZCStResContainer container(FM::ZCStPath(bundle.c_str()), 0);
     ASSERT_TRUE(container.IsValid());
     ZCCursorClass* fromFile = Utils::NewCursorFromFile(container.GetResContainerRef(), 5, hot);

@@ -94,7 +94,7 @@ TEST(ProcCodeDesc, CyclesPerProcessor)
 
 TEST(ProcCodeDesc, ReadingInLayers)
 {
-    XML::CXMLElement root = component_test::ParseXML(R"(<D>
+    XML::CXMLElement root = tolva_test::ParseXML(R"(<D>
         <resType>ZS56</resType><ProcessFunctionName>Proc</ProcessFunctionName><resID>-12</resID>
         <States>10</States><Coefs>20</Coefs><NumInputs>3</NumInputs><NumSideChainInputs>1</NumSideChainInputs>
         <NumOutputs>2</NumOutputs><InternalP>5</InternalP><MaxSampleRate>96000</MaxSampleRate>
@@ -121,14 +121,14 @@ TEST(ProcCodeDesc, ReadingInLayers)
     EXPECT_EQ(d.ExtAccessCount(), 7u);
 
     // A later layer changes only what it names and replaces the buffer list.
-    XML::CXMLElement layer = component_test::ParseXML(R"(<D><States>11</States><DSPCode resID="33"/>
+    XML::CXMLElement layer = tolva_test::ParseXML(R"(<D><States>11</States><DSPCode resID="33"/>
         <ExternalReq><memSpace>XMEM</memSpace><theSize>1</theSize></ExternalReq></D>)");
     d.ReadFromXML(&layer);
     EXPECT_EQ(d.InternalX(), 11u);
     EXPECT_EQ(d.InternalY(), 20u);
     EXPECT_EQ(d.ResID_(), 33);
     EXPECT_EQ(d.ExternBuffDescs().size(), 1u);
-    XML::CXMLElement idle = component_test::ParseXML(R"(<D><IdleDSPCode resID="44"/></D>)");
+    XML::CXMLElement idle = tolva_test::ParseXML(R"(<D><IdleDSPCode resID="44"/></D>)");
     d.ReadFromXML(&idle);
     EXPECT_EQ(d.ResID_(), 44);
     EXPECT_EQ(d.IdleResID_(), 7);

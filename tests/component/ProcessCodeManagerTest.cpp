@@ -75,8 +75,8 @@ class ProcessCodeManagerTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        bundle = component_test::MakeBundle(
-            "Proc", {{"ProcessXML/1000.xml", kProcess1000}, {"ProcessXML/1001.xml", kProcess1001}});
+        bundle = tolva_test::MakeBundle("Proc",
+                                        {{"ProcessXML/1000.xml", kProcess1000}, {"ProcessXML/1001.xml", kProcess1001}});
     }
     std::string bundle;
 };
@@ -181,7 +181,7 @@ TEST_F(ProcessCodeManagerTest, SelectionByCodes)
 
 TEST_F(ProcessCodeManagerTest, MissingSecondResourceFailsTheRead)
 {
-    const std::string only1000 = component_test::MakeBundle("Half", {{"ProcessXML/1000.xml", kProcess1000}});
+    const std::string only1000 = tolva_test::MakeBundle("Half", {{"ProcessXML/1000.xml", kProcess1000}});
     RM::ZCStResContainer container(FM::ZCStPath(only1000.c_str()), 0);
     ASSERT_TRUE(container.IsValid());
     CProcessCodeManager manager;

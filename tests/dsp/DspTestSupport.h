@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace dsp_test {
+namespace tolva_test {
 
 constexpr double kPi = 3.141592653589793;
 
@@ -71,4 +71,4 @@ inline std::vector<double> PythonNumbers(const std::string& script, const std::s
     return v;
 }
 
-} // namespace dsp_test
+} // namespace tolva_test

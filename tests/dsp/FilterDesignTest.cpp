@@ -12,7 +12,7 @@
 #include <vector>
 
 namespace tl = TOLVA_NAMESPACE;
-using namespace dsp_test;
+using namespace tolva_test;
 
 namespace {
 

@@ -26,7 +26,7 @@ std::vector<float> Sine(int n, double freq, int rate, double amplitude = 0.5)
 {
     std::vector<float> x(n);
     for (int i = 0; i < n; ++i)
-        x[i] = static_cast<float>(amplitude * std::sin(2 * dsp_test::kPi * freq * i / rate));
+        x[i] = static_cast<float>(amplitude * std::sin(2 * tolva_test::kPi * freq * i / rate));
     return x;
 }
 
@@ -180,7 +180,7 @@ print(snr(ours, half + 18), snr(rp, 0))
         req << c.in << ' ' << c.out << ' ' << dims.GetHalfLength() << ' ' << n << '\n';
         for (float v : y)
             req << v << ' ';
-        const std::vector<double> snr = dsp_test::PythonNumbers(script, req.str());
+        const std::vector<double> snr = tolva_test::PythonNumbers(script, req.str());
         ASSERT_EQ(snr.size(), 2u);
         EXPECT_GT(snr[0], c.minSnr) << c.in << "->" << c.out << " resample_poly " << snr[1];
         RecordProperty(("snr_" + std::to_string(c.in) + "_" + std::to_string(c.out)).c_str(),
@@ -267,7 +267,7 @@ while pos < len(vals):
             req << v << ' ';
         req << '\n';
     }
-    const std::vector<double> r = dsp_test::PythonNumbers(script, req.str());
+    const std::vector<double> r = tolva_test::PythonNumbers(script, req.str());
     ASSERT_EQ(r.size(), 3 * std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
@@ -432,7 +432,7 @@ i = np.arange(5000)
 k = (np.i0(20.0 * np.sqrt(1.0 - (1.0 - i / 5000.0) ** 2)) / np.i0(20.0)).astype(np.float32)
 print(' '.join(repr(float(v)) for v in k))
 )";
-    const std::vector<double> k = dsp_test::PythonNumbers(script);
+    const std::vector<double> k = tolva_test::PythonNumbers(script);
     ASSERT_EQ(k.size(), 5000u);
     for (int i = 0; i < 5000; ++i)
         ASSERT_NEAR(window[i], k[i], 2e-7 * k[i]) << i;
@@ -443,7 +443,7 @@ print(' '.join(repr(float(v)) for v in k))
     EXPECT_NEAR(window[4999], 0.99999958, 1e-7);
     EXPECT_TRUE(std::is_sorted(window.begin(), window.end()));
     // The sinc table: entry i is the band-limited sinc at i/1000 zero crossings.
-    const double a = ZCOnTheFlySRC::CalcCutoffCorrection(4000, 396040) * dsp_test::kPi / 1000.0;
+    const double a = ZCOnTheFlySRC::CalcCutoffCorrection(4000, 396040) * tolva_test::kPi / 1000.0;
     for (int i : {1, 999, 1000, 123456})
         EXPECT_NEAR(sinc[i], std::sin(i * a) / (i * a), 1e-9) << i;
 }

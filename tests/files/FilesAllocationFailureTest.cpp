@@ -21,7 +21,7 @@
 namespace tl = TOLVA_NAMESPACE;
 namespace FM = tl::FM;
 using FM::ZCStPath;
-using gs_test::FailAllocations;
+using tolva_test::FailAllocations;
 using namespace tolva_test;
 
 // Names longer than the short-string buffer, so that every text allocates.
@@ -47,7 +47,7 @@ TEST(FilesAllocationFailure, EveryRefusedAllocationBecomesACode)
     const ZCStPath root(dir.c_str());
     ASSERT_TRUE(root.IsValid());
 
-    const test_support::AllocationCase cases[] = {
+    const tolva_test::AllocationCase cases[] = {
         {"path from text",
          [&](long n) {
              FM::ZTPathType* ref = nullptr;
@@ -183,8 +183,8 @@ TEST(FilesAllocationFailure, EveryRefusedAllocationBecomesACode)
              return FM::GetPathToBundleMainExecutable(path, executable);
          }},
     };
-    for (const test_support::AllocationCase& c : cases)
-        test_support::SweepAllocationFailures(c);
+    for (const tolva_test::AllocationCase& c : cases)
+        tolva_test::SweepAllocationFailures(c);
 
     // Failed writes and copies leave no temporary file behind.
     for (const auto& entry : std::filesystem::directory_iterator(dir))

@@ -14,7 +14,7 @@
 #include <vector>
 
 using namespace TOLVA_NAMESPACE;
-using gs_test::FailAllocations;
+using tolva_test::FailAllocations;
 
 TEST(ResourcesAllocationFailure, EveryRefusedAllocationBecomesACode)
 {
@@ -24,7 +24,7 @@ TEST(ResourcesAllocationFailure, EveryRefusedAllocationBecomesACode)
     ASSERT_TRUE(open.IsValid());
     ZTResContainerType* container = open.GetResContainerRef();
 
-    const test_support::AllocationCase cases[] = {
+    const tolva_test::AllocationCase cases[] = {
         {"open and close a container",
          [&](long n) {
              FM::ZCStPath path(bundle.c_str());
@@ -90,7 +90,7 @@ TEST(ResourcesAllocationFailure, EveryRefusedAllocationBecomesACode)
              return cache.GetError();
          }},
     };
-    for (const test_support::AllocationCase& c : cases)
-        test_support::SweepAllocationFailures(c);
+    for (const tolva_test::AllocationCase& c : cases)
+        tolva_test::SweepAllocationFailures(c);
     EXPECT_EQ("<GUI Name=\"plain\"/>", tolva_test::ReadFile(cacheFile));
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace gs_test {
+namespace tolva_test {
 
 namespace tl = TOLVA_NAMESPACE;
 
@@ -56,4 +56,4 @@ public:
     int Unknown(int) override { return Answer("Unknown"); }
 };
 
-} // namespace gs_test
+} // namespace tolva_test

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-namespace gs_test {
+namespace tolva_test {
 
 namespace tl = TOLVA_NAMESPACE;
 
@@ -73,4 +73,4 @@ inline tl::SGSFrame FrameHead(int x, int y, int w, int h, int64_t owner = 0)
     return frame;
 }
 
-} // namespace gs_test
+} // namespace tolva_test

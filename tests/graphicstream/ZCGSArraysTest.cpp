@@ -248,7 +248,7 @@ TEST(GSArrays, RunningOutOfMemoryLeavesPointedDataAlone)
         const auto* pointed = reinterpret_cast<const float*>(static_cast<uintptr_t>(records[0].data.pointer));
         bool threw = false;
         {
-            gs_test::FailAllocations fail(allowed);
+            tolva_test::FailAllocations fail(allowed);
             try {
                 arrays.AddPoint_2Df(2, 2);
                 const gs::ZCGSArrays copy(arrays);
@@ -258,7 +258,7 @@ TEST(GSArrays, RunningOutOfMemoryLeavesPointedDataAlone)
             } catch (...) {
                 threw = true;
             }
-            completed = !gs_test::FailAllocations::Refused();
+            completed = !tolva_test::FailAllocations::Refused();
         }
         EXPECT_FALSE(threw) << allowed;
         for (int i = 0; i < 40; ++i) {

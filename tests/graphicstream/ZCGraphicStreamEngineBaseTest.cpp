@@ -13,15 +13,15 @@
 
 namespace tl = TOLVA_NAMESPACE;
 namespace gs = TOLVA_NAMESPACE::tlGS;
-using gs_test::Put;
-using gs_test::PutData;
-using gs_test::PutHeader;
-using gs_test::PutText;
+using tolva_test::Put;
+using tolva_test::PutData;
+using tolva_test::PutHeader;
+using tolva_test::PutText;
 using Calls = std::vector<std::string>;
 
 namespace {
 
-int Exec(gs_test::RecordingEngine& engine, std::string& bytes, bool ownProcess = false)
+int Exec(tolva_test::RecordingEngine& engine, std::string& bytes, bool ownProcess = false)
 {
     return engine.ExecStream(bytes.data(), bytes.size(), ownProcess);
 }
@@ -31,10 +31,10 @@ int Exec(gs_test::RecordingEngine& engine, std::string& bytes, bool ownProcess =
 TEST(GraphicStreamEngine, StreamOfBeginAndEndOnly)
 {
     std::string bytes;
-    Put(bytes, gs_test::StreamHead(400, 300, "main"));
+    Put(bytes, tolva_test::StreamHead(400, 300, "main"));
     PutHeader(bytes, gs::kEndStream);
     ASSERT_EQ(bytes.size(), 120u);
-    gs_test::RecordingEngine engine;
+    tolva_test::RecordingEngine engine;
     EXPECT_EQ(Exec(engine, bytes), tl::eNoErr);
     EXPECT_EQ(engine.calls, (Calls{"BeginStream", "EndStream"}));
     EXPECT_EQ(engine.GetCommandCount(), 2u);
@@ -53,23 +53,23 @@ TEST(GraphicStreamEngine, WalkStopsAfterTheOutermostClose)
 {
     // A nested frame does not end the walk; the close of the stream does.
     std::string nested;
-    Put(nested, gs_test::StreamHead(100, 100));
-    Put(nested, gs_test::FrameHead(1, 2, 10, 10));
+    Put(nested, tolva_test::StreamHead(100, 100));
+    Put(nested, tolva_test::FrameHead(1, 2, 10, 10));
     PutHeader(nested, gs::kEndFrame);
     PutHeader(nested, gs::kClipRect, 24);
     PutHeader(nested, gs::kEndStream);
     PutHeader(nested, gs::kClipRect, 24); // after the end: never executed
-    gs_test::RecordingEngine engine;
+    tolva_test::RecordingEngine engine;
     EXPECT_EQ(Exec(engine, nested), tl::eNoErr);
     EXPECT_EQ(engine.calls, (Calls{"BeginStream", "BeginFrame", "EndFrame", "ClipRect", "EndStream"}));
 
     // A stream may start with a frame; the walk ends with its close.
     std::string frameFirst;
-    Put(frameFirst, gs_test::FrameHead(0, 0, 10, 10));
+    Put(frameFirst, tolva_test::FrameHead(0, 0, 10, 10));
     PutHeader(frameFirst, gs::kClipRect, 24);
     PutHeader(frameFirst, gs::kEndFrame);
     PutHeader(frameFirst, gs::kClipRect, 24);
-    gs_test::RecordingEngine second;
+    tolva_test::RecordingEngine second;
     EXPECT_EQ(Exec(second, frameFirst), tl::eNoErr);
     EXPECT_EQ(second.calls, (Calls{"BeginFrame", "ClipRect", "EndFrame"}));
 }
@@ -78,16 +78,16 @@ TEST(GraphicStreamEngine, LatestDataBelongsToItsLevel)
 {
     const short points[4] = {1, 2, 3, 4};
     std::string bytes;
-    Put(bytes, gs_test::StreamHead(100, 100));
+    Put(bytes, tolva_test::StreamHead(100, 100));
     PutData(bytes, gs::kTypeInt16, gs::kPurposePoint2D, points, 4);
-    Put(bytes, gs_test::FrameHead(0, 0, 10, 10));
+    Put(bytes, tolva_test::FrameHead(0, 0, 10, 10));
     PutText(bytes, gs::kPurposeText, "inner");
     PutHeader(bytes, gs::kClipRect, 24); // probe inside the frame
     PutHeader(bytes, gs::kEndFrame);
     PutHeader(bytes, gs::kClipRect, 24); // probe after it
     PutHeader(bytes, gs::kEndStream);
 
-    struct Probe : gs_test::RecordingEngine {
+    struct Probe : tolva_test::RecordingEngine {
         std::vector<std::pair<bool, bool>> seen; // {text visible, points visible}
         int ClipRect(tl::SGSClipRect&) override
         {
@@ -107,12 +107,12 @@ TEST(GraphicStreamEngine, LatestDataOfAnyPurposeAndPayload)
 {
     const short points[2] = {7, 8};
     std::string bytes;
-    Put(bytes, gs_test::StreamHead(10, 10));
+    Put(bytes, tolva_test::StreamHead(10, 10));
     PutData(bytes, gs::kTypeInt16, gs::kPurposePoint2D, points, 2);
     PutText(bytes, gs::kPurposeText, "abc");
     PutHeader(bytes, gs::kClipRect, 24);
     PutHeader(bytes, gs::kEndStream);
-    struct Probe : gs_test::RecordingEngine {
+    struct Probe : tolva_test::RecordingEngine {
         std::string text;
         int32_t anyPurpose = 0;
         int ClipRect(tl::SGSClipRect&) override
@@ -133,14 +133,14 @@ TEST(GraphicStreamEngine, LatestDataOfAnyPurposeAndPayload)
 TEST(GraphicStreamEngine, SpecialTextsAndSkippedIdsKeepNoResult)
 {
     std::string bytes;
-    Put(bytes, gs_test::StreamHead(10, 10));
+    Put(bytes, tolva_test::StreamHead(10, 10));
     PutText(bytes, gs::kPurposeRemark, "r");
     PutText(bytes, gs::kPurposeMetaData, "m");
     PutText(bytes, gs::kPurposeResourcesBaseURL, "/nowhere");
     PutHeader(bytes, gs::kIgnoreStreamCommand, 16);
     PutHeader(bytes, gs::FourCCValue(0x41424344), 12); // unknown, skipped by its length
     PutHeader(bytes, gs::kEndStream);
-    gs_test::RecordingEngine engine;
+    tolva_test::RecordingEngine engine;
     engine.results = {{"Remark", -1}, {"MetaData", -1}, {"Ignore", -1}, {"Unknown", -1}};
     EXPECT_EQ(Exec(engine, bytes), tl::eNoErr);
     EXPECT_EQ(engine.calls, (Calls{"BeginStream", "Remark", "MetaData", "Ignore", "Unknown", "EndStream"}));
@@ -151,11 +151,11 @@ TEST(GraphicStreamEngine, SpecialTextsAndSkippedIdsKeepNoResult)
 TEST(GraphicStreamEngine, FirstHandlerErrorIsAnsweredAndTheWalkGoesOn)
 {
     std::string bytes;
-    Put(bytes, gs_test::StreamHead(10, 10));
+    Put(bytes, tolva_test::StreamHead(10, 10));
     PutHeader(bytes, gs::kClipRect, 24);
     PutHeader(bytes, gs::kRotateFrame, 20);
     PutHeader(bytes, gs::kEndStream);
-    gs_test::RecordingEngine engine;
+    tolva_test::RecordingEngine engine;
     engine.results = {{"ClipRect", tl::eGMNoVertices}, {"RotateFrame", tl::eGMNoColors}};
     EXPECT_EQ(Exec(engine, bytes), tl::eGMNoVertices);
     EXPECT_EQ(engine.calls.back(), "EndStream");
@@ -164,7 +164,7 @@ TEST(GraphicStreamEngine, FirstHandlerErrorIsAnsweredAndTheWalkGoesOn)
 TEST(GraphicStreamEngine, ExceptionsOfOperationsStayInside)
 {
     // A back end whose drawing throws; what it throws must not reach the caller.
-    struct Throwing : gs_test::RecordingEngine {
+    struct Throwing : tolva_test::RecordingEngine {
         std::function<void()> fail;
         int DrawVertices(tl::SGSDrawVertices& command) override
         {
@@ -173,7 +173,7 @@ TEST(GraphicStreamEngine, ExceptionsOfOperationsStayInside)
         }
     };
     std::string bytes;
-    Put(bytes, gs_test::StreamHead(10, 10));
+    Put(bytes, tolva_test::StreamHead(10, 10));
     PutHeader(bytes, gs::kClipRect, 24);
     PutHeader(bytes, gs::kDrawVertices, 48);
     PutHeader(bytes, gs::kEndStream);
@@ -213,7 +213,7 @@ TEST(GraphicStreamEngine, MalformedStreamsAreRejected)
     };
     auto header = [](int32_t id, int32_t length) {
         std::string b;
-        gs_test::PutHeader(b, id, 8);
+        tolva_test::PutHeader(b, id, 8);
         std::memcpy(&b[4], &length, 4);
         return b;
     };
@@ -244,10 +244,10 @@ TEST(GraphicStreamEngine, MalformedStreamsAreRejected)
     };
     for (const Case& c : cases) {
         std::string bytes;
-        Put(bytes, gs_test::StreamHead(10, 10));
+        Put(bytes, tolva_test::StreamHead(10, 10));
         bytes += c.tail;
         PutHeader(bytes, gs::kEndStream);
-        gs_test::RecordingEngine engine;
+        tolva_test::RecordingEngine engine;
         EXPECT_EQ(Exec(engine, bytes), c.expected) << c.what;
         EXPECT_NE(engine.calls.back(), "EndStream") << c.what;
     }
@@ -256,9 +256,9 @@ TEST(GraphicStreamEngine, MalformedStreamsAreRejected)
 TEST(GraphicStreamEngine, IllegalIdCallsItsHandler)
 {
     std::string bytes;
-    Put(bytes, gs_test::StreamHead(10, 10));
+    Put(bytes, tolva_test::StreamHead(10, 10));
     PutHeader(bytes, gs::kIllegalGraphicStreamCommand);
-    gs_test::RecordingEngine engine;
+    tolva_test::RecordingEngine engine;
     EXPECT_EQ(Exec(engine, bytes), gs::kErrIllegalGraphicStreamCommand);
     EXPECT_EQ(engine.calls, (Calls{"BeginStream", "Illegal"}));
 }
@@ -267,9 +267,9 @@ TEST(GraphicStreamEngine, NestingIsBounded)
 {
     std::string bytes;
     for (size_t i = 0; i <= gs::ZCGraphicStreamEngineBase::kMaxLevels; ++i) {
-        Put(bytes, gs_test::FrameHead(0, 0, 1, 1));
+        Put(bytes, tolva_test::FrameHead(0, 0, 1, 1));
     }
-    gs_test::RecordingEngine engine;
+    tolva_test::RecordingEngine engine;
     EXPECT_EQ(Exec(engine, bytes), gs::kErrIllegalGraphicStreamCommand);
     EXPECT_EQ(engine.calls.size(), gs::ZCGraphicStreamEngineBase::kMaxLevels);
 }
@@ -283,10 +283,10 @@ TEST(GraphicStreamEngine, CommandsWithoutALevelAreIgnored)
     PutHeader(bytes, gs::kFont, 52);
     PutHeader(bytes, gs::kDrawVertices, 48);
     PutHeader(bytes, gs::kEndFrame); // closes nothing
-    Put(bytes, gs_test::StreamHead(10, 10));
+    Put(bytes, tolva_test::StreamHead(10, 10));
     PutHeader(bytes, gs::kDrawVertices, 48);
     PutHeader(bytes, gs::kEndStream);
-    struct Probe : gs_test::RecordingEngine {
+    struct Probe : tolva_test::RecordingEngine {
         bool sawData = true;
         int DrawVertices(tl::SGSDrawVertices&) override
         {
@@ -303,11 +303,11 @@ TEST(GraphicStreamEngine, DataPointersAreFollowedOnlyForStreamsOfThisProcess)
 {
     static const float values[3] = {1.5f, 2.5f, 3.5f};
     std::string bytes;
-    Put(bytes, gs_test::StreamHead(10, 10));
-    gs_test::PutDataPtr(bytes, gs::kTypeFloat, gs::kPurposePoint2D, values, 3);
+    Put(bytes, tolva_test::StreamHead(10, 10));
+    tolva_test::PutDataPtr(bytes, gs::kTypeFloat, gs::kPurposePoint2D, values, 3);
     PutHeader(bytes, gs::kClipRect, 24);
     PutHeader(bytes, gs::kEndStream);
-    struct Probe : gs_test::RecordingEngine {
+    struct Probe : tolva_test::RecordingEngine {
         const void* payload = nullptr;
         uint32_t count = 99;
         int ClipRect(tl::SGSClipRect&) override
@@ -339,7 +339,7 @@ TEST(GraphicStreamEngine, ObsoleteImagesBecomeDrawPNG)
     };
     for (const Case& c : cases) {
         std::string bytes;
-        Put(bytes, gs_test::StreamHead(10, 10));
+        Put(bytes, tolva_test::StreamHead(10, 10));
         tl::SGSDrawPNGDeprecated old;
         old.header.id = c.id;
         old.header.length = 32; // longer records are accepted
@@ -348,7 +348,7 @@ TEST(GraphicStreamEngine, ObsoleteImagesBecomeDrawPNG)
         Put(bytes, old);
         bytes.append(4, '\0');
         PutHeader(bytes, gs::kEndStream);
-        gs_test::RecordingEngine engine;
+        tolva_test::RecordingEngine engine;
         EXPECT_EQ(Exec(engine, bytes), tl::eNoErr);
         ASSERT_EQ(engine.pngs.size(), 1u);
         const tl::SGSDrawPNG& png = engine.pngs[0];
@@ -364,23 +364,23 @@ TEST(GraphicStreamEngine, ObsoleteImagesBecomeDrawPNG)
 TEST(GraphicStreamEngine, FontsNamesAndOriginsFollowTheLevels)
 {
     std::string bytes;
-    tl::SGSStream head = gs_test::StreamHead(100, 100);
+    tl::SGSStream head = tolva_test::StreamHead(100, 100);
     std::memset(head.name, 'n', sizeof(head.name)); // no terminator at all
     Put(bytes, head);
     tl::SGSFont font;
     std::memcpy(font.name, "Arial", 5);
     font.size = 20;
     Put(bytes, font);
-    Put(bytes, gs_test::FrameHead(10, 20, 50, 50));
-    Put(bytes, gs_test::FrameHead(1, 2, 5, 5));
+    Put(bytes, tolva_test::FrameHead(10, 20, 50, 50));
+    Put(bytes, tolva_test::FrameHead(1, 2, 5, 5));
     PutHeader(bytes, gs::kDrawText, 24);
     PutHeader(bytes, gs::kEndFrame);
     PutHeader(bytes, gs::kEndFrame);
-    Put(bytes, gs_test::StreamHead(10, 10, "embedded")); // a stream inside the stream
+    Put(bytes, tolva_test::StreamHead(10, 10, "embedded")); // a stream inside the stream
     PutHeader(bytes, gs::kDrawText, 24);
     PutHeader(bytes, gs::kEndStream);
     PutHeader(bytes, gs::kEndStream);
-    struct Probe : gs_test::RecordingEngine {
+    struct Probe : tolva_test::RecordingEngine {
         int32_t x = 0, y = 0;
         int DrawTheText(tl::SGSDrawText& text) override
         {
@@ -404,7 +404,7 @@ TEST(GraphicStreamEngine, FontsNamesAndOriginsFollowTheLevels)
 
     // A fresh stream starts from the default font.
     std::string plain;
-    Put(plain, gs_test::StreamHead(10, 10));
+    Put(plain, tolva_test::StreamHead(10, 10));
     PutHeader(plain, gs::kDrawText, 24);
     PutHeader(plain, gs::kEndStream);
     engine.fontsAtText.clear();
@@ -417,9 +417,9 @@ TEST(GraphicStreamEngine, LevelsLeftOpenDoNotReachTheNextStream)
 {
     const short points[2] = {1, 1};
     std::string open;
-    Put(open, gs_test::StreamHead(10, 10));
+    Put(open, tolva_test::StreamHead(10, 10));
     PutData(open, gs::kTypeInt16, gs::kPurposePoint2D, points, 2);
-    gs_test::RecordingEngine engine;
+    tolva_test::RecordingEngine engine;
     EXPECT_EQ(Exec(engine, open), tl::eNoErr); // ends with the buffer, the stream still open
     EXPECT_EQ(engine.GetLevelCount(), 1u);
 
@@ -436,11 +436,11 @@ TEST(GraphicStreamEngine, ResourceFoldersShareOneContainerWhileUsed)
     const std::string bundle = tolva_test::MakeBundleFixture("Images", "plain");
     auto stream = [](const std::string& url) {
         std::string bytes;
-        Put(bytes, gs_test::StreamHead(10, 10));
+        Put(bytes, tolva_test::StreamHead(10, 10));
         if (!url.empty()) {
             PutText(bytes, gs::kPurposeResourcesBaseURL, url);
         }
-        Put(bytes, gs_test::FrameHead(0, 0, 5, 5));
+        Put(bytes, tolva_test::FrameHead(0, 0, 5, 5));
         tl::SGSDrawPNG png;
         png.ResID = 1;
         Put(bytes, png);
@@ -448,7 +448,7 @@ TEST(GraphicStreamEngine, ResourceFoldersShareOneContainerWhileUsed)
         PutHeader(bytes, gs::kEndStream);
         return bytes;
     };
-    struct Probe : gs_test::RecordingEngine {
+    struct Probe : tolva_test::RecordingEngine {
         std::vector<const void*> seen; // the container in force at each image
         int DrawPNG(tl::SGSDrawPNG& png) override
         {

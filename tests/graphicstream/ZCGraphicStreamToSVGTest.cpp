@@ -253,13 +253,13 @@ TEST(GraphicStreamToSVG, RunningOutOfMemoryStaysInside)
         int status = tl::eNoErr;
         bool threw = false;
         {
-            gs_test::FailAllocations fail(allowed);
+            tolva_test::FailAllocations fail(allowed);
             try {
                 status = Render(writer, root, svg);
             } catch (...) {
                 threw = true;
             }
-            completed = !gs_test::FailAllocations::Refused();
+            completed = !tolva_test::FailAllocations::Refused();
         }
         EXPECT_FALSE(threw) << allowed;
         if (completed) {

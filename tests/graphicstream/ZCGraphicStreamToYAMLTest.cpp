@@ -13,10 +13,10 @@
 
 namespace tl = TOLVA_NAMESPACE;
 namespace gs = TOLVA_NAMESPACE::tlGS;
-using gs_test::Put;
-using gs_test::PutData;
-using gs_test::PutHeader;
-using gs_test::PutText;
+using tolva_test::Put;
+using tolva_test::PutData;
+using tolva_test::PutHeader;
+using tolva_test::PutText;
 
 namespace {
 
@@ -50,8 +50,8 @@ TEST(GraphicStreamToYAML, FrameWithASolidRectangle)
 {
     const short corners[8] = {0, 0, 100, 0, 100, 20, 0, 20};
     std::string bytes;
-    Put(bytes, gs_test::StreamHead(400, 300));
-    Put(bytes, gs_test::FrameHead(10, 20, 100, 20, 7));
+    Put(bytes, tolva_test::StreamHead(400, 300));
+    Put(bytes, tolva_test::FrameHead(10, 20, 100, 20, 7));
     PutData(bytes, gs::kTypeInt16, gs::kPurposePoint2D, corners, 8);
     tl::SGSDrawVertices polygon;
     polygon.method = gs::kMethodPolygon;
@@ -84,7 +84,7 @@ TEST(GraphicStreamToYAML, EveryCommandKind)
     const unsigned char colours[4] = {1, 2, 3, 255};
     const int ints[2] = {-70000, 5};
     std::string bytes;
-    Put(bytes, gs_test::StreamHead(10, 10));
+    Put(bytes, tolva_test::StreamHead(10, 10));
     PutText(bytes, gs::kPurposeResourcesBaseURL, "/res");
     PutText(bytes, gs::kPurposeRemark, "a remark");
     PutText(bytes, gs::kPurposeMetaData, "ParamID: 3");
@@ -92,7 +92,7 @@ TEST(GraphicStreamToYAML, EveryCommandKind)
     PutData(bytes, gs::kTypeInt8, gs::kPurposePoint2D, bytes8, 3);
     PutData(bytes, gs::kTypeUInt8, gs::kPurposeRGBAColor, colours, 4);
     PutData(bytes, gs::kTypeInt32, gs::kPurposePoint2D, ints, 2);
-    gs_test::PutDataPtr(bytes, gs::kTypeFloat, gs::kPurposePoint2D, pointed, 2);
+    tolva_test::PutDataPtr(bytes, gs::kTypeFloat, gs::kPurposePoint2D, pointed, 2);
     tl::SGSFrameRotate rotate;
     rotate.angleDegrees = 90;
     rotate.xOffset = -3;
@@ -173,7 +173,7 @@ TEST(GraphicStreamToYAML, NumbersAndTextsKeepTheirValues)
     }
     const float values[3] = {0.5f, -1250.25f, 0.1f};
     std::string bytes;
-    Put(bytes, gs_test::StreamHead(1200, 10));
+    Put(bytes, tolva_test::StreamHead(1200, 10));
     PutData(bytes, gs::kTypeFloat, gs::kPurposePoint2D, values, 3);
     tl::SGSDrawVertices line;
     line.method = gs::kMethodLineStrip;
@@ -212,8 +212,8 @@ TEST(GraphicStreamToYAML, NumbersAndTextsKeepTheirValues)
 TEST(GraphicStreamToYAML, ZeroValuesAndSpecialTextsCanBeLeftOut)
 {
     std::string bytes;
-    Put(bytes, gs_test::StreamHead(0, 0));
-    Put(bytes, gs_test::FrameHead(0, 0, 5, 6));
+    Put(bytes, tolva_test::StreamHead(0, 0));
+    Put(bytes, tolva_test::FrameHead(0, 0, 5, 6));
     PutText(bytes, gs::kPurposeRemark, "hidden");
     PutText(bytes, gs::kPurposeResourcesBaseURL, "/always");
     Put(bytes, tl::SGSDrawText());
@@ -236,10 +236,10 @@ TEST(GraphicStreamToYAML, ZeroValuesAndSpecialTextsCanBeLeftOut)
 TEST(GraphicStreamToYAML, PointerDataOfAnotherProcessShowsNoValues)
 {
     std::string bytes;
-    Put(bytes, gs_test::StreamHead(1, 1));
+    Put(bytes, tolva_test::StreamHead(1, 1));
     const float elsewhere[4] = {1, 2, 3, 4}; // stands for memory of another process: never read
-    gs_test::PutDataPtr(bytes, gs::kTypeFloat, gs::kPurposePoint2D, elsewhere, 4);
-    gs_test::PutDataPtr(bytes, gs::kTypeChar, gs::kPurposeText, "text", 4);
+    tolva_test::PutDataPtr(bytes, gs::kTypeFloat, gs::kPurposePoint2D, elsewhere, 4);
+    tolva_test::PutDataPtr(bytes, gs::kTypeChar, gs::kPurposeText, "text", 4);
     PutHeader(bytes, gs::kEndStream);
     gs::ZCGraphicStreamToYAML yaml;
     ASSERT_EQ(yaml.ExecStream(bytes.data(), bytes.size()), tl::eNoErr);

@@ -10,12 +10,12 @@
 
 #include <functional>
 
-namespace test_support {
+namespace tolva_test {
 
 struct AllocationCase {
     const char* name;
     // Sets up what it needs first, then refuses allocations after the first
-    // `allowed` ones through a gs_test::FailAllocations of its own.
+    // `allowed` ones through a tolva_test::FailAllocations of its own.
     std::function<int(long allowed)> run;
 };
 
@@ -30,7 +30,7 @@ inline void SweepAllocationFailures(const AllocationCase& c, long limit = 5000)
             ADD_FAILURE() << c.name << ": exception with " << allowed << " allocations allowed";
             return;
         }
-        if (!gs_test::FailAllocations::Refused()) {
+        if (!tolva_test::FailAllocations::Refused()) {
             EXPECT_EQ(result, TOLVA_NAMESPACE::eNoErr) << c.name;
             break;
         }
@@ -44,4 +44,4 @@ inline void SweepAllocationFailures(const AllocationCase& c, long limit = 5000)
     EXPECT_LT(allowed, limit) << c.name << ": never got through";
 }
 
-} // namespace test_support
+} // namespace tolva_test

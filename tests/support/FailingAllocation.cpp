@@ -11,7 +11,7 @@ thread_local bool t_refused = false;
 
 } // namespace
 
-namespace gs_test {
+namespace tolva_test {
 
 FailAllocations::FailAllocations(long allowed)
 {
@@ -29,7 +29,7 @@ bool FailAllocations::Refused()
     return t_refused;
 }
 
-} // namespace gs_test
+} // namespace tolva_test
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The test program's own global operator new, which a scope can make fail,
 // to check that running out of memory stays inside the library.
 
-namespace gs_test {
+namespace tolva_test {
 
 // While it lives, the calling thread's allocations after the first
 // `allowed` ones throw std::bad_alloc.
@@ -17,4 +17,4 @@ public:
     static bool Refused();
 };
 
-} // namespace gs_test
+} // namespace tolva_test

@@ -393,14 +393,14 @@ TEST(CXMLTreeBuilder, FailedAllocationsAnswerACodeAndNeverThrow)
         {"single buffer",
          [](const std::string& d, CXMLElement&, CXMLElement& root, const FM::ZCStPath&, long n) {
              CXMLTreeBuilder builder(root);
-             gs_test::FailAllocations fail(n);
+             tolva_test::FailAllocations fail(n);
              return builder.BuildFromSingleBuffer(d.data(), d.size());
          }},
         {"pieces",
          [](const std::string& d, CXMLElement&, CXMLElement& root, const FM::ZCStPath&, long n) {
              CXMLTreeBuilder builder(root);
              bool ended = false;
-             gs_test::FailAllocations fail(n);
+             tolva_test::FailAllocations fail(n);
              int status = builder.BuildFromBuffer(d.data(), 20, ended);
              return status != eNoErr ? status : builder.BuildFromBuffer(d.data() + 20, d.size() - 20, ended);
          }},
@@ -408,19 +408,19 @@ TEST(CXMLTreeBuilder, FailedAllocationsAnswerACodeAndNeverThrow)
          [](const std::string&, CXMLElement& source, CXMLElement&, const FM::ZCStPath&, long n) {
              CXMLTreeBuilder writer(source);
              Utils::ZCStMemObj out;
-             gs_test::FailAllocations fail(n);
+             tolva_test::FailAllocations fail(n);
              return writer.WriteToZCStMemObj(out);
          }},
         {"data fork",
          [](const std::string&, CXMLElement& source, CXMLElement&, const FM::ZCStPath& target, long n) {
              CXMLTreeBuilder writer(source);
-             gs_test::FailAllocations fail(n);
+             tolva_test::FailAllocations fail(n);
              return writer.WriteToDataFork(target);
          }},
         {"file", // the one written above
          [](const std::string&, CXMLElement&, CXMLElement& root, const FM::ZCStPath& target, long n) {
              CXMLTreeBuilder builder(root);
-             gs_test::FailAllocations fail(n);
+             tolva_test::FailAllocations fail(n);
              return builder.BuildFromFile(target);
          }},
     };
