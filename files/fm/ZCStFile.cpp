@@ -700,6 +700,10 @@ int DuplicateFile(const ZCStPath& source, const ZCStPath& destination, ZECreateF
 }
 int MoveFileSystemObject(const ZCStPath& source, const ZCStPath& destination)
 {
+    // A path object that is not valid holds no reference: its move has a
+    // destination that is not valid, not a missing argument.
+    if (!FM::IsValid(destination.GetPathRef()))
+        return eFMIllegalPathRef;
     return MoveFileSystemObject(source.GetPathRef(), destination.GetPathRef());
 }
 int CreateTempFile(const ZCStPath& folder, ZTOpenFileType*& file, ZCStPath& path)
