@@ -1,7 +1,5 @@
 #include "foundation/ZCStFileMemObj.h"
 
-#include <limits>
-
 #include "files/ZCStFile.h"
 #include "files/ZCStPath.h"
 #include "foundation/ZTErrName.h"
@@ -12,21 +10,12 @@ namespace Utils {
 
 ZCStFileReadMemObj::ZCStFileReadMemObj(const FM::ZCStPath& path)
 {
-    FM::ZCStFileRead file(path);
-    if (!file.IsValid())
+    // A data read: a FIFO in the file's place is refused, not waited on. A file that shrinks
+    // meanwhile gives the bytes that were still there.
+    ZCStMemObj bytes;
+    if (FM::ReadFileToZCStMemObj(path, bytes) != eNoErr || bytes.Empty())
         return;
-    const uint64_t size = file.GetFileSize();
-    if (size == 0 || size > std::numeric_limits<uint32_t>::max())
-        return;
-    m_ptr = NewZTPtr(uint32_t(size));
-    if (m_ptr == nullptr)
-        return;
-    // A file that shrinks meanwhile gives the bytes that were still there.
-    uint64_t read = 0;
-    file.Read(m_ptr, size, read);
-    m_size = uint32_t(read);
-    if (m_size == 0)
-        DisposeZTPtr(m_ptr);
+    bytes.GiveAway(m_ptr, m_size);
 }
 
 ZCStFileReadMemObj::~ZCStFileReadMemObj() = default;

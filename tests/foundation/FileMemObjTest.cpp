@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "files/ZCStPath.h"
@@ -43,6 +44,14 @@ TEST(FileMemObj, ReadsTheWholeFileAndSurvivesTruncation)
     EXPECT_TRUE(missing.Empty());
     Utils::ZCStFileReadMemObj folder{FM::ZCStPath(dir.c_str())};
     EXPECT_TRUE(folder.Empty());
+
+    // A FIFO in the file's place is refused, not waited on.
+    const std::string fifo = dir + "/pipe";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_TRUE(tolva_test::ReturnsInTime({fifo}, [&] {
+        Utils::ZCStFileReadMemObj pipe{FM::ZCStPath(fifo.c_str())};
+        EXPECT_TRUE(pipe.Empty());
+    }));
 
     // Past the 32-bit size: refused without allocating (a sparse file costs no disk).
     const std::string huge = dir + "/huge.bin";
