@@ -76,8 +76,7 @@ int OpenModuleFile(const std::string& path, FileDescriptor& file, uint64_t& size
     return eNoErr;
 }
 
-int ReadTable(const std::string& path, std::vector<unsigned char>& section,
-              std::vector<ModuleResourceEntry>& out)
+int ReadTable(const std::string& path, std::vector<unsigned char>& section, std::vector<ModuleResourceEntry>& out)
 {
     FileDescriptor file;
     uint64_t fileSize = 0;
