@@ -10,7 +10,8 @@
 #include <malloc.h>
 #include <sys/stat.h>
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// From the address sanitizer's run-time: malloc's own figures stay empty under it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 using namespace TOLVA_NAMESPACE;
