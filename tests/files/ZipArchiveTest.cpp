@@ -155,7 +155,7 @@ TEST_F(ZipArchive, DamagedAndOversizedEntriesAreRefused)
         {"flipped.txt", eFMReadFailed, false}, // a stored byte changed
         {"cut.txt", eFMReadFailed, false},     // compressed data cut in half
         {"longer.txt", eFMReadFailed, true},   // more bytes than declared
-        {"bomb.bin", eFMReadFailed, true},     // 64 MiB of zeros: ratio above 1000:1
+        {"bomb.bin", eFMReadFailed, true},     // 8 MiB of zeros: ratio above 1000:1
         {"huge.bin", eFMReadFailed, false},    // declares 300 MiB
         {"lying.txt", eFMReadFailed, true},    // declares 4 GiB
     };

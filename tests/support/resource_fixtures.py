@@ -64,7 +64,7 @@ def damaged(root):
     crc = zlib.crc32(text)
     flipped = bytearray(text)
     flipped[100] ^= 0x20
-    zeros = deflate(bytes(64 << 20))
+    zeros = deflate(bytes(8 << 20))
     noise = deflate(random.Random(1).randbytes(400000))
     raw_zip(os.path.join(root, "damaged.zip"), [
         ("good.txt", 8, packed, crc, len(text), len(packed)),
@@ -72,7 +72,7 @@ def damaged(root):
         ("flipped.txt", 0, bytes(flipped), crc, len(text), len(text)),
         ("cut.txt", 8, packed[: len(packed) // 2], crc, len(text), len(packed) // 2),
         ("longer.txt", 8, packed, crc, len(text) // 2, len(packed)),
-        ("bomb.bin", 8, zeros, zlib.crc32(bytes(64 << 20)), 64 << 20, len(zeros)),
+        ("bomb.bin", 8, zeros, zlib.crc32(bytes(8 << 20)), 8 << 20, len(zeros)),
         ("huge.bin", 8, noise, 0, 300 << 20, len(noise)),
         ("lying.txt", 8, packed, crc, 0xFFFFFFF0, len(packed)),
     ])
