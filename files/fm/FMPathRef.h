@@ -13,6 +13,8 @@
 
 TOLVA_BEGIN_NAMESPACE
 
+struct ZTOpenFileType;
+
 struct ZTPathType {
     boost::filesystem::path path; // complete and lexically normal
 };
@@ -66,6 +68,13 @@ int WeaklyCanonical(const std::string& text, std::string& out);
 
 // Writes a whole file through a temporary sibling renamed over the target.
 int WriteFileFromBytes(const ZTPathType* path, const void* data, std::uint64_t size);
+
+// Opens a file whose bytes are read as data without waiting on it: a FIFO,
+// device or socket is refused like a missing file (-1002), a folder with
+// -1019. The descriptor is blocking again when it is handed out.
+int OpenDataFileDescriptor(const char* text, int& fd);
+// The same as a read-only open file reference, shared with other readers.
+int OpenDataFile(const ZTPathType* path, ZTOpenFileType*& out);
 
 } // namespace Detail
 } // namespace FM

@@ -48,7 +48,7 @@ int ReadTheWholeFile(ZTOpenFileType* file, Utils::ZCStMemObj& memory)
 int ReadFileToZCStMemObj(const ZTPathType* path, Utils::ZCStMemObj& memory)
 {
     ZTOpenFileType* file = GetInvalidOpenFileRef();
-    int err = OpenFile(path, eReadPermition, file);
+    int err = Detail::OpenDataFile(path, file);
     if (err)
         return err;
     std::uint64_t size = 0;

@@ -266,6 +266,39 @@ int OpenFile(const ZTPathType* path, ZEPermitions permission, ZTOpenFileType*& o
     return FinishOpen(fd, permission, nullptr, out);
 }
 
+int Detail::OpenDataFileDescriptor(const char* text, int& fd)
+{
+    fd = ::open(text, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return LastErrorCode();
+    struct stat st;
+    int err = eNoErr;
+    if (::fstat(fd, &st) != 0)
+        err = LastErrorCode();
+    else if (S_ISDIR(st.st_mode))
+        err = eFMIsAFolder;
+    else if (!S_ISREG(st.st_mode))
+        err = eFMFileNotFound;
+    else if (const int flags = ::fcntl(fd, F_GETFL); flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        err = LastErrorCode();
+    if (err != eNoErr) {
+        ::close(fd);
+        fd = -1;
+    }
+    return err;
+}
+
+int Detail::OpenDataFile(const ZTPathType* path, ZTOpenFileType*& out)
+{
+    out = kInvalid;
+    if (!path)
+        return eMemNullPointer;
+    int fd = -1;
+    if (int err = OpenDataFileDescriptor(Text(path).c_str(), fd))
+        return err;
+    return FinishOpen(fd, eReadPermition, nullptr, out);
+}
+
 int CreateAFile(const ZTPathType* path, ZECreateFlags flags, ZEPermitions permission, ZTOpenFileType*& out,
                 std::uint16_t mode)
 {
@@ -667,6 +700,10 @@ int DuplicateFile(const ZCStPath& source, const ZCStPath& destination, ZECreateF
 }
 int MoveFileSystemObject(const ZCStPath& source, const ZCStPath& destination)
 {
+    // A path object that is not valid holds no reference: its move has a
+    // destination that is not valid, not a missing argument.
+    if (!FM::IsValid(destination.GetPathRef()))
+        return eFMIllegalPathRef;
     return MoveFileSystemObject(source.GetPathRef(), destination.GetPathRef());
 }
 int CreateTempFile(const ZCStPath& folder, ZTOpenFileType*& file, ZCStPath& path)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <unistd.h>
 #include <zip.h>
 
 TOLVA_BEGIN_NAMESPACE
@@ -39,9 +40,18 @@ std::shared_ptr<ZipArchive> OpenArchive(const ZCStPath& path, int& zipError)
         zipError = ZIP_ER_MEMORY;
         return nullptr;
     }
+    // Opened here, so that a FIFO in the archive's place is refused rather
+    // than waited on.
+    int fd = -1;
+    if (const int code = Detail::OpenDataFileDescriptor(path.GetNativePathString().c_str(), fd)) {
+        zipError = code == eFMFileNotFound ? ZIP_ER_NOENT : ZIP_ER_OPEN;
+        return nullptr;
+    }
     int error = 0;
-    archive->handle = zip_open(path.GetNativePathString().c_str(), ZIP_RDONLY, &error);
+    // The archive library takes a copy of the descriptor when it opens.
+    archive->handle = zip_fdopen(fd, ZIP_RDONLY, &error);
     if (!archive->handle) {
+        ::close(fd);
         zipError = error ? error : ZIP_ER_OPEN;
         return nullptr;
     }
@@ -61,19 +71,25 @@ zip_int64_t LocateByLeaf(zip_t* handle, const char* leaf)
     return zip_name_locate(handle, leaf, ZIP_FL_NODIR);
 }
 
-// The entry's sizes: 0, -1011 when there is none, -1014 beyond 32 bits.
+// The entry's sizes: 0, or -1011 when there is none or it is refused for its
+// size or its expansion (before anything is allocated for it).
 int StatEntry(zip_t* handle, zip_int64_t index, zip_stat_t& st)
 {
     zip_stat_init(&st);
     if (index < 0 || zip_stat_index(handle, static_cast<zip_uint64_t>(index), 0, &st) != 0 ||
         !(st.valid & ZIP_STAT_SIZE))
         return eFMReadFailed;
-    if (st.size > std::numeric_limits<uint32_t>::max())
-        return eFMFileSizeTooBig;
+    if (st.size > kZipMaxEntrySize)
+        return eFMReadFailed;
+    const uint64_t compressed = (st.valid & ZIP_STAT_COMP_SIZE) ? st.comp_size : 0;
+    if (st.size > kZipRatioFloor && st.size / kZipMaxRatio > compressed)
+        return eFMReadFailed;
     return eNoErr;
 }
 
-// Reads the whole entry; false when it has no bytes or the read fails.
+// Reads the whole entry and then to its end, so that the archive library
+// checks the CRC and an entry longer than it declared is noticed; false when
+// it has no bytes or the read fails.
 template <class Sink> bool ReadEntry(zip_t* handle, zip_int64_t index, uint64_t size, Sink&& sink)
 {
     if (size == 0)
@@ -95,6 +111,8 @@ template <class Sink> bool ReadEntry(zip_t* handle, zip_int64_t index, uint64_t 
         else
             done += static_cast<uint64_t>(n);
     }
+    char beyond = 0;
+    ok = ok && zip_fread(file, &beyond, 1) == 0;
     zip_fclose(file);
     return ok && done == size;
 }

@@ -28,6 +28,22 @@ int CurrentItem(const Cursor& cursor, ZTPathType*& item)
     return MakeRef(cursor.folder == "/" ? "/" + name : cursor.folder + "/" + name, item);
 }
 
+// Moves the cursor on; at the end or on a failure the cursor is disposed.
+int Advance(Cursor& c, void*& cursor, ZTPathType*& item)
+{
+    boost::system::error_code ec;
+    c.it.increment(ec);
+    if (ec) {
+        DisposeFolderIterator(cursor);
+        return FailCode(MapError(ec));
+    }
+    if (c.it == boost::filesystem::directory_iterator()) {
+        DisposeFolderIterator(cursor);
+        return eFMEndOfFolder;
+    }
+    return CurrentItem(c, item);
+}
+
 } // namespace
 
 int FindFirstFolderItem(const ZTPathType* folder, void*& cursor, ZTPathType*& item)
@@ -38,7 +54,7 @@ int FindFirstFolderItem(const ZTPathType* folder, void*& cursor, ZTPathType*& it
     // The folder itself may be reached through a link.
     if (!FM::IsValid(folder) || ::stat(Text(folder).c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
         return eFMIsNotAFolder;
-    try {
+    return Guarded([&] {
         boost::system::error_code ec;
         boost::filesystem::directory_iterator it(folder->path, ec);
         if (ec)
@@ -50,9 +66,7 @@ int FindFirstFolderItem(const ZTPathType* folder, void*& cursor, ZTPathType*& it
             return err;
         cursor = c.release();
         return eNoErr;
-    } catch (...) {
-        return CurrentExceptionCode();
-    }
+    });
 }
 
 int FindNextFolderItem(void*& cursor, ZTPathType*& item)
@@ -61,22 +75,16 @@ int FindNextFolderItem(void*& cursor, ZTPathType*& item)
     Cursor* c = static_cast<Cursor*>(cursor);
     if (!c)
         return eFMEndOfFolder;
-    try {
-        boost::system::error_code ec;
-        c->it.increment(ec);
-        if (ec) {
-            DisposeFolderIterator(cursor);
-            return FailCode(MapError(ec));
-        }
-        if (c->it == boost::filesystem::directory_iterator()) {
-            DisposeFolderIterator(cursor);
-            return eFMEndOfFolder;
-        }
-        return CurrentItem(*c, item);
-    } catch (...) {
+    // A cursor whose step threw is given up like one at its end.
+    bool stepped = false;
+    const int code = Guarded([&] {
+        const int result = Advance(*c, cursor, item);
+        stepped = true;
+        return result;
+    });
+    if (!stepped)
         DisposeFolderIterator(cursor);
-        return CurrentExceptionCode();
-    }
+    return code;
 }
 
 int DisposeFolderIterator(void*& cursor)

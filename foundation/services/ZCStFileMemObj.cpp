@@ -1,55 +1,71 @@
 #include "foundation/ZCStFileMemObj.h"
 
-#include <limits>
-
 #include "files/ZCStFile.h"
 #include "files/ZCStPath.h"
+#include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
 
 TOLVA_BEGIN_NAMESPACE
 namespace Utils {
 
 ZCStFileReadMemObj::ZCStFileReadMemObj(const FM::ZCStPath& path)
 {
-    FM::ZCStFileRead file(path);
-    if (!file.IsValid())
+    // A data read: a FIFO in the file's place is refused, not waited on. A file that shrinks
+    // meanwhile gives the bytes that were still there.
+    ZCStMemObj bytes;
+    if (FM::ReadFileToZCStMemObj(path, bytes) != eNoErr || bytes.Empty())
         return;
-    const uint64_t size = file.GetFileSize();
-    if (size == 0 || size > std::numeric_limits<uint32_t>::max())
-        return;
-    m_ptr = NewZTPtr(uint32_t(size));
-    if (m_ptr == nullptr)
-        return;
-    // A file that shrinks meanwhile gives the bytes that were still there.
-    uint64_t read = 0;
-    file.Read(m_ptr, size, read);
-    m_size = uint32_t(read);
-    if (m_size == 0)
-        DisposeZTPtr(m_ptr);
+    bytes.GiveAway(m_ptr, m_size);
 }
 
 ZCStFileReadMemObj::~ZCStFileReadMemObj() = default;
 
 ZCStFileWriteMemObj::ZCStFileWriteMemObj(const FM::ZCStPath& path, uint32_t n)
 {
-    auto file = std::make_unique<FM::ZCStFileCreate>(path, eCreateAlways, eReadWritePermition);
-    if (!file->IsValid() || file->SetFileSize(n) != 0)
+    m_code = Detail::NoThrowCode([&] {
+        if (!FM::IsValid(path.GetPathRef()))
+            return eFMIllegalPathRef;
+        // From the reference: an earlier failure kept by the path object does not count here.
+        m_path = std::make_unique<FM::ZCStPath>(path.GetPathRef(), "");
+        if (m_path->GetError() != eNoErr)
+            return m_path->GetError();
+        // The folder is made now, as a file created at once would have made it; the file itself
+        // waits for the commit.
+        if (m_path->IsFolder(true))
+            return eFMIsAFolder;
+        const FM::ZCStPath folder(*m_path, "..");
+        if (folder.GetError() != eNoErr)
+            return folder.GetError();
+        if (const int code = FM::CreateFolder(folder))
+            return code;
+        if (const int code = m_block.ResizePtr(n))
+            return code;
+        m_block.Memset(0);
+        return eNoErr;
+    });
+    if (m_code != eNoErr) {
+        m_block.DisposePtr();
         return;
-    m_ptr = NewZTPtrClear(n);
-    if (m_ptr == nullptr)
-        return;
-    m_size = n;
-    m_file = std::move(file);
+    }
+    m_ptr = m_block.GetPtr();
+    m_size = m_block.GetPtrSize();
 }
 
 ZCStFileWriteMemObj::~ZCStFileWriteMemObj()
 {
-    if (!m_file || m_ptr == nullptr)
-        return;
-    // Written from the start whatever happened to the file meanwhile.
-    if (m_file->SetCursor(0, eFromStart) == 0) {
-        uint64_t written = 0;
-        m_file->Write(m_ptr, m_size, written);
-    }
+    if (!m_committed)
+        Commit();
+    // The block belongs to m_block, not to the base.
+    m_ptr = nullptr;
+    m_size = 0;
+}
+
+int ZCStFileWriteMemObj::Commit()
+{
+    m_committed = true;
+    if (m_code != eNoErr)
+        return m_code;
+    return FM::WriteFileFromZCStMemObj(*m_path, m_block);
 }
 
 } // namespace Utils

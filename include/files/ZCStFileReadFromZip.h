@@ -4,6 +4,7 @@
 #include "foundation/ZCFixedString.h"
 #include "foundation/ZUValidatable.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -15,6 +16,15 @@ namespace FM {
 
 class ZCStPath;
 struct ZipArchive;
+
+// Entries are read whole into memory. One that declares more than 256 MiB, or
+// more than 1000 bytes for each compressed byte once it is larger than 1 MiB,
+// is refused with -1011 before anything is allocated for it. Every read runs
+// to the entry's end and checks its CRC: a corrupt, short or overlong entry
+// answers -1011 too.
+constexpr std::uint64_t kZipMaxEntrySize = std::uint64_t(256) << 20;
+constexpr std::uint64_t kZipMaxRatio = 1000;
+constexpr std::uint64_t kZipRatioFloor = std::uint64_t(1) << 20;
 
 // Opens an archive read-only. A failed open leaves the object invalid with
 // -1011; the archive library's own error number stays for diagnostics.

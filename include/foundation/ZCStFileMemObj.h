@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "foundation/ZCStMemObj.h"
+#include "foundation/ZTErrName.h"
 
 TOLVA_BEGIN_NAMESPACE
 
 namespace FM {
 class ZCStPath;
-class ZCStFileCreate;
 } // namespace FM
 
 namespace Utils {
@@ -22,15 +22,26 @@ public:
     ~ZCStFileReadMemObj() override;
 };
 
-// A new file of n zero bytes (an existing one is replaced) and a block of n bytes whose contents
-// reach the file when the object ends. An empty block when the file cannot be created.
+// A block of n zero bytes whose contents replace the file at Commit(), or when the object ends if
+// nobody committed. Until then an existing file stays as it is; the bytes are written beside it and
+// renamed over it, so a failed write leaves it whole. An empty block when the block or the file's
+// folder cannot be made.
 class TOLVA_API ZCStFileWriteMemObj : public ZCStConstMemObj {
 public:
     ZCStFileWriteMemObj(const FM::ZCStPath& path, uint32_t n);
+    ZCStFileWriteMemObj(const ZCStFileWriteMemObj&) = delete;
+    ZCStFileWriteMemObj& operator=(const ZCStFileWriteMemObj&) = delete;
     ~ZCStFileWriteMemObj() override;
 
+    // Writes the block to the file now: 0, the write's code, or the code of a block that could not
+    // be made (nothing is written then).
+    int Commit();
+
 private:
-    std::unique_ptr<FM::ZCStFileCreate> m_file;
+    std::unique_ptr<FM::ZCStPath> m_path;
+    ZCStMemObj m_block; // the bytes the base presents
+    int m_code = eMemObjNotInitialized;
+    bool m_committed = false;
 };
 
 } // namespace Utils

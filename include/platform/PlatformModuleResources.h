@@ -22,9 +22,11 @@ struct ModuleResourceEntry {
 
 class TOLVA_API ModuleResourceTable {
 public:
-    // Reads the section of the module file; 0, -1002 for a missing file,
-    // -1006 when it cannot be opened, -2012 for a file that is no 64-bit
-    // ELF module or whose resource table is malformed. A module without the
+    // Reads the section of the module file; 0, -1002 for a missing file or
+    // one that is no regular file (a FIFO is not waited on), -1006 when it
+    // cannot be opened, -2012 for a file that is no 64-bit ELF module or
+    // whose resource table is malformed (a type or name longer than 255
+    // bytes included), -4001 when memory runs out. A module without the
     // section is valid and holds nothing.
     int Open(const std::string& path);
     const std::vector<ModuleResourceEntry>& Entries() const { return m_entries; }

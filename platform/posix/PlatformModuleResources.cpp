@@ -7,6 +7,7 @@
 #include <cstring>
 #include <elf.h>
 #include <fcntl.h>
+#include <new>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +20,9 @@ constexpr int kBadExecutableFormat = -2012;
 constexpr uint32_t kHeaderSize = 24;
 constexpr uint32_t kEntrySize = 32;
 constexpr uint32_t kMaxSectionSize = 512u << 20;
+// Types and names are file names: each copied text stays that short, so the
+// entries never hold much more than the section itself.
+constexpr uint32_t kMaxTextSize = 255;
 
 struct FileDescriptor {
     int fd = -1;
@@ -55,41 +59,29 @@ bool InRange(uint64_t offset, uint64_t length, uint64_t limit)
     return offset <= limit && length <= limit - offset;
 }
 
-} // namespace
-
-bool ModuleResourceIntegerId(const std::string& id, int& number)
+// Opens the module file without waiting on it: anything but a regular file
+// (a FIFO above all, whose open would block) is refused like a missing one.
+int OpenModuleFile(const std::string& path, FileDescriptor& file, uint64_t& size)
 {
-    if (id.empty() || id.size() > 12)
-        return false;
-    size_t i = id[0] == '-' ? 1 : 0;
-    if (i == id.size())
-        return false;
-    long value = 0;
-    for (; i < id.size(); ++i) {
-        if (id[i] < '0' || id[i] > '9')
-            return false;
-        value = value * 10 + (id[i] - '0');
-    }
-    if (id[0] == '-')
-        value = -value;
-    if (value < -32768 || value > 32767)
-        return false;
-    number = static_cast<int>(value);
-    return true;
-}
-
-int ModuleResourceTable::Open(const std::string& path)
-{
-    m_section.clear();
-    m_entries.clear();
-    FileDescriptor file;
-    file.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    file.fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file.fd < 0)
         return errno == ENOENT || errno == ENOTDIR ? eFMFileNotFound : eFMPermissionErr;
     struct stat st {};
     if (fstat(file.fd, &st) != 0 || !S_ISREG(st.st_mode))
         return eFMFileNotFound;
-    const uint64_t fileSize = static_cast<uint64_t>(st.st_size);
+    const int flags = fcntl(file.fd, F_GETFL);
+    if (flags < 0 || fcntl(file.fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+        return eFMPermissionErr;
+    size = static_cast<uint64_t>(st.st_size);
+    return eNoErr;
+}
+
+int ReadTable(const std::string& path, std::vector<unsigned char>& section, std::vector<ModuleResourceEntry>& out)
+{
+    FileDescriptor file;
+    uint64_t fileSize = 0;
+    if (const int code = OpenModuleFile(path, file, fileSize))
+        return code;
 
     Elf64_Ehdr eh;
     if (fileSize < sizeof eh || !ReadAt(file.fd, &eh, sizeof eh, 0))
@@ -122,29 +114,29 @@ int ModuleResourceTable::Open(const std::string& path)
         return eNoErr;
     if (!InRange(found->sh_offset, found->sh_size, fileSize) || found->sh_size > kMaxSectionSize)
         return kBadExecutableFormat;
-    m_section.resize(found->sh_size);
-    if (found->sh_size && !ReadAt(file.fd, m_section.data(), found->sh_size, found->sh_offset))
+    section.resize(found->sh_size);
+    if (found->sh_size && !ReadAt(file.fd, section.data(), found->sh_size, found->sh_offset))
         return kBadExecutableFormat;
 
     // The linker concatenates the tables of several objects, each 8-aligned.
-    const uint64_t total = m_section.size();
+    const uint64_t total = section.size();
     uint64_t base = 0;
     std::vector<ModuleResourceEntry> entries;
     while (base + kHeaderSize <= total) {
-        const unsigned char* h = m_section.data() + base;
+        const unsigned char* h = section.data() + base;
         if (std::memcmp(h, "TLVRSRC", 8) != 0) {
             // Alignment padding between tables is zero.
             if (std::all_of(h, h + 8, [](unsigned char c) { return c == 0; })) {
                 base += 8;
                 continue;
             }
-            m_section.clear();
+            section.clear();
             return kBadExecutableFormat;
         }
         const uint32_t count = Le32(h + 12), tableSize = Le32(h + 16);
         if (Le32(h + 8) != 1 || !InRange(base, tableSize, total) || tableSize < kHeaderSize ||
             count > (tableSize - kHeaderSize) / kEntrySize) {
-            m_section.clear();
+            section.clear();
             return kBadExecutableFormat;
         }
         for (uint32_t i = 0; i < count; ++i) {
@@ -152,8 +144,9 @@ int ModuleResourceTable::Open(const std::string& path)
             const uint32_t typeOff = Le32(e), typeLen = Le32(e + 4), named = Le32(e + 8), nameOff = Le32(e + 16),
                            nameLen = Le32(e + 20), dataOff = Le32(e + 24), dataLen = Le32(e + 28);
             if (!InRange(typeOff, typeLen, tableSize) || !InRange(dataOff, dataLen, tableSize) || named > 1 ||
-                (named && !InRange(nameOff, nameLen, tableSize))) {
-                m_section.clear();
+                (named && !InRange(nameOff, nameLen, tableSize)) || typeLen > kMaxTextSize ||
+                (named && nameLen > kMaxTextSize)) {
+                section.clear();
                 return kBadExecutableFormat;
             }
             ModuleResourceEntry entry;
@@ -168,8 +161,52 @@ int ModuleResourceTable::Open(const std::string& path)
         }
         base += (uint64_t(tableSize) + 7) & ~uint64_t(7);
     }
-    m_entries = std::move(entries);
+    out = std::move(entries);
     return eNoErr;
+}
+
+} // namespace
+
+bool ModuleResourceIntegerId(const std::string& id, int& number)
+{
+    if (id.empty() || id.size() > 12)
+        return false;
+    size_t i = id[0] == '-' ? 1 : 0;
+    if (i == id.size())
+        return false;
+    long value = 0;
+    for (; i < id.size(); ++i) {
+        if (id[i] < '0' || id[i] > '9')
+            return false;
+        value = value * 10 + (id[i] - '0');
+    }
+    if (id[0] == '-')
+        value = -value;
+    if (value < -32768 || value > 32767)
+        return false;
+    number = static_cast<int>(value);
+    return true;
+}
+
+int ModuleResourceTable::Open(const std::string& path)
+{
+    m_section.clear();
+    m_entries.clear();
+    // Nothing above this layer is reachable here: the same mapping as the
+    // library's no-throw helper, written out.
+    int code = eGenericErr;
+    try {
+        code = ReadTable(path, m_section, m_entries);
+    } catch (const std::bad_alloc&) {
+        code = eMemNewFailed;
+    } catch (...) {
+        code = eGenericErr;
+    }
+    if (code != eNoErr) {
+        m_section.clear();
+        m_entries.clear();
+    }
+    return code;
 }
 
 const ModuleResourceEntry* ModuleResourceTable::Find(const std::string& type, const std::string& id) const

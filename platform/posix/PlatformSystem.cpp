@@ -42,7 +42,8 @@ int SpawnFailure(int error)
     return code != 0 ? code : eAppLaunchFailed;
 }
 
-int Spawn(const std::vector<std::string>& argv, const posix_spawn_file_actions_t* actions, pid_t& pid)
+int Spawn(const std::vector<std::string>& argv, const posix_spawn_file_actions_t* actions, pid_t& pid,
+          const posix_spawnattr_t* attributes = nullptr)
 {
     if (argv.empty() || argv[0].empty())
         return eAppLaunchFailed;
@@ -56,8 +57,8 @@ int Spawn(const std::vector<std::string>& argv, const posix_spawn_file_actions_t
         args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     const int rc = argv[0].find('/') != std::string::npos
-                       ? posix_spawn(&pid, args[0], actions, nullptr, args.data(), environ)
-                       : posix_spawnp(&pid, args[0], actions, nullptr, args.data(), environ);
+                       ? posix_spawn(&pid, args[0], actions, attributes, args.data(), environ)
+                       : posix_spawnp(&pid, args[0], actions, attributes, args.data(), environ);
     return rc == 0 ? 0 : SpawnFailure(rc);
 }
 
@@ -83,6 +84,28 @@ public:
 
 private:
     posix_spawn_file_actions_t m_Actions;
+};
+
+// Starts the child as the leader of a process group of its own, so that
+// ending the group on a time-out ends what the child started too.
+class OwnProcessGroup {
+public:
+    OwnProcessGroup() : m_initialised(posix_spawnattr_init(&m_Attributes) == 0)
+    {
+        m_ready = m_initialised && posix_spawnattr_setpgroup(&m_Attributes, 0) == 0 &&
+                  posix_spawnattr_setflags(&m_Attributes, POSIX_SPAWN_SETPGROUP) == 0;
+    }
+    ~OwnProcessGroup()
+    {
+        if (m_initialised)
+            posix_spawnattr_destroy(&m_Attributes);
+    }
+    const posix_spawnattr_t* get() const { return m_ready ? &m_Attributes : nullptr; }
+
+private:
+    posix_spawnattr_t m_Attributes;
+    bool m_initialised;
+    bool m_ready = false;
 };
 
 std::mutex g_memoryLock;
@@ -292,7 +315,13 @@ int RunChildAndCapture(const std::vector<std::string>& argv, unsigned timeoutMil
         FileActions actions;
         posix_spawn_file_actions_adddup2(actions.get(), fds[1], 1);
         posix_spawn_file_actions_adddup2(actions.get(), fds[1], 2);
-        const int code = Spawn(argv, actions.get(), pid);
+        const OwnProcessGroup group;
+        if (group.get() == nullptr) {
+            close(fds[0]);
+            close(fds[1]);
+            return eAppLaunchFailed;
+        }
+        const int code = Spawn(argv, actions.get(), pid, group.get());
         close(fds[1]);
         if (code != 0) {
             close(fds[0]);
@@ -343,7 +372,10 @@ int RunChildAndCapture(const std::vector<std::string>& argv, unsigned timeoutMil
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(std::min(left, 5)));
     }
-    kill(pid, SIGKILL);
+    // The group is the child's own; while the child is not reaped its id
+    // cannot be taken by another group.
+    if (kill(-pid, SIGKILL) != 0)
+        kill(pid, SIGKILL);
     WaitFor(pid, 0, status);
     close(fds[0]);
     result.timedOut = true;

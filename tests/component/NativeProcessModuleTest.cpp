@@ -2,10 +2,12 @@
 #include "foundation/UtilsSystem.h"
 #include "foundation/ZTErrName.h"
 #include "platform/PlatformModules.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sys/stat.h>
 
 using namespace TOLVA_NAMESPACE;
 
@@ -118,4 +120,28 @@ TEST(ModuleVersion, TextsFromTheResourceSection)
     EXPECT_EQ(text, "4.5.6.7 nightly");
     fs::remove(bundle / "Contents" / "Linux64" / "Ver.so");
     EXPECT_EQ(Utils::GetVersionString(FM::ZCStPath(bundle.c_str()), text, false), eBundleExecutableNotFound);
+}
+
+TEST(ModuleVersion, AFifoInPlaceOfTheModuleIsNotWaitedOn)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = tolva_test::MakeTempDir("version");
+    const fs::path bundle = dir / "Pipe.bundle";
+    fs::create_directories(bundle / "Contents" / "Linux64");
+    struct Case {
+        fs::path named; // the path asked for
+        fs::path fifo;
+    } cases[] = {
+        {dir / "pipe.so", dir / "pipe.so"},
+        {bundle, bundle / "Contents" / "Linux64" / "Pipe.so"}, // the bundle's main module
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named.string());
+        ASSERT_EQ(0, ::mkfifo(c.fifo.c_str(), 0600));
+        ZCFixedString<127> text("old");
+        int code = eNoErr;
+        EXPECT_TRUE(tolva_test::ReturnsInTime(
+            {c.fifo.string()}, [&] { code = Utils::GetVersionString(FM::ZCStPath(c.named.c_str()), text, false); }));
+        EXPECT_EQ(eFMFileNotFound, code); // as a missing module
+    }
 }

@@ -384,6 +384,13 @@ TEST(Files, MoveNeverReplaces)
     EXPECT_EQ(tl::FM::MoveFileSystemObject(P(dir + "/a"), P(dir + "/d")), tl::eFMFileNotFound);
     tl::ZTPathType* incomplete = nullptr;
     EXPECT_EQ(tl::FM::MoveFileSystemObject(P(dir + "/c").GetPathRef(), incomplete), tl::eMemNullPointer);
+    // Path objects that are not valid are destinations that are not valid.
+    for (const char* text : {"", "relative/name", "c"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(tl::FM::MoveFileSystemObject(P(dir + "/c"), tl::FM::ZCStPath(text)), tl::eFMIllegalPathRef);
+        EXPECT_EQ(tolva_test::ReadFile(dir + "/c"), "A");
+    }
+    EXPECT_EQ(tl::FM::MoveFileSystemObject(P(dir + "/c"), tl::FM::ZCStPath()), tl::eFMIllegalPathRef);
     // Folders move too.
     ::mkdir((dir + "/f").c_str(), 0755);
     EXPECT_EQ(tl::FM::MoveFileSystemObject(P(dir + "/f"), P(dir + "/g")), 0);

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <sstream>
 
@@ -124,4 +125,62 @@ TEST_F(ZipArchive, CopiesShareTheArchive)
     Utils::ZCStMemObj mem;
     ASSERT_EQ(eNoErr, copy.ReadToZCStMemObj("two.txt", mem));
     EXPECT_EQ("two two\n", std::string(mem.GetPtr(), mem.GetPtrSize()));
+}
+
+namespace {
+
+uint32_t g_largestRequest = 0;
+bool RecordRequest(uint32_t n)
+{
+    g_largestRequest = std::max(g_largestRequest, n);
+    return n > (16u << 20); // nothing of that size is needed here
+}
+
+} // namespace
+
+// Entries whose bytes or headers are damaged, and entries refused for their
+// size: each answers -1011 and leaves nothing, before any large allocation.
+TEST_F(ZipArchive, DamagedAndOversizedEntriesAreRefused)
+{
+    const std::string archive = *s_dir + "/damaged.zip";
+    FM::ZCStFileReadFromZip zip(Archive("damaged.zip"));
+    ASSERT_TRUE(zip.IsValid());
+    struct Case {
+        const char* name;
+        int code;
+        bool unzipAccepts; // the zip tool's own verdict, where it has one
+    } cases[] = {
+        {"good.txt", eNoErr, true},
+        {"badcrc.txt", eFMReadFailed, false},  // CRC in the headers does not match
+        {"flipped.txt", eFMReadFailed, false}, // a stored byte changed
+        {"cut.txt", eFMReadFailed, false},     // compressed data cut in half
+        {"longer.txt", eFMReadFailed, true},   // more bytes than declared
+        {"bomb.bin", eFMReadFailed, true},     // 8 MiB of zeros: ratio above 1000:1
+        {"huge.bin", eFMReadFailed, false},    // declares 300 MiB
+        {"lying.txt", eFMReadFailed, true},    // declares 4 GiB
+    };
+    const std::string good = Unzip({"-p", archive, "good.txt"});
+    ASSERT_FALSE(good.empty());
+    const Utils::ZTHeapFailureHook previous = Utils::SetHeapFailureHook(&RecordRequest);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int unzipStatus = tolva_test::RunProgram({"/usr/bin/unzip", "-tq", archive, c.name}).status;
+        EXPECT_EQ(c.unzipAccepts, unzipStatus == 0);
+        g_largestRequest = 0;
+        Utils::ZCStMemObj mem("old", 3);
+        EXPECT_EQ(c.code, zip.ReadToZCStMemObj(c.name, mem));
+        EXPECT_LE(g_largestRequest, 1u << 20);
+        std::string text = "head:";
+        EXPECT_EQ(c.code, zip.ReadToStdString(c.name, text));
+        if (c.code == eNoErr) {
+            EXPECT_EQ(good, std::string(mem.GetPtr(), mem.GetPtrSize()));
+            EXPECT_EQ("head:" + good, text);
+        } else {
+            // Refused before the read: the block as it was; after: empty.
+            const std::string kept(mem.GetPtr() ? mem.GetPtr() : "", mem.GetPtrSize());
+            EXPECT_TRUE(kept.empty() || kept == "old") << kept.size();
+            EXPECT_EQ(5u, text.size()); // "head:" alone
+        }
+    }
+    Utils::SetHeapFailureHook(previous);
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <dirent.h>
 #include <fstream>
 #include <sstream>
@@ -100,6 +102,45 @@ TEST(ChildProcess, TimeOutKillsAndReapsTheChild)
     run.GetOutput(out);
     EXPECT_EQ(out, "early");
     EXPECT_EQ(CountZombieChildren(), 0);
+}
+
+namespace {
+
+// A process that runs: it exists and has not ended (a zombie has).
+bool IsRunning(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    const std::size_t close = line.rfind(')');
+    return close != std::string::npos && close + 2 < line.size() && line[close + 2] != 'Z';
+}
+
+} // namespace
+
+// What a timed-out child started ends with it, foreground or background.
+TEST(ChildProcess, TimeOutEndsTheChildsOwnChildren)
+{
+    for (const char* script : {"sleep 7 & echo $!; wait; echo done", "sh -c 'echo $$; exec sleep 7'; echo done"}) {
+        SCOPED_TRACE(script);
+        Utils::ZCRunCommandLine run;
+        EXPECT_EQ(run.RunWithOptions("/bin/sh", {"-c", script}, 300, true, false), eTimeOut);
+        std::string out;
+        run.GetOutput(out);
+        const pid_t grandchild = static_cast<pid_t>(std::atol(out.c_str()));
+        ASSERT_GT(grandchild, 1) << out;
+        bool running = true;
+        for (int i = 0; i < 200 && running; ++i) {
+            running = IsRunning(grandchild);
+            if (running)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_FALSE(running) << "pid " << grandchild << " outlived the time-out";
+        if (running)
+            kill(grandchild, SIGKILL);
+        EXPECT_EQ(out.find("done"), std::string::npos);
+    }
 }
 
 TEST(ChildProcess, StartFailuresAndSignalledChildren)

@@ -1,6 +1,7 @@
 #include "RecordingEngine.h"
 #include "StreamBytes.h"
 #include "support/ResourceFixtures.h"
+#include "support/TestEnvironment.h"
 
 #include "foundation/ZTErrName.h"
 
@@ -10,6 +11,7 @@
 #include <functional>
 #include <new>
 #include <stdexcept>
+#include <sys/stat.h>
 
 namespace tl = TOLVA_NAMESPACE;
 namespace gs = TOLVA_NAMESPACE::tlGS;
@@ -472,5 +474,21 @@ TEST(GraphicStreamEngine, ResourceFoldersShareOneContainerWhileUsed)
     std::string missing = stream(bundle + "/../No.bundle");
     EXPECT_EQ(Exec(engine, missing), tl::eNoErr);
     EXPECT_EQ(engine.seen.back(), nullptr);
+    EXPECT_EQ(engine.GetResContainerCount(), 0u);
+}
+
+TEST(GraphicStreamEngine, AResourcesBaseNamingAFifoIsNotWaitedOn)
+{
+    const std::string fifo = tolva_test::MakeTempDir("gsfifo") + "/Images.so";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::string bytes;
+    Put(bytes, gs_test::StreamHead(10, 10));
+    PutText(bytes, gs::kPurposeResourcesBaseURL, fifo);
+    PutHeader(bytes, gs::kEndStream);
+    gs_test::RecordingEngine engine;
+    int code = -1;
+    EXPECT_TRUE(tolva_test::ReturnsInTime({fifo}, [&] { code = Exec(engine, bytes); }));
+    // Like a container that cannot be opened: none, and no error.
+    EXPECT_EQ(code, tl::eNoErr);
     EXPECT_EQ(engine.GetResContainerCount(), 0u);
 }

@@ -1,8 +1,18 @@
 #include "foundation/ZTErrName.h"
 #include "platform/PlatformModuleResources.h"
+#include "support/AllocationSweep.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
+#include <elf.h>
+#include <malloc.h>
+#include <sys/stat.h>
+#if defined(__SANITIZE_ADDRESS__)
+// From the address sanitizer's run-time: malloc's own figures stay empty under it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 
 using namespace TOLVA_NAMESPACE;
 
@@ -11,6 +21,75 @@ namespace {
 std::string EntryBytes(const Platform::ModuleResourceTable& t, const Platform::ModuleResourceEntry& e)
 {
     return std::string(reinterpret_cast<const char*>(t.Bytes(e)), e.size);
+}
+
+void Put32(std::string& bytes, size_t at, uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[at + i] = static_cast<char>(v >> (8 * i));
+}
+
+// A resource table of as many entries as fit in tableSize bytes, each entry
+// a named one whose type and name are the first textLength bytes.
+std::string CraftedTable(uint32_t tableSize, uint32_t textLength)
+{
+    std::string t(tableSize, 'A');
+    const uint32_t count = (tableSize - 24) / 32;
+    std::memcpy(t.data(), "TLVRSRC\0", 8);
+    Put32(t, 8, 1);
+    Put32(t, 12, count);
+    Put32(t, 16, tableSize);
+    Put32(t, 20, 0);
+    for (uint32_t i = 0; i < count; ++i) {
+        const size_t e = 24 + size_t(i) * 32;
+        const uint32_t fields[8] = {0, textLength, 1, i, 0, textLength, 0, 0};
+        for (int f = 0; f < 8; ++f)
+            Put32(t, e + 4 * f, fields[f]);
+    }
+    return t;
+}
+
+// An ELF file holding only a name table and the ".tolva_rsrc" section.
+std::string ElfWithSection(const std::string& section)
+{
+    const char names[] = "\0.shstrtab\0.tolva_rsrc\0";
+    std::string file(sizeof(Elf64_Ehdr), '\0');
+    const size_t sectionAt = file.size();
+    file += section;
+    const size_t namesAt = file.size();
+    file.append(names, sizeof names);
+    const size_t headersAt = file.size();
+    Elf64_Shdr sh[3] = {};
+    sh[1].sh_name = 1;
+    sh[1].sh_type = SHT_STRTAB;
+    sh[1].sh_offset = namesAt;
+    sh[1].sh_size = sizeof names;
+    sh[2].sh_name = 11;
+    sh[2].sh_type = SHT_PROGBITS;
+    sh[2].sh_offset = sectionAt;
+    sh[2].sh_size = section.size();
+    file.append(reinterpret_cast<const char*>(sh), sizeof sh);
+    Elf64_Ehdr eh = {};
+    std::memcpy(eh.e_ident, ELFMAG, SELFMAG);
+    eh.e_ident[EI_CLASS] = ELFCLASS64;
+    eh.e_ident[EI_DATA] = ELFDATA2LSB;
+    eh.e_shoff = headersAt;
+    eh.e_shentsize = sizeof(Elf64_Shdr);
+    eh.e_shnum = 3;
+    eh.e_shstrndx = 1;
+    std::memcpy(file.data(), &eh, sizeof eh);
+    return file;
+}
+
+// Bytes of the heap in use.
+size_t HeapInUse()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    const struct mallinfo2 m = mallinfo2();
+    return m.uordblks + m.hblkhd;
+#endif
 }
 
 } // namespace
@@ -90,4 +169,60 @@ TEST(ModuleResourceTable, CorruptTableIsRefusedNotOverread)
     Platform::ModuleResourceTable table;
     EXPECT_EQ(-2012, table.Open(dir + "/corrupt.so"));
     EXPECT_TRUE(table.Entries().empty());
+}
+
+TEST(ModuleResourceTable, FifoInPlaceOfTheModuleIsRefusedWithoutWaiting)
+{
+    const std::string fifo = tolva_test::MakeTempDir("elf") + "/pipe.so";
+    ASSERT_EQ(0, ::mkfifo(fifo.c_str(), 0600));
+    Platform::ModuleResourceTable table;
+    int code = eNoErr;
+    EXPECT_TRUE(tolva_test::ReturnsInTime({fifo}, [&] { code = table.Open(fifo); }));
+    EXPECT_EQ(eFMFileNotFound, code); // as a missing module
+    EXPECT_TRUE(table.Entries().empty());
+}
+
+// Each entry's type and name may point at the whole table: copied as they
+// stand, a 64 KiB section would hold some 256 MiB of texts.
+TEST(ModuleResourceTable, TextsOfEntriesAreBoundedSoMemoryFollowsTheSection)
+{
+    const std::string dir = tolva_test::MakeTempDir("elf");
+    constexpr uint32_t kSection = 64u << 10;
+    struct Case {
+        const char* name;
+        uint32_t textLength;
+        int code;
+    } cases[] = {
+        {"texts spanning the table", kSection, -2012},
+        {"texts of 256 bytes", 256, -2012},
+        {"texts of 255 bytes", 255, eNoErr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/crafted.so";
+        const std::string section = CraftedTable(kSection, c.textLength);
+        tolva_test::WriteFile(path, ElfWithSection(section));
+        Platform::ModuleResourceTable table;
+        const size_t before = HeapInUse();
+        EXPECT_EQ(c.code, table.Open(path));
+        const size_t held = HeapInUse() - std::min(before, HeapInUse());
+        EXPECT_LT(held, size_t(32) * kSection) << held << " bytes held";
+        if (c.code == eNoErr) {
+            ASSERT_EQ((kSection - 24) / 32, table.Entries().size());
+            EXPECT_EQ(section.substr(0, 255), table.Entries()[0].type);
+            EXPECT_EQ(table.Entries()[0].type, table.Entries()[0].name);
+        } else {
+            EXPECT_TRUE(table.Entries().empty());
+        }
+    }
+}
+
+TEST(ModuleResourceTable, RefusedAllocationsBecomeCodes)
+{
+    const std::string module = TOLVA_TEST_RSRC_MODULE;
+    test_support::SweepAllocationFailures({"open a module's table", [&](long n) {
+                                               Platform::ModuleResourceTable table;
+                                               gs_test::FailAllocations fail(n);
+                                               return table.Open(module);
+                                           }});
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,11 @@ ProcessResult RunPython(const std::string& script, const std::vector<std::string
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);
+
+// Runs call on a thread of its own; true when it came back within the time.
+// A call that waits on one of the FIFOs instead is released afterwards by
+// writers that open and close them, so a regression fails rather than hangs.
+bool ReturnsInTime(const std::vector<std::string>& fifos, const std::function<void()>& call,
+                   int timeoutMilliseconds = 3000);
 
 } // namespace tolva_test

@@ -6,9 +6,12 @@ Archives are written by Python's zipfile and by the zip tool, so the
 library's reader is checked against archives it did not write.
 """
 import os
+import random
+import struct
 import subprocess
 import sys
 import zipfile
+import zlib
 
 import yaml
 
@@ -32,6 +35,47 @@ def zips(root):
     write(os.path.join(tree, "three.xml"), "<three/>")
     subprocess.run(["zip", "-q", "-r", os.path.join(root, "tool.zip"), "."], cwd=tree, check=True)
     write(os.path.join(root, "notazip.zip"), "this is a text file with a zip name\n")
+    damaged(root)
+
+
+def deflate(data):
+    c = zlib.compressobj(6, zlib.DEFLATED, -15)
+    return c.compress(data) + c.flush()
+
+
+def raw_zip(path, entries):
+    """Writes entries (name, method, payload, crc, size, compressed size) as
+    given, so that headers can state what the payload is not."""
+    out, central = bytearray(), bytearray()
+    for name, method, payload, crc, size, csize in entries:
+        n = name.encode()
+        central += struct.pack("<IHHHHHHIIIHHHHHII", 0x02014B50, 20, 20, 0, method, 0, 0, crc, csize, size,
+                               len(n), 0, 0, 0, 0, 0, len(out)) + n
+        out += struct.pack("<IHHHHHIIIHH", 0x04034B50, 20, 0, method, 0, 0, crc, csize, size, len(n), 0) + n
+        out += payload
+    at = len(out)
+    out += central + struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(entries), len(entries), len(central), at, 0)
+    write(path, bytes(out))
+
+
+def damaged(root):
+    text = b"".join(b"line %d of an entry that is checked\n" % i for i in range(400))
+    packed = deflate(text)
+    crc = zlib.crc32(text)
+    flipped = bytearray(text)
+    flipped[100] ^= 0x20
+    zeros = deflate(bytes(8 << 20))
+    noise = deflate(random.Random(1).randbytes(400000))
+    raw_zip(os.path.join(root, "damaged.zip"), [
+        ("good.txt", 8, packed, crc, len(text), len(packed)),
+        ("badcrc.txt", 8, packed, crc ^ 0x00010000, len(text), len(packed)),
+        ("flipped.txt", 0, bytes(flipped), crc, len(text), len(text)),
+        ("cut.txt", 8, packed[: len(packed) // 2], crc, len(text), len(packed) // 2),
+        ("longer.txt", 8, packed, crc, len(text) // 2, len(packed)),
+        ("bomb.bin", 8, zeros, zlib.crc32(bytes(8 << 20)), 8 << 20, len(zeros)),
+        ("huge.bin", 8, noise, 0, 300 << 20, len(noise)),
+        ("lying.txt", 8, packed, crc, 0xFFFFFFF0, len(packed)),
+    ])
 
 
 def config_text(style, config):
