@@ -482,10 +482,10 @@ TEST(GraphicStreamEngine, AResourcesBaseNamingAFifoIsNotWaitedOn)
     const std::string fifo = tolva_test::MakeTempDir("gsfifo") + "/Images.so";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::string bytes;
-    Put(bytes, gs_test::StreamHead(10, 10));
+    Put(bytes, tolva_test::StreamHead(10, 10));
     PutText(bytes, gs::kPurposeResourcesBaseURL, fifo);
     PutHeader(bytes, gs::kEndStream);
-    gs_test::RecordingEngine engine;
+    tolva_test::RecordingEngine engine;
     int code = -1;
     EXPECT_TRUE(tolva_test::ReturnsInTime({fifo}, [&] { code = Exec(engine, bytes); }));
     // Like a container that cannot be opened: none, and no error.

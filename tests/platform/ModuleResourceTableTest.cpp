@@ -220,9 +220,9 @@ TEST(ModuleResourceTable, TextsOfEntriesAreBoundedSoMemoryFollowsTheSection)
 TEST(ModuleResourceTable, RefusedAllocationsBecomeCodes)
 {
     const std::string module = TOLVA_TEST_RSRC_MODULE;
-    test_support::SweepAllocationFailures({"open a module's table", [&](long n) {
+    tolva_test::SweepAllocationFailures({"open a module's table", [&](long n) {
                                                Platform::ModuleResourceTable table;
-                                               gs_test::FailAllocations fail(n);
+                                               tolva_test::FailAllocations fail(n);
                                                return table.Open(module);
                                            }});
 }
