@@ -290,6 +290,8 @@ extern "C" void* ThreadEntry(void* arg)
 {
     std::unique_ptr<StartRecord> start(static_cast<StartRecord*>(arg));
     int code = 0;
+    // A catch of its own, not the no-throw helper: a thread's exception ends
+    // it with eExceptionErr, and cancellation's forced unwinding must go on.
     try {
         code = start->callback(start->userData);
     } catch (abi::__forced_unwind&) {
