@@ -2,12 +2,14 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <memory>
 #include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
 
 TOLVA_BEGIN_NAMESPACE
 
@@ -29,15 +31,11 @@ std::string ObjectName(const char* name)
     return text;
 }
 
-} // namespace
-
-int ZCSharedMem::openSharedMem(const char* name, void*& data, size_t size, void*& handle)
+// The record is made before the object, so nothing fails once it is mapped.
+int OpenMapping(const char* name, void*& data, size_t size, void*& handle)
 {
-    data = nullptr;
-    handle = nullptr;
-    if (name == nullptr || *name == '\0' || size == 0)
-        return eFMEndOfFile;
-    const std::string objectName = ObjectName(name);
+    auto mapping = std::make_unique<SharedMapping>(SharedMapping{ObjectName(name), size, true});
+    const std::string& objectName = mapping->name;
     bool created = true;
     int fd = shm_open(objectName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno == EEXIST) {
@@ -68,9 +66,21 @@ int ZCSharedMem::openSharedMem(const char* name, void*& data, size_t size, void*
             shm_unlink(objectName.c_str());
         return created ? eFMEndOfFile : eMemAddressSpaceError;
     }
+    mapping->created = created;
     data = view;
-    handle = new SharedMapping{objectName, size, created};
+    handle = mapping.release();
     return eNoErr;
+}
+
+} // namespace
+
+int ZCSharedMem::openSharedMem(const char* name, void*& data, size_t size, void*& handle)
+{
+    data = nullptr;
+    handle = nullptr;
+    if (name == nullptr || *name == '\0' || size == 0)
+        return eFMEndOfFile;
+    return Detail::NoThrowCode([&] { return OpenMapping(name, data, size, handle); });
 }
 
 int ZCSharedMem::closeSharedMem(const char*, void*& data, int, size_t, void*& handle)

@@ -10,6 +10,7 @@
 #include "foundation/ZCSharedMem.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUSmallUtilities.h"
+#include "support/AllocationSweep.h"
 #include "support/TestEnvironment.h"
 
 using namespace tlTolvaV10_0_4_15;
@@ -112,6 +113,28 @@ TEST(ZCSharedMem, SeenByPythonSharedMemory)
     EXPECT_EQ(data, nullptr);
     EXPECT_NE(stat(("/dev/shm/" + name).c_str(), &info), 0); // the creator removed the name
     EXPECT_EQ(ZCSharedMem::closeSharedMem(name.c_str(), data, 0, 0, handle), 0);
+}
+
+// An open that finds no memory answers -4001 and leaves no segment behind.
+TEST(ZCSharedMem, RefusedOpenLeavesNoSegment)
+{
+    const std::string name = SegmentName("refused_open_with_a_name_longer_than_short_strings");
+    test_support::SweepAllocationFailures({"open", [&](long n) {
+                                               void* data = nullptr;
+                                               void* handle = nullptr;
+                                               int err;
+                                               {
+                                                   gs_test::FailAllocations fail(n);
+                                                   err = ZCSharedMem::openSharedMem(name.c_str(), data, 64, handle);
+                                               }
+                                               struct stat info {};
+                                               const bool left = stat(("/dev/shm/" + name).c_str(), &info) == 0;
+                                               if (err != eNoErr)
+                                                   return data == nullptr && handle == nullptr && !left ? err
+                                                                                                        : eGenericErr;
+                                               ZCSharedMem::closeSharedMem(name.c_str(), data, 0, 0, handle);
+                                               return left ? eNoErr : eGenericErr;
+                                           }});
 }
 
 TEST(ZCSharedMem, SmallerExistingSegmentAndBadNames)
