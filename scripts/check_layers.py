@@ -157,6 +157,10 @@ def check(root, out=sys.stdout, exceptions=None):
                 if found is None:
                     continue  # not ours (or generated): nothing to check
                 dst = file_layer(found)
+                if dst == "platform" and src != "platform" and not found.startswith("include/"):
+                    problems.append(f'{rel}:{number}: includes "{target}": '
+                                    "other layers use platform's interfaces in include/platform/ only")
+                    continue
                 if dst is None or may_include(src, dst):
                     continue
                 if (rel, dst) in exceptions:
@@ -198,6 +202,8 @@ def self_test():
         ({"foundation/services/ZCFixedString.cpp": "\n"}, {},
          "include/foundation/ZCFixedString.h: implemented in the services layer"),
         ({"include/presenters/Q.h": "\n"}, {}, "include/presenters/Q.h: folder is not in the layer table"),
+        ({"files/F.cpp": '#include "platform/posix/Backend.h"\n', "platform/posix/Backend.h": "\n"}, {},
+         "other layers use platform's interfaces in include/platform/ only"),
     ]
     headers = ["foundation/ZTErrName.h", "foundation/TolvaNamespace.h", "foundation/ZCBundle.h",
                "foundation/ZCFixedString.h", "foundation/ZCLibraryInit.h", "files/ZCStPath.h", "dsp/D.h"]
