@@ -8,7 +8,8 @@ Every defined dynamic symbol must belong to the library: its namespace
 (outside Detail, Internal and anonymous namespaces, but for the test hooks
 listed below), or one of the older global functions. Names of dependencies
 (Boost, yaml-cpp, expat, libzip, nlohmann-json, hiredis, libpng, zlib) and of
-the standard library must not leave the shared object.
+the standard library must not leave the shared object. The library must stay
+loaded once loaded (NODELETE).
 """
 
 import re
@@ -116,19 +117,27 @@ def exported(library):
     return names
 
 
+def stays_loaded(library):
+    result = subprocess.run(["readelf", "-d", library], capture_output=True, text=True, check=True)
+    return any("FLAGS_1" in line and "NODELETE" in line for line in result.stdout.splitlines())
+
+
 def check(library):
     mangled = exported(library)
     if not mangled:
         print(f"{library}: no exported symbols")
         return False
     problems = []
+    # Its never-destroyed objects would be lost at each dlclose otherwise.
+    if not stays_loaded(library):
+        problems.append(f"{library}: not marked NODELETE (link with -z nodelete)")
     for name, text in zip(mangled, demangle(mangled)):
         rule = verdict(name, text)
         if rule:
             problems.append(f"{text} [{name}]: {rule}")
     for problem in sorted(problems):
         print(problem)
-    print(f"{len(mangled)} exported symbols, {len(problems)} not the library's")
+    print(f"{len(mangled)} exported symbols, {len(problems)} problems")
     return not problems
 
 
