@@ -273,6 +273,7 @@ private:
     char mBuffer[N + 1];
 };
 
+// The common lengths are instantiated once, in the library, and exported from it.
 extern template class TOLVA_API ZCFixedString<3>;
 extern template class TOLVA_API ZCFixedString<4>;
 extern template class TOLVA_API ZCFixedString<15>;
