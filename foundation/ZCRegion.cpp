@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "foundation/ZUNoThrow.h"
 #include "platform/PlatformRegion.h"
 
 TOLVA_BEGIN_NAMESPACE
@@ -14,14 +15,41 @@ Platform::Region RectRegion(const ZCRegion::Rect& r)
     return Platform::Region::Rectangle(r.left, r.top, r.right, r.bottom);
 }
 
+// A new handle for what `make` answers; none when memory runs out.
+template <class Make> Platform::Region* NewRegion(Make&& make)
+{
+    return Detail::NoThrow<Platform::Region*>(nullptr, [&] { return new Platform::Region(make()); });
+}
+
+// Replaces the region with what `make` answers; a region that cannot be
+// made leaves no handle.
+template <class Make> void ReplaceRegion(Platform::Region*& handle, Make&& make)
+{
+    if (handle == nullptr)
+        return;
+    const bool replaced = Detail::NoThrow(false, [&] {
+        *handle = make();
+        return true;
+    });
+    if (!replaced) {
+        delete handle;
+        handle = nullptr;
+    }
+}
+
+Platform::Region::Combine Operation(bool add)
+{
+    return add ? Platform::Region::Combine::Union : Platform::Region::Combine::Difference;
+}
+
 } // namespace
 
 ZCRegion::ZCRegion() : m_handle(new (std::nothrow) Platform::Region) {}
 
-ZCRegion::ZCRegion(const Rect& rect) : m_handle(new (std::nothrow) Platform::Region(RectRegion(rect))) {}
+ZCRegion::ZCRegion(const Rect& rect) : m_handle(NewRegion([&] { return RectRegion(rect); })) {}
 
 ZCRegion::ZCRegion(short left, short top, short right, short bottom)
-    : m_handle(new (std::nothrow) Platform::Region(Platform::Region::Rectangle(left, top, right, bottom)))
+    : m_handle(NewRegion([&] { return Platform::Region::Rectangle(left, top, right, bottom); }))
 {
 }
 
@@ -29,26 +57,19 @@ ZCRegion::ZCRegion(const Point* points, int count)
 {
     if (points == nullptr || count < 2)
         return;
-    try {
+    m_handle = NewRegion([&] {
         std::vector<Platform::Region::Vertex> vertices;
         vertices.reserve(size_t(count));
         for (int i = 0; i < count; ++i)
             vertices.push_back({points[i].x, points[i].y});
-        m_handle = new Platform::Region(Platform::Region::Polygon(vertices.data(), vertices.size()));
-    } catch (const std::bad_alloc&) {
-        m_handle = nullptr;
-    }
+        return Platform::Region::Polygon(vertices.data(), vertices.size());
+    });
 }
 
 ZCRegion::ZCRegion(const ZCRegion& other)
 {
-    if (other.m_handle == nullptr)
-        return;
-    try {
-        m_handle = new Platform::Region(*other.m_handle);
-    } catch (const std::bad_alloc&) {
-        m_handle = nullptr;
-    }
+    if (other.m_handle != nullptr)
+        m_handle = NewRegion([&] { return *other.m_handle; });
 }
 
 ZCRegion& ZCRegion::operator=(const ZCRegion& other)
@@ -57,13 +78,8 @@ ZCRegion& ZCRegion::operator=(const ZCRegion& other)
         return *this;
     delete m_handle;
     m_handle = nullptr;
-    if (other.m_handle != nullptr) {
-        try {
-            m_handle = new Platform::Region(*other.m_handle);
-        } catch (const std::bad_alloc&) {
-            m_handle = nullptr;
-        }
-    }
+    if (other.m_handle != nullptr)
+        m_handle = NewRegion([&] { return *other.m_handle; });
     return *this;
 }
 
@@ -74,8 +90,7 @@ ZCRegion::~ZCRegion()
 
 ZCRegion& ZCRegion::operator=(const Rect& rect)
 {
-    if (m_handle != nullptr)
-        *m_handle = RectRegion(rect);
+    ReplaceRegion(m_handle, [&] { return RectRegion(rect); });
     return *this;
 }
 
@@ -86,21 +101,13 @@ bool ZCRegion::operator==(const ZCRegion& other) const
 
 bool ZCRegion::operator==(const Rect& rect) const
 {
-    return m_handle != nullptr && *m_handle == RectRegion(rect);
+    return m_handle != nullptr && Detail::NoThrow(false, [&] { return *m_handle == RectRegion(rect); });
 }
 
 // A combination that cannot be made leaves no handle.
 void ZCRegion::CombineWith(const Platform::Region& other, bool add)
 {
-    if (m_handle == nullptr)
-        return;
-    try {
-        *m_handle =
-            m_handle->Combined(other, add ? Platform::Region::Combine::Union : Platform::Region::Combine::Difference);
-    } catch (const std::bad_alloc&) {
-        delete m_handle;
-        m_handle = nullptr;
-    }
+    ReplaceRegion(m_handle, [&] { return m_handle->Combined(other, Operation(add)); });
 }
 
 ZCRegion& ZCRegion::operator+=(const ZCRegion& other)
@@ -112,7 +119,7 @@ ZCRegion& ZCRegion::operator+=(const ZCRegion& other)
 
 ZCRegion& ZCRegion::operator+=(const Rect& rect)
 {
-    CombineWith(RectRegion(rect), true);
+    ReplaceRegion(m_handle, [&] { return m_handle->Combined(RectRegion(rect), Operation(true)); });
     return *this;
 }
 
@@ -125,7 +132,7 @@ ZCRegion& ZCRegion::operator-=(const ZCRegion& other)
 
 ZCRegion& ZCRegion::operator-=(const Rect& rect)
 {
-    CombineWith(RectRegion(rect), false);
+    ReplaceRegion(m_handle, [&] { return m_handle->Combined(RectRegion(rect), Operation(false)); });
     return *this;
 }
 
@@ -168,12 +175,12 @@ void ZCRegion::Scale(short dx, short dy)
     int left, top, right, bottom;
     m_handle->GetBounds(left, top, right, bottom);
     const double width = right - left, height = bottom - top;
-    try {
+    // A region that cannot be scaled stays as it was.
+    Detail::NoThrow(false, [&] {
         Platform::Region scaled = m_handle->Scaled((width + dx) / width, (height + dy) / height);
         *m_handle = std::move(scaled);
-    } catch (const std::bad_alloc&) {
-        // the region stays as it was
-    }
+        return true;
+    });
 }
 
 TOLVA_END_NAMESPACE

@@ -33,16 +33,13 @@ int ZCSharedMem::openSharedMem(const char* name, void*& data, size_t size, void*
     for (const char* p = leaf; *p != '\0'; ++p)
         if (*p == '/')
             return eOutOfRangeNumber;
-    auto* mapping = new (std::nothrow) SharedMapping;
-    if (mapping == nullptr)
-        return eMemNewFailed;
-    if (const int copied = Detail::NoThrowCode([&] {
-            mapping->name = leaf;
+    // The record is made before the segment, so nothing can fail once it exists.
+    SharedMapping* mapping = nullptr;
+    if (const int made = Detail::NoThrowCode([&] {
+            mapping = new SharedMapping{leaf, 0, false};
             return eNoErr;
-        })) {
-        delete mapping;
-        return copied;
-    }
+        }))
+        return made;
     Platform::ISharedMemory& memory = Platform::GetSharedMemory();
     Platform::SharedMemorySegment segment;
     bool created = true;

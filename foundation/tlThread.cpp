@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
 
 TOLVA_BEGIN_NAMESPACE
 namespace tlThread {
@@ -290,6 +291,8 @@ extern "C" void* ThreadEntry(void* arg)
 {
     std::unique_ptr<StartRecord> start(static_cast<StartRecord*>(arg));
     int code = 0;
+    // A catch of its own, not the no-throw helper: a thread's exception ends
+    // it with eExceptionErr, and cancellation's forced unwinding must go on.
     try {
         code = start->callback(start->userData);
     } catch (abi::__forced_unwind&) {
@@ -310,35 +313,42 @@ ZTThreadHandle StartThread(ZTThreadCallback callback, int userData, int priority
 {
     if (callback == nullptr)
         return kInvalidThread;
-    auto state = std::make_shared<ThreadState>();
-    if (priorityCode != 2) {
-        state->prioritySet = true;
-        switch (priorityCode) {
-        case 1:
-            state->priorityLevel = -1;
-            break;
-        case 3:
-            state->priorityLevel = 1;
-            break;
-        case 4:
-            state->priorityLevel = 15;
-            break;
-        default:
-            state->priorityLevel = 0;
-            break;
+    return Detail::NoThrow(kInvalidThread, [&] {
+        auto state = std::make_shared<ThreadState>();
+        if (priorityCode != 2) {
+            state->prioritySet = true;
+            switch (priorityCode) {
+            case 1:
+                state->priorityLevel = -1;
+                break;
+            case 3:
+                state->priorityLevel = 1;
+                break;
+            case 4:
+                state->priorityLevel = 15;
+                break;
+            default:
+                state->priorityLevel = 0;
+                break;
+            }
         }
-    }
-    auto* start = new StartRecord{callback, userData, state};
-    ThreadRegistry& registry = Registry();
-    // Registered before the thread runs, so a wait right after the start finds it.
-    std::lock_guard<std::mutex> lock(registry.mutex);
-    pthread_t thread;
-    if (pthread_create(&thread, nullptr, &ThreadEntry, start) != 0) {
-        delete start;
-        return kInvalidThread;
-    }
-    registry.threads.emplace(thread, std::move(state));
-    return ZTThreadHandle(thread);
+        auto start = std::make_unique<StartRecord>(StartRecord{callback, userData, state});
+        ThreadRegistry& registry = Registry();
+        // The registry's entry and room for it are made first: once the
+        // thread runs, nothing may fail.
+        decltype(registry.threads) spare;
+        auto entry = spare.extract(spare.emplace(pthread_t(), std::move(state)).first);
+        // Registered before the thread runs, so a wait right after the start finds it.
+        std::lock_guard<std::mutex> lock(registry.mutex);
+        registry.threads.reserve(registry.threads.size() + 1);
+        pthread_t thread;
+        if (pthread_create(&thread, nullptr, &ThreadEntry, start.get()) != 0)
+            return kInvalidThread;
+        start.release(); // the thread owns it now
+        entry.key() = thread;
+        registry.threads.insert(std::move(entry));
+        return ZTThreadHandle(thread);
+    });
 }
 
 bool WaitForThread(ZTThreadHandle handle, int* exitCode, int timeoutMs)

@@ -2,6 +2,7 @@
 
 #include "files/RMResourceManager.h"
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
 #include "foundation/tlThread.h"
 #include "platform/PlatformModules.h"
 #include "platform/PlatformSystem.h"
@@ -63,16 +64,16 @@ int ZCLibraryInit::Init(ZTNativeDLLRefType* module, uint64_t options)
     if (++m_references != 1)
         return eNoErr;
     m_options = options;
-    try {
+    // The services' results are not examined.
+    Detail::NoThrowCode([&] {
         if (m_options & eInitResourceManager)
             RM::Init(m_options, m_owner.c_str());
         if (m_options & eInitPluginViewManager)
             PluginViewManager::Init(module, m_options);
         if (m_options & eInitUtils)
             Utils::Init(m_options);
-    } catch (...) {
-        // The services' results are not examined.
-    }
+        return eNoErr;
+    });
     return eNoErr;
 }
 
@@ -81,13 +82,13 @@ int ZCLibraryInit::Release()
     tlThread::ZCThreadMutexLocker lock(StartupLock());
     if (--m_references != 0)
         return eNoErr;
-    try {
+    Detail::NoThrowCode([&] {
         if (m_options & eInitResourceManager)
             RM::Dispose();
         if (m_options & eInitPluginViewManager)
             PluginViewManager::Dispose();
-    } catch (...) {
-    }
+        return eNoErr;
+    });
     return eNoErr;
 }
 

@@ -4,9 +4,20 @@
 // end) and the calls that return them to their start state for tests.
 #include "platform/PlatformServices.h"
 
+#include <new>
+
 TOLVA_BEGIN_NAMESPACE
 namespace Platform {
 namespace Defaults {
+
+// An object in static storage that is made on first use and never destroyed,
+// so that first use cannot fail for memory.
+template <class T> T& NeverDestroyed()
+{
+    alignas(T) static unsigned char storage[sizeof(T)];
+    static T* object = ::new (static_cast<void*>(storage)) T;
+    return *object;
+}
 
 IWindowSystem& WindowSystem();
 IClipboard& Clipboard();

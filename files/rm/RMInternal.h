@@ -49,9 +49,7 @@ ZCResContainer_Base* LiveResourceOwner(ZTResourceType* resource);
 int DisposeObject(ZTResourceType& resource);
 // Disposes and forgets every loaded resource of a container (its lock held).
 void DisposeAllLoaded(ZCResContainer_Base& container);
-// Tells a test of every storage call the manager makes ("begin", "end",
-// "commit").
-TOLVA_API void SetStorageObserver(void (*observer)(const char*));
+// SetStorageObserver, the tests' hook, is declared in files/RMResourceManager.h.
 
 } // namespace Internal
 } // namespace RM

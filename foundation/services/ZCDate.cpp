@@ -1,5 +1,7 @@
 #include "foundation/ZCDate.h"
 
+#include "foundation/ZUNoThrow.h"
+
 #include <boost/date_time/gregorian/gregorian.hpp>
 
 #include <cstring>
@@ -26,17 +28,21 @@ uint32_t NotADate()
     return NumberOf(bg::date(boost::date_time::not_a_date_time));
 }
 
+// Whatever the date library throws is a date error.
+int DateErrorCode() noexcept
+{
+    return eDateError;
+}
+
 // The date or not-a-date-time; the date library's range errors stay here.
 uint32_t Make(int year, int month, int day)
 {
-    try {
+    return Detail::NoThrow(NotADate(), [&] {
         if (year < 1400 || year > 9999)
             return NotADate();
         return NumberOf(bg::date(static_cast<unsigned short>(year), static_cast<unsigned short>(month),
                                  static_cast<unsigned short>(day)));
-    } catch (...) {
-        return NotADate();
-    }
+    });
 }
 
 bool InLimits(const bg::date& d)
@@ -48,11 +54,15 @@ bool InLimits(const bg::date& d)
 
 ZCDate::ZCDate()
 {
-    try {
-        Set(NumberOf(bg::day_clock::local_day()));
-    } catch (...) {
+    const int code = Detail::NoThrowCode(
+        [&] {
+            Set(NumberOf(bg::day_clock::local_day()));
+            return eNoErr;
+        },
+        DateErrorCode);
+    if (code != eNoErr) {
         Set(NotADate());
-        SetError(eDateError);
+        SetError(code);
     }
 }
 
@@ -120,18 +130,20 @@ uint8_t ZCDate::Day() const
 
 template <class Step> void ZCDate::Move(const Step& step)
 {
-    try {
-        const bg::date d = FromNumber(DayNumber());
-        if (d.is_special())
-            return;
-        const bg::date r = step(d);
-        if (InLimits(r))
+    const int code = Detail::NoThrowCode(
+        [&] {
+            const bg::date d = FromNumber(DayNumber());
+            if (d.is_special())
+                return eNoErr;
+            const bg::date r = step(d);
+            if (!InLimits(r))
+                return eDateError;
             Set(NumberOf(r));
-        else
-            SetError(eDateError);
-    } catch (...) {
-        SetError(eDateError);
-    }
+            return eNoErr;
+        },
+        DateErrorCode);
+    if (code != eNoErr)
+        SetError(code);
 }
 
 void ZCDate::add_days(int n)

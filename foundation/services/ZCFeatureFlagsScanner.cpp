@@ -2,6 +2,7 @@
 
 #include "files/ZCStFile.h"
 #include "foundation/ZCStMemObj.h"
+#include "foundation/ZUNoThrow.h"
 
 #include <yaml-cpp/yaml.h>
 
@@ -36,19 +37,20 @@ ZCFixedString<63> ZCFeatureFlagsScanner::GetFeatureValue(const char* name, const
     Utils::ZCStMemObj bytes;
     if (FM::ReadFileToZCStMemObj(m_Path, bytes) != 0)
         return value;
-    try {
+    // A malformed file gives the default.
+    Detail::NoThrow(false, [&] {
         const YAML::Node root = YAML::Load(std::string(bytes.GetPtr(), bytes.GetPtrSize()));
         if (!root.IsMap())
-            return value;
+            return false;
         const YAML::Node flags = root["FeatureFlags"];
         if (!flags || !flags.IsMap())
-            return value;
+            return false;
         const YAML::Node flag = flags[name];
-        if (flag && flag.IsScalar())
-            value = flag.Scalar();
-    } catch (...) {
-        // A malformed file gives the default.
-    }
+        if (!flag || !flag.IsScalar())
+            return false;
+        value = flag.Scalar();
+        return true;
+    });
     return value;
 }
 

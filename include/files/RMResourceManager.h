@@ -126,5 +126,11 @@ TOLVA_API int WriteResource(ZTResourceType* resource);
 TOLVA_API int GetResFlags(ZTResourceType* resource, uint32_t& flags);
 TOLVA_API int GetResRetainCount(ZTResourceType* resource, unsigned& count);
 
+namespace Internal {
+// Test hook: tells a test of every storage call the manager makes ("begin",
+// "end", "commit"); nullptr stops it.
+TOLVA_API void SetStorageObserver(void (*observer)(const char*));
+} // namespace Internal
+
 } // namespace RM
 TOLVA_END_NAMESPACE

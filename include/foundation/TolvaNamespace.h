@@ -7,5 +7,6 @@
 #define TOLVA_BEGIN_NAMESPACE namespace tlTolvaV10_0_4_15 {
 #define TOLVA_END_NAMESPACE }
 
-// Symbols of the shared object are visible by default; this marks the intent.
+// The library is built with hidden visibility: only names marked so leave
+// the shared object.
 #define TOLVA_API __attribute__((visibility("default")))

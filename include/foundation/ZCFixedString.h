@@ -273,17 +273,18 @@ private:
     char mBuffer[N + 1];
 };
 
-extern template class ZCFixedString<3>;
-extern template class ZCFixedString<4>;
-extern template class ZCFixedString<15>;
-extern template class ZCFixedString<31>;
-extern template class ZCFixedString<63>;
-extern template class ZCFixedString<127>;
-extern template class ZCFixedString<255>;
-extern template class ZCFixedString<511>;
-extern template class ZCFixedString<1023>;
-extern template class ZCFixedString<2047>;
-extern template class ZCFixedString<100000>;
+// The common lengths are instantiated once, in the library, and exported from it.
+extern template class TOLVA_API ZCFixedString<3>;
+extern template class TOLVA_API ZCFixedString<4>;
+extern template class TOLVA_API ZCFixedString<15>;
+extern template class TOLVA_API ZCFixedString<31>;
+extern template class TOLVA_API ZCFixedString<63>;
+extern template class TOLVA_API ZCFixedString<127>;
+extern template class TOLVA_API ZCFixedString<255>;
+extern template class TOLVA_API ZCFixedString<511>;
+extern template class TOLVA_API ZCFixedString<1023>;
+extern template class TOLVA_API ZCFixedString<2047>;
+extern template class TOLVA_API ZCFixedString<100000>;
 
 TOLVA_END_NAMESPACE
 

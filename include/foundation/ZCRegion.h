@@ -1,6 +1,7 @@
 #pragma once
 // A pixel region over the platform's region handle. A region without handle answers empty or
-// false to every query and ignores every change.
+// false to every query and ignores every change. Memory that runs out leaves a new, assigned or
+// combined region without handle, and a scaled one as it was.
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCPoint2D.h"
 #include "foundation/ZURect.h"

@@ -199,8 +199,7 @@ private:
 
 HeadlessDesktop& Desktop()
 {
-    static auto* desktop = new HeadlessDesktop;
-    return *desktop;
+    return Defaults::NeverDestroyed<HeadlessDesktop>();
 }
 
 } // namespace
@@ -230,8 +229,7 @@ ISound& Sound()
 }
 IShellOpen& ShellOpen()
 {
-    static auto* opener = new XdgShellOpen;
-    return *opener;
+    return Defaults::NeverDestroyed<XdgShellOpen>();
 }
 void ResetDesktop()
 {

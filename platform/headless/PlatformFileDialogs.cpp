@@ -9,8 +9,7 @@ IFileDialogs::~IFileDialogs() = default;
 
 ScriptedFileDialogs& GetScriptedFileDialogs()
 {
-    static auto* dialogs = new ScriptedFileDialogs;
-    return *dialogs;
+    return Defaults::NeverDestroyed<ScriptedFileDialogs>();
 }
 
 IFileDialogs& Defaults::FileDialogs()

@@ -489,8 +489,7 @@ void HeadlessWindowSystem::Reset()
 HeadlessWindowSystem& TheHeadlessWindowSystem()
 {
     // Never destroyed: windows may be released during the library's shut-down.
-    static auto* system = new HeadlessWindowSystem;
-    return *system;
+    return Defaults::NeverDestroyed<HeadlessWindowSystem>();
 }
 
 IWindowSystem::~IWindowSystem() = default;

@@ -23,8 +23,7 @@ IChildProcesses::~IChildProcesses() = default;
 
 IChildProcesses& Defaults::ChildProcesses()
 {
-    static auto* children = new PosixChildProcesses;
-    return *children;
+    return Defaults::NeverDestroyed<PosixChildProcesses>();
 }
 
 int SpawnDetached(const std::vector<std::string>& argv)

@@ -100,8 +100,7 @@ IFolders::~IFolders() = default;
 
 IFolders& Defaults::Folders()
 {
-    static auto* folders = new PosixFolders;
-    return *folders;
+    return Defaults::NeverDestroyed<PosixFolders>();
 }
 
 void Defaults::ResetFolders()

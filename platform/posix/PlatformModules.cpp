@@ -44,8 +44,7 @@ IModules::~IModules() = default;
 
 IModules& Defaults::Modules()
 {
-    static auto* modules = new PosixModules;
-    return *modules;
+    return Defaults::NeverDestroyed<PosixModules>();
 }
 
 void* ModuleLoad(const std::string& path, int& code)

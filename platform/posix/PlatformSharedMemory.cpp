@@ -20,18 +20,31 @@ int Failure(int error)
     return code != eNoErr ? code : eGenericErr;
 }
 
-// The form shm_open accepts: one leading "/".
-std::string ObjectName(const std::string& name)
-{
-    return "/" + name;
-}
+// The form shm_open accepts: one leading "/". Built in place, so opening
+// needs no heap; a name the system cannot hold is refused.
+struct ObjectName {
+    explicit ObjectName(const std::string& name)
+    {
+        if (name.size() + 2 > sizeof text)
+            return;
+        text[0] = '/';
+        name.copy(text + 1, name.size());
+        text[name.size() + 1] = '\0';
+        valid = true;
+    }
+    const char* c_str() const { return text; }
+    char text[256] = {};
+    bool valid = false;
+};
 
 class PosixSharedMemory final : public ISharedMemory {
 public:
     int Create(const std::string& name, std::size_t size, SharedMemorySegment& out) override
     {
         out = SharedMemorySegment();
-        const std::string object = ObjectName(name);
+        const ObjectName object(name);
+        if (!object.valid)
+            return eFMPathTooLong;
         const int fd = shm_open(object.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0)
             return Failure(errno);
@@ -50,7 +63,10 @@ public:
     int Open(const std::string& name, SharedMemorySegment& out) override
     {
         out = SharedMemorySegment();
-        const int fd = shm_open(ObjectName(name).c_str(), O_RDWR | O_CLOEXEC, 0600);
+        const ObjectName object(name);
+        if (!object.valid)
+            return eFMPathTooLong;
+        const int fd = shm_open(object.c_str(), O_RDWR | O_CLOEXEC, 0600);
         if (fd < 0)
             return Failure(errno);
         struct stat info {};
@@ -102,8 +118,7 @@ ISharedMemory::~ISharedMemory() = default;
 
 ISharedMemory& Defaults::SharedMemory()
 {
-    static auto* memory = new PosixSharedMemory;
-    return *memory;
+    return Defaults::NeverDestroyed<PosixSharedMemory>();
 }
 
 } // namespace Platform

@@ -412,8 +412,7 @@ IMemoryStatusSource::~IMemoryStatusSource() = default;
 
 IMemoryStatusSource& Defaults::MemoryStatusSource()
 {
-    static auto* source = new ProcMemoryStatus;
-    return *source;
+    return Defaults::NeverDestroyed<ProcMemoryStatus>();
 }
 
 void Defaults::ResetMemoryStatusSource()
@@ -453,8 +452,7 @@ ICPUIDSource::~ICPUIDSource() = default;
 
 ICPUIDSource& Defaults::CPUIDSource()
 {
-    static auto* source = new HardwareCPUID;
-    return *source;
+    return Defaults::NeverDestroyed<HardwareCPUID>();
 }
 
 void RaiseBreakpoint()

@@ -1,7 +1,6 @@
 #include "files/RMResourceManager.h"
 #include "files/ZCStPath.h"
 #include "files/ZCStRes.h"
-#include "files/rm/RMInternal.h"
 #include "foundation/ZCLibraryInit.h"
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"

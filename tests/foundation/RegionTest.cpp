@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "foundation/ZCRegion.h"
 #include "platform/PlatformRegion.h"
+#include "support/AllocationSweep.h"
 #include "support/TestEnvironment.h"
 
 using namespace tlTolvaV10_0_4_15;
@@ -170,4 +172,135 @@ TEST(ZCRegion, PolygonsFollowTheEvenOddRuleOnPixelCentres)
     starRegion.GetBounds(bounds);
     EXPECT_EQ(bounds.top, 2); // the tip is narrower than a pixel in its first two rows
     EXPECT_EQ(bounds.bottom, 38);
+}
+
+// A region step that finds no memory throws nothing: a new, copied or
+// combined region is left without a handle, a scaled one as it was.
+TEST(ZCRegion, RefusedAllocationsLeaveNoHandleOrTheOldRegion)
+{
+    const Point star[5] = {Point(20, 0), Point(32, 38), Point(0, 14), Point(40, 14), Point(8, 38)};
+    const ZCRegion starRegion(star, 5);
+    ZCRegion lShape(R(0, 0, 10, 20));
+    lShape += R(0, 20, 5, 40);
+    ZCRegion joined(lShape);
+    joined += R(20, 20, 30, 30);
+    ZCRegion scaled(lShape);
+    scaled.Scale(10, -20);
+    ASSERT_FALSE(starRegion.IsEmpty());
+    ASSERT_FALSE(joined == lShape);
+    ASSERT_FALSE(scaled == lShape);
+
+    // Made under `allowed` allocations, then judged with memory again:
+    // complete, or the state a refusal leaves (eMemNewFailed), or wrong.
+    auto judge = [](const std::optional<ZCRegion>& r, const ZCRegion& complete, const ZCRegion* refused) {
+        if (refused == nullptr ? r->GetHandle() == nullptr : *r == *refused)
+            return *r == complete ? eNoErr : eMemNewFailed;
+        return *r == complete ? eNoErr : eGenericErr;
+    };
+    using tolva_test::FailAllocations;
+    const tolva_test::AllocationCase cases[] = {
+        {"polygon",
+         [&](long n) {
+             std::optional<ZCRegion> r;
+             {
+                 FailAllocations fail(n);
+                 r.emplace(star, 5);
+             }
+             return judge(r, starRegion, nullptr);
+         }},
+        {"copy",
+         [&](long n) {
+             std::optional<ZCRegion> r;
+             {
+                 FailAllocations fail(n);
+                 r.emplace(lShape);
+             }
+             return judge(r, lShape, nullptr);
+         }},
+        {"assignment",
+         [&](long n) {
+             std::optional<ZCRegion> r(std::in_place, R(0, 0, 3, 3));
+             {
+                 FailAllocations fail(n);
+                 *r = lShape;
+             }
+             return judge(r, lShape, nullptr);
+         }},
+        {"rectangle",
+         [&](long n) {
+             std::optional<ZCRegion> r;
+             {
+                 FailAllocations fail(n);
+                 r.emplace(R(0, 0, 10, 20));
+             }
+             return judge(r, ZCRegion(R(0, 0, 10, 20)), nullptr);
+         }},
+        {"rectangle by sides",
+         [&](long n) {
+             std::optional<ZCRegion> r;
+             {
+                 FailAllocations fail(n);
+                 r.emplace(short(0), short(0), short(10), short(20));
+             }
+             return judge(r, ZCRegion(R(0, 0, 10, 20)), nullptr);
+         }},
+        {"rectangle assignment",
+         [&](long n) {
+             std::optional<ZCRegion> r(std::in_place, lShape);
+             {
+                 FailAllocations fail(n);
+                 *r = R(0, 0, 3, 3);
+             }
+             return judge(r, ZCRegion(R(0, 0, 3, 3)), nullptr);
+         }},
+        {"rectangle equality",
+         [&](long n) {
+             const ZCRegion r(R(0, 0, 3, 3));
+             bool equal = false;
+             {
+                 FailAllocations fail(n);
+                 equal = r == R(0, 0, 3, 3);
+             }
+             return equal ? eNoErr : eMemNewFailed;
+         }},
+        {"union",
+         [&](long n) {
+             std::optional<ZCRegion> r(std::in_place, lShape);
+             const ZCRegion square(R(20, 20, 30, 30));
+             {
+                 FailAllocations fail(n);
+                 *r += square;
+             }
+             return judge(r, joined, nullptr);
+         }},
+        {"union with a rectangle",
+         [&](long n) {
+             std::optional<ZCRegion> r(std::in_place, lShape);
+             {
+                 FailAllocations fail(n);
+                 *r += R(20, 20, 30, 30);
+             }
+             return judge(r, joined, nullptr);
+         }},
+        {"difference with a rectangle",
+         [&](long n) {
+             std::optional<ZCRegion> r(std::in_place, joined);
+             {
+                 FailAllocations fail(n);
+                 *r -= R(20, 20, 30, 30);
+             }
+             return judge(r, lShape, nullptr);
+         }},
+        {"scale",
+         [&](long n) {
+             std::optional<ZCRegion> r(std::in_place, lShape);
+             {
+                 FailAllocations fail(n);
+                 r->Scale(10, -20);
+             }
+             return judge(r, scaled, &lShape);
+         }},
+    };
+    for (const tolva_test::AllocationCase& c : cases)
+        tolva_test::SweepAllocationFailures(c);
 }

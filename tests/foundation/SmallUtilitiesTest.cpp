@@ -11,6 +11,7 @@
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUSmallUtilities.h"
 #include "platform/PlatformSharedMemory.h"
+#include "support/AllocationSweep.h"
 #include "support/PlatformScope.h"
 #include "support/TestEnvironment.h"
 
@@ -114,6 +115,28 @@ TEST(ZCSharedMem, SeenByPythonSharedMemory)
     EXPECT_EQ(data, nullptr);
     EXPECT_NE(stat(("/dev/shm/" + name).c_str(), &info), 0); // the creator removed the name
     EXPECT_EQ(ZCSharedMem::closeSharedMem(name.c_str(), data, 0, 0, handle), 0);
+}
+
+// An open that finds no memory answers -4001 and leaves no segment behind.
+TEST(ZCSharedMem, RefusedOpenLeavesNoSegment)
+{
+    const std::string name = SegmentName("refused_open_with_a_name_longer_than_short_strings");
+    tolva_test::SweepAllocationFailures({"open", [&](long n) {
+                                               void* data = nullptr;
+                                               void* handle = nullptr;
+                                               int err;
+                                               {
+                                                   tolva_test::FailAllocations fail(n);
+                                                   err = ZCSharedMem::openSharedMem(name.c_str(), data, 64, handle);
+                                               }
+                                               struct stat info {};
+                                               const bool left = stat(("/dev/shm/" + name).c_str(), &info) == 0;
+                                               if (err != eNoErr)
+                                                   return data == nullptr && handle == nullptr && !left ? err
+                                                                                                        : eGenericErr;
+                                               ZCSharedMem::closeSharedMem(name.c_str(), data, 0, 0, handle);
+                                               return left ? eNoErr : eGenericErr;
+                                           }});
 }
 
 TEST(ZCSharedMem, SmallerExistingSegmentAndBadNames)

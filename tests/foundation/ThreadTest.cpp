@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/tlThread.h"
+#include "support/AllocationSweep.h"
 #include "support/TestEnvironment.h"
 
 using namespace tlTolvaV10_0_4_15;
@@ -289,6 +290,26 @@ TEST(Threads, StartWaitAndExitCodes)
     EXPECT_TRUE(tlThread::WaitForThread(h, &code, 5000));
     EXPECT_EQ(code, -4); // an exception becomes eExceptionErr and stays inside the thread
     EXPECT_EQ(tlThread::StartThread(nullptr, 0, 2), tlThread::kInvalidThread);
+}
+
+// A start that finds no memory answers kInvalidThread and leaves no thread
+// running; one that gets through can be waited for.
+TEST(Threads, RefusedStartLeavesNoThread)
+{
+    gMayEnd = true;
+    tolva_test::SweepAllocationFailures({"start", [](long n) {
+                                               tlThread::ZTThreadHandle h;
+                                               {
+                                                   tolva_test::FailAllocations fail(n);
+                                                   h = tlThread::StartThread(&WaitingBody, 4, 2);
+                                               }
+                                               if (h == tlThread::kInvalidThread)
+                                                   return eMemNewFailed;
+                                               int code = -1;
+                                               if (!tlThread::WaitForThread(h, &code, 5000) || code != 8)
+                                                   return eGenericErr;
+                                               return eNoErr;
+                                           }});
 }
 
 TEST(Threads, PriorityCodesAreRecorded)
