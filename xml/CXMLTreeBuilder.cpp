@@ -2,6 +2,8 @@
 
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
+#include "xml/XMLWriting.h"
 
 #include <expat.h>
 
@@ -277,9 +279,10 @@ int CXMLTreeBuilder::BuildFromSingleBufferWithIdle(const char* data, std::size_t
 {
     if (data == nullptr)
         length = 0;
+    const std::size_t size = length > kLargeIdlePieceSize ? kLargeIdlePieceSize : kIdlePieceSize;
     std::size_t offset = 0;
     do {
-        std::size_t piece = length - offset < kIdlePieceSize ? length - offset : kIdlePieceSize;
+        std::size_t piece = length - offset < size ? length - offset : size;
         if (int status = Parse(data == nullptr ? nullptr : data + offset, piece, false))
             return status;
         offset += piece;
@@ -306,9 +309,9 @@ bool CXMLTreeBuilder::FormatXMLDecl(ZCFixedStringBase& out) const
         return false;
     // Room for the longest declaration (a 31-byte version and the encoding):
     // one cut short would make the written document unparseable.
+    // XML requires the version: an empty one is written as 1.0.
     ZCFixedString<127> decl("<?xml");
-    if (!s.version.empty())
-        decl << " version=\"" << s.version.c_str() << "\"";
+    decl << " version=\"" << (s.version.empty() ? "1.0" : s.version.c_str()) << "\"";
     if (!s.encoding.empty())
         decl << " encoding=\"" << s.encoding.c_str() << "\"";
     decl << "?>\r\n";
@@ -329,23 +332,28 @@ bool CXMLTreeBuilder::IsRootEnded() const
     return m_State->rootEnded;
 }
 
-void CXMLTreeBuilder::WriteToString(std::string& out) const
+int CXMLTreeBuilder::WriteDocument(std::string& out) const
 {
     out.clear();
-    ZCFixedString<127> decl;
-    if (FormatXMLDecl(decl))
-        out.append(decl.c_str(), decl.size());
-    WriteXMLToString(out, &m_Root, false, true, 0);
+    return Detail::NoThrowCode([&] {
+        ZCFixedString<127> decl;
+        if (FormatXMLDecl(decl))
+            out.append(decl.c_str(), decl.size());
+        return WriteXMLText(out, &m_Root, false, true, 0);
+    });
+}
+
+void CXMLTreeBuilder::WriteToString(std::string& out) const
+{
+    if (WriteDocument(out) != eNoErr)
+        out.clear();
 }
 
 int CXMLTreeBuilder::WriteToZCStMemObj(Utils::ZCStMemObj& out) const
 {
     std::string text;
-    try {
-        WriteToString(text);
-    } catch (const std::bad_alloc&) {
-        return eMemNewFailed;
-    }
+    if (int status = WriteDocument(text))
+        return status;
     if (text.size() > UINT32_MAX)
         return eMemBuffTooShort;
     return out.Assign(text.data(), static_cast<std::uint32_t>(text.size()));

@@ -5,6 +5,7 @@
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
 #include "xml/CXMLTreeBuilder.h"
+#include "xml/XMLWriting.h"
 
 #include <cstring>
 #include <memory>
@@ -63,9 +64,12 @@ int XMLResourceToRaw(const void* element, unsigned, void** raw, unsigned* rawSiz
     *rawSize = 0;
     if (!element)
         return eMemNullPointer;
-    try {
+    // Every failure here is one of memory.
+    return Detail::NoThrowCode(
+        [&] {
         std::string text;
-        XML::WriteXMLToString(text, static_cast<const XML::CXMLElement*>(element), false, true, 0);
+        if (int code = XML::WriteXMLText(text, static_cast<const XML::CXMLElement*>(element), false, true, 0))
+            return code;
         Utils::ZCStMemObj block;
         if (int code = block.Assign(text.data(), static_cast<uint32_t>(text.size())))
             return code;
@@ -75,9 +79,8 @@ int XMLResourceToRaw(const void* element, unsigned, void** raw, unsigned* rawSiz
         *raw = bytes;
         *rawSize = size;
         return eNoErr;
-    } catch (...) {
-        return eMemNewFailed;
-    }
+        },
+        [] () noexcept { return eMemNewFailed; });
 }
 
 int AddXMLResource(ZTResContainerType* container, const ZCResKey& key, XML::CXMLElement* element,
