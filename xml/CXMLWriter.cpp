@@ -342,18 +342,27 @@ void AppendCDATA(Sink& sink, const std::string& text)
             break;
         }
     }
+    // A CR would come back as LF: it is written as a reference between two
+    // sections.
     std::size_t pos = 0;
     for (;;) {
-        std::size_t hit = source->find("]]>", pos);
+        std::size_t hit = source->find_first_of("]\r", pos);
+        while (hit != std::string::npos && (*source)[hit] == ']' && source->compare(hit, 3, "]]>") != 0)
+            hit = source->find_first_of("]\r", hit + 1);
         if (hit == std::string::npos) {
             sink.out.append(*source, pos, std::string::npos);
             sink.MaybeFlush();
             return;
         }
         sink.out.append(*source, pos, hit - pos);
-        sink.out.append("]]]]><![CDATA[>");
+        if ((*source)[hit] == '\r') {
+            sink.out.append("]]>&#13;<![CDATA[");
+            pos = hit + 1;
+        } else {
+            sink.out.append("]]]]><![CDATA[>");
+            pos = hit + 3;
+        }
         sink.MaybeFlush();
-        pos = hit + 3;
     }
 }
 

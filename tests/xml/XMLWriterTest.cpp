@@ -80,7 +80,7 @@ TEST(XMLWriter, AnyTreeWritesADocumentThatParsesAgain)
          "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD|\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
         {"non-characters and the last code point", "e", "a", "\xEF\xBF\xBE", "\xEF\xBF\xBF\xF4\x8F\xBF\xBF", false, "e",
          "a", "\xEF\xBF\xBD", "\xEF\xBF\xBD\xF4\x8F\xBF\xBF"},
-        {"CDATA", "c", "a", "v", "x\x01]]>\xFFy", true, "c", "a", "v", ""},
+        {"CDATA", "c", "a", "v", "x\x01]]>\xFF\ry", true, "c", "a", "v", ""},
         {"empty names", "", "", "v", "t", false, "_", "_", "v", "t"},
         {"names starting badly", "1abc", "-x", "v", "t", false, "_1abc", "_-x", "v", "t"},
         {"names with bad characters", "a b<c>", "k\"=x<", "v", "t", false, "a_b_c_", "k__x_", "v", "t"},
@@ -118,7 +118,7 @@ TEST(XMLWriter, AnyTreeWritesADocumentThatParsesAgain)
             EXPECT_EQ(read.GetText(), c.writtenText) << c.what;
         } else {
             EXPECT_TRUE(read.IsCDATA());
-            EXPECT_EQ(read.GetText(), "x]]>\xEF\xBF\xBDy");
+            EXPECT_EQ(read.GetText(), "x]]>\xEF\xBF\xBD\ry");
         }
         // Written once more, the document stays the same.
         EXPECT_EQ(Write(back), first) << c.what;
