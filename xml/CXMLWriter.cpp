@@ -25,21 +25,82 @@ constexpr unsigned kMaxIndentLevels = 64;
 // Up to this many attributes a name look-up is a linear search.
 constexpr std::size_t kLinearNames = 16;
 
-// The text so far, handed to the stream (when there is one) piece by piece.
-struct Sink {
-    std::string& out;
-    std::ostream* stream;
+// Collects the text in a buffer of one piece and hands every full piece to
+// the string or the stream.
+class Sink {
+public:
+    // Room behind the piece for the fixed-size copies of PutUpTo.
+    static constexpr std::size_t kSlack = 256;
 
-    void Flush()
+    Sink(std::string* out, std::ostream* stream)
+        : m_Buffer(new char[kStreamPiece + kSlack]), m_Cur(m_Buffer.get()), m_End(m_Buffer.get() + kStreamPiece),
+          m_Out(out), m_Stream(stream)
     {
-        stream->write(out.data(), static_cast<std::streamsize>(out.size()));
-        out.clear();
     }
-    void MaybeFlush()
+
+    // n <= Max <= kSlack bytes from a source with Max readable bytes: one
+    // copy of fixed size is cheaper than one of the exact size.
+    template <std::size_t Max> [[gnu::always_inline]] void PutUpTo(const char* data, std::size_t n)
     {
-        if (stream != nullptr && out.size() >= kStreamPiece)
-            Flush();
+        static_assert(Max <= kSlack);
+        if (n <= std::size_t(m_End - m_Cur)) {
+            std::memcpy(m_Cur, data, Max);
+            m_Cur += n;
+        } else {
+            PutLong(data, n);
+        }
     }
+
+    [[gnu::always_inline]] void Put(const char* data, std::size_t n)
+    {
+        if (n <= std::size_t(m_End - m_Cur)) {
+            std::memcpy(m_Cur, data, n);
+            m_Cur += n;
+        } else {
+            PutLong(data, n);
+        }
+    }
+    [[gnu::always_inline]] void Put(std::string_view text) { Put(text.data(), text.size()); }
+    template <std::size_t N> [[gnu::always_inline]] void PutLiteral(const char (&text)[N]) { Put(text, N - 1); }
+    [[gnu::always_inline]] void Put(char c)
+    {
+        if (m_Cur == m_End)
+            Drain();
+        *m_Cur++ = c;
+    }
+
+    // Hands the buffered text on.
+    void Drain()
+    {
+        const std::size_t n = std::size_t(m_Cur - m_Buffer.get());
+        m_Cur = m_Buffer.get();
+        Hand(m_Buffer.get(), n);
+    }
+
+private:
+    void PutLong(const char* data, std::size_t n)
+    {
+        Drain();
+        if (n < kStreamPiece) {
+            std::memcpy(m_Cur, data, n);
+            m_Cur += n;
+        } else {
+            Hand(data, n);
+        }
+    }
+    void Hand(const char* data, std::size_t n)
+    {
+        if (m_Stream != nullptr)
+            m_Stream->write(data, static_cast<std::streamsize>(n));
+        else
+            m_Out->append(data, n);
+    }
+
+    std::unique_ptr<char[]> m_Buffer;
+    char* m_Cur;
+    char* m_End;
+    std::string* m_Out;
+    std::ostream* m_Stream;
 };
 
 enum class EscapeKind { Text, StoredAttribute, CDATA };
@@ -147,23 +208,20 @@ std::size_t Utf8Character(const unsigned char* p, const unsigned char* end, std:
 // Writes the text with the table's entities; drops control characters XML
 // does not allow and writes U+FFFD for bytes that are no UTF-8 character, so
 // the document always parses again.
-void AppendEscaped(Sink& sink, const char* text, std::size_t length, const EscapeTable& table)
+// stopAtEntryEnd: the text is stored attribute text and the value ends at
+// the first quote followed by CR; answers where writing stopped.
+const char* AppendEscaped(Sink& sink, const char* text, std::size_t length, const EscapeTable& table,
+                          bool stopAtEntryEnd = false)
 {
-    std::string& out = sink.out;
     const unsigned char* p = reinterpret_cast<const unsigned char*>(text);
     const unsigned char* end = p + length;
     const unsigned char* run = p;
-    while (p != end) {
-        // Plain bytes in runs of at most one stream piece.
-        const unsigned char* stop = end - p > std::ptrdiff_t(kStreamPiece) ? p + kStreamPiece : end;
-        while (p != stop && table.kind[*p] == kPlain)
+    auto putRun = [&] { sink.Put(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run)); };
+    for (;;) {
+        while (p != end && table.kind[*p] == kPlain)
             ++p;
-        if (p == stop) {
-            out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
-            run = p;
-            sink.MaybeFlush();
-            continue;
-        }
+        if (p == end)
+            break;
         const unsigned char kind = table.kind[*p];
         if (kind == kHigh) {
             std::size_t skip = 1;
@@ -171,8 +229,8 @@ void AppendEscaped(Sink& sink, const char* text, std::size_t length, const Escap
                 p += n;
                 continue;
             }
-            out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
-            out.append(kReplacement, 3);
+            putRun();
+            sink.PutLiteral(kReplacement);
             p += skip;
         } else if (kind == kAmp) {
             const std::size_t left = static_cast<std::size_t>(end - p);
@@ -180,26 +238,29 @@ void AppendEscaped(Sink& sink, const char* text, std::size_t length, const Escap
                 p += 5;
                 continue;
             }
-            out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
-            out.append("&amp;", 5);
+            putRun();
+            sink.PutLiteral("&amp;");
             ++p;
         } else {
-            out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(p - run));
+            putRun();
+            if (stopAtEntryEnd && *p == '"' && p + 1 != end && p[1] == '\r')
+                return reinterpret_cast<const char*>(p);
             if (kind == kEntity)
-                out.append(table.entity[*p]);
+                sink.Put(std::string_view(table.entity[*p]));
             ++p;
         }
         run = p;
     }
-    out.append(reinterpret_cast<const char*>(run), static_cast<std::size_t>(end - run));
+    putRun();
+    return reinterpret_cast<const char*>(p);
 }
 
-bool IsAsciiNameStart(unsigned char c)
+constexpr bool IsAsciiNameStart(unsigned char c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':';
 }
 
-bool IsAsciiNameChar(unsigned char c)
+constexpr bool IsAsciiNameChar(unsigned char c)
 {
     return IsAsciiNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
 }
@@ -230,12 +291,23 @@ bool IsNameChar(std::uint32_t c)
     return IsNameStart(c) || c == 0xB7 || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
 
+// 1: may start a name, 2: may stand further on.
+constexpr struct AsciiNameTable {
+    unsigned char bits[256] = {};
+    constexpr AsciiNameTable()
+    {
+        for (int c = 0; c < 128; ++c)
+            bits[c] = static_cast<unsigned char>((IsAsciiNameStart(static_cast<unsigned char>(c)) ? 1 : 0) |
+                                                 (IsAsciiNameChar(static_cast<unsigned char>(c)) ? 2 : 0));
+    }
+} kAsciiNames;
+
 bool IsPlainAsciiName(const char* name, std::size_t length)
 {
-    if (length == 0 || !IsAsciiNameStart(static_cast<unsigned char>(name[0])))
+    if (length == 0 || (kAsciiNames.bits[static_cast<unsigned char>(name[0])] & 1) == 0)
         return false;
     for (std::size_t i = 1; i < length; ++i)
-        if (!IsAsciiNameChar(static_cast<unsigned char>(name[i])))
+        if ((kAsciiNames.bits[static_cast<unsigned char>(name[i])] & 2) == 0)
             return false;
     return true;
 }
@@ -323,22 +395,33 @@ private:
     std::unordered_map<std::string, std::string> m_Names;
 };
 
-void Indent(std::string& out, bool indent, unsigned level)
+constexpr struct Spaces {
+    char text[kMaxIndentLevels * 4];
+    constexpr Spaces() : text()
+    {
+        for (char& c : text)
+            c = ' ';
+    }
+} kSpaces;
+
+void Indent(Sink& sink, bool indent, unsigned level)
 {
     if (indent)
-        out.append(std::size_t(level < kMaxIndentLevels ? level : kMaxIndentLevels) * 4, ' ');
+        sink.PutUpTo<sizeof kSpaces.text>(kSpaces.text,
+                                          std::size_t(level < kMaxIndentLevels ? level : kMaxIndentLevels) * 4);
 }
 
 void AppendCDATA(Sink& sink, const std::string& text)
 {
     // The characters XML allows first, then every "]]>" split over two sections.
     std::string cleaned;
-    const std::string* source = &text;
+    std::string_view source = text;
     for (char c : text) {
         if (kCDATABytes.kind[static_cast<unsigned char>(c)] != kPlain) {
-            Sink cleaning{cleaned, nullptr};
+            Sink cleaning(&cleaned, nullptr);
             AppendEscaped(cleaning, text.data(), text.size(), kCDATABytes);
-            source = &cleaned;
+            cleaning.Drain();
+            source = cleaned;
             break;
         }
     }
@@ -346,32 +429,27 @@ void AppendCDATA(Sink& sink, const std::string& text)
     // sections.
     std::size_t pos = 0;
     for (;;) {
-        std::size_t hit = source->find_first_of("]\r", pos);
-        while (hit != std::string::npos && (*source)[hit] == ']' && source->compare(hit, 3, "]]>") != 0)
-            hit = source->find_first_of("]\r", hit + 1);
+        std::size_t hit = source.find_first_of("]\r", pos);
+        while (hit != std::string::npos && source[hit] == ']' && source.compare(hit, 3, "]]>") != 0)
+            hit = source.find_first_of("]\r", hit + 1);
         if (hit == std::string::npos) {
-            sink.out.append(*source, pos, std::string::npos);
-            sink.MaybeFlush();
+            sink.Put(source.substr(pos));
             return;
         }
-        sink.out.append(*source, pos, hit - pos);
-        if ((*source)[hit] == '\r') {
-            sink.out.append("]]>&#13;<![CDATA[");
+        sink.Put(source.substr(pos, hit - pos));
+        if (source[hit] == '\r') {
+            sink.PutLiteral("]]>&#13;<![CDATA[");
             pos = hit + 1;
         } else {
-            sink.out.append("]]]]><![CDATA[>");
+            sink.PutLiteral("]]]]><![CDATA[>");
             pos = hit + 3;
         }
-        sink.MaybeFlush();
     }
 }
 
 class Writer {
 public:
-    Writer(Sink& sink, bool validate, bool indent)
-        : m_Sink(sink), m_Out(sink.out), m_Validate(validate), m_Indent(indent)
-    {
-    }
+    Writer(Sink& sink, bool validate, bool indent) : m_Sink(sink), m_Validate(validate), m_Indent(indent) {}
 
     // Depth-first with a stack of open elements, so that no tree is too
     // deep to write.
@@ -381,14 +459,16 @@ public:
             return;
         struct Open {
             const CXMLElement* element;
+            std::string_view name;
             std::size_t next;
             unsigned level;
         };
         std::vector<Open> open;
         const CXMLElement* element = root;
         for (;;) {
-            if (element != nullptr && StartElement(element, level))
-                open.push_back({element, 0, level});
+            std::string_view name;
+            if (element != nullptr && StartElement(element, level, name))
+                open.push_back({element, name, 0, level});
             // The next sub-element to start, closing the elements done.
             element = nullptr;
             while (!open.empty()) {
@@ -399,15 +479,16 @@ public:
                     level = top.level + 1;
                     break;
                 }
-                EndElement(top.element, top.level);
+                EndElement(top.element, top.name, top.level);
                 open.pop_back();
             }
-            if (open.empty() && element == nullptr)
+            if (element == nullptr)
                 return;
         }
     }
 
 private:
+    // Views into the element or into the checker, which keeps its names.
     std::string_view Name(const char* name, std::size_t length, std::size_t maxBytes)
     {
         // Plain ASCII names cut anywhere.
@@ -417,68 +498,69 @@ private:
         return m_Names.Checked(name, length, maxBytes);
     }
 
-    std::string_view ElementName(const CXMLElement* element)
+    void PutName(const CXMLElement* element, std::string_view name)
     {
-        return Name(element->GetName().c_str(), element->GetName().size(), CXMLElement::element_name_max_length);
+        // The element's own name lies in a buffer of capacity + 1 bytes.
+        if (name.data() == element->GetName().c_str())
+            m_Sink.PutUpTo<CXMLElement::element_name_max_length + 1>(name.data(), name.size());
+        else
+            m_Sink.Put(name);
     }
 
     // Writes the start tag and the element's text; true when sub-elements or
     // an end tag follow.
-    bool StartElement(const CXMLElement* element, unsigned level)
+    bool StartElement(const CXMLElement* element, unsigned level, std::string_view& name)
     {
-        std::string& out = m_Out;
+        Sink& out = m_Sink;
         if (m_Validate && !element->IsValid()) {
-            out.append("XML not valid\n");
-            m_Sink.MaybeFlush();
+            out.PutLiteral("XML not valid\n");
             return false;
         }
         Indent(out, m_Indent, level);
-        out.push_back('<');
-        out.append(ElementName(element));
+        out.Put('<');
+        name = Name(element->GetName().c_str(), element->GetName().size(), CXMLElement::element_name_max_length);
+        PutName(element, name);
         AppendAttributes(element->GetAttribString());
         const bool hasSubs = !element->GetSubElements().empty();
         const std::string& text = element->GetText();
         if (!hasSubs && text.empty()) {
-            out.append("/>\n");
-            m_Sink.MaybeFlush();
+            out.PutLiteral("/>\n");
             return false;
         }
-        out.push_back('>');
+        out.Put('>');
         const bool cdata = element->IsCDATA();
         if (hasSubs || cdata) {
-            out.push_back('\n');
+            out.Put('\n');
             ++level;
         }
         if (!text.empty()) {
             if (cdata) {
                 Indent(out, m_Indent, level);
-                out.append("<![CDATA[\n");
+                out.PutLiteral("<![CDATA[\n");
                 Indent(out, m_Indent, level);
-                AppendCDATA(m_Sink, text);
-                out.push_back('\n');
+                AppendCDATA(out, text);
+                out.Put('\n');
                 Indent(out, m_Indent, level);
-                out.append("]]>");
+                out.PutLiteral("]]>");
             } else {
-                AppendEscaped(m_Sink, text.data(), text.size(), kTextEscapes);
+                AppendEscaped(out, text.data(), text.size(), kTextEscapes);
             }
             if (hasSubs || cdata)
-                out.push_back('\n');
+                out.Put('\n');
         }
-        m_Sink.MaybeFlush();
         return true;
     }
 
-    void EndElement(const CXMLElement* element, unsigned level)
+    void EndElement(const CXMLElement* element, std::string_view name, unsigned level)
     {
-        std::string& out = m_Out;
+        Sink& out = m_Sink;
         const bool hasSubs = !element->GetSubElements().empty();
         const bool cdataText = element->IsCDATA() && !element->GetText().empty();
         if (hasSubs || cdataText)
             Indent(out, m_Indent, level);
-        out.append("</");
-        out.append(ElementName(element));
-        out.append(">\n");
-        m_Sink.MaybeFlush();
+        out.PutLiteral("</");
+        PutName(element, name);
+        out.PutLiteral(">\n");
     }
 
     bool Seen(std::string_view name)
@@ -488,9 +570,8 @@ private:
                 if (w == name)
                     return true;
             m_Written.push_back(name);
-            if (m_Written.size() == kLinearNames) {
+            if (m_Written.size() == kLinearNames)
                 m_Set.reset(new std::unordered_set<std::string_view>(m_Written.begin(), m_Written.end()));
-            }
             return false;
         }
         return !m_Set->insert(name).second;
@@ -503,31 +584,51 @@ private:
     // first anyway.
     void AppendAttributes(const std::string& attribs)
     {
-        std::string& out = m_Out;
+        if (attribs.empty())
+            return;
+        Sink& out = m_Sink;
         m_Written.clear();
         m_Set.reset();
-        std::size_t pos = 0;
+        const char* p = attribs.data();
+        const char* end = p + attribs.size();
         for (;;) {
-            std::size_t eq = attribs.find("=\"", pos, 2);
-            if (eq == std::string::npos)
+            // The name ends at the first ="; plain ASCII names are seen on the way.
+            const char* nameBegin = p;
+            unsigned plain = p != end ? kAsciiNames.bits[static_cast<unsigned char>(*p)] & 1 : 0;
+            while (end - p >= 2 && !(p[0] == '=' && p[1] == '"')) {
+                plain &= kAsciiNames.bits[static_cast<unsigned char>(*p)] >> 1;
+                ++p;
+            }
+            if (end - p < 2)
                 return;
-            std::size_t close = attribs.find("\"\r", eq + 2, 2);
-            if (close == std::string::npos)
-                return;
-            const std::string_view name = Name(attribs.data() + pos, eq - pos, CXMLElement::attrib_name_max_length);
-            pos = close + 2;
-            if (Seen(name))
+            const std::size_t nameLength = std::size_t(p - nameBegin);
+            std::string_view name;
+            if (plain != 0 && nameLength <= CXMLElement::attrib_name_max_length)
+                name = std::string_view(nameBegin, nameLength);
+            else
+                name = Name(nameBegin, nameLength, CXMLElement::attrib_name_max_length);
+            p += 2;
+            if (Seen(name)) {
+                const char* close = static_cast<const char*>(memmem(p, std::size_t(end - p), "\"\r", 2));
+                if (close == nullptr)
+                    return;
+                p = close + 2;
                 continue;
-            out.push_back(' ');
-            out.append(name);
-            out.append("=\"");
-            AppendEscaped(m_Sink, attribs.data() + eq + 2, close - eq - 2, kStoredAttribEscapes);
-            out.push_back('"');
+            }
+            out.Put(' ');
+            out.Put(name);
+            out.PutLiteral("=\"");
+            p = AppendEscaped(out, p, std::size_t(end - p), kStoredAttribEscapes, true);
+            out.Put('"');
+            // A value without its entry end cannot be stored; the text
+            // written stays well-formed all the same.
+            if (p == end)
+                return;
+            p += 2;
         }
     }
 
     Sink& m_Sink;
-    std::string& m_Out;
     bool m_Validate;
     bool m_Indent;
     NameChecker m_Names;
@@ -541,8 +642,9 @@ int WriteXMLText(std::string& out, const CXMLElement* element, bool validate, bo
 {
     const std::size_t kept = out.size();
     const int status = Detail::NoThrowCode([&] {
-        Sink sink{out, nullptr};
+        Sink sink(&out, nullptr);
         Writer(sink, validate, indent).Write(element, level);
+        sink.Drain();
         return eNoErr;
     });
     if (status != eNoErr)
@@ -554,11 +656,9 @@ int WriteXMLStream(std::ostream& stream, const CXMLElement* element, bool valida
                    unsigned level) noexcept
 {
     const int status = Detail::NoThrowCode([&] {
-        std::string piece;
-        piece.reserve(kStreamPiece + kStreamPiece / 4);
-        Sink sink{piece, &stream};
+        Sink sink(nullptr, &stream);
         Writer(sink, validate, indent).Write(element, level);
-        sink.Flush();
+        sink.Drain();
         return eNoErr;
     });
     if (status != eNoErr)
