@@ -108,6 +108,31 @@ void ExpatNoHandlers(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(doc.size()));
 }
 
+// Not an anchor: expat with the handlers the builder sets, doing nothing,
+// shows what reporting the document costs expat itself.
+void XMLCALL NoStart(void*, const XML_Char*, const XML_Char**) {}
+void XMLCALL NoEnd(void*, const XML_Char*) {}
+void XMLCALL NoCharacters(void*, const XML_Char*, int) {}
+void XMLCALL NoCDATA(void*) {}
+void XMLCALL NoDecl(void*, const XML_Char*, const XML_Char*, int) {}
+
+void ExpatEmptyHandlers(benchmark::State& state)
+{
+    const std::string& doc = Document(unsigned(state.range(0)));
+    for (auto _ : state) {
+        XML_Parser parser = XML_ParserCreate(nullptr);
+        XML_SetElementHandler(parser, NoStart, NoEnd);
+        XML_SetCharacterDataHandler(parser, NoCharacters);
+        XML_SetCdataSectionHandler(parser, NoCDATA, NoCDATA);
+        XML_SetXmlDeclHandler(parser, NoDecl);
+        XML_SetDefaultHandler(parser, NoCharacters);
+        XML_Status status = XML_Parse(parser, doc.data(), int(doc.size()), 1);
+        benchmark::DoNotOptimize(status);
+        XML_ParserFree(parser);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(doc.size()));
+}
+
 void PugiLoad(benchmark::State& state)
 {
     const std::string& doc = Document(unsigned(state.range(0)));
@@ -275,6 +300,7 @@ void StdMapIDs(benchmark::State& state)
 
 BENCHMARK(BuildTree)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExpatNoHandlers)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExpatEmptyHandlers)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(PugiLoad)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(PugiSaveToStream)->Unit(benchmark::kMillisecond);
@@ -355,6 +381,7 @@ int main(int argc, char** argv)
                                       {{"BuildTree/5", "ExpatNoHandlers/5"},
                                        {"BuildTree/50", "ExpatNoHandlers/50"},
                                        {"BuildTree/5", "PugiLoad/5"},
+                                       {"ExpatEmptyHandlers/5", "ExpatNoHandlers/5"},
                                        {"WriteTree", "PugiSaveToStream"},
                                        {"WriteTreeToString", "PugiSaveToString"},
                                        {"WriteTree", "MemcpyWritten"},

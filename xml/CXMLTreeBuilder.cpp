@@ -66,13 +66,21 @@ void AddAttributes(CXMLElement* element, const XML_Char** atts)
 {
     if (atts == nullptr || atts[0] == nullptr)
         return;
-    // One allocation for the whole attribute text.
+    // One allocation for the whole attribute text; the value lengths of the
+    // first attributes are measured once.
+    constexpr std::size_t kKept = 16;
+    std::size_t lengths[kKept];
     std::size_t total = 0;
-    for (const XML_Char** a = atts; a[0] != nullptr; a += 2)
-        total += std::strlen(a[0]) + std::strlen(a[1]) + 4;
+    std::size_t count = 0;
+    for (const XML_Char** a = atts; a[0] != nullptr; a += 2, ++count) {
+        const std::size_t length = std::strlen(a[1]);
+        if (count < kKept)
+            lengths[count] = length;
+        total += std::strlen(a[0]) + length + 4;
+    }
     element->ReserveAttribs(total);
-    for (; atts[0] != nullptr; atts += 2)
-        element->AddAttrib(atts[0], atts[1]);
+    for (std::size_t i = 0; atts[0] != nullptr; atts += 2, ++i)
+        element->AddAttrib(atts[0], atts[1], i < kKept ? lengths[i] : std::strlen(atts[1]));
 }
 
 void XMLCALL OnStart(void* userData, const XML_Char* name, const XML_Char** atts)
@@ -91,7 +99,7 @@ void XMLCALL OnStart(void* userData, const XML_Char* name, const XML_Char** atts
         return;
     Guarded(s, [&] {
         // Owned here until the tree holds it.
-        std::unique_ptr<CXMLElement> element(new CXMLElement(name, ""));
+        std::unique_ptr<CXMLElement> element(new CXMLElement(name, static_cast<const char*>(nullptr)));
         AddAttributes(element.get(), atts);
         element->SetParent(s->current);
         CXMLElement::SubElementVec& subs = s->current->GetSubElements();
@@ -137,8 +145,10 @@ void XMLCALL OnEnd(void* userData, const XML_Char*)
     while (last > first && IsTrimmed(text[last - 1]))
         --last;
     // In place: trimming never allocates.
-    text.erase(last);
-    text.erase(0, first);
+    if (last != text.size())
+        text.erase(last);
+    if (first != 0)
+        text.erase(0, first);
     // A four-character code written as 'abcd' reads as abcd.
     if (text.size() == 6 && text.front() == '\'' && text.back() == '\'') {
         text.erase(5);
