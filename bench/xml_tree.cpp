@@ -64,8 +64,8 @@ std::string MakeDocument(unsigned megabytes)
 {
     std::string d = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Parameters version=\"2\">\n";
     for (int i = 0; d.size() < (std::size_t(megabytes) << 20); ++i) {
-        d += "  <Parameter ID=\"" + std::to_string(i) + "\" Type=\"Continuous\" Flags=\"0x" +
-             std::to_string(i % 97) + "\">\n";
+        d += "  <Parameter ID=\"" + std::to_string(i) + "\" Type=\"Continuous\" Flags=\"0x" + std::to_string(i % 97) +
+             "\">\n";
         d += "    <Name>Gain &amp; level " + std::to_string(i) + "</Name>\n";
         d += "    <Range min=\"-144.0\" max=\"24.0\" default=\"0.0\"/>\n";
         d += "    <Scale><Offset>0.25</Offset><Slope>1.5</Slope><Points>0 1 2 3 4 5 6 7 8 9</Points></Scale>\n";
@@ -363,8 +363,8 @@ void PrintMemory()
             PugiTree().save(out, "    ", pugi::format_default | pugi::format_no_declaration);
         }
         gTrack = false;
-        std::printf("peak heap of a %.1f MB write into a string stream: ours %.2f MB, pugixml %.2f MB\n",
-                    written / 1e6, double(ours) / 1e6, double(gPeak) / 1e6);
+        std::printf("peak heap of a %.1f MB write into a string stream: ours %.2f MB, pugixml %.2f MB\n", written / 1e6,
+                    double(ours) / 1e6, double(gPeak) / 1e6);
     }
 }
 

@@ -9,7 +9,6 @@
 
 #include <climits>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <new>
 
@@ -53,13 +52,18 @@ bool Skipping(const State* s)
 // stops the parse and is answered as a code.
 template <typename F> void Guarded(State* s, F&& handler) noexcept
 {
-    try {
-        handler();
-    } catch (const std::exception&) {
-        if (s->failure == eNoErr)
-            s->failure = eMemNewFailed;
-        XML_StopParser(s->parser, XML_FALSE);
-    }
+    // Handlers only allocate: whatever they throw counts as memory.
+    const int code = Detail::NoThrowCode(
+        [&] {
+            handler();
+            return eNoErr;
+        },
+        []() noexcept { return eMemNewFailed; });
+    if (code == eNoErr)
+        return;
+    if (s->failure == eNoErr)
+        s->failure = code;
+    XML_StopParser(s->parser, XML_FALSE);
 }
 
 void AddAttributes(CXMLElement* element, const XML_Char** atts)

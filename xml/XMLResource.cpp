@@ -67,20 +67,20 @@ int XMLResourceToRaw(const void* element, unsigned, void** raw, unsigned* rawSiz
     // Every failure here is one of memory.
     return Detail::NoThrowCode(
         [&] {
-        std::string text;
-        if (int code = XML::WriteXMLText(text, static_cast<const XML::CXMLElement*>(element), false, true, 0))
-            return code;
-        Utils::ZCStMemObj block;
-        if (int code = block.Assign(text.data(), static_cast<uint32_t>(text.size())))
-            return code;
-        ZTPtr bytes = nullptr;
-        uint32_t size = 0;
-        block.GiveAway(bytes, size);
-        *raw = bytes;
-        *rawSize = size;
-        return eNoErr;
+            std::string text;
+            if (int code = XML::WriteXMLText(text, static_cast<const XML::CXMLElement*>(element), false, true, 0))
+                return code;
+            Utils::ZCStMemObj block;
+            if (int code = block.Assign(text.data(), static_cast<uint32_t>(text.size())))
+                return code;
+            ZTPtr bytes = nullptr;
+            uint32_t size = 0;
+            block.GiveAway(bytes, size);
+            *raw = bytes;
+            *rawSize = size;
+            return eNoErr;
         },
-        [] () noexcept { return eMemNewFailed; });
+        []() noexcept { return eMemNewFailed; });
 }
 
 int AddXMLResource(ZTResContainerType* container, const ZCResKey& key, XML::CXMLElement* element,
