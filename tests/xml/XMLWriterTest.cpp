@@ -235,6 +235,14 @@ TEST(XMLWriter, StreamsGetTheSameTextInPieces)
     XML::WriteXMLToStream(stream, &root, false, true, 0);
     EXPECT_EQ(stream.str(), Write(root));
     EXPECT_GT(stream.str().size(), 600000u);
+    // A stream that throws on failure keeps the exception to itself.
+    struct Refusing : std::streambuf {
+        int_type overflow(int_type) override { return traits_type::eof(); }
+    } refusing;
+    std::ostream failing(&refusing);
+    failing.exceptions(std::ios_base::badbit | std::ios_base::failbit);
+    EXPECT_NO_THROW(XML::WriteXMLToStream(failing, &root, false, true, 0));
+    EXPECT_TRUE(failing.bad());
 }
 
 TEST(XMLWriter, FailedAllocationsLeaveTheOutputAsItWas)
