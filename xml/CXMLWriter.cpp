@@ -609,10 +609,11 @@ private:
                 name = Name(nameBegin, nameLength, CXMLElement::attrib_name_max_length);
             p += 2;
             if (Seen(name)) {
-                const char* close = static_cast<const char*>(memmem(p, std::size_t(end - p), "\"\r", 2));
-                if (close == nullptr)
+                while (end - p >= 2 && !(p[0] == '"' && p[1] == '\r'))
+                    ++p;
+                if (end - p < 2)
                     return;
-                p = close + 2;
+                p += 2;
                 continue;
             }
             out.Put(' ');
