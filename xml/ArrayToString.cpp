@@ -1,6 +1,7 @@
 #include "xml/ArrayToString.h"
 
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
 #include "xml/XMLNumberText.h"
 
 #include <cstdint>
@@ -9,14 +10,31 @@
 
 TOLVA_BEGIN_NAMESPACE
 
+namespace {
+
+// Runs an appending body; when it fails for memory the text is as it was.
+template <typename Body> void AppendAllOrNothing(std::string& out, Body&& body) noexcept
+{
+    const std::size_t kept = out.size();
+    if (Detail::NoThrowCode([&] {
+            body();
+            return eNoErr;
+        }) != eNoErr)
+        out.resize(kept);
+}
+
+} // namespace
+
 void JoinStrings(const std::vector<ZCFixedString<31>>& strings, const char* separator, std::string& out)
 {
-    const char* sep = separator == nullptr ? "" : separator;
-    for (std::size_t i = 0; i < strings.size(); ++i) {
-        if (i != 0)
-            out.append(sep);
-        out.append(strings[i].c_str(), strings[i].size());
-    }
+    AppendAllOrNothing(out, [&] {
+        const char* sep = separator == nullptr ? "" : separator;
+        for (std::size_t i = 0; i < strings.size(); ++i) {
+            if (i != 0)
+                out.append(sep);
+            out.append(strings[i].c_str(), strings[i].size());
+        }
+    });
 }
 
 void JoinStringsWithLineBreaks(const std::vector<ZCFixedString<31>>& strings, const char* separator, std::string& out,
@@ -24,16 +42,18 @@ void JoinStringsWithLineBreaks(const std::vector<ZCFixedString<31>>& strings, co
 {
     if (n == 0)
         n = 1;
-    const char* sep = separator == nullptr ? "" : separator;
-    for (std::size_t i = 0; i < strings.size(); ++i) {
-        out.append(strings[i].c_str(), strings[i].size());
-        if (i + 1 == strings.size())
-            break;
-        if ((i + 1) % n == 0)
-            out.push_back('\n');
-        else
-            out.append(sep);
-    }
+    AppendAllOrNothing(out, [&] {
+        const char* sep = separator == nullptr ? "" : separator;
+        for (std::size_t i = 0; i < strings.size(); ++i) {
+            out.append(strings[i].c_str(), strings[i].size());
+            if (i + 1 == strings.size())
+                break;
+            if ((i + 1) % n == 0)
+                out.push_back('\n');
+            else
+                out.append(sep);
+        }
+    });
 }
 
 namespace {
@@ -53,13 +73,15 @@ void ValuesToString(const T* values, unsigned count, const char* separator, std:
 {
     if (values == nullptr)
         count = 0;
-    std::vector<ZCFixedString<31>> texts;
-    texts.reserve(count);
-    for (unsigned i = 0; i < count; ++i) {
-        XML::detail::NumberText t = format(values[i]);
-        texts.emplace_back(t.data(), static_cast<std::uint32_t>(t.size()));
-    }
-    Join(texts, separator, out, perLine);
+    AppendAllOrNothing(out, [&] {
+        std::vector<ZCFixedString<31>> texts;
+        texts.reserve(count);
+        for (unsigned i = 0; i < count; ++i) {
+            XML::detail::NumberText t = format(values[i]);
+            texts.emplace_back(t.data(), static_cast<std::uint32_t>(t.size()));
+        }
+        Join(texts, separator, out, perLine);
+    });
 }
 
 } // namespace
@@ -152,21 +174,27 @@ template <typename T> int StringToIntVector(const char* text, std::vector<T>& ou
 {
     if (text == nullptr)
         return eMemNullPointer;
-    int result = eNoErr;
-    const char* p = text;
-    while (*p != '\0') {
-        T value = 0;
-        const char* next = p;
-        int status = str_to_int(p, next, value);
-        if (status == eNoErr)
-            out.push_back(value);
-        else if (status == eOutOfRangeNumber)
-            result = eOutOfRangeNumber;
-        if (next == p) // cannot happen: every call reads at least one character
-            break;
-        p = next;
-    }
-    return result;
+    const std::size_t kept = out.size();
+    const int status = Detail::NoThrowCode([&] {
+        int result = eNoErr;
+        const char* p = text;
+        while (*p != '\0') {
+            T value = 0;
+            const char* next = p;
+            int status = str_to_int(p, next, value);
+            if (status == eNoErr)
+                out.push_back(value);
+            else if (status == eOutOfRangeNumber)
+                result = eOutOfRangeNumber;
+            if (next == p) // cannot happen: every call reads at least one character
+                break;
+            p = next;
+        }
+        return result;
+    });
+    if (status == eMemNewFailed)
+        out.resize(kept);
+    return status;
 }
 
 #define TOLVA_FLOAT_LIST(T)                                                                                            \

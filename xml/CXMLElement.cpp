@@ -406,13 +406,12 @@ CXMLElement& CXMLElement::operator=(const CXMLElement& other)
     m_Text = other.m_Text;
     m_Attribs = other.m_Attribs;
     m_CDATA = other.m_CDATA;
-    // Copy first: the source may live inside this element's own subtree.
-    SubElementVec copies;
-    copies.reserve(other.m_SubElements.size());
-    for (const CXMLElement* sub : other.m_SubElements)
-        copies.push_back(new CXMLElement(*sub));
+    // Copy first: the source may live inside this element's own subtree. The
+    // holder frees a copy cut short.
+    CXMLElement copies;
+    copies.CopySubElementsFrom(other);
     DeleteSubElements();
-    m_SubElements = std::move(copies);
+    m_SubElements.swap(copies.m_SubElements);
     return *this;
 }
 
@@ -439,18 +438,46 @@ CXMLElement::~CXMLElement()
 
 void CXMLElement::DeleteSubElements()
 {
-    // Iterative over deep trees would be safer still, but element depth is
-    // bounded by the builder's parse level in practice.
-    for (CXMLElement* sub : m_SubElements)
-        delete sub;
-    m_SubElements.clear();
+    // Without recursion or memory, so that any depth can be freed: walk down
+    // through the last sub-elements, each taken from its parent and pointing
+    // back to it, and free an element once it has none left.
+    CXMLElement* current = this;
+    while (current != this || !m_SubElements.empty()) {
+        if (!current->m_SubElements.empty()) {
+            CXMLElement* sub = current->m_SubElements.back();
+            current->m_SubElements.pop_back();
+            sub->m_Parent = current;
+            current = sub;
+            continue;
+        }
+        CXMLElement* parent = current->m_Parent;
+        delete current;
+        current = parent;
+    }
 }
 
 void CXMLElement::CopySubElementsFrom(const CXMLElement& other)
 {
-    m_SubElements.reserve(other.m_SubElements.size());
-    for (const CXMLElement* sub : other.m_SubElements)
-        m_SubElements.push_back(new CXMLElement(*sub));
+    // With a stack of its own, so that any depth can be copied; what was
+    // copied belongs to this element at every step.
+    std::vector<std::pair<const CXMLElement*, CXMLElement*>> pending{{&other, this}};
+    while (!pending.empty()) {
+        const CXMLElement* source = pending.back().first;
+        CXMLElement* target = pending.back().second;
+        pending.pop_back();
+        target->m_SubElements.reserve(target->m_SubElements.size() + source->m_SubElements.size());
+        for (const CXMLElement* sub : source->m_SubElements) {
+            std::unique_ptr<CXMLElement> copy(new CXMLElement);
+            copy->SetError(sub->GetError());
+            copy->m_Name = sub->m_Name;
+            copy->m_Text = sub->m_Text;
+            copy->m_CDATA = sub->m_CDATA;
+            copy->m_Attribs = sub->m_Attribs;
+            target->m_SubElements.push_back(copy.release());
+            if (!sub->m_SubElements.empty())
+                pending.emplace_back(sub, target->m_SubElements.back());
+        }
+    }
 }
 
 void CXMLElement::SetName(const char* name)

@@ -2,12 +2,13 @@
 
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
+#include "xml/XMLWriting.h"
 
 #include <expat.h>
 
 #include <climits>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <new>
 
@@ -51,26 +52,39 @@ bool Skipping(const State* s)
 // stops the parse and is answered as a code.
 template <typename F> void Guarded(State* s, F&& handler) noexcept
 {
-    try {
-        handler();
-    } catch (const std::exception&) {
-        if (s->failure == eNoErr)
-            s->failure = eMemNewFailed;
-        XML_StopParser(s->parser, XML_FALSE);
-    }
+    // Handlers only allocate: whatever they throw counts as memory.
+    const int code = Detail::NoThrowCode(
+        [&] {
+            handler();
+            return eNoErr;
+        },
+        []() noexcept { return eMemNewFailed; });
+    if (code == eNoErr)
+        return;
+    if (s->failure == eNoErr)
+        s->failure = code;
+    XML_StopParser(s->parser, XML_FALSE);
 }
 
 void AddAttributes(CXMLElement* element, const XML_Char** atts)
 {
     if (atts == nullptr || atts[0] == nullptr)
         return;
-    // One allocation for the whole attribute text.
+    // One allocation for the whole attribute text; the value lengths of the
+    // first attributes are measured once.
+    constexpr std::size_t kKept = 16;
+    std::size_t lengths[kKept];
     std::size_t total = 0;
-    for (const XML_Char** a = atts; a[0] != nullptr; a += 2)
-        total += std::strlen(a[0]) + std::strlen(a[1]) + 4;
+    std::size_t count = 0;
+    for (const XML_Char** a = atts; a[0] != nullptr; a += 2, ++count) {
+        const std::size_t length = std::strlen(a[1]);
+        if (count < kKept)
+            lengths[count] = length;
+        total += std::strlen(a[0]) + length + 4;
+    }
     element->ReserveAttribs(total);
-    for (; atts[0] != nullptr; atts += 2)
-        element->AddAttrib(atts[0], atts[1]);
+    for (std::size_t i = 0; atts[0] != nullptr; atts += 2, ++i)
+        element->AddAttrib(atts[0], atts[1], i < kKept ? lengths[i] : std::strlen(atts[1]));
 }
 
 void XMLCALL OnStart(void* userData, const XML_Char* name, const XML_Char** atts)
@@ -89,7 +103,7 @@ void XMLCALL OnStart(void* userData, const XML_Char* name, const XML_Char** atts
         return;
     Guarded(s, [&] {
         // Owned here until the tree holds it.
-        std::unique_ptr<CXMLElement> element(new CXMLElement(name, ""));
+        std::unique_ptr<CXMLElement> element(new CXMLElement(name, static_cast<const char*>(nullptr)));
         AddAttributes(element.get(), atts);
         element->SetParent(s->current);
         CXMLElement::SubElementVec& subs = s->current->GetSubElements();
@@ -135,8 +149,10 @@ void XMLCALL OnEnd(void* userData, const XML_Char*)
     while (last > first && IsTrimmed(text[last - 1]))
         --last;
     // In place: trimming never allocates.
-    text.erase(last);
-    text.erase(0, first);
+    if (last != text.size())
+        text.erase(last);
+    if (first != 0)
+        text.erase(0, first);
     // A four-character code written as 'abcd' reads as abcd.
     if (text.size() == 6 && text.front() == '\'' && text.back() == '\'') {
         text.erase(5);
@@ -277,9 +293,10 @@ int CXMLTreeBuilder::BuildFromSingleBufferWithIdle(const char* data, std::size_t
 {
     if (data == nullptr)
         length = 0;
+    const std::size_t size = length > kLargeIdlePieceSize ? kLargeIdlePieceSize : kIdlePieceSize;
     std::size_t offset = 0;
     do {
-        std::size_t piece = length - offset < kIdlePieceSize ? length - offset : kIdlePieceSize;
+        std::size_t piece = length - offset < size ? length - offset : size;
         if (int status = Parse(data == nullptr ? nullptr : data + offset, piece, false))
             return status;
         offset += piece;
@@ -306,9 +323,9 @@ bool CXMLTreeBuilder::FormatXMLDecl(ZCFixedStringBase& out) const
         return false;
     // Room for the longest declaration (a 31-byte version and the encoding):
     // one cut short would make the written document unparseable.
+    // XML requires the version: an empty one is written as 1.0.
     ZCFixedString<127> decl("<?xml");
-    if (!s.version.empty())
-        decl << " version=\"" << s.version.c_str() << "\"";
+    decl << " version=\"" << (s.version.empty() ? "1.0" : s.version.c_str()) << "\"";
     if (!s.encoding.empty())
         decl << " encoding=\"" << s.encoding.c_str() << "\"";
     decl << "?>\r\n";
@@ -329,23 +346,28 @@ bool CXMLTreeBuilder::IsRootEnded() const
     return m_State->rootEnded;
 }
 
-void CXMLTreeBuilder::WriteToString(std::string& out) const
+int CXMLTreeBuilder::WriteDocument(std::string& out) const
 {
     out.clear();
-    ZCFixedString<127> decl;
-    if (FormatXMLDecl(decl))
-        out.append(decl.c_str(), decl.size());
-    WriteXMLToString(out, &m_Root, false, true, 0);
+    return Detail::NoThrowCode([&] {
+        ZCFixedString<127> decl;
+        if (FormatXMLDecl(decl))
+            out.append(decl.c_str(), decl.size());
+        return WriteXMLText(out, &m_Root, false, true, 0);
+    });
+}
+
+void CXMLTreeBuilder::WriteToString(std::string& out) const
+{
+    if (WriteDocument(out) != eNoErr)
+        out.clear();
 }
 
 int CXMLTreeBuilder::WriteToZCStMemObj(Utils::ZCStMemObj& out) const
 {
     std::string text;
-    try {
-        WriteToString(text);
-    } catch (const std::bad_alloc&) {
-        return eMemNewFailed;
-    }
+    if (int status = WriteDocument(text))
+        return status;
     if (text.size() > UINT32_MAX)
         return eMemBuffTooShort;
     return out.Assign(text.data(), static_cast<std::uint32_t>(text.size()));

@@ -4,9 +4,8 @@
 #include "files/ZCStPath.h"
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
 #include "xml/CXMLTreeBuilder.h"
-
-#include <new>
 
 TOLVA_BEGIN_NAMESPACE
 namespace XML {
@@ -22,7 +21,7 @@ int CXMLTreeBuilder::BuildFromFile(const FM::ZCStPath& path)
 {
     // The file layer may run out of memory as well; nothing leaves as an
     // exception.
-    try {
+    return Detail::NoThrowCode([&] {
         if (!path.IsExist())
             return eFMFileNotFound;
         if (path.GetFileSize() == 0)
@@ -32,19 +31,14 @@ int CXMLTreeBuilder::BuildFromFile(const FM::ZCStPath& path)
         if (status != eNoErr)
             return status;
         return BuildFromZCStMemObj(block);
-    } catch (const std::bad_alloc&) {
-        return eMemNewFailed;
-    }
+    });
 }
 
 int CXMLTreeBuilder::AppendToOpenFile(ZTOpenFileType* file) const
 {
     std::string text;
-    try {
-        WriteToString(text);
-    } catch (const std::bad_alloc&) {
-        return eMemNewFailed;
-    }
+    if (int status = WriteDocument(text))
+        return status;
     const char* data = text.data();
     std::uint64_t left = text.size();
     while (left > 0) {
@@ -66,11 +60,7 @@ int CXMLTreeBuilder::WriteToDataFork(const FM::ZCStPath& path) const
     int status = WriteToZCStMemObj(block);
     if (status != eNoErr)
         return status;
-    try {
-        return FM::WriteFileFromZCStMemObj(path, block);
-    } catch (const std::bad_alloc&) {
-        return eMemNewFailed;
-    }
+    return Detail::NoThrowCode([&] { return FM::WriteFileFromZCStMemObj(path, block); });
 }
 
 } // namespace XML

@@ -5,6 +5,7 @@
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
 #include "xml/CXMLTreeBuilder.h"
+#include "xml/XMLWriting.h"
 
 #include <cstring>
 #include <memory>
@@ -63,21 +64,23 @@ int XMLResourceToRaw(const void* element, unsigned, void** raw, unsigned* rawSiz
     *rawSize = 0;
     if (!element)
         return eMemNullPointer;
-    try {
-        std::string text;
-        XML::WriteXMLToString(text, static_cast<const XML::CXMLElement*>(element), false, true, 0);
-        Utils::ZCStMemObj block;
-        if (int code = block.Assign(text.data(), static_cast<uint32_t>(text.size())))
-            return code;
-        ZTPtr bytes = nullptr;
-        uint32_t size = 0;
-        block.GiveAway(bytes, size);
-        *raw = bytes;
-        *rawSize = size;
-        return eNoErr;
-    } catch (...) {
-        return eMemNewFailed;
-    }
+    // Every failure here is one of memory.
+    return Detail::NoThrowCode(
+        [&] {
+            std::string text;
+            if (int code = XML::WriteXMLText(text, static_cast<const XML::CXMLElement*>(element), false, true, 0))
+                return code;
+            Utils::ZCStMemObj block;
+            if (int code = block.Assign(text.data(), static_cast<uint32_t>(text.size())))
+                return code;
+            ZTPtr bytes = nullptr;
+            uint32_t size = 0;
+            block.GiveAway(bytes, size);
+            *raw = bytes;
+            *rawSize = size;
+            return eNoErr;
+        },
+        []() noexcept { return eMemNewFailed; });
 }
 
 int AddXMLResource(ZTResContainerType* container, const ZCResKey& key, XML::CXMLElement* element,

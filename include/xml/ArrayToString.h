@@ -9,6 +9,8 @@
 
 TOLVA_BEGIN_NAMESPACE
 
+// The appending functions leave the string as it was when memory runs out.
+
 // Appends the strings with the separator between two of them.
 TOLVA_API void JoinStrings(const std::vector<ZCFixedString<31>>& strings, const char* separator, std::string& out);
 // As JoinStrings, but a line feed instead of the separator after every n
@@ -37,7 +39,8 @@ TOLVA_API void IntVectorToString(const std::vector<T>& values, const char* separ
 // stopped, always behind the start.
 template <typename T> TOLVA_API int str_to_int(const char* text, const char*& next, T& value);
 // Appends every value read; -4003 for a null text, -19 when a value did not
-// fit (that value is left out), else 0.
+// fit (that value is left out), -4001 when memory ran out (nothing appended),
+// else 0.
 template <typename T> TOLVA_API int StringToIntVector(const char* text, std::vector<T>& out);
 
 TOLVA_END_NAMESPACE

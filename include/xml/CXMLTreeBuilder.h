@@ -23,8 +23,14 @@ class ZCStMemObj;
 
 namespace XML {
 
-// Writes the element and its subtree: four spaces per level, LF line ends,
-// "/>" for empty elements, CDATA sections on lines of their own.
+// Writes the element and its subtree: four spaces per level (at most 64
+// levels' worth), LF line ends, "/>" for empty elements, CDATA sections on
+// lines of their own. The text always parses again: bytes that are no UTF-8
+// character become U+FFFD, control characters other than tab, LF and CR are
+// left out, and a name that is no XML name has its other characters replaced
+// by "_" ("_" in front of a name that is empty or starts with a digit, "-" or
+// "."). When memory runs out the string is left as it was; a stream gets its
+// bad bit.
 TOLVA_API void WriteXMLToStream(std::ostream& stream, const CXMLElement* element, bool validate, bool indent,
                                 unsigned level);
 TOLVA_API std::ostream& WriteElementToStream(std::ostream& stream, const CXMLElement* element);
@@ -36,7 +42,12 @@ class TOLVA_API CXMLTreeBuilder {
 public:
     using IdleCallBack = void (*)(void*);
     static constexpr unsigned kDefaultParseLevel = 512;
+    // BuildFromSingleBufferWithIdle feeds documents of up to
+    // kLargeIdlePieceSize bytes in pieces of kIdlePieceSize, longer ones in
+    // pieces of kLargeIdlePieceSize: the parser scans an unfinished token
+    // again with every piece.
     static constexpr std::size_t kIdlePieceSize = 1024;
+    static constexpr std::size_t kLargeIdlePieceSize = 64 * 1024;
 
     explicit CXMLTreeBuilder(CXMLElement& root);
     ~CXMLTreeBuilder();
@@ -60,6 +71,7 @@ public:
     const ZCFixedString<31>& GetEncoding() const;
     bool IsRootEnded() const;
 
+    // Empty when memory runs out.
     void WriteToString(std::string& out) const;
     int WriteToZCStMemObj(Utils::ZCStMemObj& out) const;
     // Writes at the file's cursor until every byte is written.
@@ -71,6 +83,7 @@ public:
 
 private:
     int Parse(const char* data, std::size_t length, bool isFinal);
+    int WriteDocument(std::string& out) const;
     int FinishWhole(int status);
 
     CXMLElement& m_Root;

@@ -359,6 +359,31 @@ TEST(CXMLTreeBuilder, IdleCallbackAfterEveryPiece)
     EXPECT_EQ(cut.GetError(), eXMLElementIncomplete);
 }
 
+TEST(CXMLTreeBuilder, LongDocumentsGoToTheParserInLargePieces)
+{
+    // A 4 MiB attribute value: the parser scans the unfinished token again
+    // with every piece, so small pieces would take quadratic time.
+    const std::string doc = "<r a=\"" + std::string(4u << 20, 'v') + "\"/>";
+    CXMLElement root;
+    CXMLTreeBuilder builder(root);
+    int calls = 0;
+    builder.SetIdleCallBack([](void* p) { ++*static_cast<int*>(p); }, &calls);
+    ASSERT_EQ(builder.BuildFromSingleBufferWithIdle(doc.data(), doc.size()), eNoErr);
+    const std::size_t piece = CXMLTreeBuilder::kLargeIdlePieceSize;
+    EXPECT_EQ(std::size_t(calls), (doc.size() + piece - 1) / piece);
+    std::string value;
+    EXPECT_TRUE(root.GetAttrib("a", value));
+    EXPECT_EQ(value.size(), 4u << 20);
+    // Up to the large piece size the pieces stay small.
+    const std::string small = "<r>" + std::string(piece - 7, 'x') + "</r>";
+    CXMLElement other;
+    CXMLTreeBuilder otherBuilder(other);
+    calls = 0;
+    otherBuilder.SetIdleCallBack([](void* p) { ++*static_cast<int*>(p); }, &calls);
+    ASSERT_EQ(otherBuilder.BuildFromSingleBufferWithIdle(small.data(), small.size()), eNoErr);
+    EXPECT_EQ(std::size_t(calls), piece / CXMLTreeBuilder::kIdlePieceSize);
+}
+
 TEST(CXMLTreeBuilder, WriteParseWriteIsStable)
 {
     const std::string doc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
