@@ -271,12 +271,12 @@ TEST(XMLWriter, FailedAllocationsLeaveTheOutputAsItWas)
             return eNoErr;
         return out == before ? eMemNewFailed : eGenericErr;
     };
-    const test_support::AllocationCase cases[] = {
+    const tolva_test::AllocationCase cases[] = {
         {"WriteXMLToString",
          [&](long n) {
              std::string out = "kept";
              {
-                 gs_test::FailAllocations fail(n);
+                 tolva_test::FailAllocations fail(n);
                  XML::WriteXMLToString(out, &root, false, true, 0);
              }
              return outcome(out, "kept", "kept" + expected);
@@ -285,7 +285,7 @@ TEST(XMLWriter, FailedAllocationsLeaveTheOutputAsItWas)
          [&](long n) {
              std::ostringstream stream;
              {
-                 gs_test::FailAllocations fail(n);
+                 tolva_test::FailAllocations fail(n);
                  XML::WriteXMLToStream(stream, &root, false, true, 0);
              }
              if (stream.bad())
@@ -296,7 +296,7 @@ TEST(XMLWriter, FailedAllocationsLeaveTheOutputAsItWas)
          [&](long n) {
              std::string out = "old";
              {
-                 gs_test::FailAllocations fail(n);
+                 tolva_test::FailAllocations fail(n);
                  builder.WriteToString(out);
              }
              return outcome(out, "", document);
@@ -305,7 +305,7 @@ TEST(XMLWriter, FailedAllocationsLeaveTheOutputAsItWas)
          [&](long n) {
              std::string out = "kept";
              {
-                 gs_test::FailAllocations fail(n);
+                 tolva_test::FailAllocations fail(n);
                  JoinStrings(strings, ", ", out);
              }
              return outcome(out, "kept", "kept" + joined);
@@ -314,7 +314,7 @@ TEST(XMLWriter, FailedAllocationsLeaveTheOutputAsItWas)
          [&](long n) {
              std::string out;
              {
-                 gs_test::FailAllocations fail(n);
+                 tolva_test::FailAllocations fail(n);
                  JoinStringsWithLineBreaks(strings, ", ", out, 3);
              }
              return outcome(out, "", lines);
@@ -323,7 +323,7 @@ TEST(XMLWriter, FailedAllocationsLeaveTheOutputAsItWas)
          [&](long n) {
              std::string out;
              {
-                 gs_test::FailAllocations fail(n);
+                 tolva_test::FailAllocations fail(n);
                  IntArrayToString(values, 18, " ", out, 0);
              }
              return outcome(out, "", numbers);
@@ -333,7 +333,7 @@ TEST(XMLWriter, FailedAllocationsLeaveTheOutputAsItWas)
              std::vector<int> out;
              int status = eNoErr;
              {
-                 gs_test::FailAllocations fail(n);
+                 tolva_test::FailAllocations fail(n);
                  status = StringToIntVector("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17", out);
              }
              if (status == eMemNewFailed && !out.empty())
@@ -341,6 +341,6 @@ TEST(XMLWriter, FailedAllocationsLeaveTheOutputAsItWas)
              return status;
          }},
     };
-    for (const test_support::AllocationCase& c : cases)
-        test_support::SweepAllocationFailures(c);
+    for (const tolva_test::AllocationCase& c : cases)
+        tolva_test::SweepAllocationFailures(c);
 }
