@@ -154,12 +154,92 @@ TEST_F(Bundle, LinksCannotCarryRedirectionsOrWritesOutOfTheBundle)
     EXPECT_EQ(eNoErr, RM::WriteResource(r));
     EXPECT_EQ("<own/>", tolva_test::ReadFile(Res("GUIXML/1001.xml")));
     RM::ReleaseResource(r);
-    // A write through a linked resource file is refused.
-    ASSERT_EQ(eNoErr, RM::GetAResource(m_container, "PNG_", 1000, r));
-    ASSERT_EQ(eNoErr, RM::UpdateResource(r, HeapText("overwritten"), 11));
+    // A linked resource file is neither read nor written through.
+    EXPECT_EQ(eRMResNotFound, RM::GetAResource(m_container, "PNG_", 1000, r));
+    ASSERT_EQ(eNoErr, RM::AddOrReplaceResource(m_container, "PNG_", 1000, HeapText("overwritten"), 11, r));
     EXPECT_EQ(eFMPermissionErr, RM::WriteResource(r));
     RM::ReleaseResource(r);
     EXPECT_EQ(before, tolva_test::ReadFile(outside));
+}
+
+TEST_F(Bundle, ResourcesAreReadOnlyFromInsideTheBundle)
+{
+    Open();
+    namespace fs = boost::filesystem;
+    const std::string outsideFolder = m_bundle + "/../elsewhere";
+    fs::create_directories(outsideFolder);
+    tolva_test::WriteFile(outsideFolder + "/7", "outside folder");
+    tolva_test::WriteFile(m_bundle + "/x", "bundle root");
+    tolva_test::WriteFile(m_bundle + "/Contents/x", "contents");
+    fs::create_directories(Res("Climb"));
+    fs::create_symlink(m_bundle + "/../outside.xml", Res("PNG_/50.png")); // a file out of the bundle
+    fs::create_symlink(fs::canonical(outsideFolder), Res("Away"));        // a type folder out of it
+    fs::create_symlink("../Common/Main.xml", Res("GUIXML/1500.xml"));     // a file inside
+    fs::create_symlink("GUIXML", Res("Alias"));                           // a type folder inside
+    // Extensions that would make the leaf a path of its own.
+    tolva_test::WriteFile(Res("resource_config.yaml"), "Extensions:\n  GUIXML: .xml\n  PNG_: .png\n"
+                                                       "  Climb: ./../../x\n  Slash: /x\n  Back: '\\x'\n"
+                                                       "  Dots: ..xml\n");
+    RM::CloseResContainer(m_container);
+    ASSERT_EQ(eNoErr, RM::OpenResContainer(FM::ZCStPath(m_bundle.c_str()), 2, m_container));
+    struct Case {
+        const char* type;
+        const char* id;
+        int code;
+        const char* bytes;
+    } cases[] = {
+        {"PNG_", "50", eRMResNotFound, nullptr},
+        {"Away", "7", eFMFileNotFound, nullptr}, // no archive of the type either
+        {"GUIXML", "1500", eNoErr, "<GUI Name=\"redirected\"/>"},
+        {"Alias", "1000.xml", eNoErr, "<GUI Name=\"plain\"/>"},
+        {"Climb", ".", eRMInvalidResID, nullptr},
+        {"Slash", "1", eRMInvalidResID, nullptr},
+        {"Back", "1", eRMInvalidResID, nullptr},
+        {"Dots", "1", eRMInvalidResID, nullptr},
+        {"GUIXML", "1000", eNoErr, "<GUI Name=\"plain\"/>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + "/" + c.id);
+        const ZCResKey key(c.type, c.id);
+        ZTResourceType* r = nullptr;
+        EXPECT_EQ(c.code, RM::GetAResource(m_container, key, r));
+        EXPECT_EQ(c.code == eNoErr, RM::DoesResourceExist(m_container, key));
+        Utils::ZCStMemObj raw;
+        const int rawCode = RM::GetRawResourceData(m_container, key, raw);
+        EXPECT_EQ(c.code == eNoErr, rawCode == eNoErr) << rawCode;
+        if (c.bytes) {
+            EXPECT_EQ(c.bytes, Bytes(r));
+            EXPECT_EQ(c.bytes, std::string(raw.GetPtr(), raw.GetPtrSize()));
+        }
+        RM::ReleaseResource(r);
+    }
+}
+
+TEST_F(Bundle, KeyTextsThatDoNotFitAreRefusedNotCut)
+{
+    Open();
+    const std::string first31(31, 'a');
+    const std::string one = first31 + "1", two = first31 + "2";
+    // The same first 31 bytes: cut, both would name one resource.
+    ZTResourceType* r = nullptr;
+    ZTPtr data = HeapText("one");
+    EXPECT_EQ(eRMInvalidResID, RM::AddResource(m_container, ZCResKey("GUIXML", one.c_str()), data, 3, r));
+    Utils::DisposeZTPtr(data); // a refused add leaves the data the caller's
+    ASSERT_EQ(eNoErr, RM::AddResource(m_container, ZCResKey("GUIXML", first31.c_str()), HeapText("fits"), 4, r));
+    const ZCResKey tooLong[] = {ZCResKey("GUIXML", two.c_str()), ZCResKey(one.c_str(), "1000"),
+                                ZCResKey(one.c_str(), int16_t(1000)), ZCResKey("GUIXML", "1000", one.c_str())};
+    for (const ZCResKey& key : tooLong) {
+        SCOPED_TRACE(std::string(key.m_type.c_str()) + "/" + key.m_id.c_str() + "?" + key.m_variant.c_str());
+        ZTResourceType* other = nullptr;
+        EXPECT_EQ(eRMInvalidResID, RM::GetAResource(m_container, key, other));
+        EXPECT_EQ(nullptr, other);
+        EXPECT_FALSE(RM::DoesResourceExist(m_container, key));
+        EXPECT_FALSE(RM::IsResourceLoaded(m_container, key, other));
+        FM::ZCStPath path;
+        EXPECT_EQ(eRMInvalidResID, RM::GetPathToTheoreticalFile(m_container, key, path));
+    }
+    EXPECT_EQ("fits", Bytes(r));
+    RM::ReleaseResource(r);
 }
 
 TEST_F(Bundle, ExtensionsTextCountsOnlyWithoutTheYAMLFile)
