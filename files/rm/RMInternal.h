@@ -24,6 +24,7 @@ struct ZTResourceType {
     ZTResourceType* base = nullptr;
     ZSResConvertFuncs funcs{};
     ZCResContainer_Base* owner = nullptr;
+    size_t keyHash = 0; // set on joining the loaded set
     bool remove = false;
 };
 

@@ -44,9 +44,125 @@ tlThread::ThreadMutexInited& ManagerLifeLock()
 // loaded resource is retained and released without its container's lock as
 // long as its count does not drop to zero; a record at zero is being deleted
 // under its container's lock.
+// Addresses by a 64-bit tag: open addressing over a power-of-two table with
+// linear probing and backward-shift deletion, so that a look-up is one
+// multiply and mostly one cache line. Several values may share a tag.
+class FlatTable {
+public:
+    // Room for one more entry; throws std::bad_alloc, leaving the table as it was.
+    void Reserve()
+    {
+        if ((m_used + 1) * 2 <= m_slots.size())
+            return;
+        std::vector<Slot> grown(m_slots.empty() ? 16 : m_slots.size() * 2);
+        const unsigned bits = Bits(grown.size());
+        for (const Slot& slot : m_slots)
+            if (slot.value)
+                Place(grown, bits, slot);
+        m_slots.swap(grown);
+        m_bits = bits;
+    }
+    // After Reserve.
+    void Insert(uint64_t tag, void* value)
+    {
+        Place(m_slots, m_bits, Slot{tag, value});
+        ++m_used;
+    }
+    template <class Accept> void* Find(uint64_t tag, Accept&& accept) const
+    {
+        if (m_slots.empty())
+            return nullptr;
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = Home(tag, m_bits);; i = (i + 1) & mask) {
+            const Slot& slot = m_slots[i];
+            if (!slot.value)
+                return nullptr;
+            if (slot.tag == tag && accept(slot.value))
+                return slot.value;
+        }
+    }
+    void Erase(uint64_t tag, const void* value)
+    {
+        if (m_slots.empty())
+            return;
+        const size_t mask = m_slots.size() - 1;
+        size_t i = Home(tag, m_bits);
+        for (;; i = (i + 1) & mask) {
+            if (!m_slots[i].value)
+                return;
+            if (m_slots[i].tag == tag && m_slots[i].value == value)
+                break;
+        }
+        // Later entries of the run move up where their home allows.
+        for (size_t j = (i + 1) & mask; m_slots[j].value; j = (j + 1) & mask) {
+            const size_t home = Home(m_slots[j].tag, m_bits);
+            if (((j - home) & mask) >= ((j - i) & mask)) {
+                m_slots[i] = m_slots[j];
+                i = j;
+            }
+        }
+        m_slots[i] = Slot{};
+        --m_used;
+    }
+
+private:
+    struct Slot {
+        uint64_t tag = 0;
+        void* value = nullptr;
+    };
+    static unsigned Bits(size_t size)
+    {
+        unsigned bits = 0;
+        while ((size_t(1) << bits) < size)
+            ++bits;
+        return bits;
+    }
+    // Addresses share their low and high bits: every bit is mixed in first.
+    static size_t Home(uint64_t tag, unsigned bits)
+    {
+        tag ^= tag >> 33;
+        tag *= 0xFF51AFD7ED558CCDull;
+        tag ^= tag >> 33;
+        tag *= 0xC4CEB9FE1A85EC53ull;
+        tag ^= tag >> 33;
+        return static_cast<size_t>(tag >> (64 - bits));
+    }
+    static void Place(std::vector<Slot>& slots, unsigned bits, const Slot& slot)
+    {
+        const size_t mask = slots.size() - 1;
+        size_t i = Home(slot.tag, bits);
+        while (slots[i].value)
+            i = (i + 1) & mask;
+        slots[i] = slot;
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
+    unsigned m_bits = 0;
+};
+
+uint64_t LoadedTag(const ZCResContainer_Base* container, size_t keyHash)
+{
+    return keyHash ^ (reinterpret_cast<uintptr_t>(container) * 0xC2B2AE3D27D4EB4Full);
+}
+
 struct Registry {
     std::mutex lock;
-    std::unordered_map<ZTResourceType*, ZCResContainer_Base*> live;
+    // Live records by address, with their containers as the records say.
+    FlatTable live;
+    // Loaded records of every container by container and key hash.
+    FlatTable loaded;
+
+    ZCResContainer_Base* Owner(const ZTResourceType* resource) const
+    {
+        const void* found = live.Find(reinterpret_cast<uintptr_t>(resource), [](void*) { return true; });
+        return found ? static_cast<const ZTResourceType*>(found)->owner : nullptr;
+    }
+    void Forget(ZTResourceType* resource)
+    {
+        live.Erase(reinterpret_cast<uintptr_t>(resource), resource);
+        loaded.Erase(LoadedTag(resource->owner, resource->keyHash), resource);
+    }
 };
 
 Registry& TheRegistry()
@@ -499,17 +615,19 @@ int GetLoadedQuickly(ZTResContainerType* handle, const ZCResKey& key, const ZSRe
     size_t hash = 0;
     if (!handle || !key.IsWhole() || !Internal::HashKey(key, hash))
         return kTakeLockedPath;
-    const ZCResKeyProbe probe{key, hash};
+    const ZCResContainer_Base* c = ZCResContainer_Base::FromHandle(handle);
+    const uint64_t tag = LoadedTag(c, hash);
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.lock);
     ResourceManagerObject& m = Manager();
     if (!m.exists.load(std::memory_order_acquire) || !m.containers.count(handle))
         return kTakeLockedPath;
-    const ZCResContainer_Base* c = ZCResContainer_Base::FromHandle(handle);
-    auto found = c->m_loaded.find(probe);
-    if (found == c->m_loaded.end())
+    auto* record = static_cast<ZTResourceType*>(r.loaded.Find(tag, [&](void* value) {
+        const auto* candidate = static_cast<const ZTResourceType*>(value);
+        return candidate->owner == c && ZCResKey::Equal(candidate->key, key);
+    }));
+    if (!record)
         return kTakeLockedPath;
-    ZTResourceType* record = found->second;
     if (record->tag != FuncsOrDefault(funcs).tag)
         return eWrongObjectState;
     if (!RetainIfCounted(*record))
@@ -526,7 +644,7 @@ int CountQuickly(ZTResourceType* resource, int step)
         return kTakeLockedPath;
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.lock);
-    if (!Manager().exists.load(std::memory_order_acquire) || !r.live.count(resource))
+    if (!Manager().exists.load(std::memory_order_acquire) || !r.Owner(resource))
         return kTakeLockedPath;
     if (step > 0)
         return RetainIfCounted(*resource) ? eNoErr : kTakeLockedPath;
@@ -562,18 +680,17 @@ int JoinLoaded(ZCResContainer_Base& container, ZTResourceType* resource)
 {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.lock);
+    resource->owner = &container;
+    resource->keyHash = ZCResKey::Hash(resource->key);
     return TOLVA_NAMESPACE::Detail::NoThrowCode([&] {
+        // Room first: past it nothing can fail half-way.
+        r.live.Reserve();
+        r.loaded.Reserve();
         // The set keeps the key's address: an equal key already there stays.
-        auto joined = container.m_loaded.try_emplace(&resource->key, resource);
-        if (!joined.second)
+        if (!container.m_loaded.try_emplace(&resource->key, resource).second)
             return eRMResExists;
-        if (int code = TOLVA_NAMESPACE::Detail::NoThrowCode([&] {
-                r.live[resource] = &container;
-                return eNoErr;
-            })) {
-            container.m_loaded.erase(joined.first);
-            return code;
-        }
+        r.live.Insert(reinterpret_cast<uintptr_t>(resource), resource);
+        r.loaded.Insert(LoadedTag(&container, resource->keyHash), resource);
         return eNoErr;
     });
 }
@@ -585,15 +702,14 @@ void LeaveLoaded(ZCResContainer_Base& container, ZTResourceType* resource)
     auto it = container.m_loaded.find(resource->key);
     if (it != container.m_loaded.end() && it->second == resource)
         container.m_loaded.erase(it);
-    r.live.erase(resource);
+    r.Forget(resource);
 }
 
 ZCResContainer_Base* LiveResourceOwner(ZTResourceType* resource)
 {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.lock);
-    auto it = r.live.find(resource);
-    return it == r.live.end() ? nullptr : it->second;
+    return r.Owner(resource);
 }
 
 int DisposeObject(ZTResourceType& resource)
@@ -619,7 +735,7 @@ void DisposeAllLoaded(ZCResContainer_Base& container)
             {
                 std::lock_guard<std::mutex> lock(TheRegistry().lock);
                 it = container.m_loaded.erase(it);
-                TheRegistry().live.erase(record);
+                TheRegistry().Forget(record);
             }
             delete record;
         }
