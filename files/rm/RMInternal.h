@@ -13,17 +13,17 @@ struct ZTResContainerType {};
 
 // One loaded resource.
 struct ZTResourceType {
-    // Read and changed under the handle lock only (see RMResourceManager.cpp),
-    // beside the key, which a look-up reads as well.
+    // Read and changed under the handle lock only (see RMResourceManager.cpp).
+    // The fields a look-up reads come first.
     unsigned retain = 0;
     uint32_t tag = 0x6E616461; // 'nada'
+    ZCResContainer_Base* owner = nullptr;
     ZCResKey key;
     void* data = nullptr;
     unsigned size = 0;
     uint32_t flags = 0;
     ZTResourceType* base = nullptr;
     ZSResConvertFuncs funcs{};
-    ZCResContainer_Base* owner = nullptr;
     size_t keyHash = 0; // set on joining the loaded set
     bool remove = false;
 };

@@ -37,16 +37,9 @@ tlThread::ThreadMutexInited& ManagerLifeLock()
     return *m;
 }
 
-// The handle lock: the set of open containers, every container's loaded set
-// and the live records change only while it is held (besides the manager's or
-// the container's lock), so whatever is found under it stays allocated until
-// it is let go. Retain counts are read and changed under it alone, so a
-// loaded resource is retained and released without its container's lock as
-// long as its count does not drop to zero; a record at zero is being deleted
-// under its container's lock.
 // Addresses by a 64-bit tag: open addressing over a power-of-two table with
-// linear probing and backward-shift deletion, so that a look-up is one
-// multiply and mostly one cache line. Several values may share a tag.
+// linear probing and backward-shift deletion, so that a look-up mostly reads
+// one cache line. Several values may share a tag.
 class FlatTable {
 public:
     // Room for one more entry; throws std::bad_alloc, leaving the table as it was.
@@ -146,6 +139,13 @@ uint64_t LoadedTag(const ZCResContainer_Base* container, size_t keyHash)
     return keyHash ^ (reinterpret_cast<uintptr_t>(container) * 0xC2B2AE3D27D4EB4Full);
 }
 
+// The handle lock: the set of open containers, every container's loaded set
+// and the live records change only while it is held (besides the manager's or
+// the container's lock), so whatever is found under it stays allocated until
+// it is let go. Retain counts are read and changed under it alone, so a
+// loaded resource is retained and released without its container's lock as
+// long as its count does not drop to zero; a record at zero is being deleted
+// under its container's lock.
 struct Registry {
     std::mutex lock;
     // Live records by address, with their containers as the records say.

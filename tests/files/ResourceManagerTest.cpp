@@ -328,6 +328,43 @@ TEST_F(Bundle, CountsConversionTagsAndVariants)
     EXPECT_FALSE(RM::IsResourceLoaded(m_container, "GUIXML", 1000, plain));
 }
 
+TEST_F(Bundle, ManyLoadedResourcesStayFoundWhileOthersLeave)
+{
+    Open();
+    // Enough records that look-ups collide and leaving ones move others.
+    std::vector<ZTResourceType*> added;
+    for (int i = 0; i < 3000; ++i) {
+        ZTResourceType* r = nullptr;
+        ASSERT_EQ(eNoErr,
+                  RM::AddResource(m_container, ZCResKey("Many", std::to_string(i).c_str()), HeapText("m"), 1, r));
+        added.push_back(r);
+    }
+    for (int i = 0; i < 3000; ++i)
+        if (i % 3 != 1) {
+            ZTResourceType* r = added[i];
+            ASSERT_EQ(eNoErr, RM::ReleaseResource(r));
+            EXPECT_EQ(nullptr, r);
+        }
+    for (int i = 0; i < 3000; ++i) {
+        SCOPED_TRACE(i);
+        ZTResourceType* again = nullptr;
+        const int code = RM::GetAResource(m_container, ZCResKey("MANY", std::to_string(i).c_str()), again);
+        if (i % 3 == 1) {
+            ASSERT_EQ(eNoErr, code);
+            EXPECT_EQ(added[i], again);
+            EXPECT_EQ(2u, Retains(again));
+            RM::ReleaseResource(again);
+            EXPECT_EQ(1u, Retains(added[i]));
+        } else {
+            EXPECT_NE(eNoErr, code);
+            EXPECT_EQ(eRMResRefNotFound, RM::RetainResource(added[i]));
+        }
+    }
+    RM::ZSResourceManagerInfo info;
+    EXPECT_EQ(eNoErr, RM::GetResourceManagerInfo(info, m_container));
+    EXPECT_EQ(1000, info.resources);
+}
+
 TEST_F(Bundle, ReleasedHandlesAreRefusedNotRead)
 {
     Open();
