@@ -1,7 +1,9 @@
 // A bundle container over a configuration made from the fuzzer's bytes: the
 // first byte picks "resource_config.yaml" or "extensions.txt", the rest is its
 // text. Keys named in the text and a few fixed ones are then looked up, loaded
-// and listed. Every actual file handed out must lie inside the bundle.
+// and listed. Every actual file handed out must lie inside the bundle, and
+// without redirections (none in "extensions.txt") no file outside the
+// Resources folder may be read.
 #include "files/RMResourceManager.h"
 #include "files/ZCStPath.h"
 #include "foundation/ZTErrName.h"
@@ -30,7 +32,8 @@ void Write(const std::string& path, const std::string& text)
     }
 }
 
-// tmp/outside.xml and tmp/Fuzz.bundle with a few resources and a link.
+// tmp/Fuzz.bundle with a few resources and a link, and files that no key may
+// read beside and above its Resources folder.
 struct Fixture {
     std::string root, bundle, resources;
     Fixture()
@@ -42,7 +45,11 @@ struct Fixture {
         for (const std::string& d : {bundle, bundle + "/Contents", resources, resources + "/GUIXML",
                                      resources + "/Common", resources + "/PNG_"})
             mkdir(d.c_str(), 0700);
-        Write(root + "/outside.xml", "outside");
+        // Never to be read; the files in the bundle only through a redirection.
+        for (const std::string& f : {root + "/outside.xml", root + "/x"})
+            Write(f, "outside");
+        for (const std::string& f : {bundle + "/x", bundle + "/Contents/x"})
+            Write(f, "climbed");
         Write(resources + "/GUIXML/1000.xml", "<plain/>");
         Write(resources + "/Common/Main.xml", "<common/>");
         Write(resources + "/PNG_/1000", "png");
@@ -82,7 +89,7 @@ std::vector<std::string> Words(const std::string& text)
     return words;
 }
 
-void Probe(tl::ZTResContainerType* c, const tl::ZCResKey& key, const std::string& bundleRoot)
+void Probe(tl::ZTResContainerType* c, const tl::ZCResKey& key, const std::string& bundleRoot, bool redirections)
 {
     tl::FM::ZCStPath actual;
     if (tl::RM::GetPathToActualFile(c, key, actual) == tl::eNoErr) {
@@ -100,6 +107,10 @@ void Probe(tl::ZTResContainerType* c, const tl::ZCResKey& key, const std::string
         tl::RM::GetResSize(r, size);
         if (size == 7 && std::memcmp(data, "outside", 7) == 0) {
             std::fprintf(stderr, "read a file outside the bundle\n");
+            std::abort();
+        }
+        if (!redirections && size == 7 && std::memcmp(data, "climbed", 7) == 0) {
+            std::fprintf(stderr, "read a file outside the Resources folder without a redirection\n");
             std::abort();
         }
         tl::RM::ReleaseResource(r);
@@ -138,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (size_t i = 0; i + 1 < words.size(); ++i)
         keys.emplace_back(words[i].c_str(), words[i + 1].c_str());
     for (const tl::ZCResKey& key : keys)
-        Probe(c, key, bundleRoot);
+        Probe(c, key, bundleRoot, yaml);
     std::vector<tl::ZCFixedString<31>> types;
     tl::RM::GetResTypeList(c, types);
     for (const auto& type : types) {
