@@ -40,20 +40,38 @@ inline uint64_t FoldWord(uint64_t w)
     return w | (upper >> 2);
 }
 
+// Bytes 1 to 8 of p as the low bytes of a word, read in at most two loads
+// that may overlap (and never past the bytes).
+inline uint64_t Load(const char* p, uint32_t m)
+{
+    if (m >= 4) {
+        uint32_t low, high;
+        std::memcpy(&low, p, 4);
+        std::memcpy(&high, p + m - 4, 4);
+        return low | (uint64_t(high) << (8 * (m - 4)));
+    }
+    const unsigned char* u = reinterpret_cast<const unsigned char*>(p);
+    return u[0] | (uint64_t(u[m / 2]) << (8 * (m / 2))) | (uint64_t(u[m - 1]) << (8 * (m - 1)));
+}
+
+// Whether a byte of w that the mask keeps is 0.
+inline bool HasZeroByte(uint64_t w, uint64_t kept)
+{
+    const uint64_t x = w | ~kept;
+    return ((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) != 0;
+}
+
 // The text's bytes in words of 8, the last one padded with zeros; tells
 // whether a NUL lies inside the text.
 template <bool fold> inline uint64_t Mix(uint64_t h, const ZCFixedStringBase& text, bool& nul)
 {
-    const unsigned char* p = reinterpret_cast<const unsigned char*>(text.c_str());
+    const char* p = text.c_str();
     const uint32_t n = text.size();
     h = (h ^ n) * kMultiplier;
     for (uint32_t i = 0; i < n; i += 8) {
-        uint64_t w = 0;
         const uint32_t m = n - i < 8 ? n - i : 8;
-        for (uint32_t j = 0; j < m; ++j) {
-            nul |= p[i + j] == 0;
-            w |= uint64_t(p[i + j]) << (8 * j);
-        }
+        uint64_t w = Load(p + i, m);
+        nul |= HasZeroByte(w, m == 8 ? ~uint64_t(0) : (uint64_t(1) << (8 * m)) - 1);
         if constexpr (fold)
             w = FoldWord(w);
         h = (h ^ w) * kMultiplier;

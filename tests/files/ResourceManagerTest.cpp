@@ -11,6 +11,7 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <dlfcn.h>
 #include <thread>
@@ -710,5 +711,31 @@ TEST(ResKey, TextsAndOrder)
         const int r = ZCResKey::Compare(c.a, c.b);
         EXPECT_EQ(c.sign, (r > 0) - (r < 0)) << c.a.m_type.c_str() << "/" << c.a.m_id.c_str();
         EXPECT_EQ(c.sign < 0, c.a < c.b);
+    }
+}
+
+TEST(ResKey, EqualKeysHashAlikeAtEveryLength)
+{
+    // Lengths across the 8-byte steps of the hash; types differ only in case.
+    const std::string letters = "AbCdEfGhIjKlMnOpQrStUvWxYz@[`{0";
+    for (size_t n = 1; n <= 31; ++n) {
+        SCOPED_TRACE(n);
+        std::string upper = letters.substr(0, n), lower = upper;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const ZCResKey a(upper.c_str(), upper.c_str(), "v"), b(lower.c_str(), upper.c_str(), "v");
+        EXPECT_EQ(0, ZCResKey::Compare(a, b));
+        EXPECT_TRUE(ZCResKey::Equal(a, b));
+        EXPECT_EQ(ZCResKey::Hash(a), ZCResKey::Hash(b));
+        // Ids keep their case; '@' and '[' are no letters.
+        const ZCResKey c(upper.c_str(), lower.c_str(), "v");
+        EXPECT_EQ(ZCResKey::Compare(a, c) == 0, ZCResKey::Equal(a, c));
+        std::string last = upper;
+        last.back() = last.back() == '0' ? '1' : '0';
+        const ZCResKey d(last.c_str(), upper.c_str(), "v");
+        EXPECT_FALSE(ZCResKey::Equal(a, d));
+        EXPECT_NE(ZCResKey::Hash(a), ZCResKey::Hash(d));
     }
 }
