@@ -13,15 +13,18 @@ struct ZTResContainerType {};
 
 // One loaded resource.
 struct ZTResourceType {
+    // Read and changed under the handle lock only (see RMResourceManager.cpp).
+    // The fields a look-up reads come first.
+    unsigned retain = 0;
+    uint32_t tag = 0x6E616461; // 'nada'
+    ZCResContainer_Base* owner = nullptr;
     ZCResKey key;
     void* data = nullptr;
     unsigned size = 0;
-    unsigned retain = 0;
     uint32_t flags = 0;
     ZTResourceType* base = nullptr;
     ZSResConvertFuncs funcs{};
-    uint32_t tag = 0x6E616461; // 'nada'
-    ZCResContainer_Base* owner = nullptr;
+    size_t keyHash = 0; // set on joining the loaded set
     bool remove = false;
 };
 
@@ -39,11 +42,23 @@ public:
 namespace RM {
 namespace Internal {
 
-// Records are handed out as raw pointers; this registry tells live ones from
-// released ones, so a stale handle is refused instead of read.
-void RegisterResource(ZTResourceType* resource, ZCResContainer_Base* owner);
-void UnregisterResource(ZTResourceType* resource);
+// Records are handed out as raw pointers; a registry of live ones tells them
+// from released ones, so a stale handle is refused instead of read. A record
+// joins its container's loaded set and the registry together (both or
+// neither, -4001 when memory is short), and leaves both together; both happen
+// under the container's lock.
+int JoinLoaded(ZCResContainer_Base& container, ZTResourceType* resource);
+void LeaveLoaded(ZCResContainer_Base& container, ZTResourceType* resource);
 ZCResContainer_Base* LiveResourceOwner(ZTResourceType* resource);
+
+// The key's hash (ZCResKey::Hash); false when a text holds a NUL.
+bool HashKey(const ZCResKey& key, size_t& hash);
+
+// Mappers for Detail::NoThrowCode, for code raised inside an operation: a
+// raised int is the answer, a failed allocation -4001, anything else -4;
+// describing a container answers -1 for a raised 0 and for anything else.
+int RaisedCode() noexcept;
+int RaisedDescriptionCode() noexcept;
 
 // Disposes a record's object unless it is its base's block.
 int DisposeObject(ZTResourceType& resource);

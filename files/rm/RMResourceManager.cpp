@@ -8,10 +8,13 @@
 #include "foundation/ZUNoThrow.h"
 #include "foundation/ZUStringConversions.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <new>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 TOLVA_BEGIN_NAMESPACE
 namespace RM {
@@ -34,9 +37,132 @@ tlThread::ThreadMutexInited& ManagerLifeLock()
     return *m;
 }
 
+// Addresses by a 64-bit tag: open addressing over a power-of-two table with
+// linear probing and backward-shift deletion, so that a look-up mostly reads
+// one cache line. Several values may share a tag.
+class FlatTable {
+public:
+    // Room for one more entry; throws std::bad_alloc, leaving the table as it was.
+    void Reserve()
+    {
+        if ((m_used + 1) * 2 <= m_slots.size())
+            return;
+        std::vector<Slot> grown(m_slots.empty() ? 16 : m_slots.size() * 2);
+        const unsigned bits = Bits(grown.size());
+        for (const Slot& slot : m_slots)
+            if (slot.value)
+                Place(grown, bits, slot);
+        m_slots.swap(grown);
+        m_bits = bits;
+    }
+    // After Reserve.
+    void Insert(uint64_t tag, void* value)
+    {
+        Place(m_slots, m_bits, Slot{tag, value});
+        ++m_used;
+    }
+    template <class Accept> void* Find(uint64_t tag, Accept&& accept) const
+    {
+        if (m_slots.empty())
+            return nullptr;
+        const size_t mask = m_slots.size() - 1;
+        for (size_t i = Home(tag, m_bits);; i = (i + 1) & mask) {
+            const Slot& slot = m_slots[i];
+            if (!slot.value)
+                return nullptr;
+            if (slot.tag == tag && accept(slot.value))
+                return slot.value;
+        }
+    }
+    void Erase(uint64_t tag, const void* value)
+    {
+        if (m_slots.empty())
+            return;
+        const size_t mask = m_slots.size() - 1;
+        size_t i = Home(tag, m_bits);
+        for (;; i = (i + 1) & mask) {
+            if (!m_slots[i].value)
+                return;
+            if (m_slots[i].tag == tag && m_slots[i].value == value)
+                break;
+        }
+        // Later entries of the run move up where their home allows.
+        for (size_t j = (i + 1) & mask; m_slots[j].value; j = (j + 1) & mask) {
+            const size_t home = Home(m_slots[j].tag, m_bits);
+            if (((j - home) & mask) >= ((j - i) & mask)) {
+                m_slots[i] = m_slots[j];
+                i = j;
+            }
+        }
+        m_slots[i] = Slot{};
+        --m_used;
+    }
+
+private:
+    struct Slot {
+        uint64_t tag = 0;
+        void* value = nullptr;
+    };
+    static unsigned Bits(size_t size)
+    {
+        unsigned bits = 0;
+        while ((size_t(1) << bits) < size)
+            ++bits;
+        return bits;
+    }
+    // Addresses share their low and high bits: every bit is mixed in first.
+    static size_t Home(uint64_t tag, unsigned bits)
+    {
+        tag ^= tag >> 33;
+        tag *= 0xFF51AFD7ED558CCDull;
+        tag ^= tag >> 33;
+        tag *= 0xC4CEB9FE1A85EC53ull;
+        tag ^= tag >> 33;
+        return static_cast<size_t>(tag >> (64 - bits));
+    }
+    static void Place(std::vector<Slot>& slots, unsigned bits, const Slot& slot)
+    {
+        const size_t mask = slots.size() - 1;
+        size_t i = Home(slot.tag, bits);
+        while (slots[i].value)
+            i = (i + 1) & mask;
+        slots[i] = slot;
+    }
+
+    std::vector<Slot> m_slots;
+    size_t m_used = 0;
+    unsigned m_bits = 0;
+};
+
+uint64_t LoadedTag(const ZCResContainer_Base* container, size_t keyHash)
+{
+    return keyHash ^ (reinterpret_cast<uintptr_t>(container) * 0xC2B2AE3D27D4EB4Full);
+}
+
+// The handle lock: the set of open containers, every container's loaded set
+// and the live records change only while it is held (besides the manager's or
+// the container's lock), so whatever is found under it stays allocated until
+// it is let go. Retain counts are read and changed under it alone, so a
+// loaded resource is retained and released without its container's lock as
+// long as its count does not drop to zero; a record at zero is being deleted
+// under its container's lock.
 struct Registry {
     std::mutex lock;
-    std::unordered_map<ZTResourceType*, ZCResContainer_Base*> live;
+    // Live records by address, with their containers as the records say.
+    FlatTable live;
+    // Loaded records of every container by container and key hash.
+    FlatTable loaded;
+
+    ZCResContainer_Base* Owner(const ZTResourceType* resource) const
+    {
+        const void* found = live.Find(reinterpret_cast<uintptr_t>(resource), [](void*) { return true; });
+        return found ? static_cast<const ZTResourceType*>(found)->owner : nullptr;
+    }
+    void Forget(ZTResourceType* resource)
+    {
+        live.Erase(reinterpret_cast<uintptr_t>(resource), resource);
+        loaded.Erase(LoadedTag(resource->owner, resource->keyHash), resource);
+    }
 };
 
 Registry& TheRegistry()
@@ -158,31 +284,19 @@ void FreeRaw(void* raw)
 
 void Forget(ZCResContainer_Base& container, ZTResourceType* record)
 {
-    auto it = container.m_loaded.find(record->key);
-    if (it != container.m_loaded.end() && it->second == record)
-        container.m_loaded.erase(it);
-    Internal::UnregisterResource(record);
+    Internal::LeaveLoaded(container, record);
     delete record;
 }
 
 // The record takes its converted object and joins the loaded set and the
-// registry, both or neither. When joining fails the record is deleted, and
-// with ownsObject its object disposed.
+// registry. When joining fails the record is deleted, and with ownsObject its
+// object disposed.
 int Join(ZCResContainer_Base& container, ZTResourceType* record, void* object, unsigned size, ZTResourceType*& out,
          bool ownsObject)
 {
     record->data = object;
     record->size = size;
-    const int code = TOLVA_NAMESPACE::Detail::NoThrowCode([&] {
-        container.m_loaded[record->key] = record;
-        try {
-            Internal::RegisterResource(record, &container);
-        } catch (...) {
-            container.m_loaded.erase(record->key);
-            throw;
-        }
-        return eNoErr;
-    });
+    const int code = Internal::JoinLoaded(container, record);
     if (code != eNoErr) {
         if (ownsObject)
             Internal::DisposeObject(*record);
@@ -204,6 +318,7 @@ int GetLocked(ZCResContainer_Base& container, const ZCResKey& key, ZTResourceTyp
         // The loaded object was made by other conversion functions.
         if (found->second->tag != f.tag)
             return eWrongObjectState;
+        std::lock_guard<std::mutex> counts(TheRegistry().lock);
         ++found->second->retain;
         out = found->second;
         return eNoErr;
@@ -223,7 +338,7 @@ int GetLocked(ZCResContainer_Base& container, const ZCResKey& key, ZTResourceTyp
         delete record;
         return code;
     }
-    record->retain = 1;
+    record->retain = 1; // not yet seen by anyone else
     record->owner = &container;
     record->funcs = f;
     record->tag = f.tag;
@@ -257,7 +372,7 @@ ZTResourceType* NewRecord(ZCResContainer_Base& container, const ZCResKey& key, v
     record->key = key;
     record->data = data;
     record->size = size;
-    record->retain = 1;
+    record->retain = 1; // not yet seen by anyone else
     record->flags = flag | ((options & 0x2) ? uint32_t(eResRecordedOption) : 0u);
     record->funcs = f;
     record->tag = f.tag;
@@ -300,10 +415,13 @@ int ReleaseLocked(ZCResContainer_Base& container, ZTResourceType*& resource)
     ZTResourceType* record = resource;
     if (!record)
         return eRMInvalidResRef;
-    if (record->retain > 0)
-        --record->retain;
-    if (record->retain > 0)
-        return eNoErr;
+    {
+        std::lock_guard<std::mutex> counts(TheRegistry().lock);
+        if (record->retain > 0)
+            --record->retain;
+        if (record->retain > 0)
+            return eNoErr;
+    }
     const int code = Internal::DisposeObject(*record);
     record->data = nullptr;
     record->size = 0;
@@ -337,7 +455,10 @@ int StoreLocked(ZCResContainer_Base& container, ZTResourceType& record)
             Internal::DisposeObject(record);
             record.data = nullptr;
             record.size = 0;
-            record.retain = 0;
+            {
+                std::lock_guard<std::mutex> counts(TheRegistry().lock);
+                record.retain = 0;
+            }
             record.remove = true;
             record.flags = 0;
         }
@@ -375,16 +496,24 @@ int StoreLocked(ZCResContainer_Base& container, ZTResourceType& record)
 
 void RemoveWritten(ZCResContainer_Base& container)
 {
-    for (auto it = container.m_loaded.begin(); it != container.m_loaded.end();) {
-        ZTResourceType* record = it->second;
-        if (record->remove) {
-            it = container.m_loaded.erase(it);
-            Internal::UnregisterResource(record);
-            delete record;
-        } else {
-            ++it;
-        }
-    }
+    std::vector<ZTResourceType*> removed;
+    for (const auto& entry : container.m_loaded)
+        if (entry.second->remove)
+            removed.push_back(entry.second);
+    for (ZTResourceType* record : removed)
+        Forget(container, record);
+}
+
+// The loaded resources in key order, in which they are stored.
+std::vector<ZTResourceType*> InKeyOrder(const ZCResContainer_Base& container)
+{
+    std::vector<ZTResourceType*> records;
+    records.reserve(container.m_loaded.size());
+    for (const auto& entry : container.m_loaded)
+        records.push_back(entry.second);
+    std::sort(records.begin(), records.end(),
+              [](const ZTResourceType* a, const ZTResourceType* b) { return a->key < b->key; });
+    return records;
 }
 
 ZCResContainer_Base* FindOpen(ResourceManagerObject& m, const FM::ZCStPath& containerPath)
@@ -422,7 +551,10 @@ int CloseBody(ZTResContainerType*& container)
     if (c->m_retainCount > 0)
         --c->m_retainCount;
     if (c->m_retainCount == 0) {
-        set.erase(handle);
+        {
+            std::lock_guard<std::mutex> handles(TheRegistry().lock);
+            set.erase(handle);
+        }
         DeleteContainer(c);
     } else {
         c->OnRelease();
@@ -434,15 +566,7 @@ int CloseBody(ZTResContainerType*& container)
 // allocation.
 template <class F> int Guarded(F&& f) noexcept
 {
-    try {
-        return f();
-    } catch (int code) {
-        return code;
-    } catch (const std::bad_alloc&) {
-        return eMemNewFailed;
-    } catch (...) {
-        return eExceptionErr;
-    }
+    return TOLVA_NAMESPACE::Detail::NoThrowCode(std::forward<F>(f), Internal::RaisedCode);
 }
 
 template <class F> int WithContainer(ZTResContainerType* container, F&& f)
@@ -453,19 +577,81 @@ template <class F> int WithContainer(ZTResContainerType* container, F&& f)
     });
 }
 
-// A key text holding a NUL would be taken for the shorter text before it.
-bool HasNul(const ZCResKey& key)
+// A key text holding a NUL would be taken for the shorter text before it, a
+// text cut to fit for another key.
+bool IsUsable(const ZCResKey& key)
 {
+    if (!key.IsWhole())
+        return false;
     for (const ZCFixedString<31>* text : {&key.m_type, &key.m_id, &key.m_variant})
         if (std::memchr(text->c_str(), 0, text->size()))
-            return true;
-    return false;
+            return false;
+    return true;
 }
 
-// A container operation on a key; keys with a NUL are refused.
+// A container operation on a key; unusable keys are refused.
 template <class F> int WithKey(ZTResContainerType* container, const ZCResKey& key, F&& f)
 {
-    return WithContainer(container, [&](ZCResContainer_Base& c) { return HasNul(key) ? eRMInvalidResID : f(c); });
+    return WithContainer(container, [&](ZCResContainer_Base& c) { return IsUsable(key) ? f(c) : eRMInvalidResID; });
+}
+
+// Answered by the quick paths below when the full path must decide.
+constexpr int kTakeLockedPath = 1;
+
+// One more count on a live record that has not dropped to zero (handle lock
+// held).
+bool RetainIfCounted(ZTResourceType& record)
+{
+    if (record.retain == 0)
+        return false;
+    ++record.retain;
+    return true;
+}
+
+// A loaded key of an open container, under the handle lock alone.
+int GetLoadedQuickly(ZTResContainerType* handle, const ZCResKey& key, const ZSResConvertFuncs* funcs,
+                     ZTResourceType*& out)
+{
+    size_t hash = 0;
+    if (!handle || !key.IsWhole() || !Internal::HashKey(key, hash))
+        return kTakeLockedPath;
+    const ZCResContainer_Base* c = ZCResContainer_Base::FromHandle(handle);
+    const uint64_t tag = LoadedTag(c, hash);
+    Registry& r = TheRegistry();
+    std::lock_guard<std::mutex> lock(r.lock);
+    ResourceManagerObject& m = Manager();
+    if (!m.exists.load(std::memory_order_acquire) || !m.containers.count(handle))
+        return kTakeLockedPath;
+    auto* record = static_cast<ZTResourceType*>(r.loaded.Find(tag, [&](void* value) {
+        const auto* candidate = static_cast<const ZTResourceType*>(value);
+        return candidate->owner == c && ZCResKey::Equal(candidate->key, key);
+    }));
+    if (!record)
+        return kTakeLockedPath;
+    if (record->tag != FuncsOrDefault(funcs).tag)
+        return eWrongObjectState;
+    if (!RetainIfCounted(*record))
+        return kTakeLockedPath;
+    out = record;
+    return eNoErr;
+}
+
+// Retains or releases a live record whose count stays above zero, under the
+// handle lock alone.
+int CountQuickly(ZTResourceType* resource, int step)
+{
+    if (!resource)
+        return kTakeLockedPath;
+    Registry& r = TheRegistry();
+    std::lock_guard<std::mutex> lock(r.lock);
+    if (!Manager().exists.load(std::memory_order_acquire) || !r.Owner(resource))
+        return kTakeLockedPath;
+    if (step > 0)
+        return RetainIfCounted(*resource) ? eNoErr : kTakeLockedPath;
+    if (resource->retain <= 1)
+        return kTakeLockedPath;
+    --resource->retain;
+    return eNoErr;
 }
 
 template <class F> int WithResource(ZTResourceType* resource, F&& f)
@@ -490,26 +676,40 @@ template <class T> int ReadField(ZTResourceType* resource, T& out, T ZTResourceT
 
 namespace Internal {
 
-void RegisterResource(ZTResourceType* resource, ZCResContainer_Base* owner)
+int JoinLoaded(ZCResContainer_Base& container, ZTResourceType* resource)
 {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.lock);
-    r.live[resource] = owner;
+    resource->owner = &container;
+    resource->keyHash = ZCResKey::Hash(resource->key);
+    return TOLVA_NAMESPACE::Detail::NoThrowCode([&] {
+        // Room first: past it nothing can fail half-way.
+        r.live.Reserve();
+        r.loaded.Reserve();
+        // The set keeps the key's address: an equal key already there stays.
+        if (!container.m_loaded.try_emplace(&resource->key, resource).second)
+            return eRMResExists;
+        r.live.Insert(reinterpret_cast<uintptr_t>(resource), resource);
+        r.loaded.Insert(LoadedTag(&container, resource->keyHash), resource);
+        return eNoErr;
+    });
 }
 
-void UnregisterResource(ZTResourceType* resource)
+void LeaveLoaded(ZCResContainer_Base& container, ZTResourceType* resource)
 {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.lock);
-    r.live.erase(resource);
+    auto it = container.m_loaded.find(resource->key);
+    if (it != container.m_loaded.end() && it->second == resource)
+        container.m_loaded.erase(it);
+    r.Forget(resource);
 }
 
 ZCResContainer_Base* LiveResourceOwner(ZTResourceType* resource)
 {
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.lock);
-    auto it = r.live.find(resource);
-    return it == r.live.end() ? nullptr : it->second;
+    return r.Owner(resource);
 }
 
 int DisposeObject(ZTResourceType& resource)
@@ -532,10 +732,37 @@ void DisposeAllLoaded(ZCResContainer_Base& container)
                 continue;
             }
             DisposeObject(*record);
-            it = container.m_loaded.erase(it);
-            UnregisterResource(record);
+            {
+                std::lock_guard<std::mutex> lock(TheRegistry().lock);
+                it = container.m_loaded.erase(it);
+                TheRegistry().Forget(record);
+            }
             delete record;
         }
+}
+
+int RaisedCode() noexcept
+{
+    try {
+        throw;
+    } catch (int code) {
+        return code;
+    } catch (const std::bad_alloc&) {
+        return eMemNewFailed;
+    } catch (...) {
+        return eExceptionErr;
+    }
+}
+
+int RaisedDescriptionCode() noexcept
+{
+    try {
+        throw;
+    } catch (int code) {
+        return code != eNoErr ? code : eGenericErr;
+    } catch (...) {
+        return TOLVA_NAMESPACE::Detail::CurrentExceptionCode();
+    }
 }
 
 void SetStorageObserver(void (*observer)(const char*))
@@ -567,9 +794,14 @@ int Dispose()
     if (!m.exists.load())
         return eNoErr;
     m.lock.obtain();
-    for (ZTResContainerType* h : m.containers)
+    // Out of the set before they go, so that nothing finds them any more.
+    std::set<ZTResContainerType*> closing;
+    {
+        std::lock_guard<std::mutex> handles(TheRegistry().lock);
+        closing.swap(m.containers);
+    }
+    for (ZTResContainerType* h : closing)
         DeleteContainer(ZCResContainer_Base::FromHandle(h));
-    m.containers.clear();
     m.started = false;
     m.exists.store(false, std::memory_order_release);
     m.owner.clear();
@@ -647,6 +879,7 @@ int OpenDescribed(ZTResContainerType*& out, ZTNativeDLLRefType* module, bool own
         c->m_retainCount = 1;
         c->m_owner = &m;
         if (int err = TOLVA_NAMESPACE::Detail::NoThrowCode([&] {
+                std::lock_guard<std::mutex> handles(TheRegistry().lock);
                 m.containers.insert(c->Handle());
                 return eNoErr;
             })) {
@@ -848,8 +1081,8 @@ int WriteResContainer(ZTResContainerType* container)
             if (code != eNoErr)
                 return code;
             unsigned done = 0;
-            for (auto& entry : c.m_loaded) {
-                code = StoreLocked(c, *entry.second);
+            for (ZTResourceType* record : InKeyOrder(c)) {
+                code = StoreLocked(c, *record);
                 if (code != eNoErr && first == eNoErr)
                     first = code;
                 ++done;
@@ -902,6 +1135,9 @@ int GetAResource(ZTResContainerType* container, const ZCResKey& key, ZTResourceT
                  const ZSResConvertFuncs* funcs, unsigned options)
 {
     out = nullptr;
+    const int quick = GetLoadedQuickly(container, key, funcs, out);
+    if (quick != kTakeLockedPath)
+        return quick;
     return WithKey(container, key, [&](ZCResContainer_Base& c) { return GetLocked(c, key, out, funcs, options); });
 }
 
@@ -991,8 +1227,12 @@ int CopyResourceToZCStMemObj(ZTResourceType* resource, Utils::ZCStMemObj& memory
 
 int RetainResource(ZTResourceType* resource)
 {
-    // Under the container lock, so it cannot race a release.
+    // A count that cannot drop to zero meanwhile; else under the container lock.
+    const int quick = CountQuickly(resource, +1);
+    if (quick != kTakeLockedPath)
+        return quick;
     return WithResource(resource, [&](ZCResContainer_Base&, ZTResourceType& r) {
+        std::lock_guard<std::mutex> counts(TheRegistry().lock);
         ++r.retain;
         return eNoErr;
     });
@@ -1001,6 +1241,8 @@ int RetainResource(ZTResourceType* resource)
 int ReleaseResource(ZTResourceType*& resource)
 {
     ZTResourceType* handle = resource;
+    if (CountQuickly(handle, -1) == eNoErr)
+        return eNoErr;
     const int code = WithResource(handle, [&](ZCResContainer_Base& c, ZTResourceType&) {
         ZTResourceType* r = handle;
         const int released = ReleaseLocked(c, r);
@@ -1064,8 +1306,10 @@ int AddOrReplaceResource(ZTResContainerType* container, const ZCResKey& key, voi
         if (!record)
             return eMemNewFailed;
         // Joins the loaded set, so that writing the container stores it.
-        c.m_loaded[key] = record;
-        Internal::RegisterResource(record, &c);
+        if (int code = Internal::JoinLoaded(c, record)) {
+            delete record;
+            return code;
+        }
         out = record;
         return eNoErr;
     });
@@ -1125,7 +1369,12 @@ int GetResFlags(ZTResourceType* resource, uint32_t& flags)
 
 int GetResRetainCount(ZTResourceType* resource, unsigned& count)
 {
-    return ReadField(resource, count, &ZTResourceType::retain);
+    count = 0;
+    return WithResource(resource, [&](ZCResContainer_Base&, ZTResourceType& r) {
+        std::lock_guard<std::mutex> counts(TheRegistry().lock);
+        count = r.retain;
+        return eNoErr;
+    });
 }
 
 } // namespace RM

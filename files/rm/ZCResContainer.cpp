@@ -3,6 +3,7 @@
 #include "files/FMBundles.h"
 #include "files/ZCStFile.h"
 #include "files/ZCStFileReadFromZip.h"
+#include "files/ZCStFolderIterator.h"
 #include "files/fm/FMPathRef.h"
 #include "files/rm/RMInternal.h"
 #include "foundation/ZCStMemObj.h"
@@ -12,14 +13,10 @@
 #include "platform/PlatformModuleResources.h"
 
 #include <algorithm>
-#include <boost/filesystem.hpp>
 #include <cctype>
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
+#include <cstring>
 #include <sstream>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <yaml-cpp/yaml.h>
 
 TOLVA_BEGIN_NAMESPACE
@@ -42,6 +39,12 @@ bool IsSafeKeyText(const char* text)
     const std::string s = text ? text : "";
     return s.find('/') == std::string::npos && s.find('\\') == std::string::npos && s.find("..") == std::string::npos &&
            s.find(':') == std::string::npos;
+}
+
+// A configured extension is appended to ids: it may not climb or name folders.
+bool IsSafeExtension(const char* ext)
+{
+    return !std::strchr(ext, '/') && !std::strchr(ext, '\\') && !std::strstr(ext, "..");
 }
 
 bool IsSafeKey(const ZCResKey& key)
@@ -80,11 +83,6 @@ template <class Path> Path& Made(Path& path)
     return path;
 }
 
-boost::filesystem::path AsBoost(const FM::ZCStPath& path)
-{
-    return boost::filesystem::path(path.GetNativePathString().c_str());
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- description
@@ -103,49 +101,38 @@ bool ZCResContainerInfo::IsNativeModuleFile(const FM::ZCStPath& path)
 ZCResContainerInfo::ZCResContainerInfo(const FM::ZCStPath& path, unsigned flags, int permission)
     : ZUValidatable(eRMInvalidResContainer), m_requestedPath(path), m_flags(flags), m_permission(permission)
 {
-    try {
-        Made(m_requestedPath);
-        int code = eNoErr;
-        if (!path.IsValid(code)) {
-            SetError(code != eNoErr ? code : eFMIllegalPathRef);
-            return;
-        }
-        if (!FM::IsSameExtension(path.GetExtension().c_str(), "bundle")) {
-            if (IsNativeModuleFile(path)) {
+    SetError(Detail::NoThrowCode(
+        [&] {
+            Made(m_requestedPath);
+            int code = eNoErr;
+            if (!path.IsValid(code))
+                return code != eNoErr ? code : eFMIllegalPathRef;
+            if (!FM::IsSameExtension(path.GetExtension().c_str(), "bundle")) {
+                if (!IsNativeModuleFile(path))
+                    return eRMInvalidNativeResContainer;
                 Made(m_containerPath = path);
                 m_kind = eKindNativeModule;
-                SetError(eNoErr);
+                return eNoErr;
+            }
+            Made(m_bundlePath = path);
+            if (!(flags & eNativeModuleOfBundle)) {
+                m_containerPath = FM::ZCStPath(path, "Contents/Resources");
+                code = m_containerPath.GetError();
+                if (code != eNoErr)
+                    return code;
+                m_kind = eKindBundle;
             } else {
-                SetError(eRMInvalidNativeResContainer);
+                m_containerPath = FM::ZCStPath(path, "Contents");
+                m_containerPath.Append(Platform::kBundleNativeCodeFolder);
+                const ZCFixedString<255> leaf(path.GetBase().c_str(), Platform::kNativeModuleSuffix);
+                code = m_containerPath.Append(leaf.c_str());
+                if (code != eNoErr)
+                    return code;
+                m_kind = eKindNativeModule;
             }
-            return;
-        }
-        Made(m_bundlePath = path);
-        if (!(flags & eNativeModuleOfBundle)) {
-            m_containerPath = FM::ZCStPath(path, "Contents/Resources");
-            code = m_containerPath.GetError();
-            if (code != eNoErr) {
-                SetError(code);
-                return;
-            }
-            m_kind = eKindBundle;
-        } else {
-            m_containerPath = FM::ZCStPath(path, "Contents");
-            m_containerPath.Append(Platform::kBundleNativeCodeFolder);
-            const ZCFixedString<255> leaf(path.GetBase().c_str(), Platform::kNativeModuleSuffix);
-            code = m_containerPath.Append(leaf.c_str());
-            if (code != eNoErr) {
-                SetError(code);
-                return;
-            }
-            m_kind = eKindNativeModule;
-        }
-        SetError(eNoErr);
-    } catch (int code) {
-        SetError(code != eNoErr ? code : eGenericErr);
-    } catch (...) {
-        SetError(Detail::CurrentExceptionCode());
-    }
+            return eNoErr;
+        },
+        RM::Internal::RaisedDescriptionCode));
 }
 
 ZCResContainerInfo::ZCResContainerInfo(ZTNativeDLLRefType* module, unsigned flags)
@@ -213,7 +200,7 @@ ZCResContainer_Base* ZCResContainer_Base::FromHandle(ZTResContainerType* handle)
 
 ZCResContainer_Base* ZCResContainer_Base::Make(const ZCResContainerInfo& info)
 {
-    try {
+    return Detail::NoThrow<ZCResContainer_Base*>(nullptr, [&]() -> ZCResContainer_Base* {
         switch (info.GetKind()) {
         case eKindBundle:
             return new ZCResContainer_Bundle(info);
@@ -222,9 +209,7 @@ ZCResContainer_Base* ZCResContainer_Base::Make(const ZCResContainerInfo& info)
         default:
             return nullptr;
         }
-    } catch (...) {
-        return nullptr;
-    }
+    });
 }
 
 int ZCResContainer_Base::GetRawResSize(const ZCResKey&, unsigned& size)
@@ -365,10 +350,10 @@ void ZCResContainer_Bundle::ReadConfiguration()
         Utils::ZCStMemObj text;
         if (FM::ReadFileToZCStMemObj(yaml, text) != eNoErr)
             return;
-        try {
+        const int code = Detail::NoThrowCode([&] {
             const YAML::Node root = YAML::Load(std::string(text.GetPtr() ? text.GetPtr() : "", text.GetPtrSize()));
             if (!root.IsMap())
-                return;
+                return eNoErr;
             // Entries that are not text-to-text pairs are skipped.
             if (const YAML::Node ext = root["Extensions"]; ext && ext.IsMap())
                 for (const auto& pair : ext)
@@ -379,7 +364,10 @@ void ZCResContainer_Bundle::ReadConfiguration()
                     if (pair.first.IsScalar() && pair.second.IsScalar())
                         m_redirections[ZCFixedString<255>(pair.first.Scalar())] =
                             ZCFixedString<255>(pair.second.Scalar());
-        } catch (...) {
+            return eNoErr;
+        });
+        // A text that cannot be parsed leaves no half-read configuration.
+        if (code != eNoErr) {
             m_extensions.clear();
             m_redirections.clear();
         }
@@ -417,6 +405,8 @@ int ZCResContainer_Bundle::Resolve(const ZCResKey& key, FM::ZCStPath& working, F
     if (!IsSafeKey(key))
         return eRMInvalidResID;
     const ZCFixedString<15> ext = Extension(key.m_type.c_str());
+    if (!IsSafeExtension(ext.c_str()))
+        return eRMInvalidResID;
     ZCFixedString<255> leaf(ZCFixedString<63>(key.m_id.c_str()).c_str());
     if (key.m_variant.size())
         leaf << "?" << key.m_variant;
@@ -426,7 +416,9 @@ int ZCResContainer_Bundle::Resolve(const ZCResKey& key, FM::ZCStPath& working, F
     if (code != eNoErr)
         return code;
     if (working.IsExist()) {
-        Made(actual = working);
+        // A link (of the file or of its type's folder) may not lead out of the bundle.
+        if (InsideBundle(working))
+            Made(actual = working);
         return eNoErr;
     }
     ZCFixedString<127> text(key.m_type.c_str(), "/");
@@ -587,15 +579,13 @@ int ZCResContainer_Bundle::LoadResource(ZTResourceType& resource)
 int ZCResContainer_Bundle::GetResTypeList(std::vector<ZCFixedString<31>>& types)
 {
     std::vector<ZCFixedString<31>> found;
-    boost::system::error_code ec;
-    for (boost::filesystem::directory_iterator it(AsBoost(m_containerPath), ec), end; !ec && it != end;
-         it.increment(ec)) {
-        const auto status = it->symlink_status(ec);
-        if (ec)
-            break;
-        std::string leaf = it->path().filename().string();
-        const bool isZip = boost::filesystem::is_regular_file(status) && EndsWith(leaf, ".zip");
-        if (!boost::filesystem::is_directory(status) && !isZip)
+    FM::ZCStFolderIterator items(m_containerPath);
+    FM::ZCStPath item;
+    // Links are not followed: a linked folder or archive is no type.
+    while (items.GetNextFolderItem(item)) {
+        std::string leaf = item.GetLeaf().c_str();
+        const bool isZip = EndsWith(leaf, ".zip") && item.IsFile(false);
+        if (!isZip && !item.IsFolder(false))
             continue;
         if (leaf.size() > 31)
             continue;
@@ -615,16 +605,15 @@ int ZCResContainer_Bundle::GetResIDList(const char* type, std::vector<ZCFixedStr
     const std::string ext = Extension(type).c_str();
     std::vector<ZCFixedString<31>> found;
     const FM::ZCStPath folder(m_containerPath, type);
-    boost::system::error_code ec;
     if (folder.IsFolder(false)) {
-        for (boost::filesystem::directory_iterator it(AsBoost(folder), ec), end; !ec && it != end; it.increment(ec)) {
-            const auto status = it->symlink_status(ec);
-            if (ec || !boost::filesystem::is_regular_file(status))
+        FM::ZCStFolderIterator items(folder);
+        FM::ZCStPath item;
+        while (items.GetNextFolderItem(item)) {
+            if (!item.IsFile(false))
                 continue;
-            const std::string native = it->path().string();
-            if (!ext.empty() && !EndsWith(native, ext))
+            if (!ext.empty() && !EndsWith(item.GetNativePathString().c_str(), ext))
                 continue;
-            found.emplace_back(WithoutLastExtension(it->path().filename().string()));
+            found.emplace_back(WithoutLastExtension(item.GetLeaf().c_str()));
         }
     } else {
         const FM::ZCStPath archive = ArchivePath(type);
@@ -676,10 +665,8 @@ int ZCResContainer_Bundle::DeleteFromStorage(ZTResourceType& resource)
     const int code = Resolve(resource.key, working, actual);
     if (code != eNoErr)
         return code;
-    if (actual.IsValid() && actual.IsFile(false) && InsideBundle(actual)) {
-        if (unlink(actual.GetNativePathString().c_str()) != 0)
-            return FM::ConvertFileSystemError(errno) ? FM::ConvertFileSystemError(errno) : eFMDeleteFailed;
-    }
+    if (actual.IsValid() && actual.IsFile(false) && InsideBundle(actual))
+        return FM::DeleteFileSystemObject(actual);
     return eNoErr;
 }
 

@@ -12,6 +12,7 @@
 
 #include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 TOLVA_BEGIN_NAMESPACE
@@ -63,7 +64,8 @@ class ResourceManagerObject;
 
 class TOLVA_API ZCResContainer_Base : public ZCResContainerInfo {
 public:
-    using LoadedMap = std::map<ZCResKey, ZTResourceType*>;
+    // Keyed by the address of the record's own key.
+    using LoadedMap = std::unordered_map<const ZCResKey*, ZTResourceType*, ZCResKeyHash, ZCResKeyEqual>;
 
     ~ZCResContainer_Base() override;
 

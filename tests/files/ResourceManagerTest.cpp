@@ -10,6 +10,7 @@
 #include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
 #include <dlfcn.h>
 #include <thread>
@@ -153,12 +154,92 @@ TEST_F(Bundle, LinksCannotCarryRedirectionsOrWritesOutOfTheBundle)
     EXPECT_EQ(eNoErr, RM::WriteResource(r));
     EXPECT_EQ("<own/>", tolva_test::ReadFile(Res("GUIXML/1001.xml")));
     RM::ReleaseResource(r);
-    // A write through a linked resource file is refused.
-    ASSERT_EQ(eNoErr, RM::GetAResource(m_container, "PNG_", 1000, r));
-    ASSERT_EQ(eNoErr, RM::UpdateResource(r, HeapText("overwritten"), 11));
+    // A linked resource file is neither read nor written through.
+    EXPECT_EQ(eRMResNotFound, RM::GetAResource(m_container, "PNG_", 1000, r));
+    ASSERT_EQ(eNoErr, RM::AddOrReplaceResource(m_container, "PNG_", 1000, HeapText("overwritten"), 11, r));
     EXPECT_EQ(eFMPermissionErr, RM::WriteResource(r));
     RM::ReleaseResource(r);
     EXPECT_EQ(before, tolva_test::ReadFile(outside));
+}
+
+TEST_F(Bundle, ResourcesAreReadOnlyFromInsideTheBundle)
+{
+    Open();
+    namespace fs = boost::filesystem;
+    const std::string outsideFolder = m_bundle + "/../elsewhere";
+    fs::create_directories(outsideFolder);
+    tolva_test::WriteFile(outsideFolder + "/7", "outside folder");
+    tolva_test::WriteFile(m_bundle + "/x", "bundle root");
+    tolva_test::WriteFile(m_bundle + "/Contents/x", "contents");
+    fs::create_directories(Res("Climb"));
+    fs::create_symlink(m_bundle + "/../outside.xml", Res("PNG_/50.png")); // a file out of the bundle
+    fs::create_symlink(fs::canonical(outsideFolder), Res("Away"));        // a type folder out of it
+    fs::create_symlink("../Common/Main.xml", Res("GUIXML/1500.xml"));     // a file inside
+    fs::create_symlink("GUIXML", Res("Alias"));                           // a type folder inside
+    // Extensions that would make the leaf a path of its own.
+    tolva_test::WriteFile(Res("resource_config.yaml"), "Extensions:\n  GUIXML: .xml\n  PNG_: .png\n"
+                                                       "  Climb: ./../../x\n  Slash: /x\n  Back: '\\x'\n"
+                                                       "  Dots: ..xml\n");
+    RM::CloseResContainer(m_container);
+    ASSERT_EQ(eNoErr, RM::OpenResContainer(FM::ZCStPath(m_bundle.c_str()), 2, m_container));
+    struct Case {
+        const char* type;
+        const char* id;
+        int code;
+        const char* bytes;
+    } cases[] = {
+        {"PNG_", "50", eRMResNotFound, nullptr},
+        {"Away", "7", eFMFileNotFound, nullptr}, // no archive of the type either
+        {"GUIXML", "1500", eNoErr, "<GUI Name=\"redirected\"/>"},
+        {"Alias", "1000.xml", eNoErr, "<GUI Name=\"plain\"/>"},
+        {"Climb", ".", eRMInvalidResID, nullptr},
+        {"Slash", "1", eRMInvalidResID, nullptr},
+        {"Back", "1", eRMInvalidResID, nullptr},
+        {"Dots", "1", eRMInvalidResID, nullptr},
+        {"GUIXML", "1000", eNoErr, "<GUI Name=\"plain\"/>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + "/" + c.id);
+        const ZCResKey key(c.type, c.id);
+        ZTResourceType* r = nullptr;
+        EXPECT_EQ(c.code, RM::GetAResource(m_container, key, r));
+        EXPECT_EQ(c.code == eNoErr, RM::DoesResourceExist(m_container, key));
+        Utils::ZCStMemObj raw;
+        const int rawCode = RM::GetRawResourceData(m_container, key, raw);
+        EXPECT_EQ(c.code == eNoErr, rawCode == eNoErr) << rawCode;
+        if (c.bytes) {
+            EXPECT_EQ(c.bytes, Bytes(r));
+            EXPECT_EQ(c.bytes, std::string(raw.GetPtr(), raw.GetPtrSize()));
+        }
+        RM::ReleaseResource(r);
+    }
+}
+
+TEST_F(Bundle, KeyTextsThatDoNotFitAreRefusedNotCut)
+{
+    Open();
+    const std::string first31(31, 'a');
+    const std::string one = first31 + "1", two = first31 + "2";
+    // The same first 31 bytes: cut, both would name one resource.
+    ZTResourceType* r = nullptr;
+    ZTPtr data = HeapText("one");
+    EXPECT_EQ(eRMInvalidResID, RM::AddResource(m_container, ZCResKey("GUIXML", one.c_str()), data, 3, r));
+    Utils::DisposeZTPtr(data); // a refused add leaves the data the caller's
+    ASSERT_EQ(eNoErr, RM::AddResource(m_container, ZCResKey("GUIXML", first31.c_str()), HeapText("fits"), 4, r));
+    const ZCResKey tooLong[] = {ZCResKey("GUIXML", two.c_str()), ZCResKey(one.c_str(), "1000"),
+                                ZCResKey(one.c_str(), int16_t(1000)), ZCResKey("GUIXML", "1000", one.c_str())};
+    for (const ZCResKey& key : tooLong) {
+        SCOPED_TRACE(std::string(key.m_type.c_str()) + "/" + key.m_id.c_str() + "?" + key.m_variant.c_str());
+        ZTResourceType* other = nullptr;
+        EXPECT_EQ(eRMInvalidResID, RM::GetAResource(m_container, key, other));
+        EXPECT_EQ(nullptr, other);
+        EXPECT_FALSE(RM::DoesResourceExist(m_container, key));
+        EXPECT_FALSE(RM::IsResourceLoaded(m_container, key, other));
+        FM::ZCStPath path;
+        EXPECT_EQ(eRMInvalidResID, RM::GetPathToTheoreticalFile(m_container, key, path));
+    }
+    EXPECT_EQ("fits", Bytes(r));
+    RM::ReleaseResource(r);
 }
 
 TEST_F(Bundle, ExtensionsTextCountsOnlyWithoutTheYAMLFile)
@@ -245,6 +326,43 @@ TEST_F(Bundle, CountsConversionTagsAndVariants)
     RM::ReleaseResource(derived);
     EXPECT_EQ(eRMResExists, RM::GetResourceAndData(m_container, ZCResKey("GUIXML", "1000", "x"), derived, data, size));
     EXPECT_FALSE(RM::IsResourceLoaded(m_container, "GUIXML", 1000, plain));
+}
+
+TEST_F(Bundle, ManyLoadedResourcesStayFoundWhileOthersLeave)
+{
+    Open();
+    // Enough records that look-ups collide and leaving ones move others.
+    std::vector<ZTResourceType*> added;
+    for (int i = 0; i < 3000; ++i) {
+        ZTResourceType* r = nullptr;
+        ASSERT_EQ(eNoErr,
+                  RM::AddResource(m_container, ZCResKey("Many", std::to_string(i).c_str()), HeapText("m"), 1, r));
+        added.push_back(r);
+    }
+    for (int i = 0; i < 3000; ++i)
+        if (i % 3 != 1) {
+            ZTResourceType* r = added[i];
+            ASSERT_EQ(eNoErr, RM::ReleaseResource(r));
+            EXPECT_EQ(nullptr, r);
+        }
+    for (int i = 0; i < 3000; ++i) {
+        SCOPED_TRACE(i);
+        ZTResourceType* again = nullptr;
+        const int code = RM::GetAResource(m_container, ZCResKey("MANY", std::to_string(i).c_str()), again);
+        if (i % 3 == 1) {
+            ASSERT_EQ(eNoErr, code);
+            EXPECT_EQ(added[i], again);
+            EXPECT_EQ(2u, Retains(again));
+            RM::ReleaseResource(again);
+            EXPECT_EQ(1u, Retains(added[i]));
+        } else {
+            EXPECT_NE(eNoErr, code);
+            EXPECT_EQ(eRMResRefNotFound, RM::RetainResource(added[i]));
+        }
+    }
+    RM::ZSResourceManagerInfo info;
+    EXPECT_EQ(eNoErr, RM::GetResourceManagerInfo(info, m_container));
+    EXPECT_EQ(1000, info.resources);
 }
 
 TEST_F(Bundle, ReleasedHandlesAreRefusedNotRead)
@@ -592,5 +710,31 @@ TEST(ResKey, TextsAndOrder)
         const int r = ZCResKey::Compare(c.a, c.b);
         EXPECT_EQ(c.sign, (r > 0) - (r < 0)) << c.a.m_type.c_str() << "/" << c.a.m_id.c_str();
         EXPECT_EQ(c.sign < 0, c.a < c.b);
+    }
+}
+
+TEST(ResKey, EqualKeysHashAlikeAtEveryLength)
+{
+    // Lengths across the 8-byte steps of the hash; types differ only in case.
+    const std::string letters = "AbCdEfGhIjKlMnOpQrStUvWxYz@[`{0";
+    for (size_t n = 1; n <= 31; ++n) {
+        SCOPED_TRACE(n);
+        std::string upper = letters.substr(0, n), lower = upper;
+        for (char& c : upper)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (char& c : lower)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        const ZCResKey a(upper.c_str(), upper.c_str(), "v"), b(lower.c_str(), upper.c_str(), "v");
+        EXPECT_EQ(0, ZCResKey::Compare(a, b));
+        EXPECT_TRUE(ZCResKey::Equal(a, b));
+        EXPECT_EQ(ZCResKey::Hash(a), ZCResKey::Hash(b));
+        // Ids keep their case; '@' and '[' are no letters.
+        const ZCResKey c(upper.c_str(), lower.c_str(), "v");
+        EXPECT_EQ(ZCResKey::Compare(a, c) == 0, ZCResKey::Equal(a, c));
+        std::string last = upper;
+        last.back() = last.back() == '0' ? '1' : '0';
+        const ZCResKey d(last.c_str(), upper.c_str(), "v");
+        EXPECT_FALSE(ZCResKey::Equal(a, d));
+        EXPECT_NE(ZCResKey::Hash(a), ZCResKey::Hash(d));
     }
 }

@@ -81,6 +81,26 @@ TEST(ResourcesAllocationFailure, EveryRefusedAllocationBecomesACode)
                  RM::ReleaseResource(r);
              return err;
          }},
+        {"replaced stored resource",
+         [&](long n) {
+             ZTPtr data = Utils::NewZTPtr(6);
+             std::memcpy(data, "<rep/>", 6);
+             ZTResourceType* r = nullptr;
+             int err;
+             {
+                 FailAllocations fail(n);
+                 err = RM::AddOrReplaceResource(container, "GUIXML", 1000, data, 6, r);
+             }
+             if (err) {
+                 // Refused whole: nothing loaded keeps the data the caller frees.
+                 ZTResourceType* loaded = nullptr;
+                 EXPECT_FALSE(RM::IsResourceLoaded(container, "GUIXML", 1000, loaded)) << n;
+                 Utils::DisposeZTPtr(data);
+             } else {
+                 RM::ReleaseResource(r);
+             }
+             return err;
+         }},
         {"cache file",
          [&](long n) {
              ::unlink(cacheFile.c_str());
