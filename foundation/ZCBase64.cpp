@@ -29,6 +29,37 @@ struct DecodeTable {
 };
 constexpr DecodeTable kDecode;
 
+// A whole group of four alphabet characters (no "=") decodes by four look-ups
+// ORed together: entry k holds the character's 6 bits at their place in the
+// 24-bit group, and every other byte carries kNotInGroup, which survives the OR.
+constexpr uint32_t kNotInGroup = 0x80000000u;
+struct GroupTables {
+    uint32_t at[4][256];
+    constexpr GroupTables() : at()
+    {
+        for (int k = 0; k < 4; ++k) {
+            for (int c = 0; c < 256; ++c)
+                at[k][c] = kNotInGroup;
+            for (int i = 0; i < 64; ++i)
+                at[k][uint8_t(kAlphabet[i])] = uint32_t(i) << (18 - 6 * k);
+        }
+    }
+};
+constexpr GroupTables kGroup;
+
+inline uint32_t GroupValue(const char* in)
+{
+    return kGroup.at[0][uint8_t(in[0])] | kGroup.at[1][uint8_t(in[1])] | kGroup.at[2][uint8_t(in[2])] |
+           kGroup.at[3][uint8_t(in[3])];
+}
+
+inline void PutGroup(uint32_t v, uint8_t* out)
+{
+    out[0] = uint8_t(v >> 16);
+    out[1] = uint8_t(v >> 8);
+    out[2] = uint8_t(v);
+}
+
 } // namespace
 
 char ZCBase64::Encode(uint8_t value)
@@ -123,6 +154,30 @@ void ZCBase64::Decode(const char* text, size_t n, std::vector<uint8_t>& bytes)
     char group[4];
     size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
+        // Between groups, whole groups of alphabet characters go four at a
+        // time; a line break, "=" or a foreign byte takes the step below.
+        if (kept == 0) {
+            while (i + 8 <= n) {
+                const uint32_t a = GroupValue(text + i), b = GroupValue(text + i + 4);
+                if ((a | b) & kNotInGroup)
+                    break;
+                PutGroup(a, out);
+                PutGroup(b, out + 3);
+                out += 6;
+                i += 8;
+            }
+            if (i + 4 <= n) {
+                const uint32_t a = GroupValue(text + i);
+                if (!(a & kNotInGroup)) {
+                    PutGroup(a, out);
+                    out += 3;
+                    i += 3;
+                    continue;
+                }
+            }
+            if (i >= n)
+                break;
+        }
         const char c = text[i];
         if (kDecode.value[uint8_t(c)] == kForeign)
             continue;
