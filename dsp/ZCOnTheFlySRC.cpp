@@ -1,6 +1,7 @@
 #include "dsp/ZCOnTheFlySRC.h"
 
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
 
 #include <algorithm>
 #include <array>
@@ -295,16 +296,20 @@ int ZCOnTheFlySRC::Init(int inputRate, int outputRate, E_SRC_Flags flags, int ch
         Fail(err);
         return err;
     }
-    try {
-        m_tableStorage.resize(static_cast<size_t>(m_halfLength + 1) * 1001);
-        m_ringStorage.assign(static_cast<size_t>(m_ringSize), 0.0f);
-        if (m_kernelSize <= kMaxOwnedKernelSize)
-            m_kernelStorage.resize(static_cast<size_t>(m_kernelSize));
-        else
-            m_kernelStorage = std::vector<double>();
-    } catch (const std::bad_alloc&) {
-        Fail(eMemOutOfMemory);
-        return eMemOutOfMemory;
+    const int err = Detail::NoThrowCode(
+        [&] {
+            m_tableStorage.resize(static_cast<size_t>(m_halfLength + 1) * 1001);
+            m_ringStorage.assign(static_cast<size_t>(m_ringSize), 0.0f);
+            if (m_kernelSize <= kMaxOwnedKernelSize)
+                m_kernelStorage.resize(static_cast<size_t>(m_kernelSize));
+            else
+                m_kernelStorage = std::vector<double>();
+            return eNoErr;
+        },
+        []() noexcept { return eMemOutOfMemory; });
+    if (err != eNoErr) {
+        Fail(err);
+        return err;
     }
     return Start(m_tableStorage.data(), m_tableStorage.data() + m_sincTableSize, m_ringStorage.data(),
                  m_kernelStorage.empty() ? nullptr : m_kernelStorage.data(), true);

@@ -4,6 +4,7 @@
 
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
 
 TOLVA_BEGIN_NAMESPACE
 
@@ -111,9 +112,15 @@ void ZCBase64::Encode(const void* bytes, size_t n, std::string& text)
 {
     if (bytes == nullptr || n == 0)
         return;
-    const uint8_t* in = static_cast<const uint8_t*>(bytes);
+    // Without the memory for the text, the text stays as it was.
     const size_t start = text.size();
-    text.resize(start + size_for_encoding(n) + (n + 56) / 57);
+    if (Detail::NoThrowCode([&] {
+            text.resize(start + size_for_encoding(n) + (n + 56) / 57);
+            return eNoErr;
+        }) != eNoErr) {
+        return;
+    }
+    const uint8_t* in = static_cast<const uint8_t*>(bytes);
     char* out = text.data() + start;
     // A break follows the group at k when k mod 57 = 0: after the first, then every 19th group.
     unsigned groupsToBreak = 1;
@@ -148,8 +155,14 @@ void ZCBase64::Decode(const char* text, size_t n, std::vector<uint8_t>& bytes)
 {
     if (text == nullptr || n == 0)
         return;
+    // Without the memory for the bytes, the vector stays as it was.
     const size_t start = bytes.size();
-    bytes.resize(start + (n + 3) / 4 * 3);
+    if (Detail::NoThrowCode([&] {
+            bytes.resize(start + (n + 3) / 4 * 3);
+            return eNoErr;
+        }) != eNoErr) {
+        return;
+    }
     uint8_t* out = bytes.data() + start;
     char group[4];
     size_t kept = 0;

@@ -2,6 +2,7 @@
 
 #include "files/ZCStPath.h"
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
 #include "graphicstream/ZCGraphicStreamEngineOpenGL.h"
 #include "graphicstream/ZCStResContainerGraphicStream.h"
 
@@ -51,11 +52,8 @@ ZCStResContainerGraphicStream::~ZCStResContainerGraphicStream() = default;
 
 ZCStResContainerGraphicStream* ZCGraphicStreamEngineBase::NewResContainerData(FM::ZCStPath& path)
 {
-    try {
-        return new ZCStResContainerGraphicStream(this, path);
-    } catch (...) {
-        return nullptr;
-    }
+    return Detail::NoThrow<ZCStResContainerGraphicStream*>(
+        nullptr, [&] { return new ZCStResContainerGraphicStream(this, path); });
 }
 
 ZCStResContainerGraphicStream* ZCGraphicStreamEngineBase::GetResContainer() const
@@ -527,14 +525,10 @@ inline bool ZCGraphicStreamEngineBase::Dispatch(char* command, int32_t id, size_
 int ZCGraphicStreamEngineBase::ExecStream(char* stream, size_t size, bool streamOfThisProcess)
 {
     int status = eNoErr;
-    try {
-        return Walk(stream, size, streamOfThisProcess, status);
-    } catch (const std::bad_alloc&) {
-        return status != eNoErr ? status : eMemNewFailed;
-    } catch (...) {
-        // A back end's exception ends the execution here, not in the caller.
-        return status != eNoErr ? status : eGenericErr;
-    }
+    // A back end's exception ends the execution here, not in the caller; an
+    // error met before it is the answer.
+    const int result = Detail::NoThrowCode([&] { return Walk(stream, size, streamOfThisProcess, status); });
+    return status != eNoErr ? status : result;
 }
 
 int ZCGraphicStreamEngineBase::Walk(char* stream, size_t size, bool streamOfThisProcess, int& status)

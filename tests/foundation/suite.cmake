@@ -1,1 +1,2 @@
 tolva_test_use_modules(${target})
+tolva_test_use_failing_allocator(${target})
