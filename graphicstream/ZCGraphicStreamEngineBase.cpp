@@ -194,7 +194,11 @@ ZCGraphicStreamEngineBase::FrameState& ZCGraphicStreamEngineBase::PushLevel(cons
         const FrameState& outer = m_levels[m_depth - 1];
         level.font = outer.font;
         level.container = outer.container;
-        level.latestData.assign(outer.latestData.begin(), outer.latestData.end());
+        if (outer.latestData.empty()) {
+            level.latestData.clear(); // the common case, without a call
+        } else {
+            level.latestData.assign(outer.latestData.begin(), outer.latestData.end());
+        }
         level.originX = WrappingAdd(outer.originX, head.rect.x);
         level.originY = WrappingAdd(outer.originY, head.rect.y);
         std::memcpy(level.name, outer.name, sizeof(level.name));
@@ -275,14 +279,22 @@ SGSData* ZCGraphicStreamEngineBase::GetLatestDataOfPurpose(int purpose)
 
 void ZCGraphicStreamEngineBase::SetLatestData(SGSData* data)
 {
-    FrameState* level = CurrentLevel();
-    if (level == nullptr || data == nullptr) {
+    if (FrameState* level = CurrentLevel(); level != nullptr && data != nullptr) {
+        AddLatestData(*level, data);
+    }
+}
+
+inline void ZCGraphicStreamEngineBase::AddLatestData(FrameState& level, SGSData* data)
+{
+    std::vector<SGSData*>& list = level.latestData;
+    if (list.size() < list.capacity()) {
+        list.push_back(data);
         return;
     }
-    if (level->latestData.empty() && level->latestData.capacity() < kDataListReserve) {
-        level->latestData.reserve(kDataListReserve);
+    if (list.empty() && list.capacity() < kDataListReserve) {
+        list.reserve(kDataListReserve);
     }
-    level->latestData.push_back(data);
+    list.push_back(data);
 }
 
 const void* ZCGraphicStreamEngineBase::GetDataPayload(const SGSData& data, uint32_t& numElements) const
@@ -414,7 +426,7 @@ inline bool ZCGraphicStreamEngineBase::Dispatch(char* command, int32_t id, size_
             Remark(data);
             return true;
         default:
-            SetLatestData(&data);
+            AddLatestData(m_levels[m_depth - 1], &data);
             result = Data(data);
             return true;
         }

@@ -128,6 +128,7 @@ protected:
 
 private:
     FrameState& PushLevel(const SGSFrame& head);
+    void AddLatestData(FrameState& level, SGSData* data);
     bool Dispatch(char* command, int32_t id, size_t length, int& result, bool& keepGoing);
     int Walk(char* stream, size_t size, bool streamOfThisProcess, int& status);
 
