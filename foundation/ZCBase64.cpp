@@ -1,5 +1,7 @@
 #include "foundation/ZCBase64.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "foundation/ZCStMemObj.h"
@@ -52,6 +54,40 @@ inline uint32_t GroupValue(const char* in)
 {
     return kGroup.at[0][uint8_t(in[0])] | kGroup.at[1][uint8_t(in[1])] | kGroup.at[2][uint8_t(in[2])] |
            kGroup.at[3][uint8_t(in[3])];
+}
+
+// The two characters of every 12-bit half of a group, the first in the low
+// byte: one look-up and one 16-bit store per pair on a little-endian machine.
+struct PairTable {
+    uint16_t chars[4096];
+    constexpr PairTable() : chars()
+    {
+        for (int i = 0; i < 4096; ++i)
+            chars[i] = uint16_t(uint8_t(kAlphabet[i >> 6]) | uint8_t(kAlphabet[i & 63]) << 8);
+    }
+};
+constexpr PairTable kPairs;
+
+// The four characters of the three bytes at in; reads a fourth byte when `wide`.
+inline void EncodeWholeGroup(const uint8_t* in, bool wide, char* out)
+{
+    uint32_t v;
+    if (wide) {
+        uint32_t word;
+        std::memcpy(&word, in, 4);
+        v = __builtin_bswap32(word) >> 8;
+    } else {
+        v = uint32_t(in[0]) << 16 | uint32_t(in[1]) << 8 | in[2];
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+        const uint32_t chars = kPairs.chars[v >> 12] | uint32_t(kPairs.chars[v & 0xFFF]) << 16;
+        std::memcpy(out, &chars, 4);
+    } else {
+        out[0] = kAlphabet[v >> 18];
+        out[1] = kAlphabet[(v >> 12) & 63];
+        out[2] = kAlphabet[(v >> 6) & 63];
+        out[3] = kAlphabet[v & 63];
+    }
 }
 
 inline void PutGroup(uint32_t v, uint8_t* out)
@@ -122,17 +158,17 @@ void ZCBase64::Encode(const void* bytes, size_t n, std::string& text)
     }
     const uint8_t* in = static_cast<const uint8_t*>(bytes);
     char* out = text.data() + start;
-    // A break follows the group at k when k mod 57 = 0: after the first, then every 19th group.
-    unsigned groupsToBreak = 1;
+    // Lines of groups, each ended by a break: the first of one group, then of 19.
+    size_t groupsToBreak = 1;
     size_t k = 0;
-    for (; k + 3 <= n; k += 3) {
-        const uint32_t v = uint32_t(in[k]) << 16 | uint32_t(in[k + 1]) << 8 | in[k + 2];
-        out[0] = kAlphabet[v >> 18];
-        out[1] = kAlphabet[(v >> 12) & 63];
-        out[2] = kAlphabet[(v >> 6) & 63];
-        out[3] = kAlphabet[v & 63];
-        out += 4;
-        if (--groupsToBreak == 0) {
+    const size_t whole = n / 3;
+    for (size_t done = 0; done < whole;) {
+        const size_t take = std::min(groupsToBreak, whole - done);
+        for (size_t g = 0; g < take; ++g, k += 3, out += 4)
+            EncodeWholeGroup(in + k, k + 4 <= n, out);
+        done += take;
+        groupsToBreak -= take;
+        if (groupsToBreak == 0) {
             *out++ = '\n';
             groupsToBreak = 19;
         }
