@@ -346,7 +346,8 @@ const ZCGraphicStreamEngineBase::FrameState* ZCGraphicStreamEngineBase::CurrentL
 // 8 and inside the buffer): its record checked against the length, then
 // handed to its operation. Answers false for a command shorter than its
 // record, which ends the walk.
-inline bool ZCGraphicStreamEngineBase::Dispatch(char* command, int32_t id, size_t length, int& result, bool& keepGoing)
+inline __attribute__((always_inline)) bool ZCGraphicStreamEngineBase::Dispatch(char* command, int32_t id, size_t length,
+                                                                               int& result, bool& keepGoing)
 {
     // The record of the command, copied so that a back end cannot change the stream.
     auto fetch = [command, length](auto& record) {
