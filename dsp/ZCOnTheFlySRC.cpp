@@ -512,6 +512,8 @@ template <int C, bool Wrap> void ZCOnTheFlySRC::FilterByKernel(double* acc) cons
             const Pair s2 = {k[2 * i + 1], k[2 * i + 1]};
             const float* xa = frame(i);
             const float* xb = frame(2 * h - i);
+            // Unrolled, so that the sums stay in registers.
+#pragma GCC unroll 4
             for (int p = 0; p < P; ++p) {
                 const Pair va = {double(xa[2 * p]), double(xa[2 * p + 1])};
                 const Pair vb = {double(xb[2 * p]), double(xb[2 * p + 1])};
