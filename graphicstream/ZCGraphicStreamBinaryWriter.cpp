@@ -132,8 +132,11 @@ TOLVA_GS_INLINE char* NewInlineData(Utils::ZCStMemObj& target, int32_t type, int
 TOLVA_GS_INLINE char* PutInlineData(Utils::ZCStMemObj& target, int32_t type, int32_t purpose, uint32_t count,
                                     const void* values, uint32_t bytes, uint32_t then = 0)
 {
-    const uint64_t offset = OffsetInBlock(target, values);
-    const bool inside = offset < target.GetAllocatedPtrSize();
+    // Only a growing block moves a source that lies in it.
+    const uint32_t total = static_cast<uint32_t>(sizeof(SGSData)) + bytes + PaddingOf(bytes) + then;
+    const bool fits = total - 1 < target.GetAllocatedPtrSize() - target.GetPtrSize();
+    const uint64_t offset = fits ? 0 : OffsetInBlock(target, values);
+    const bool inside = !fits && offset < target.GetAllocatedPtrSize();
     char* payload = NewInlineData(target, type, purpose, count, bytes, then);
     if (payload == nullptr) {
         return nullptr;
@@ -143,14 +146,9 @@ TOLVA_GS_INLINE char* PutInlineData(Utils::ZCStMemObj& target, int32_t type, int
     return payload + bytes + PaddingOf(bytes);
 }
 
-// Texts are short: counted here rather than in a library call.
 TOLVA_GS_INLINE size_t TextLength(const char* text)
 {
-    size_t n = 0;
-    while (text[n] != '\0') {
-        ++n;
-    }
-    return n;
+    return std::strlen(text);
 }
 
 TOLVA_GS_INLINE char* PutText(Utils::ZCStMemObj& target, int32_t purpose, const char* text, uint32_t then = 0)
