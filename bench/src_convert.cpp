@@ -200,13 +200,14 @@ void PrintAllocations()
     const Pair p{44100, 48000};
     tl::ZCOnTheFlySRC dims(p.in, p.out, tl::eSRC_DefaultFilter);
     std::vector<double> sinc(dims.GetSincTableSize()), window(dims.GetWindowSize());
+    std::vector<double> kernel(dims.GetKernelTableSize());
     std::vector<float> ring(dims.GetRingSize());
     const std::vector<float> in = Signal(p.in, 2, p.in);
     std::vector<float> out = OutputBuffer(p, 2);
     tl::ZCOnTheFlySRC src;
     const long before = gAllocations.load();
     src.InitPreallocated(p.in, p.out, tl::eSRC_DefaultFilter, 2, sinc.data(), window.data(), ring.data(),
-                         dims.GetRingSize());
+                         dims.GetRingSize(), kernel.data());
     int pending = 0;
     StreamOurs(src, in, 2, out, pending);
     src.InitFilter();
@@ -217,6 +218,8 @@ void PrintAllocations()
     const long ownedInit = gAllocations.load() - before2;
     std::printf("\nheap allocations: InitPreallocated + 1 s of stereo streaming = %ld; Init (owned tables) = %ld\n",
                 preallocated, ownedInit);
+    std::printf("preallocated tables at %d->%d: sinc %d, window %d, kernel %d doubles; ring %d floats\n", p.in, p.out,
+                dims.GetSincTableSize(), dims.GetWindowSize(), dims.GetKernelTableSize(), dims.GetRingSize());
 }
 
 std::string Name(const char* who, const Pair& p, int channels)

@@ -1,10 +1,12 @@
 #include "dsp/ZCOnTheFlySRC.h"
 
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <new>
 
 TOLVA_BEGIN_NAMESPACE
@@ -76,6 +78,7 @@ ZCOnTheFlySRC::ZCOnTheFlySRC(const ZCOnTheFlySRC& other)
       m_outputRate(other.m_outputRate), m_channels(other.m_channels), m_halfLength(other.m_halfLength),
       m_inputLatency(other.m_inputLatency), m_taps(other.m_taps), m_sincTableSize(other.m_sincTableSize),
       m_cutoff(other.m_cutoff), m_sinc(other.m_sinc), m_window(other.m_window), m_tableStorage(other.m_tableStorage),
+      m_kernelSize(other.m_kernelSize), m_kernel(other.m_kernel), m_kernelStorage(other.m_kernelStorage),
       m_history(other.m_history), m_ringStorage(other.m_ringStorage), m_ringSize(other.m_ringSize),
       m_ringMask(other.m_ringMask), m_tableStep(other.m_tableStep), m_gain(other.m_gain),
       m_increment(other.m_increment), m_readPos(other.m_readPos), m_writeCount(other.m_writeCount),
@@ -101,6 +104,9 @@ ZCOnTheFlySRC& ZCOnTheFlySRC::operator=(const ZCOnTheFlySRC& other)
     m_sinc = other.m_sinc;
     m_window = other.m_window;
     m_tableStorage = other.m_tableStorage;
+    m_kernelSize = other.m_kernelSize;
+    m_kernel = other.m_kernel;
+    m_kernelStorage = other.m_kernelStorage;
     m_history = other.m_history;
     m_ringStorage = other.m_ringStorage;
     m_ringSize = other.m_ringSize;
@@ -131,6 +137,8 @@ void ZCOnTheFlySRC::Repoint(const ZCOnTheFlySRC& other)
     m_sinc = m_tableStorage.data();
     m_window = m_sinc + m_sincTableSize;
     m_history = m_ringStorage.data();
+    if (other.m_kernel)
+        m_kernel = m_kernelStorage.data();
 }
 
 int ZCOnTheFlySRC::SetFilter(int inputRate, int outputRate, int& halfLength, E_SRC_Flags flags, E_SRC_Flags& stored)
@@ -161,6 +169,7 @@ void ZCOnTheFlySRC::ComputeDimensions()
     m_taps = 2 * m_halfLength + 1;
     m_sincTableSize = (m_halfLength + 1) * 1000;
     m_cutoff = CalcCutoffCorrection(m_inputRate, m_outputRate);
+    m_kernelSize = TableStep(m_inputRate, m_outputRate) * m_taps;
     // The filter span plus the initial lead (2*half + 18 frames) and the newest
     // frame must not wrap onto each other.
     m_ringSize = kSlotsPerFrame * std::max(kMinRingFrames, NextPowerOfTwo(2 * m_halfLength + 19));
@@ -210,6 +219,31 @@ void ZCOnTheFlySRC::CalcTable(double* table, int n) const
     }
 }
 
+// Sinc table entries per input sample: 1000, fewer when the output rate is lower.
+int ZCOnTheFlySRC::TableStep(int inputRate, int outputRate)
+{
+    const double ratio = double(outputRate) / double(inputRate);
+    return ratio < 1.0 ? static_cast<int>(1000.0 / (1.0 / ratio) + 0.5) : 1000;
+}
+
+// The window times the sinc at every tap of every phase, as the filter would
+// multiply them, so that one output reads one contiguous row: for phase c the
+// pairs (older tap i, newer tap i) for i below half, then the centre tap.
+void ZCOnTheFlySRC::CalcKernel()
+{
+    const int h = m_halfLength;
+    const int step = TableStep(m_inputRate, m_outputRate);
+    for (int c = 0; c < step; ++c) {
+        double* k = m_kernel + static_cast<size_t>(c) * m_taps;
+        for (int i = 0; i < h; ++i) {
+            const int idx = (h - i) * step;
+            k[2 * i] = m_window[i] * m_sinc[idx + c];
+            k[2 * i + 1] = m_window[i] * m_sinc[idx - c];
+        }
+        k[2 * h] = m_window[h] * m_sinc[c];
+    }
+}
+
 void ZCOnTheFlySRC::CalcWindow(double* window, int n)
 {
     const float* k = KaiserTable();
@@ -222,6 +256,15 @@ void ZCOnTheFlySRC::CalcWindow(double* window, int n)
 
 void ZCOnTheFlySRC::ChooseRoutine()
 {
+    if (m_kernel) {
+        static constexpr OutRoutine kByKernel[kMaxChannels] = {
+            &ZCOnTheFlySRC::OutSampleByKernel<1>, &ZCOnTheFlySRC::OutSampleByKernel<2>,
+            &ZCOnTheFlySRC::OutSampleByKernel<3>, &ZCOnTheFlySRC::OutSampleByKernel<4>,
+            &ZCOnTheFlySRC::OutSampleByKernel<5>, &ZCOnTheFlySRC::OutSampleByKernel<6>,
+            &ZCOnTheFlySRC::OutSampleByKernel<7>, &ZCOnTheFlySRC::OutSampleByKernel<8>};
+        m_outRoutine = kByKernel[m_channels - 1];
+        return;
+    }
     switch (m_channels) {
     case 1:
         m_outRoutine = &ZCOnTheFlySRC::OutSample1;
@@ -253,18 +296,27 @@ int ZCOnTheFlySRC::Init(int inputRate, int outputRate, E_SRC_Flags flags, int ch
         Fail(err);
         return err;
     }
-    try {
-        m_tableStorage.resize(static_cast<size_t>(m_halfLength + 1) * 1001);
-        m_ringStorage.assign(static_cast<size_t>(m_ringSize), 0.0f);
-    } catch (const std::bad_alloc&) {
-        Fail(eMemOutOfMemory);
-        return eMemOutOfMemory;
+    const int err = Detail::NoThrowCode(
+        [&] {
+            m_tableStorage.resize(static_cast<size_t>(m_halfLength + 1) * 1001);
+            m_ringStorage.assign(static_cast<size_t>(m_ringSize), 0.0f);
+            if (m_kernelSize <= kMaxOwnedKernelSize)
+                m_kernelStorage.resize(static_cast<size_t>(m_kernelSize));
+            else
+                m_kernelStorage = std::vector<double>();
+            return eNoErr;
+        },
+        []() noexcept { return eMemOutOfMemory; });
+    if (err != eNoErr) {
+        Fail(err);
+        return err;
     }
-    return Start(m_tableStorage.data(), m_tableStorage.data() + m_sincTableSize, m_ringStorage.data(), true);
+    return Start(m_tableStorage.data(), m_tableStorage.data() + m_sincTableSize, m_ringStorage.data(),
+                 m_kernelStorage.empty() ? nullptr : m_kernelStorage.data(), true);
 }
 
 int ZCOnTheFlySRC::InitPreallocated(int inputRate, int outputRate, E_SRC_Flags flags, int channels, double* sincTable,
-                                    double* windowTable, float* ring, int ringSize)
+                                    double* windowTable, float* ring, int ringSize, double* kernelTable)
 {
     if (!sincTable || !windowTable || !ring) {
         SetError(eMemNullPointer);
@@ -280,19 +332,22 @@ int ZCOnTheFlySRC::InitPreallocated(int inputRate, int outputRate, E_SRC_Flags f
         Fail(eMemBuffTooShort);
         return eMemBuffTooShort;
     }
-    return Start(sincTable, windowTable, ring, false);
+    return Start(sincTable, windowTable, ring, kernelTable, false);
 }
 
 // Fills the tables the converter computes from and makes it ready.
-int ZCOnTheFlySRC::Start(double* sinc, double* window, float* ring, bool owned)
+int ZCOnTheFlySRC::Start(double* sinc, double* window, float* ring, double* kernel, bool owned)
 {
     m_sinc = sinc;
     m_window = window;
     m_history = ring;
+    m_kernel = kernel;
     m_ringMask = m_ringSize - 1;
     m_ownsBuffers = owned;
     CalcWindow(m_window, m_halfLength + 1);
     CalcTable(m_sinc, m_sincTableSize);
+    if (m_kernel)
+        CalcKernel();
     ChooseRoutine();
     SetError(eNoErr);
     InitFilter();
@@ -313,7 +368,7 @@ void ZCOnTheFlySRC::InitFilter()
     if (m_inputRate <= 0 || m_outputRate <= 0)
         return;
     const double ratio = double(m_outputRate) / double(m_inputRate);
-    m_tableStep = ratio < 1.0 ? static_cast<int>(1000.0 / (1.0 / ratio) + 0.5) : 1000;
+    m_tableStep = TableStep(m_inputRate, m_outputRate);
     m_gain = ratio < 1.0 ? m_cutoff * ratio : m_cutoff;
     if (m_history)
         std::fill(m_history, m_history + m_ringSize, 0.0f);
@@ -331,6 +386,8 @@ void ZCOnTheFlySRC::Dispose()
     m_halfLength = m_inputLatency = m_taps = m_sincTableSize = 0;
     m_cutoff = 0.0;
     m_sinc = m_window = nullptr;
+    m_kernel = nullptr;
+    m_kernelSize = 0;
     m_history = nullptr;
     m_ringSize = m_ringMask = 0;
     m_tableStep = 0;
@@ -415,6 +472,72 @@ template <int C, bool Wrap> void ZCOnTheFlySRC::Filter(double* acc) const
     const float* xm = frame(h);
     for (int ch = 0; ch < channels; ++ch)
         acc[ch] = (a[ch] + b[ch] + sc * xm[ch]) * m_gain;
+}
+
+// The same sums from the phase-major kernel: one row read front to back.
+// Mono keeps its two partial sums as the two lanes of one vector.
+template <int C, bool Wrap> void ZCOnTheFlySRC::FilterByKernel(double* acc) const
+{
+    const int h = m_halfLength;
+    const int c = static_cast<int>(m_tableStep * m_fraction);
+    const double* k = m_kernel + static_cast<size_t>(c) * m_taps;
+    const float* ring = m_history;
+    const int base = m_readPos;
+    const int mask = m_ringMask;
+    auto frame = [&](int j) -> const float* {
+        if constexpr (Wrap)
+            return ring + ((base + kSlotsPerFrame * j) & mask);
+        else
+            return ring + base + kSlotsPerFrame * j;
+    };
+    using Pair = double __attribute__((vector_size(16)));
+    static_assert(kSlotsPerFrame % 2 == 0 && C <= kSlotsPerFrame);
+    if constexpr (C == 1) {
+        Pair ab = {0.0, 0.0};
+        for (int i = 0; i < h; ++i) {
+            Pair s;
+            std::memcpy(&s, k + 2 * i, sizeof(s));
+            const Pair x = {double(frame(i)[0]), double(frame(2 * h - i)[0])};
+            ab += s * x;
+        }
+        acc[0] = (ab[0] + ab[1] + k[2 * h] * frame(h)[0]) * m_gain;
+    } else {
+        // Channels in pairs, lane by lane the same sums; an odd last pair
+        // reads the frame's unused slot, whose lane is dropped.
+        constexpr int P = (C + 1) / 2;
+        Pair a[P] = {};
+        Pair b[P] = {};
+        for (int i = 0; i < h; ++i) {
+            const Pair s1 = {k[2 * i], k[2 * i]};
+            const Pair s2 = {k[2 * i + 1], k[2 * i + 1]};
+            const float* xa = frame(i);
+            const float* xb = frame(2 * h - i);
+            // Unrolled, so that the sums stay in registers.
+#pragma GCC unroll 4
+            for (int p = 0; p < P; ++p) {
+                const Pair va = {double(xa[2 * p]), double(xa[2 * p + 1])};
+                const Pair vb = {double(xb[2 * p]), double(xb[2 * p + 1])};
+                a[p] += s1 * va;
+                b[p] += s2 * vb;
+            }
+        }
+        const double sc = k[2 * h];
+        const float* xm = frame(h);
+        for (int ch = 0; ch < C; ++ch)
+            acc[ch] = (a[ch / 2][ch % 2] + b[ch / 2][ch % 2] + sc * xm[ch]) * m_gain;
+    }
+}
+
+template <int C> void ZCOnTheFlySRC::OutSampleByKernel(int& pending, float* out)
+{
+    double acc[C];
+    if (m_readPos + kSlotsPerFrame * 2 * m_halfLength < m_ringSize)
+        FilterByKernel<C, false>(acc);
+    else
+        FilterByKernel<C, true>(acc);
+    for (int ch = 0; ch < C; ++ch)
+        out[ch] = static_cast<float>(acc[ch]);
+    Advance(pending);
 }
 
 template <int C> void ZCOnTheFlySRC::OutSampleFixed(int& pending, float* out)

@@ -1,9 +1,12 @@
 #include "foundation/ZCBase64.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
 
 TOLVA_BEGIN_NAMESPACE
 
@@ -28,6 +31,71 @@ struct DecodeTable {
     }
 };
 constexpr DecodeTable kDecode;
+
+// A whole group of four alphabet characters (no "=") decodes by four look-ups
+// ORed together: entry k holds the character's 6 bits at their place in the
+// 24-bit group, and every other byte carries kNotInGroup, which survives the OR.
+constexpr uint32_t kNotInGroup = 0x80000000u;
+struct GroupTables {
+    uint32_t at[4][256];
+    constexpr GroupTables() : at()
+    {
+        for (int k = 0; k < 4; ++k) {
+            for (int c = 0; c < 256; ++c)
+                at[k][c] = kNotInGroup;
+            for (int i = 0; i < 64; ++i)
+                at[k][uint8_t(kAlphabet[i])] = uint32_t(i) << (18 - 6 * k);
+        }
+    }
+};
+constexpr GroupTables kGroup;
+
+inline uint32_t GroupValue(const char* in)
+{
+    return kGroup.at[0][uint8_t(in[0])] | kGroup.at[1][uint8_t(in[1])] | kGroup.at[2][uint8_t(in[2])] |
+           kGroup.at[3][uint8_t(in[3])];
+}
+
+// The two characters of every 12-bit half of a group, the first in the low
+// byte: one look-up and one 16-bit store per pair on a little-endian machine.
+struct PairTable {
+    uint16_t chars[4096];
+    constexpr PairTable() : chars()
+    {
+        for (int i = 0; i < 4096; ++i)
+            chars[i] = uint16_t(uint8_t(kAlphabet[i >> 6]) | uint8_t(kAlphabet[i & 63]) << 8);
+    }
+};
+constexpr PairTable kPairs;
+
+// The four characters of the three bytes at in; reads a fourth byte when `wide`.
+inline void EncodeWholeGroup(const uint8_t* in, bool wide, char* out)
+{
+    uint32_t v;
+    if (wide) {
+        uint32_t word;
+        std::memcpy(&word, in, 4);
+        v = __builtin_bswap32(word) >> 8;
+    } else {
+        v = uint32_t(in[0]) << 16 | uint32_t(in[1]) << 8 | in[2];
+    }
+    if constexpr (std::endian::native == std::endian::little) {
+        const uint32_t chars = kPairs.chars[v >> 12] | uint32_t(kPairs.chars[v & 0xFFF]) << 16;
+        std::memcpy(out, &chars, 4);
+    } else {
+        out[0] = kAlphabet[v >> 18];
+        out[1] = kAlphabet[(v >> 12) & 63];
+        out[2] = kAlphabet[(v >> 6) & 63];
+        out[3] = kAlphabet[v & 63];
+    }
+}
+
+inline void PutGroup(uint32_t v, uint8_t* out)
+{
+    out[0] = uint8_t(v >> 16);
+    out[1] = uint8_t(v >> 8);
+    out[2] = uint8_t(v);
+}
 
 } // namespace
 
@@ -80,21 +148,27 @@ void ZCBase64::Encode(const void* bytes, size_t n, std::string& text)
 {
     if (bytes == nullptr || n == 0)
         return;
-    const uint8_t* in = static_cast<const uint8_t*>(bytes);
+    // Without the memory for the text, the text stays as it was.
     const size_t start = text.size();
-    text.resize(start + size_for_encoding(n) + (n + 56) / 57);
+    if (Detail::NoThrowCode([&] {
+            text.resize(start + size_for_encoding(n) + (n + 56) / 57);
+            return eNoErr;
+        }) != eNoErr) {
+        return;
+    }
+    const uint8_t* in = static_cast<const uint8_t*>(bytes);
     char* out = text.data() + start;
-    // A break follows the group at k when k mod 57 = 0: after the first, then every 19th group.
-    unsigned groupsToBreak = 1;
+    // Lines of groups, each ended by a break: the first of one group, then of 19.
+    size_t groupsToBreak = 1;
     size_t k = 0;
-    for (; k + 3 <= n; k += 3) {
-        const uint32_t v = uint32_t(in[k]) << 16 | uint32_t(in[k + 1]) << 8 | in[k + 2];
-        out[0] = kAlphabet[v >> 18];
-        out[1] = kAlphabet[(v >> 12) & 63];
-        out[2] = kAlphabet[(v >> 6) & 63];
-        out[3] = kAlphabet[v & 63];
-        out += 4;
-        if (--groupsToBreak == 0) {
+    const size_t whole = n / 3;
+    for (size_t done = 0; done < whole;) {
+        const size_t take = std::min(groupsToBreak, whole - done);
+        for (size_t g = 0; g < take; ++g, k += 3, out += 4)
+            EncodeWholeGroup(in + k, k + 4 <= n, out);
+        done += take;
+        groupsToBreak -= take;
+        if (groupsToBreak == 0) {
             *out++ = '\n';
             groupsToBreak = 19;
         }
@@ -117,12 +191,42 @@ void ZCBase64::Decode(const char* text, size_t n, std::vector<uint8_t>& bytes)
 {
     if (text == nullptr || n == 0)
         return;
+    // Without the memory for the bytes, the vector stays as it was.
     const size_t start = bytes.size();
-    bytes.resize(start + (n + 3) / 4 * 3);
+    if (Detail::NoThrowCode([&] {
+            bytes.resize(start + (n + 3) / 4 * 3);
+            return eNoErr;
+        }) != eNoErr) {
+        return;
+    }
     uint8_t* out = bytes.data() + start;
     char group[4];
     size_t kept = 0;
     for (size_t i = 0; i < n; ++i) {
+        // Between groups, whole groups of alphabet characters go four at a
+        // time; a line break, "=" or a foreign byte takes the step below.
+        if (kept == 0) {
+            while (i + 8 <= n) {
+                const uint32_t a = GroupValue(text + i), b = GroupValue(text + i + 4);
+                if ((a | b) & kNotInGroup)
+                    break;
+                PutGroup(a, out);
+                PutGroup(b, out + 3);
+                out += 6;
+                i += 8;
+            }
+            if (i + 4 <= n) {
+                const uint32_t a = GroupValue(text + i);
+                if (!(a & kNotInGroup)) {
+                    PutGroup(a, out);
+                    out += 3;
+                    i += 3;
+                    continue;
+                }
+            }
+            if (i >= n)
+                break;
+        }
         const char c = text[i];
         if (kDecode.value[uint8_t(c)] == kForeign)
             continue;

@@ -203,6 +203,30 @@ int ZCStMemObj::GrowExactly(uint32_t capacity)
     return err;
 }
 
+// Capacity for needed bytes: doubled when asked, else (or when doubling fails) exact.
+int ZCStMemObj::GrowForAppend(uint32_t needed, bool doubling)
+{
+    if (needed <= m_capacity)
+        return eNoErr;
+    if (doubling) {
+        uint64_t wanted = std::max(2 * uint64_t(m_capacity), 2 * uint64_t(needed));
+        wanted = std::min<uint64_t>(wanted, std::numeric_limits<uint32_t>::max());
+        if (GrowExactly(uint32_t(wanted)) == eNoErr)
+            return eNoErr;
+    }
+    return GrowExactly(needed);
+}
+
+char* ZCStMemObj::AppendRoomSlow(uint32_t n)
+{
+    uint32_t needed = 0;
+    if (n == 0 || !AddSizes(m_size, n, needed) || GrowForAppend(needed, true) != eNoErr)
+        return nullptr;
+    char* room = m_ptr + m_size;
+    m_size = needed;
+    return room;
+}
+
 int ZCStMemObj::AppendBytes(const void* bytes, uint32_t n, bool doubling)
 {
     if (n == 0)
@@ -216,19 +240,8 @@ int ZCStMemObj::AppendBytes(const void* bytes, uint32_t n, bool doubling)
     const char* src = static_cast<const char*>(bytes);
     const bool inside = m_ptr != nullptr && src >= m_ptr && src < m_ptr + m_capacity;
     const uint32_t offset = inside ? uint32_t(src - m_ptr) : 0;
-    if (needed > m_capacity) {
-        int err = eMemOutOfMemory;
-        if (doubling) {
-            uint64_t wanted = std::max(2 * uint64_t(m_capacity), 2 * uint64_t(needed));
-            wanted = std::min<uint64_t>(wanted, std::numeric_limits<uint32_t>::max());
-            err = GrowExactly(uint32_t(wanted));
-        }
-        if (err != eNoErr) {
-            err = GrowExactly(needed);
-            if (err != eNoErr)
-                return err;
-        }
-    }
+    if (const int err = GrowForAppend(needed, doubling))
+        return err;
     if (inside)
         src = m_ptr + offset;
     std::memmove(m_ptr + m_size, src, n);

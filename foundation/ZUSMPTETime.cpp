@@ -43,18 +43,24 @@ void AppendNumber(ZCFixedStringBase& text, int value, int width)
 }
 
 // A decimal field without locale: optional sign, digits, optional fraction; anything else ends it.
-double ReadField(const std::string& field)
+// Read in place from [field, end), so that a time code never needs memory.
+double ReadField(const char* field, const char* end)
 {
-    size_t i = 0;
-    while (i < field.size() && (field[i] == ' ' || field[i] == '\t'))
+    const char* i = field;
+    while (i < end && (*i == ' ' || *i == '\t'))
         ++i;
     double sign = 1;
-    if (i < field.size() && (field[i] == '-' || field[i] == '+'))
-        sign = field[i++] == '-' ? -1 : 1;
+    if (i < end && (*i == '-' || *i == '+'))
+        sign = *i++ == '-' ? -1 : 1;
     double value = 0;
-    while (i < field.size() && field[i] >= '0' && field[i] <= '9')
-        value = value * 10 + (field[i++] - '0');
+    while (i < end && *i >= '0' && *i <= '9')
+        value = value * 10 + (*i++ - '0');
     return sign * value;
+}
+
+bool IsFieldEnd(char c)
+{
+    return c == ':' || c == ';' || c == '.';
 }
 
 } // namespace
@@ -140,12 +146,14 @@ int ZUSMPTEStringToFrames(const char* text, bool withSubFrames, int rate)
 
     // Fields from the left, split at ":", ";" and "."; a text of two fields is hours and minutes.
     double fields[5] = {0, 0, 0, 0, 0};
-    const std::string copy = text != nullptr ? text : "";
-    size_t start = 0;
-    for (int f = 0; f < 5 && start <= copy.size(); ++f) {
-        const size_t end = copy.find_first_of(":;.", start);
-        fields[f] = ReadField(copy.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos)
+    const char* start = text != nullptr ? text : "";
+    const char* const last = start + std::strlen(start);
+    for (int f = 0; f < 5; ++f) {
+        const char* end = start;
+        while (end < last && !IsFieldEnd(*end))
+            ++end;
+        fields[f] = ReadField(start, end);
+        if (end == last)
             break;
         start = end + 1;
     }

@@ -328,9 +328,10 @@ void FormatShortName(std::size_t maxLength, std::string& name)
         return;
 
     // The middle cut takes the whole length, also for names of 256 or more.
+    // Every step shortens in place: the name never needs new memory.
     const std::size_t h = m / 2;
     const std::size_t tail = (m % 2 == 0) ? h : h + 1;
-    name = name.substr(0, h) + name.substr(name.size() - tail);
+    name.erase(h, name.size() - tail - h);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "graphicstream/GraphicStreamCommandNames.h"
 
+#include "foundation/ZUNoThrow.h"
+
 #include <cstring>
 #include <map>
 #include <new>
@@ -148,16 +150,13 @@ SGSDrawVertices::EGSDrawLineFlags GraphicStreamTextToDrawLineFlags(const char* t
     if (text == nullptr) {
         return static_cast<SGSDrawVertices::EGSDrawLineFlags>(-1);
     }
-    try {
+    // -1 also when the table or the key text could not be made.
+    const auto none = static_cast<SGSDrawVertices::EGSDrawLineFlags>(-1);
+    return Detail::NoThrow(none, [&] {
         const auto& table = LineFlagsByName();
         const auto found = table.find(text);
-        if (found != table.end()) {
-            return found->second;
-        }
-    } catch (const std::bad_alloc&) {
-        // The key text could not be made.
-    }
-    return static_cast<SGSDrawVertices::EGSDrawLineFlags>(-1);
+        return found != table.end() ? found->second : none;
+    });
 }
 
 int CloseCommandFromOpenCommand(int id)

@@ -1,5 +1,6 @@
 #include "graphicstream/GraphicStreamConversions.h"
 
+#include "foundation/ZUNoThrow.h"
 #include "xml/ArrayToString.h"
 
 #include <cstring>
@@ -70,11 +71,11 @@ const char* SGSDataToText(const SGSData& data, const void* payload, uint32_t cou
     if (payload == nullptr || count == 0) {
         return out.c_str();
     }
-    try {
+    // out keeps what was appended before memory ran out.
+    Detail::NoThrowCode([&] {
         AppendText(data.type, payload, count, separator, out);
-    } catch (const std::bad_alloc&) {
-        // out keeps what was appended before memory ran out.
-    }
+        return eNoErr;
+    });
     return out.c_str();
 }
 

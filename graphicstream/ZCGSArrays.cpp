@@ -1,6 +1,7 @@
 #include "graphicstream/ZCGSArrays.h"
 
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,9 +27,10 @@ ZCGSArrays& ZCGSArrays::operator=(const ZCGSArrays& other)
         return *this;
     }
     Storage copy;
-    try {
-        copy = other.m_storage;
-    } catch (const std::bad_alloc&) {
+    if (!Detail::NoThrow(false, [&] {
+            copy = other.m_storage;
+            return true;
+        })) {
         return *this; // stays as it was
     }
     BeforeChange(false);
@@ -108,14 +110,15 @@ template <typename T> ZCGSArrays& ZCGSArrays::AddItems(Array<T>& array, const T*
         return *this;
     }
     Array<T>& target = array; // a member of m_storage, which stays the same object
-    try {
+    // Without the memory nothing is added.
+    Detail::NoThrowCode([&] {
         // Throws before it changes anything.
         BeforeChange(true);
         if (borrow) {
             target.owned.clear();
             target.borrowed = items;
             target.borrowedCount = count;
-            return *this;
+            return eNoErr;
         }
         if (target.borrowed != nullptr) {
             target.owned.assign(target.borrowed, target.borrowed + target.borrowedCount);
@@ -123,9 +126,8 @@ template <typename T> ZCGSArrays& ZCGSArrays::AddItems(Array<T>& array, const T*
             target.borrowedCount = 0;
         }
         target.owned.insert(target.owned.end(), items, items + count);
-    } catch (const std::bad_alloc&) {
-        // Nothing added.
-    }
+        return eNoErr;
+    });
     return *this;
 }
 
@@ -199,12 +201,12 @@ ZCGSArrays& ZCGSArrays::AddColor_3ub(const ZCRGBColor& color, unsigned n)
     if (n == 0 || !SetColorSize(3)) {
         return *this;
     }
-    try {
+    Detail::NoThrowCode([&] {
         const std::vector<ZCRGBColor> copies(n, color);
-        return AddItems(m_storage.colors3, copies.data(), n, false);
-    } catch (const std::bad_alloc&) {
-        return *this;
-    }
+        AddItems(m_storage.colors3, copies.data(), n, false);
+        return eNoErr;
+    });
+    return *this;
 }
 ZCGSArrays& ZCGSArrays::AddColor_3ub(unsigned char r, unsigned char g, unsigned char b, unsigned n)
 {
@@ -215,12 +217,12 @@ ZCGSArrays& ZCGSArrays::AddColor_4ub(const ZCRGBAColor& color, unsigned n)
     if (n == 0 || !SetColorSize(4)) {
         return *this;
     }
-    try {
+    Detail::NoThrowCode([&] {
         const std::vector<ZCRGBAColor> copies(n, color);
-        return AddItems(m_storage.colors4, copies.data(), n, false);
-    } catch (const std::bad_alloc&) {
-        return *this;
-    }
+        AddItems(m_storage.colors4, copies.data(), n, false);
+        return eNoErr;
+    });
+    return *this;
 }
 ZCGSArrays& ZCGSArrays::AddColor_4ub(unsigned char r, unsigned char g, unsigned char b, unsigned char a, unsigned n)
 {
@@ -397,11 +399,10 @@ int ZCGSArrays::GetDrawInstructionsArrays(ZCGraphicStreamBinaryWriter& writer, i
         m_ownedDataInStream = false;
         // Room to pin the arrays later, so that clearing them cannot fail;
         // without it the shape goes inline.
-        try {
-            m_pinned.reserve(1);
-        } catch (const std::bad_alloc&) {
-            inlineOnly = true;
-        }
+        inlineOnly = Detail::NoThrowCode([&] {
+                         m_pinned.reserve(1);
+                         return eNoErr;
+                     }) != eNoErr;
     }
     int result = eNoErr;
     unsigned position = m_rangeStart < m_rangeEnd ? m_rangeStart : 0;
@@ -482,10 +483,11 @@ int ZCGSArrays::GetDrawInstructionsOval(ZCGraphicStreamBinaryWriter& writer, con
     // Single precision throughout, the angle accumulated step by step.
     float angle = startAngle * 6.2831855f / 360.0f - 1.5707964f;
     const float step = sweepAngle * 6.2831855f / 360.0f / static_cast<float>(slices);
-    try {
-        m_storage.floats2D.owned.reserve(static_cast<size_t>(slices) + 2);
-    } catch (const std::bad_alloc&) {
-        return eMemNewFailed;
+    if (const int err = Detail::NoThrowCode([&] {
+            m_storage.floats2D.owned.reserve(static_cast<size_t>(slices) + 2);
+            return eNoErr;
+        })) {
+        return err;
     }
     for (unsigned i = 0; i <= slices; ++i) {
         AddPoint_2Df(std::cos(angle) * rx, std::sin(angle) * ry);

@@ -2,9 +2,11 @@
 
 #include "graphicstream/GraphicStreamConversions.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <new>
 
 TOLVA_BEGIN_NAMESPACE
 namespace tlGS {
@@ -13,7 +15,6 @@ namespace {
 enum How { eByThreshold, eInline, eByPointer };
 
 constexpr char kPadding[4] = {0x5F, 0x5F, 0x5F, 0x5F};
-constexpr size_t kSmallRecord = 256;
 constexpr uint32_t kNoAntialias = 1u << SGSDrawVertices::eNoAntialias;
 constexpr uint32_t kXORMode = 1u << SGSDrawVertices::eDrawInXORMode;
 
@@ -36,6 +37,198 @@ short TruncToShort(double value)
 int32_t WrappingDifference(int32_t a, int32_t b)
 {
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+
+// The helpers below are folded into each writer call: one flat function per
+// call, no inner calls.
+#define TOLVA_GS_INLINE inline __attribute__((always_inline))
+
+// Records are filled in place at the end of the block: no temporary that is
+// stored narrow and read back wide. A block that cannot grow gets nothing.
+template <class Record> TOLVA_GS_INLINE Record* NewRecord(Utils::ZCStMemObj& target)
+{
+    char* room = target.AppendRoom(sizeof(Record));
+    return room ? ::new (room) Record : nullptr;
+}
+
+// A record the caller filled; copied first, since it may lie in the block itself.
+template <class Record> TOLVA_GS_INLINE void PutRecord(Utils::ZCStMemObj& target, const Record& record)
+{
+    const Record copy = record;
+    if (char* room = target.AppendRoom(sizeof(Record))) {
+        std::memcpy(room, &copy, sizeof(Record));
+    }
+}
+
+TOLVA_GS_INLINE void PutHeader(Utils::ZCStMemObj& target, int32_t id)
+{
+    if (SGSCommandHeader* header = NewRecord<SGSCommandHeader>(target)) {
+        header->id = id;
+    }
+}
+
+// Where the bytes at src lie in the block, as an offset; the block's capacity
+// when they lie outside it. Growing moves the block, so such a source is
+// found again by its offset.
+TOLVA_GS_INLINE uint64_t OffsetInBlock(const Utils::ZCStMemObj& target, const void* src)
+{
+    const uintptr_t base = reinterpret_cast<uintptr_t>(target.GetPtr());
+    const uintptr_t at = reinterpret_cast<uintptr_t>(src);
+    const uint64_t capacity = target.GetAllocatedPtrSize();
+    return base != 0 && at >= base && at - base < capacity ? at - base : capacity;
+}
+
+// Up to 16 bytes with two overlapping loads and stores, loads first, so the
+// ranges may overlap; longer runs go to memmove.
+TOLVA_GS_INLINE void CopyBytes(char* to, const char* from, uint32_t n)
+{
+    if (n >= 8 && n <= 16) {
+        uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + n - 8, 8);
+        std::memcpy(to, &head, 8);
+        std::memcpy(to + n - 8, &tail, 8);
+    } else if (n >= 4 && n < 8) {
+        uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + n - 4, 4);
+        std::memcpy(to, &head, 4);
+        std::memcpy(to + n - 4, &tail, 4);
+    } else if (n > 16) {
+        std::memmove(to, from, n);
+    } else {
+        for (uint32_t i = 0; i < n; ++i) {
+            to[i] = from[i];
+        }
+    }
+}
+
+// The head of an inline record of count elements and bytes payload bytes
+// (bytes plus head and padding at most what a record can say), with its
+// padding, and room for `then` more bytes behind it: the command the data
+// belongs to. Answers the payload's place, or null when the block cannot grow.
+TOLVA_GS_INLINE char* NewInlineData(Utils::ZCStMemObj& target, int32_t type, int32_t purpose, uint32_t count,
+                                    uint32_t bytes, uint32_t then = 0)
+{
+    const uint32_t pad = PaddingOf(bytes);
+    char* room = target.AppendRoom(static_cast<uint32_t>(sizeof(SGSData)) + bytes + pad + then);
+    if (room == nullptr) {
+        return nullptr;
+    }
+    SGSData* head = ::new (room) SGSData;
+    head->header.length = static_cast<int32_t>(sizeof(SGSData) + bytes + pad);
+    head->type = type;
+    head->purpose = purpose;
+    head->num_elements = count;
+    char* payload = room + sizeof(SGSData);
+    if (pad != 0) {
+        // The last word, of which the payload overwrites all but the padding.
+        std::memcpy(payload + bytes + pad - 4, kPadding, 4);
+    }
+    return payload;
+}
+
+// Answers where the `then` bytes behind the record start, or null.
+TOLVA_GS_INLINE char* PutInlineData(Utils::ZCStMemObj& target, int32_t type, int32_t purpose, uint32_t count,
+                                    const void* values, uint32_t bytes, uint32_t then = 0)
+{
+    // Only a growing block moves a source that lies in it.
+    const uint32_t total = static_cast<uint32_t>(sizeof(SGSData)) + bytes + PaddingOf(bytes) + then;
+    const bool fits = total - 1 < target.GetAllocatedPtrSize() - target.GetPtrSize();
+    const uint64_t offset = fits ? 0 : OffsetInBlock(target, values);
+    const bool inside = !fits && offset < target.GetAllocatedPtrSize();
+    char* payload = NewInlineData(target, type, purpose, count, bytes, then);
+    if (payload == nullptr) {
+        return nullptr;
+    }
+    const char* src = inside ? target.GetPtr() + offset : static_cast<const char*>(values);
+    CopyBytes(payload, src, bytes);
+    return payload + bytes + PaddingOf(bytes);
+}
+
+TOLVA_GS_INLINE size_t TextLength(const char* text)
+{
+    return std::strlen(text);
+}
+
+TOLVA_GS_INLINE char* PutText(Utils::ZCStMemObj& target, int32_t purpose, const char* text, uint32_t then = 0)
+{
+    text = text ? text : "";
+    const size_t length = TextLength(text);
+    if (sizeof(SGSData) + length + PaddingOf(length) > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
+        return nullptr; // no record can say its length
+    }
+    return PutInlineData(target, kTypeChar, purpose, static_cast<uint32_t>(length), text, static_cast<uint32_t>(length),
+                         then);
+}
+
+TOLVA_GS_INLINE void FillDrawText(char* room, int64_t owner, int32_t hAlign, int32_t vAlign)
+{
+    SGSDrawText* command = ::new (room) SGSDrawText;
+    command->owner = owner;
+    command->hAlign = hAlign;
+    command->vAlign = vAlign;
+}
+
+TOLVA_GS_INLINE void FillVertices(char* room, int32_t method, uint32_t flags, const ZCRGBAColor& color, float width,
+                                  unsigned short pattern)
+{
+    SGSDrawVertices* command = ::new (room) SGSDrawVertices;
+    command->method = method;
+    command->stroke_width = width;
+    command->stroke_pattern = pattern;
+    command->flags = flags;
+    command->draw_color = ZCRGBAColorToSGSRGBAColor(color);
+}
+
+// Shape points go straight from registers into the record.
+template <typename T, size_t N>
+TOLVA_GS_INLINE void PutShape(Utils::ZCStMemObj& target, int32_t method, uint32_t flags, const ZCRGBAColor& color,
+                              float width, unsigned short pattern, const std::array<T, N>& points)
+{
+    constexpr int32_t type = sizeof(T) == 2 ? kTypeInt16 : kTypeFloat;
+    constexpr uint32_t bytes = sizeof(T) * N;
+    if (char* payload = NewInlineData(target, type, kPurposePoint2D, N, bytes, sizeof(SGSDrawVertices))) {
+        std::memcpy(payload, points.data(), bytes);
+        FillVertices(payload + bytes + PaddingOf(bytes), method, flags, color, width, pattern);
+    }
+}
+
+template <typename T> std::array<T, 8> CornersOf(const ZURect<T>& r)
+{
+    return {r.left, r.top, r.right, r.top, r.right, r.bottom, r.left, r.bottom};
+}
+
+template <typename T> std::array<T, 10> OutlineOf(const ZURect<T>& r)
+{
+    return {r.left, r.top, r.right, r.top, r.right, r.bottom, r.left, r.bottom, r.left, r.top};
+}
+
+TOLVA_GS_INLINE void PutDrawText(Utils::ZCStMemObj& target, int64_t owner, int32_t hAlign, int32_t vAlign)
+{
+    if (char* room = target.AppendRoom(sizeof(SGSDrawText))) {
+        FillDrawText(room, owner, hAlign, vAlign);
+    }
+}
+
+TOLVA_GS_INLINE void PutImage(Utils::ZCStMemObj& target, int32_t id, const SGSRect& drawRect, const SGSRect& clipRect,
+                              uint32_t flags)
+{
+    if (SGSDrawPNG* png = NewRecord<SGSDrawPNG>(target)) {
+        png->ResID = id;
+        png->draw_rect = drawRect;
+        png->clip_rect = clipRect;
+        png->flags = flags;
+    }
+}
+
+TOLVA_GS_INLINE void PutFrame(Utils::ZCStMemObj& target, const ZURect<int>& rect, int owner)
+{
+    if (SGSFrame* frame = NewRecord<SGSFrame>(target)) {
+        frame->owner = owner;
+        frame->rect = SGSRect{rect.left, rect.top, WrappingDifference(rect.right, rect.left),
+                              WrappingDifference(rect.bottom, rect.top)};
+    }
 }
 
 } // namespace
@@ -74,65 +267,77 @@ ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::Append(const void* byt
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::OpenStream(const SGSStream& stream)
 {
-    SGSStream copy = stream;
-    copy.name[sizeof(copy.name) - 1] = '\0';
-    return Append(&copy, sizeof(copy));
+    if (char* room = m_target->AppendRoom(sizeof(SGSStream))) {
+        std::memcpy(room, &stream, sizeof(SGSStream));
+        room[sizeof(SGSStream) - 1] = '\0';
+    }
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::OpenFrame(const SGSFrame& frame)
 {
-    return Append(&frame, sizeof(frame));
+    PutRecord(*m_target, frame);
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::RotateFrame(const SGSFrameRotate& rotate)
 {
-    return Append(&rotate, sizeof(rotate));
+    PutRecord(*m_target, rotate);
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawPNG(const SGSDrawPNG& png)
 {
-    return Append(&png, sizeof(png));
+    PutRecord(*m_target, png);
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawTheText(const SGSDrawText& text)
 {
-    return Append(&text, sizeof(text));
+    PutRecord(*m_target, text);
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawVertices(const SGSDrawVertices& vertices)
 {
-    return Append(&vertices, sizeof(vertices));
+    PutRecord(*m_target, vertices);
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::ClipVertices(const SGSDrawVertices& vertices)
 {
-    return Append(&vertices, sizeof(vertices));
+    PutRecord(*m_target, vertices);
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawOval(const SGSDrawOval& oval)
 {
-    return Append(&oval, sizeof(oval));
+    PutRecord(*m_target, oval);
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::Font(const SGSFont& font)
 {
-    return Append(&font, sizeof(font));
+    PutRecord(*m_target, font);
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawOldStylePlugin(const SGSOldStyleDraw& draw)
 {
-    return Append(&draw, sizeof(draw));
+    PutRecord(*m_target, draw);
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::CommandHeader(int id)
 {
-    const SGSCommandHeader header{id, static_cast<int32_t>(sizeof(SGSCommandHeader))};
-    return Append(&header, sizeof(header));
+    PutHeader(*m_target, id);
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::CloseFrame(int id)
 {
-    return CommandHeader(id);
+    PutHeader(*m_target, id);
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::Typed(int type, const void* values, unsigned count,
@@ -156,8 +361,8 @@ ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::Typed(int type, const 
     if (inlineLength > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) {
         return *this; // no record can say its length
     }
-    head.header.length = static_cast<int32_t>(inlineLength);
-    return DataHere(head, values);
+    PutInlineData(*m_target, type, purpose, count, values, static_cast<uint32_t>(bytes));
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DataHere(SGSData& head, const void* payload)
@@ -166,29 +371,30 @@ ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DataHere(SGSData& head
     if (bytes > std::numeric_limits<uint32_t>::max() - sizeof(SGSData) || (payload == nullptr && bytes != 0)) {
         return *this;
     }
+    const SGSData copy = head;
+    const uint64_t offset = OffsetInBlock(*m_target, payload);
+    const bool inside = offset < m_target->GetAllocatedPtrSize();
     const uint32_t pad = PaddingOf(bytes);
-    if (sizeof(SGSData) + bytes + pad <= kSmallRecord) {
-        // Small records (texts, shapes) go out in one append.
-        char record[kSmallRecord];
-        std::memcpy(record, &head, sizeof(head));
-        if (bytes != 0) {
-            std::memcpy(record + sizeof(head), payload, static_cast<size_t>(bytes));
+    if (sizeof(SGSData) + bytes + pad > std::numeric_limits<uint32_t>::max()) {
+        return *this;
+    }
+    if (char* room = m_target->AppendRoom(static_cast<uint32_t>(sizeof(SGSData) + bytes + pad))) {
+        const char* src = inside ? m_target->GetPtr() + offset : static_cast<const char*>(payload);
+        std::memcpy(room, &copy, sizeof(SGSData));
+        CopyBytes(room + sizeof(SGSData), src, static_cast<uint32_t>(bytes));
+        for (uint32_t i = 0; i < pad; ++i) {
+            room[sizeof(SGSData) + bytes + i] = kPadding[i];
         }
-        std::memcpy(record + sizeof(head) + bytes, kPadding, pad);
-        return Append(record, static_cast<uint32_t>(sizeof(SGSData) + bytes + pad));
     }
-    Append(&head, sizeof(head));
-    if (bytes != 0) {
-        Append(payload, static_cast<uint32_t>(bytes));
-    }
-    return pad ? Append(kPadding, pad) : *this;
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DataPtr(SGSData& head)
 {
     head.header.id = kDataPtr;
     head.header.length = static_cast<int32_t>(sizeof(SGSData));
-    return Append(&head, sizeof(head));
+    PutRecord(*m_target, head);
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::Data(const signed char* v, unsigned n, int purpose)
@@ -268,7 +474,8 @@ ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DataStr(const char* te
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DataHereStr(const char* text)
 {
-    return SpecialText(kPurposeText, text);
+    PutText(*m_target, kPurposeText, text);
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DataPtrStr(const char* text)
@@ -279,79 +486,81 @@ ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DataPtrStr(const char*
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::SpecialText(int purpose, const char* text)
 {
-    text = text ? text : "";
-    return Typed(kTypeChar, text, static_cast<unsigned>(std::strlen(text)), purpose, eInline);
+    PutText(*m_target, purpose, text);
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::MetaData(const char* text)
 {
-    return m_metaDataOn ? SpecialText(kPurposeMetaData, text) : *this;
+    if (m_metaDataOn) {
+        PutText(*m_target, kPurposeMetaData, text);
+    }
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::Remark(const char* text)
 {
-    return m_remarksOn ? SpecialText(kPurposeRemark, text) : *this;
+    if (m_remarksOn) {
+        PutText(*m_target, kPurposeRemark, text);
+    }
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::Shape(int method, uint32_t flags, const ZCRGBAColor& color,
                                                                 float width, unsigned short pattern, int type,
                                                                 const void* values, unsigned count)
 {
-    Typed(type, values, count, kPurposePoint2D, eInline);
-    SGSDrawVertices command;
-    command.method = method;
-    command.stroke_width = width;
-    command.stroke_pattern = pattern;
-    command.flags = flags;
-    command.draw_color = ZCRGBAColorToSGSRGBAColor(color);
-    return DrawVertices(command);
+    PutInlineData(*m_target, type, kPurposePoint2D, count, values, count * DataTypeElementSize(type));
+    if (char* room = m_target->AppendRoom(sizeof(SGSDrawVertices))) {
+        FillVertices(room, method, flags, color, width, pattern);
+    }
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawSolidRect(const ZCRGBAColor& color,
                                                                         const ZURect<short>& r)
 {
-    const short points[8] = {r.left, r.top, r.right, r.top, r.right, r.bottom, r.left, r.bottom};
-    return Shape(kMethodPolygon, kNoAntialias, color, 1.0f, 0xFFFF, kTypeInt16, points, 8);
+    PutShape(*m_target, kMethodPolygon, kNoAntialias, color, 1.0f, 0xFFFF, CornersOf(r));
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawSolidRect(const ZCRGBAColor& color,
                                                                         const ZURect<float>& r)
 {
-    const float points[8] = {r.left, r.top, r.right, r.top, r.right, r.bottom, r.left, r.bottom};
-    return Shape(kMethodPolygon, kNoAntialias, color, 1.0f, 0xFFFF, kTypeFloat, points, 8);
+    PutShape(*m_target, kMethodPolygon, kNoAntialias, color, 1.0f, 0xFFFF, CornersOf(r));
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawWireRect(const ZCRGBAColor& color, const ZURect<short>& r,
                                                                        float width, unsigned short pattern,
                                                                        TBitVector<unsigned>* flags)
 {
-    const short points[10] = {r.left, r.top, r.right, r.top, r.right, r.bottom, r.left, r.bottom, r.left, r.top};
-    return Shape(kMethodLineStrip, flags ? unsigned(*flags) : kNoAntialias, color, width, pattern, kTypeInt16, points,
-                 10);
+    PutShape(*m_target, kMethodLineStrip, flags ? unsigned(*flags) : kNoAntialias, color, width, pattern, OutlineOf(r));
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawWireRect(const ZCRGBAColor& color, const ZURect<float>& r,
                                                                        float width, unsigned short pattern,
                                                                        TBitVector<unsigned>* flags)
 {
-    const float points[10] = {r.left, r.top, r.right, r.top, r.right, r.bottom, r.left, r.bottom, r.left, r.top};
-    return Shape(kMethodLineStrip, flags ? unsigned(*flags) : kNoAntialias, color, width, pattern, kTypeFloat, points,
-                 10);
+    PutShape(*m_target, kMethodLineStrip, flags ? unsigned(*flags) : kNoAntialias, color, width, pattern, OutlineOf(r));
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawXORRect(const ZURect<short>& r)
 {
-    const short points[8] = {r.left, r.top, r.right, r.top, r.right, r.bottom, r.left, r.bottom};
-    return Shape(kMethodPolygon, kNoAntialias | kXORMode, ZCRGBAColor(255, 255, 255, 255), 1.0f, 0xFFFF, kTypeInt16,
-                 points, 8);
+    PutShape(*m_target, kMethodPolygon, kNoAntialias | kXORMode, ZCRGBAColor(255, 255, 255, 255), 1.0f, 0xFFFF,
+             CornersOf(r));
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawLine(const ZCRGBAColor& color, ZCPoint2D<short> from,
                                                                    ZCPoint2D<short> to, float width, bool antialias,
                                                                    unsigned short pattern)
 {
-    const short points[4] = {from.x, from.y, to.x, to.y};
-    return Shape(kMethodLineStrip, antialias ? 0u : kNoAntialias, color, width, pattern, kTypeInt16, points, 4);
+    PutShape(*m_target, kMethodLineStrip, antialias ? 0u : kNoAntialias, color, width, pattern,
+             std::array<short, 4>{from.x, from.y, to.x, to.y});
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawArcLine(const ZCRGBAColor& color, double angleDegrees,
@@ -364,22 +573,18 @@ ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawArcLine(const ZCRG
     const double a = angleDegrees * 0.017453292519943295;
     const short x = TruncToShort(std::sin(a) * r + cx);
     const short y = TruncToShort(cy - std::cos(a) * r);
-    const short points[4] = {cx, cy, x, y};
-    return Shape(kMethodLineStrip, antialias ? 0u : kNoAntialias, color, width, pattern, kTypeInt16, points, 4);
+    PutShape(*m_target, kMethodLineStrip, antialias ? 0u : kNoAntialias, color, width, pattern,
+             std::array<short, 4>{cx, cy, x, y});
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::Image(short id, const SGSRect& drawRect,
                                                                 const SGSRect& clipRect, uint32_t flags)
 {
-    if (id == kResIDNone) {
-        return *this;
+    if (id != kResIDNone) {
+        PutImage(*m_target, id, drawRect, clipRect, flags);
     }
-    SGSDrawPNG png;
-    png.ResID = id;
-    png.draw_rect = drawRect;
-    png.clip_rect = clipRect;
-    png.flags = flags;
-    return DrawPNG(png);
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::NamedImage(const char* name, const SGSRect& drawRect,
@@ -388,12 +593,9 @@ ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::NamedImage(const char*
     if (name == nullptr) {
         return *this;
     }
-    DataHereStr(name);
-    SGSDrawPNG png;
-    png.ResID = kResIDNamedByText;
-    png.draw_rect = drawRect;
-    png.clip_rect = clipRect;
-    return DrawPNG(png);
+    PutText(*m_target, kPurposeText, name);
+    PutImage(*m_target, kResIDNamedByText, drawRect, clipRect, 0);
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawPNG(short id, TBitVector<unsigned> flags)
@@ -460,37 +662,42 @@ ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawPNGScaledAndClippe
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawTheText(const char* text, int64_t owner, int hAlign,
                                                                       int vAlign)
 {
-    DataHereStr(text);
-    return DrawTheText(owner, hAlign, vAlign);
+    if (char* room = PutText(*m_target, kPurposeText, text, sizeof(SGSDrawText))) {
+        FillDrawText(room, owner, hAlign, vAlign);
+    }
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawTheText(int64_t owner, int hAlign, int vAlign)
 {
-    SGSDrawText command;
-    command.owner = owner;
-    command.hAlign = hAlign;
-    command.vAlign = vAlign;
-    return DrawTheText(command);
+    PutDrawText(*m_target, owner, hAlign, vAlign);
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::Font(const char* name, int size, const ZCRGBAColor& color,
                                                                int flags)
 {
-    SGSFont font;
-    if (name != nullptr) {
-        std::memcpy(font.name, name, strnlen(name, sizeof(font.name)));
+    uint32_t length = 0;
+    while (name != nullptr && length < sizeof(SGSFont::name) && name[length] != '\0') {
+        ++length;
     }
-    font.size = size;
-    font.color = ZCRGBAColorToSGSRGBAColor(color);
-    font.flags = flags;
-    return Font(font);
+    const uint64_t offset = OffsetInBlock(*m_target, name);
+    const bool inside = offset < m_target->GetAllocatedPtrSize();
+    if (SGSFont* font = NewRecord<SGSFont>(*m_target)) {
+        CopyBytes(font->name, inside ? m_target->GetPtr() + offset : name, length);
+        font->size = size;
+        font->color = ZCRGBAColorToSGSRGBAColor(color);
+        font->flags = flags;
+    }
+    return *this;
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::ClipRect(const ZURect<short>& rect)
 {
-    SGSClipRect clip;
-    clip.rect = ZTRectsToSGSRect(rect);
-    return Append(&clip, sizeof(clip));
+    if (SGSClipRect* clip = NewRecord<SGSClipRect>(*m_target)) {
+        clip->rect = ZTRectsToSGSRect(rect);
+    }
+    return *this;
 }
 
 ZCStGSStructWriter::ZCStGSStructWriter(ZCGraphicStreamBinaryWriter& writer, int closingId)
@@ -501,13 +708,13 @@ ZCStGSStructWriter::ZCStGSStructWriter(ZCGraphicStreamBinaryWriter& writer, int 
 ZCStGSStructWriter::~ZCStGSStructWriter()
 {
     if (m_armed) {
-        m_writer.CommandHeader(m_closingId);
+        PutHeader(m_writer.GetStreamMemObj(), m_closingId);
     }
 }
 
 void ZCStGSStructWriter::CloseFrame(int id)
 {
-    m_writer.CloseFrame(id);
+    PutHeader(m_writer.GetStreamMemObj(), id);
     m_armed = false;
 }
 
@@ -527,11 +734,7 @@ ZCStGSFrameStructWriter::ZCStGSFrameStructWriter(ZCGraphicStreamBinaryWriter& wr
                                                  int owner)
     : ZCStGSStructWriter(writer, kEndFrame)
 {
-    SGSFrame frame;
-    frame.owner = owner;
-    frame.rect = SGSRect{rect.left, rect.top, WrappingDifference(rect.right, rect.left),
-                         WrappingDifference(rect.bottom, rect.top)};
-    writer.OpenFrame(frame);
+    PutFrame(writer.GetStreamMemObj(), rect, owner);
 }
 
 } // namespace tlGS

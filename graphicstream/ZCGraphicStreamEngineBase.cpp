@@ -2,6 +2,7 @@
 
 #include "files/ZCStPath.h"
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
 #include "graphicstream/ZCGraphicStreamEngineOpenGL.h"
 #include "graphicstream/ZCStResContainerGraphicStream.h"
 
@@ -14,53 +15,6 @@ namespace tlGS {
 namespace {
 
 constexpr size_t kDataListReserve = 4096;
-
-// The bytes a command of this id needs; 0 for ids without a fixed record.
-size_t RecordSize(int32_t id)
-{
-    switch (id) {
-    case kBeginStream:
-        return sizeof(SGSStream);
-    case kBeginFrame:
-        return sizeof(SGSFrame);
-    case kEndStream:
-    case kEndFrame:
-        return sizeof(SGSCommandHeader);
-    case kRotateFrame:
-        return sizeof(SGSFrameRotate);
-    case kDrawPNG:
-        return sizeof(SGSDrawPNG);
-    case kDrawPNGAtPositionDeprecated:
-    case kDrawPNGClippedDeprecated:
-    case kDrawPNGScaledDeprecated:
-        return sizeof(SGSDrawPNGDeprecated);
-    case kDrawText:
-        return sizeof(SGSDrawText);
-    case kDrawOval:
-        return sizeof(SGSDrawOval);
-    case kDrawVertices:
-    case kClipVertices:
-        return sizeof(SGSDrawVertices);
-    case kClipRect:
-        return sizeof(SGSClipRect);
-    case kFont:
-        return sizeof(SGSFont);
-    case kOldStyleDraw:
-        return sizeof(SGSOldStyleDraw);
-    case kDataHere:
-    case kDataPtr:
-        return sizeof(SGSData);
-    default:
-        return sizeof(SGSCommandHeader);
-    }
-}
-
-template <typename Record> Record ReadRecord(const char* command)
-{
-    Record record;
-    std::memcpy(&record, command, sizeof(Record));
-    return record;
-}
 
 int32_t WrappingAdd(int32_t a, int32_t b)
 {
@@ -98,11 +52,8 @@ ZCStResContainerGraphicStream::~ZCStResContainerGraphicStream() = default;
 
 ZCStResContainerGraphicStream* ZCGraphicStreamEngineBase::NewResContainerData(FM::ZCStPath& path)
 {
-    try {
-        return new ZCStResContainerGraphicStream(this, path);
-    } catch (...) {
-        return nullptr;
-    }
+    return Detail::NoThrow<ZCStResContainerGraphicStream*>(
+        nullptr, [&] { return new ZCStResContainerGraphicStream(this, path); });
 }
 
 ZCStResContainerGraphicStream* ZCGraphicStreamEngineBase::GetResContainer() const
@@ -243,7 +194,11 @@ ZCGraphicStreamEngineBase::FrameState& ZCGraphicStreamEngineBase::PushLevel(cons
         const FrameState& outer = m_levels[m_depth - 1];
         level.font = outer.font;
         level.container = outer.container;
-        level.latestData.assign(outer.latestData.begin(), outer.latestData.end());
+        if (outer.latestData.empty()) {
+            level.latestData.clear(); // the common case, without a call
+        } else {
+            level.latestData.assign(outer.latestData.begin(), outer.latestData.end());
+        }
         level.originX = WrappingAdd(outer.originX, head.rect.x);
         level.originY = WrappingAdd(outer.originY, head.rect.y);
         std::memcpy(level.name, outer.name, sizeof(level.name));
@@ -324,14 +279,22 @@ SGSData* ZCGraphicStreamEngineBase::GetLatestDataOfPurpose(int purpose)
 
 void ZCGraphicStreamEngineBase::SetLatestData(SGSData* data)
 {
-    FrameState* level = CurrentLevel();
-    if (level == nullptr || data == nullptr) {
+    if (FrameState* level = CurrentLevel(); level != nullptr && data != nullptr) {
+        AddLatestData(*level, data);
+    }
+}
+
+inline void ZCGraphicStreamEngineBase::AddLatestData(FrameState& level, SGSData* data)
+{
+    std::vector<SGSData*>& list = level.latestData;
+    if (list.size() < list.capacity()) {
+        list.push_back(data);
         return;
     }
-    if (level->latestData.empty() && level->latestData.capacity() < kDataListReserve) {
-        level->latestData.reserve(kDataListReserve);
+    if (list.empty() && list.capacity() < kDataListReserve) {
+        list.reserve(kDataListReserve);
     }
-    level->latestData.push_back(data);
+    list.push_back(data);
 }
 
 const void* ZCGraphicStreamEngineBase::GetDataPayload(const SGSData& data, uint32_t& numElements) const
@@ -379,130 +342,206 @@ const ZCGraphicStreamEngineBase::FrameState* ZCGraphicStreamEngineBase::CurrentL
     return m_depth > 0 ? &m_levels[m_depth - 1] : nullptr;
 }
 
-int ZCGraphicStreamEngineBase::Dispatch(char* command, const SGSCommandHeader& header, bool& keepGoing)
+// One command whose header has been checked (id not illegal, length at least
+// 8 and inside the buffer): its record checked against the length, then
+// handed to its operation. Answers false for a command shorter than its
+// record, which ends the walk.
+inline __attribute__((always_inline)) bool ZCGraphicStreamEngineBase::Dispatch(char* command, int32_t id, size_t length,
+                                                                               int& result, bool& keepGoing)
 {
-    const int32_t id = header.id;
+    // The record of the command, copied so that a back end cannot change the stream.
+    auto fetch = [command, length](auto& record) {
+        if (length < sizeof(record)) {
+            return false;
+        }
+        std::memcpy(&record, command, sizeof(record));
+        return true;
+    };
     const bool haveLevel = m_depth > 0;
     switch (id) {
     case kBeginStream: {
-        auto record = ReadRecord<SGSStream>(command);
+        SGSStream record;
+        if (!fetch(record) || m_depth >= kMaxLevels) {
+            return false;
+        }
         RegisterBeginStream(record);
-        return BeginStream(record);
+        result = BeginStream(record);
+        return true;
     }
     case kBeginFrame: {
-        auto record = ReadRecord<SGSFrame>(command);
+        SGSFrame record;
+        if (!fetch(record) || m_depth >= kMaxLevels) {
+            return false;
+        }
         RegisterBeginFrame(record);
-        return BeginFrame(record);
+        result = BeginFrame(record);
+        return true;
     }
     case kIgnoreStreamCommand:
         Ignore(id);
-        return eNoErr;
-    default:
-        break;
-    }
-    if (!haveLevel) {
-        // Nothing to draw into and nothing to close: skip it.
-        return eNoErr;
-    }
-    switch (id) {
-    case kEndStream: {
-        auto record = ReadRecord<SGSCommandHeader>(command);
-        const int result = EndStream(record);
-        RegisterEndStream();
-        keepGoing = m_depth > 0;
-        return result;
-    }
-    case kEndFrame: {
-        auto record = ReadRecord<SGSCommandHeader>(command);
-        const int result = EndFrame(record);
-        RegisterEndFrame();
-        keepGoing = m_depth > 0;
-        return result;
-    }
+        return true;
+    case kEndStream:
+        if (haveLevel) {
+            SGSCommandHeader record;
+            fetch(record);
+            result = EndStream(record);
+            RegisterEndStream();
+            keepGoing = m_depth > 0;
+        }
+        return true;
+    case kEndFrame:
+        if (haveLevel) {
+            SGSCommandHeader record;
+            fetch(record);
+            result = EndFrame(record);
+            RegisterEndFrame();
+            keepGoing = m_depth > 0;
+        }
+        return true;
     case kDataHere:
     case kDataPtr: {
+        if (length < sizeof(SGSData)) {
+            return false;
+        }
+        // Only the fields the checks need are read; the record stays in place.
+        int32_t type;
+        uint32_t count;
+        std::memcpy(&type, command + offsetof(SGSData, type), sizeof(type));
+        std::memcpy(&count, command + offsetof(SGSData, num_elements), sizeof(count));
+        if (id == kDataHere && length - sizeof(SGSData) < static_cast<uint64_t>(count) * DataTypeElementSize(type)) {
+            return false;
+        }
+        if (!haveLevel) {
+            return true;
+        }
         // Data is referred to in place; the caller keeps the buffer alive.
         SGSData& data = *reinterpret_cast<SGSData*>(command);
         switch (data.purpose) {
         case kPurposeMetaData:
             MetaData(data);
-            return eNoErr;
+            return true;
         case kPurposeResourcesBaseURL:
             ResourcesBaseURL(data);
-            return eNoErr;
+            return true;
         case kPurposeRemark:
             Remark(data);
-            return eNoErr;
+            return true;
         default:
-            SetLatestData(&data);
-            return Data(data);
+            AddLatestData(m_levels[m_depth - 1], &data);
+            result = Data(data);
+            return true;
         }
     }
     case kRotateFrame: {
-        auto record = ReadRecord<SGSFrameRotate>(command);
-        return RotateFrame(record);
+        SGSFrameRotate record;
+        if (!fetch(record)) {
+            return false;
+        }
+        if (haveLevel) {
+            result = RotateFrame(record);
+        }
+        return true;
     }
     case kDrawPNG: {
-        auto record = ReadRecord<SGSDrawPNG>(command);
-        return DrawPNG(record);
+        SGSDrawPNG record;
+        if (!fetch(record)) {
+            return false;
+        }
+        if (haveLevel) {
+            result = DrawPNG(record);
+        }
+        return true;
     }
-    case kDrawPNGAtPositionDeprecated: {
-        auto record = ReadRecord<SGSDrawPNGDeprecated>(command);
-        return DrawPNGDeprecated(record);
-    }
-    case kDrawPNGClippedDeprecated: {
-        auto record = ReadRecord<SGSDrawPNGDeprecated>(command);
-        return DrawPNGClippedDeprecated(record);
-    }
+    case kDrawPNGAtPositionDeprecated:
+    case kDrawPNGClippedDeprecated:
     case kDrawPNGScaledDeprecated: {
-        auto record = ReadRecord<SGSDrawPNGDeprecated>(command);
-        return DrawPNGScaledDeprecated(record);
+        SGSDrawPNGDeprecated record;
+        if (!fetch(record)) {
+            return false;
+        }
+        if (haveLevel) {
+            result = id == kDrawPNGAtPositionDeprecated ? DrawPNGDeprecated(record)
+                     : id == kDrawPNGClippedDeprecated  ? DrawPNGClippedDeprecated(record)
+                                                        : DrawPNGScaledDeprecated(record);
+        }
+        return true;
     }
     case kDrawText: {
-        auto record = ReadRecord<SGSDrawText>(command);
-        return DrawTheText(record);
+        SGSDrawText record;
+        if (!fetch(record)) {
+            return false;
+        }
+        if (haveLevel) {
+            result = DrawTheText(record);
+        }
+        return true;
     }
     case kDrawOval: {
-        auto record = ReadRecord<SGSDrawOval>(command);
-        return DrawOval(record);
+        SGSDrawOval record;
+        if (!fetch(record)) {
+            return false;
+        }
+        if (haveLevel) {
+            result = DrawOval(record);
+        }
+        return true;
     }
-    case kDrawVertices: {
-        auto record = ReadRecord<SGSDrawVertices>(command);
-        return DrawVertices(record);
-    }
+    case kDrawVertices:
     case kClipVertices: {
-        auto record = ReadRecord<SGSDrawVertices>(command);
-        return ClipVertices(record);
+        SGSDrawVertices record;
+        if (!fetch(record)) {
+            return false;
+        }
+        if (haveLevel) {
+            result = id == kDrawVertices ? DrawVertices(record) : ClipVertices(record);
+        }
+        return true;
     }
     case kClipRect: {
-        auto record = ReadRecord<SGSClipRect>(command);
-        return ClipRect(record);
+        SGSClipRect record;
+        if (!fetch(record)) {
+            return false;
+        }
+        if (haveLevel) {
+            result = ClipRect(record);
+        }
+        return true;
     }
     case kFont: {
-        auto record = ReadRecord<SGSFont>(command);
-        return Font(record);
+        SGSFont record;
+        if (!fetch(record)) {
+            return false;
+        }
+        if (haveLevel) {
+            result = Font(record);
+        }
+        return true;
     }
     case kOldStyleDraw: {
-        auto record = ReadRecord<SGSOldStyleDraw>(command);
-        return DrawOldStyle(record);
+        SGSOldStyleDraw record;
+        if (!fetch(record)) {
+            return false;
+        }
+        if (haveLevel) {
+            result = DrawOldStyle(record);
+        }
+        return true;
     }
     default:
-        Unknown(id);
-        return eNoErr;
+        if (haveLevel) {
+            Unknown(id);
+        }
+        return true;
     }
 }
 
 int ZCGraphicStreamEngineBase::ExecStream(char* stream, size_t size, bool streamOfThisProcess)
 {
     int status = eNoErr;
-    try {
-        return Walk(stream, size, streamOfThisProcess, status);
-    } catch (const std::bad_alloc&) {
-        return status != eNoErr ? status : eMemNewFailed;
-    } catch (...) {
-        // A back end's exception ends the execution here, not in the caller.
-        return status != eNoErr ? status : eGenericErr;
-    }
+    // A back end's exception ends the execution here, not in the caller; an
+    // error met before it is the answer.
+    const int result = Detail::NoThrowCode([&] { return Walk(stream, size, streamOfThisProcess, status); });
+    return status != eNoErr ? status : result;
 }
 
 int ZCGraphicStreamEngineBase::Walk(char* stream, size_t size, bool streamOfThisProcess, int& status)
@@ -530,33 +569,30 @@ int ZCGraphicStreamEngineBase::Walk(char* stream, size_t size, bool streamOfThis
             return status;
         }
         char* command = stream + offset;
-        const auto header = ReadRecord<SGSCommandHeader>(command);
-        if (header.id == kIllegalGraphicStreamCommand) {
-            Illegal(header.id);
+        int32_t id;
+        int32_t length;
+        std::memcpy(&id, command + offsetof(SGSCommandHeader, id), sizeof(id));
+        std::memcpy(&length, command + offsetof(SGSCommandHeader, length), sizeof(length));
+        if (id == kIllegalGraphicStreamCommand) {
+            Illegal(id);
             keep(kErrIllegalGraphicStreamCommand);
             return status;
         }
-        if (header.length < static_cast<int32_t>(sizeof(SGSCommandHeader))) {
+        if (length < static_cast<int32_t>(sizeof(SGSCommandHeader))) {
             keep(eWrongObjectState);
             return status;
         }
-        const size_t length = static_cast<size_t>(header.length);
-        if (length > left) {
+        if (static_cast<size_t>(length) > left) {
             keep(kErrIllegalGraphicStreamCommand);
             return status;
         }
-        size_t needed = RecordSize(header.id);
-        if (header.id == kDataHere && length >= sizeof(SGSData)) {
-            const auto head = ReadRecord<SGSData>(command);
-            needed += static_cast<size_t>(head.num_elements) * DataTypeElementSize(head.type);
-        }
-        const bool opensLevel = header.id == kBeginStream || header.id == kBeginFrame;
-        if (length < needed || (opensLevel && m_depth >= kMaxLevels)) {
+        int result = eNoErr;
+        if (!Dispatch(command, id, static_cast<size_t>(length), result, keepGoing)) {
             keep(kErrIllegalGraphicStreamCommand);
             return status;
         }
-        keep(Dispatch(command, header, keepGoing));
-        offset += length;
+        keep(result);
+        offset += static_cast<size_t>(length);
     }
     AfterExceStream();
     return status;

@@ -1,6 +1,7 @@
 #include "graphicstream/ZCGraphicStreamToYAML.h"
 
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
 #include "foundation/ZUNumberText.h"
 #include "graphicstream/GraphicStreamCommandNames.h"
 
@@ -30,10 +31,10 @@ const char* Name(int32_t id)
 // the dependency stays here.
 template <typename F> void Guarded(F&& emit)
 {
-    try {
+    Detail::NoThrowCode([&] {
         emit();
-    } catch (...) {
-    }
+        return eNoErr;
+    });
 }
 
 // Numbers in the "C" form: yaml-cpp formats them through streams of the global

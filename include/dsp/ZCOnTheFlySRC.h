@@ -26,6 +26,9 @@ public:
     static constexpr int kDefaultRingSize = 4096;
     // Longest filter served: keeps the tables within a few tens of megabytes.
     static constexpr int kMaxHalfLength = 8192;
+    // Largest phase-major kernel (doubles) the converter builds for itself;
+    // longer filters compute from the sinc table.
+    static constexpr int kMaxOwnedKernelSize = 1 << 22;
 
     ZCOnTheFlySRC();
     // Computes the filter dimensions only: enough for the length queries.
@@ -40,9 +43,12 @@ public:
     // -4009 the tables could not be allocated.
     int Init(int inputRate, int outputRate, E_SRC_Flags flags, int channels);
     // Uses the caller's tables: sinc of GetSincTableSize() doubles, window of
-    // GetWindowSize() doubles, ring of ringSize floats. Allocates nothing.
+    // GetWindowSize() doubles, ring of ringSize floats, and, when given, the
+    // kernel of GetKernelTableSize() doubles, which makes the filter several
+    // times faster (same output). Allocates nothing.
     int InitPreallocated(int inputRate, int outputRate, E_SRC_Flags flags, int channels, double* sincTable,
-                         double* windowTable, float* ring, int ringSize = kDefaultRingSize);
+                         double* windowTable, float* ring, int ringSize = kDefaultRingSize,
+                         double* kernelTable = nullptr);
     void InitFilter();
     void Dispose();
 
@@ -80,6 +86,8 @@ public:
     int GetHalfLength() const { return m_halfLength; }
     int GetSincTableSize() const { return m_sincTableSize; }
     int GetWindowSize() const { return m_halfLength > 0 ? m_halfLength + 1 : 0; }
+    // The windowed sinc for every phase, taps side by side: phases x (2 * half + 1).
+    int GetKernelTableSize() const { return m_kernelSize; }
     // Floats of history the filter span needs (a power of two, at least kDefaultRingSize).
     int GetRingSize() const { return m_ringSize; }
     int GetChannels() const { return m_channels; }
@@ -92,19 +100,23 @@ private:
     void ComputeDimensions();
     int CheckRequest(int inputRate, int outputRate, E_SRC_Flags flags, int channels);
     void Fail(int err);
-    int Start(double* sinc, double* window, float* ring, bool owned);
+    int Start(double* sinc, double* window, float* ring, double* kernel, bool owned);
     void ChooseRoutine();
     void CalcTable(double* table, int n) const;
     static void CalcWindow(double* window, int n);
+    static int TableStep(int inputRate, int outputRate);
+    void CalcKernel();
     void Repoint(const ZCOnTheFlySRC& other);
 
     template <int C> void OutSampleFixed(int& pending, float* out);
     template <int C, bool Wrap> void Filter(double* acc) const;
+    template <int C, bool Wrap> void FilterByKernel(double* acc) const;
     void OutSample1(int& pending, float* out);
     void OutSample2(int& pending, float* out);
     void OutSample3(int& pending, float* out);
     void OutSample4(int& pending, float* out);
     void OutSampleN(int& pending, float* out);
+    template <int C> void OutSampleByKernel(int& pending, float* out);
     void OutSilence(int& pending, float* out);
     void Advance(int& pending);
 
@@ -120,6 +132,9 @@ private:
     double* m_sinc = nullptr;
     double* m_window = nullptr;
     std::vector<double> m_tableStorage;
+    int m_kernelSize = 0;
+    double* m_kernel = nullptr;
+    std::vector<double> m_kernelStorage;
     float* m_history = nullptr;
     std::vector<float> m_ringStorage;
     int m_ringSize = 0;

@@ -101,6 +101,18 @@ public:
         return AppendBytes(bytes, n, true);
     }
     int AppendAndReserve(const ZCStConstMemObj& other);
+    // Grows the size by n (with AppendAndReserve's doubling) and answers the
+    // first of the n new bytes for the caller to fill; null, with the block
+    // unchanged, when it cannot grow or n is 0.
+    char* AppendRoom(uint32_t n)
+    {
+        if (n - 1 < m_capacity - m_size) {
+            char* room = m_ptr + m_size;
+            m_size += n;
+            return room;
+        }
+        return AppendRoomSlow(n);
+    }
 
     int Assign(const void* bytes, uint32_t n);
     int Assign(const void* first, const void* last);
@@ -120,6 +132,8 @@ public:
 private:
     int GrowExactly(uint32_t capacity);
     int AppendBytes(const void* bytes, uint32_t n, bool doubling);
+    int GrowForAppend(uint32_t needed, bool doubling);
+    char* AppendRoomSlow(uint32_t n);
     void CopyFrom(const ZCStConstMemObj& other);
 
     uint32_t m_capacity = 0;

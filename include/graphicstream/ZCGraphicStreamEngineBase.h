@@ -128,7 +128,8 @@ protected:
 
 private:
     FrameState& PushLevel(const SGSFrame& head);
-    int Dispatch(char* command, const SGSCommandHeader& header, bool& keepGoing);
+    void AddLatestData(FrameState& level, SGSData* data);
+    bool Dispatch(char* command, int32_t id, size_t length, int& result, bool& keepGoing);
     int Walk(char* stream, size_t size, bool streamOfThisProcess, int& status);
 
     ZURect<short> m_windowRect;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <sstream>
 #include <vector>
@@ -297,6 +298,46 @@ TEST(ZCOnTheFlySRC, ChannelVariantsEqualTheMonoLoop)
             ASSERT_EQ(y.size(), ref.size() * channels);
             for (size_t f = 0; f < ref.size(); ++f)
                 ASSERT_EQ(y[f * channels + ch], ref[f]) << channels << " channels, channel " << ch << " frame " << f;
+        }
+    }
+}
+
+// The phase-major kernel holds the very products the sinc table gives at
+// run time, summed in the same order: the output must be bit for bit the same,
+// for every channel count, up and down, across ring wraps.
+TEST(ZCOnTheFlySRC, KernelTableGivesBitIdenticalOutput)
+{
+    struct Case {
+        int in, out, flags;
+    };
+    const Case cases[] = {{44100, 48000, 0}, {48000, 44100, 1}, {96000, 48000, 0}, {8000, 96000, 2}, {44100, 44100, 0}};
+    for (const Case& c : cases) {
+        for (int channels : {1, 2, 3, 5, 8}) {
+            std::vector<float> x(2500 * channels);
+            for (size_t i = 0; i < x.size(); ++i)
+                x[i] = static_cast<float>(0.4 * std::sin(0.013 * double(i) * (1 + i % channels)));
+            ZCOnTheFlySRC dims(c.in, c.out, Flags(c.flags));
+            ASSERT_EQ(dims.GetKernelTableSize(),
+                      ZCOnTheFlySRC(c.in, c.out, Flags(c.flags)).GetKernelTableSize()); // known before Init
+            std::vector<double> sinc(dims.GetSincTableSize()), window(dims.GetWindowSize());
+            std::vector<double> kernel(dims.GetKernelTableSize());
+            std::vector<float> ringA(dims.GetRingSize()), ringB(dims.GetRingSize());
+            ZCOnTheFlySRC bySinc, byKernel;
+            ASSERT_EQ(bySinc.InitPreallocated(c.in, c.out, Flags(c.flags), channels, sinc.data(), window.data(),
+                                              ringA.data(), dims.GetRingSize()),
+                      0);
+            ASSERT_EQ(byKernel.InitPreallocated(c.in, c.out, Flags(c.flags), channels, sinc.data(), window.data(),
+                                                ringB.data(), dims.GetRingSize(), kernel.data()),
+                      0);
+            ZCOnTheFlySRC owned(c.in, c.out, Flags(c.flags), channels);
+            const std::vector<float> a = Stream(bySinc, x, channels);
+            const std::vector<float> b = Stream(byKernel, x, channels);
+            const std::vector<float> o = Stream(owned, x, channels);
+            ASSERT_EQ(a.size(), b.size());
+            EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0)
+                << c.in << "->" << c.out << ", " << channels << " channels";
+            EXPECT_EQ(std::memcmp(a.data(), o.data(), a.size() * sizeof(float)), 0)
+                << c.in << "->" << c.out << ", " << channels << " channels (owned tables)";
         }
     }
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,78 @@ TEST(ZCBase64, DecodeDropsForeignBytesAndShortTails)
     std::vector<uint8_t> appended = Bytes("x");
     ZCBase64::Decode("YWJj", 4, appended);
     EXPECT_EQ(appended, Bytes("xabc"));
+}
+
+// Whole groups are decoded four characters at a time; these inputs put line
+// breaks, "=", foreign and NUL bytes and short tails at every place in and
+// between such groups. The bytes are those the one-character-at-a-time
+// decoder gave; where python's decoder accepts the text, it must agree too
+// (it reads "=" and short tails differently, hence no comparison there).
+TEST(ZCBase64, DecodeOfWholeGroupsKeepsEveryCornerCase)
+{
+    struct Case {
+        std::string text;
+        const char* hex;
+        bool python;
+    };
+    const std::string abc = "4142434445464748494a4b4c";
+    const Case cases[] = {
+        {"QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo=", "4142434445464748494a4b4c4d4e4f505152535455565758595a", true},
+        {"QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVo", "4142434445464748494a4b4c4d4e4f505152535455565758595a", false},
+        {"QUJD\nREVGR0hJSktM\nTU5P", "4142434445464748494a4b4c4d4e4f", true},
+        {"QU\nJDREVGR0hJSktMTU5P", "4142434445464748494a4b4c4d4e4f", true},
+        {"QUJDREVG\r\nR0hJSktMTU5PUFFS", "4142434445464748494a4b4c4d4e4f505152", true},
+        {"QUJDREVGR0hJ=SktMTU5P", "414243444546474849fd292d313539", false},
+        {"QUJDREVGR0hJS=ktMTU5P", "4142434445464748494bf92d313539", false},
+        {"QUJDREVGR0hJSk=tMTU5P", "4142434445464748494aed313539", false},
+        {"QUJDREVGR0hJSkt=MTU5P", "4142434445464748494a4b313539", false},
+        {"QUJD REVG\tR0hJ\r\nSktM", abc.c_str(), true},
+        {std::string("QUJD\xff"
+                     "REVGR0hJ\x80SktM",
+                     18),
+         abc.c_str(), true},
+        {std::string("QUJDREVG\0R0hJSktM", 17), abc.c_str(), true},
+        {"=QUJDREVGR0hJ", "fd05090d1115191d21", false},
+        {"Q=UJDREVGR0hJ", "43f5090d1115191d21", false},
+        {"QUJDREVGR0hJSw", "4142434445464748494b", false},
+        {"QUJDREVGR0hJS", "414243444546474849", false},
+        {"QUJDREVGR0hJ S", "414243444546474849", false},
+        {"====", "ff", false},
+        {"QUJD====REVG", "414243ff444546", false},
+        {"QUJDREVG-_R0hJ", "414243444546474849", true},
+        {"QUJDREVGR0hJSktMTU5PUFFSU1RVVldYWVpbXF1eX2BhYmNkZWZnaGlqa2xtbm9wcXJzdHV2d3h5ent8fX5/",
+         "4142434445464748494a4b4c4d4e4f505152535455565758595a5b5c5d5e5f606162636465666768696a6b6c6d6e6f707172737475767"
+         "778797a7b7c7d7e7f",
+         true},
+        {"YWJj\nZGVmZ2hp\nams=\nbG1u", "6162636465666768696a6b6c6d6e", false},
+        {"YWJjZGVm==Z2hp", "616263646566fff67686", false},
+    };
+    auto hex = [](const std::vector<uint8_t>& bytes) {
+        static const char digits[] = "0123456789abcdef";
+        std::string out;
+        for (uint8_t b : bytes) {
+            out += digits[b >> 4];
+            out += digits[b & 15];
+        }
+        return out;
+    };
+    std::string script = "import base64,binascii\nfor h in [";
+    for (const Case& c : cases)
+        script += "'" + hex(Bytes(c.text)) + "',";
+    script += "]:\n    try: print(base64.b64decode(binascii.unhexlify(h)).hex())\n"
+              "    except binascii.Error: print('refused')\n";
+    auto py = tolva_test::RunPython(script, {});
+    ASSERT_EQ(py.status, 0) << py.out;
+    ASSERT_EQ(size_t(std::count(py.out.begin(), py.out.end(), '\n')), std::size(cases)) << py.out;
+    size_t at = 0;
+    for (const Case& c : cases) {
+        EXPECT_EQ(hex(Decoded(c.text)), c.hex) << c.text;
+        const size_t end = py.out.find('\n', at);
+        if (c.python && end != std::string::npos) {
+            EXPECT_EQ(py.out.substr(at, end - at), c.hex) << c.text;
+        }
+        at = end == std::string::npos ? end : end + 1;
+    }
 }
 
 TEST(ZCBase64, InPlaceCodingRoundTrips)

@@ -138,6 +138,19 @@ TEST(MemObj, GrowthPatterns)
     EXPECT_TRUE(doubling == exact);
     for (int i = 0; i < 40; ++i)
         EXPECT_EQ(doubling.GetPtr()[i], char(i));
+
+    // Room filled in place grows by the same rule.
+    ZCStMemObj room;
+    capacities.clear();
+    for (int i = 0; i < 40; ++i) {
+        char* at = room.AppendRoom(1);
+        ASSERT_NE(at, nullptr);
+        *at = char(i);
+        if (capacities.empty() || capacities.back() != room.GetAllocatedPtrSize())
+            capacities.push_back(room.GetAllocatedPtrSize());
+    }
+    EXPECT_EQ(capacities, (std::vector<uint32_t>{2, 6, 14, 30, 62}));
+    EXPECT_TRUE(room == exact);
 }
 
 TEST(MemObj, DoublingFallsBackToExactGrowth)
@@ -165,6 +178,8 @@ TEST(MemObj, FailuresLeaveTheObjectUnchanged)
     EXPECT_EQ(m.Assign("0123456789", 10), eMemOutOfMemory);
     EXPECT_EQ(m.Append(nullptr, 4), eMemNullPointer); // no source to copy from
     EXPECT_EQ(m.AppendAndReserve(nullptr, 4), eMemNullPointer);
+    EXPECT_EQ(m.AppendRoom(4), nullptr);
+    EXPECT_EQ(m.AppendRoom(0), nullptr);
     m = bigger; // the failed reallocation keeps the target
     EXPECT_EQ(Text(m), "abc");
     EXPECT_EQ(m.GetAllocatedPtrSize(), 3u);
@@ -178,6 +193,7 @@ TEST(MemObj, SizeSumsThatOverflowAreRefused)
     EXPECT_EQ(m.ReserveHeadroom(huge), eMemOutOfMemory);
     EXPECT_EQ(m.Append(m.GetPtr(), huge - 1), eMemOutOfMemory);
     EXPECT_EQ(m.AppendAndReserve(m.GetPtr(), huge - 1), eMemOutOfMemory);
+    EXPECT_EQ(m.AppendRoom(huge - 1), nullptr);
     EXPECT_EQ(Text(m), "abc");
 }
 

@@ -317,3 +317,27 @@ TEST(GraphicStreamWriter, ClipRectangleIn16Bits)
     EXPECT_EQ(clip.rect.w, -32764); // 32767 - (-5) wraps in 16 bits
     EXPECT_EQ(clip.rect.h, 14);
 }
+
+// Records are filled in place at the end of the block; sources that lie in
+// that block must survive its growth.
+TEST(GraphicStreamWriter, SourcesInsideTheOwnBufferSurviveGrowth)
+{
+    gs::ZCGraphicStreamBinaryWriter writer(0);
+    const std::string payload = "0123456789abcdef0123456789abcdef";
+    writer.DataHereStr(payload.c_str());
+    tl::Utils::ZCStMemObj& block = writer.GetStreamMemObj();
+    for (int i = 0; i < 4; ++i) {
+        writer.DataHere(reinterpret_cast<const signed char*>(block.GetPtr() + 28), 32, gs::kPurposeText);
+        writer.DataHere(*reinterpret_cast<tl::SGSData*>(block.GetPtr()), block.GetPtr() + 28);
+        writer.Font(block.GetPtr() + 28, 9, kRed, 0);
+        writer.OpenFrame(*reinterpret_cast<const tl::SGSFrame*>(block.GetPtr()));
+    }
+    const std::string bytes = Bytes(writer);
+    ASSERT_EQ(bytes.size(), 60u + 4 * (60 + 60 + 52 + 32));
+    for (size_t at = 60; at < bytes.size(); at += 60 + 60 + 52 + 32) {
+        EXPECT_EQ(bytes.substr(at + 28, 32), payload) << at;
+        EXPECT_EQ(bytes.substr(at + 60, 60), bytes.substr(0, 60)) << at;
+        EXPECT_EQ(bytes.substr(at + 128, 32), payload) << at;
+        EXPECT_EQ(bytes.substr(at + 172, 32), bytes.substr(0, 32)) << at;
+    }
+}
