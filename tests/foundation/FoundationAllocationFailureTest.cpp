@@ -9,7 +9,7 @@
 #include <vector>
 
 namespace tl = TOLVA_NAMESPACE;
-using gs_test::FailAllocations;
+using tolva_test::FailAllocations;
 
 namespace {
 
@@ -31,7 +31,7 @@ TEST(FoundationAllocationFailure, Base64OutputIsWholeOrUnchanged)
     std::string full;
     tl::ZCBase64::Encode(data, full);
     const std::string prefix = "kept text in front, longer than a short string";
-    const test_support::AllocationCase cases[] = {
+    const tolva_test::AllocationCase cases[] = {
         {"encode",
          [&](long n) {
              std::string text = prefix;
@@ -59,7 +59,7 @@ TEST(FoundationAllocationFailure, Base64OutputIsWholeOrUnchanged)
          }},
     };
     for (const auto& c : cases)
-        test_support::SweepAllocationFailures(c);
+        tolva_test::SweepAllocationFailures(c);
 }
 
 // Time codes and short names need no memory of their own: with every
