@@ -406,3 +406,18 @@ TEST(PluginSpecificData, XMLObjectData)
     nameless.SetLoadData(true);
     EXPECT_EQ(nameless.ReadFromXMLWithStatus(&element), tl::eXMLElementMissing);
 }
+
+TEST(PluginSpecificData, CompressionFailureAddsNoBlock)
+{
+    CPresetInfo p;
+    p.SetPresetData(new sPresetData);
+    const std::string source = Bytes(1000);
+    // The compression buffer of 1000 bytes is size + size / 100 + 12 = 1022 bytes.
+    auto previous = tl::Utils::SetHeapFailureHook([](uint32_t n) { return n == 1022; });
+    const int err = p.AddPluginSpecifcData(source.data(), 1000, "z", 1, Preset::eCompressedBase64, tl::eSetupA);
+    tl::Utils::SetHeapFailureHook(previous);
+    EXPECT_EQ(err, tl::eMemNewFailed);
+    EXPECT_EQ(p.GetNumPluginSpecificData(tl::eSetupA), 0u);
+    EXPECT_EQ(p.AddPluginSpecifcData(source.data(), 1000, "z", 1, Preset::eCompressedBase64, tl::eSetupA), 0);
+    EXPECT_EQ(p.GetNumPluginSpecificData(tl::eSetupA), 1u);
+}
