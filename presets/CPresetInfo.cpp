@@ -44,7 +44,10 @@ CPresetsFileInfo::CPresetsFileInfo() = default;
 
 CPresetsFileInfo::CPresetsFileInfo(const FM::ZCStPath& path) : FM::ZCStPath(path) {}
 
-CPresetsFileInfo::CPresetsFileInfo(const CPresetsFileInfo& other) : FM::ZCStPath(other) { CopyFileInfo(other); }
+CPresetsFileInfo::CPresetsFileInfo(const CPresetsFileInfo& other) : FM::ZCStPath(other)
+{
+    CopyFileInfo(other);
+}
 
 CPresetsFileInfo& CPresetsFileInfo::operator=(const CPresetsFileInfo& other)
 {
@@ -77,7 +80,10 @@ bool CPresetsFileInfo::operator==(const CPresetsFileInfo& other) const
     return m_Section == eFactorySection || FM::ZCStPath::operator==(other);
 }
 
-bool CPresetsFileInfo::IsValidFormat(int32_t format) { return format >= ePresetsFormat2 && format <= eYPSFile; }
+bool CPresetsFileInfo::IsValidFormat(int32_t format)
+{
+    return format >= ePresetsFormat2 && format <= eYPSFile;
+}
 
 EPresetsFormat CPresetsFileInfo::SwitchFormat(int32_t format)
 {
@@ -93,11 +99,20 @@ bool CPresetsFileInfo::IsValidPresetFile() const
     return IsExist() && IsValidFormat(m_Format) && m_Section != eNoSection;
 }
 
-bool CPresetsFileInfo::IsFileFormatSupported() const { return m_Format >= eResourcePresets && m_Format <= eYPSFile; }
+bool CPresetsFileInfo::IsFileFormatSupported() const
+{
+    return m_Format >= eResourcePresets && m_Format <= eYPSFile;
+}
 
-bool CPresetsFileInfo::IsLocked() const { return FM::ZCStPath::IsLocked(); }
+bool CPresetsFileInfo::IsLocked() const
+{
+    return FM::ZCStPath::IsLocked();
+}
 
-bool CPresetsFileInfo::IsWritable() const { return FM::ZCStPath::IsWritable(); }
+bool CPresetsFileInfo::IsWritable() const
+{
+    return FM::ZCStPath::IsWritable();
+}
 
 // ---------------------------------------------------------------- setup data
 
@@ -117,7 +132,10 @@ sPresetData& sPresetData::operator=(const sPresetData& other)
     return *this;
 }
 
-sPresetData::~sPresetData() { ClearPluginSpecific(); }
+sPresetData::~sPresetData()
+{
+    ClearPluginSpecific();
+}
 
 int sPresetData::CopyFrom(const sPresetData& other)
 {
@@ -164,7 +182,10 @@ void sPresetData::ClearPluginSpecific()
     m_PluginSpecific.clear();
 }
 
-int sPresetData::CopyPluginSpecific(const PluginSpecificVec& blocks) { return DeepCopies(blocks, m_PluginSpecific); }
+int sPresetData::CopyPluginSpecific(const PluginSpecificVec& blocks)
+{
+    return DeepCopies(blocks, m_PluginSpecific);
+}
 
 bool sPresetData::IsSameData(const sPresetData& a, const sPresetData& b)
 {
@@ -183,7 +204,10 @@ bool sPresetData::IsSameData(const sPresetData& a, const sPresetData& b)
     return true;
 }
 
-void DisposePresetData(sPresetData* record) { delete record; }
+void DisposePresetData(sPresetData* record)
+{
+    delete record;
+}
 
 // ---------------------------------------------------------------- preset
 
@@ -218,7 +242,10 @@ CPresetInfo& CPresetInfo::operator=(const CPresetsFileInfo& fileInfo)
     return *this;
 }
 
-CPresetInfo::~CPresetInfo() { ClearPresetData(); }
+CPresetInfo::~CPresetInfo()
+{
+    ClearPresetData();
+}
 
 CPresetInfo& CPresetInfo::TakeOver(CPresetInfo& other)
 {
@@ -284,9 +311,15 @@ void CPresetInfo::GetVST24SideChainActive(int8_t& state) const
         state = m_SideChainState;
 }
 
-bool CPresetInfo::IsLocked() const { return GetFlag(eLocked) || CPresetsFileInfo::IsLocked(); }
+bool CPresetInfo::IsLocked() const
+{
+    return GetFlag(eLocked) || CPresetsFileInfo::IsLocked();
+}
 
-bool CPresetInfo::IsReadOnly() const { return GetFlag(eReadOnly) || IsReadOnlySource(); }
+bool CPresetInfo::IsReadOnly() const
+{
+    return GetFlag(eReadOnly) || IsReadOnlySource();
+}
 
 void CPresetInfo::SetPresetData(sPresetData* record)
 {
@@ -317,7 +350,10 @@ void CPresetInfo::ClearPresetData()
     m_PresetData.clear();
 }
 
-int CPresetInfo::CopyPresetData(const PresetDataVec& records) { return DeepCopies(records, m_PresetData); }
+int CPresetInfo::CopyPresetData(const PresetDataVec& records)
+{
+    return DeepCopies(records, m_PresetData);
+}
 
 void CPresetInfo::SetAllLoadFlags(bool on)
 {
@@ -331,8 +367,7 @@ void CPresetInfo::SetAllLoadFlags(bool on)
 }
 
 int CPresetInfo::AddPluginSpecifcData(const void* bytes, uint32_t size, const char* tagName, int32_t tagID,
-                                      EPluginSpecificDataTypes type, EPluginSetup setup,
-                                      EEndianityCorrection endianity)
+                                      EPluginSpecificDataTypes type, EPluginSetup setup, EEndianityCorrection endianity)
 {
     sPresetData* record = GetSetupPresetData(setup);
     if (!record)
@@ -366,8 +401,7 @@ int CPresetInfo::AddPluginSpecifcData(const void* bytes, uint32_t size, const ch
     });
 }
 
-int CPresetInfo::AddPluginSpecifcDescriptor_Tag(int32_t tagID, const char* name, const char* value,
-                                                EPluginSetup setup)
+int CPresetInfo::AddPluginSpecifcDescriptor_Tag(int32_t tagID, const char* name, const char* value, EPluginSetup setup)
 {
     sPluginSpecific* block = FindPluginSpecific_Tag(tagID, setup);
     if (!block)
@@ -491,9 +525,9 @@ int CPresetInfo::GetPluginSpecificData(sPluginSpecific* block, void* buffer, uin
             return eMemNullPointer;
         uLongf length = size;
         Bytef empty = 0;
-        const int z = uncompress(buffer ? static_cast<Bytef*>(buffer) : &empty, &length,
-                                 reinterpret_cast<const Bytef*>(data.GetPtr() ? data.GetPtr() : ""),
-                                 uLong(data.GetPtrSize()));
+        const int z =
+            uncompress(buffer ? static_cast<Bytef*>(buffer) : &empty, &length,
+                       reinterpret_cast<const Bytef*>(data.GetPtr() ? data.GetPtr() : ""), uLong(data.GetPtrSize()));
         if (z == Z_BUF_ERROR)
             return eBuffSizeToSmall;
         if (z == Z_MEM_ERROR)
@@ -567,8 +601,7 @@ int CPresetInfo::GetPluginSpecificData_Tag(const char* tagName, ZCFixedStringBas
     return block ? GetPluginSpecificData(block, out) : ePluginSpecifcNotExisting;
 }
 
-int CPresetInfo::GetPluginSpecificData_Tag(const char* tagName, void* buffer, uint32_t size,
-                                           EPluginSetup setup) const
+int CPresetInfo::GetPluginSpecificData_Tag(const char* tagName, void* buffer, uint32_t size, EPluginSetup setup) const
 {
     sPluginSpecific* block = FindPluginSpecific_Tag(tagName, setup);
     return block ? GetPluginSpecificData(block, buffer, size, eNoEndianityCorrection) : ePluginSpecifcNotExisting;
@@ -593,7 +626,7 @@ ZCFixedString<255> CPresetInfo::GetPluginSpecificMenuItemString_Index(int32_t in
 }
 
 ZCFixedString<1023> CPresetInfo::GetPluginSpecificDescriptor_Index(const char* name, int32_t index,
-                                                                  EPluginSetup setup) const
+                                                                   EPluginSetup setup) const
 {
     ZCFixedString<1023> value;
     if (const sPluginSpecific* block = FindPluginSpecific_Index(index, setup))
@@ -602,7 +635,7 @@ ZCFixedString<1023> CPresetInfo::GetPluginSpecificDescriptor_Index(const char* n
 }
 
 ZCFixedString<1023> CPresetInfo::GetPluginSpecificDescriptor_Tag(const char* name, int32_t tagID,
-                                                                EPluginSetup setup) const
+                                                                 EPluginSetup setup) const
 {
     ZCFixedString<1023> value;
     if (const sPluginSpecific* block = FindPluginSpecific_Tag(tagID, setup))

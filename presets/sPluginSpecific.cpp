@@ -66,8 +66,7 @@ int ConfineToFolder(const FM::ZCStPath& file)
     });
 }
 
-int FormSibling(const FM::ZCStPath& preset, const ZCFixedStringBase& name, const char* extension,
-                FM::ZCStPath& out)
+int FormSibling(const FM::ZCStPath& preset, const ZCFixedStringBase& name, const char* extension, FM::ZCStPath& out)
 {
     if (!IsPlainLeaf(name) || !preset.IsValid())
         return eFMWrongParameters;
@@ -152,7 +151,10 @@ void DataToText(int32_t type, const Utils::ZCStMemObj& data, const XML::CXMLElem
     }
 }
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+bool IsContinuation(unsigned char c)
+{
+    return (c & 0xC0) == 0x80;
+}
 
 } // namespace
 
@@ -248,7 +250,10 @@ sPluginSpecific::sPluginSpecific(const void* data, uint32_t size, const char* ta
         m_Data.Assign(data, size);
 }
 
-sPluginSpecific::sPluginSpecific(const sPluginSpecific& other) : CXMLable(other) { CopyFrom(other); }
+sPluginSpecific::sPluginSpecific(const sPluginSpecific& other) : CXMLable(other)
+{
+    CopyFrom(other);
+}
 
 sPluginSpecific& sPluginSpecific::operator=(const sPluginSpecific& other)
 {
@@ -257,7 +262,10 @@ sPluginSpecific& sPluginSpecific::operator=(const sPluginSpecific& other)
     return *this;
 }
 
-sPluginSpecific::~sPluginSpecific() { delete m_XMLObject; }
+sPluginSpecific::~sPluginSpecific()
+{
+    delete m_XMLObject;
+}
 
 int sPluginSpecific::CopyFrom(const sPluginSpecific& other)
 {
@@ -297,8 +305,7 @@ int sPluginSpecific::Clone(const sPluginSpecific& source, sPluginSpecific*& out)
     });
 }
 
-int sPluginSpecific::Compress(const void* data, uint32_t size, EEndianityCorrection endianity,
-                              Utils::ZCStMemObj& out)
+int sPluginSpecific::Compress(const void* data, uint32_t size, EEndianityCorrection endianity, Utils::ZCStMemObj& out)
 {
     out.DisposePtr();
     const uint64_t capacity = uint64_t(size) + size / 100 + 12;
@@ -411,7 +418,10 @@ int sPluginSpecific::GetCacheFilePathOfData(FM::ZCStPath& out) const
     return ConfineToFolder(out);
 }
 
-void sPluginSpecific::ReadFromXML(const XML::CXMLElement* element) { ReadFromXMLWithStatus(element); }
+void sPluginSpecific::ReadFromXML(const XML::CXMLElement* element)
+{
+    ReadFromXMLWithStatus(element);
+}
 
 int sPluginSpecific::ReadFromXMLWithStatus(const XML::CXMLElement* element)
 {

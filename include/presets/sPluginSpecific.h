@@ -68,8 +68,8 @@ struct TOLVA_API sPluginSpecific : public CXMLable {
     sPluginSpecific();
     // Type 5 compresses the bytes, type 6 takes data as an XML::CXMLElement* and owns it,
     // other types copy size bytes.
-    sPluginSpecific(const void* data, uint32_t size, const char* tagName, int32_t tagID,
-                    EPluginSpecificDataTypes type, EEndianityCorrection endianity = eNoEndianityCorrection);
+    sPluginSpecific(const void* data, uint32_t size, const char* tagName, int32_t tagID, EPluginSpecificDataTypes type,
+                    EEndianityCorrection endianity = eNoEndianityCorrection);
     sPluginSpecific(const sPluginSpecific& other);
     sPluginSpecific& operator=(const sPluginSpecific& other);
     // A whole copy or -4001.

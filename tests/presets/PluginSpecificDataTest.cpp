@@ -46,7 +46,10 @@ std::string Hex(const void* data, std::size_t n)
     return out;
 }
 
-std::string Hex(const std::string& s) { return Hex(s.data(), s.size()); }
+std::string Hex(const std::string& s)
+{
+    return Hex(s.data(), s.size());
+}
 
 std::string ElementText(const sPluginSpecific& block)
 {
@@ -101,8 +104,8 @@ TEST(PluginSpecificData, EveryOutputFormOfEveryType)
         {Preset::eBufferFloat, 0, tl::eDataFormatNotSupported, 0, tl::eBuffSizeToSmall, 0},
         {Preset::eBufferLong, 0, tl::eDataFormatNotSupported, 0, tl::eBuffSizeToSmall, 0},
         {Preset::eBufferString, 0, 0, 0, tl::eBuffSizeToSmall, 0},
-        {Preset::eCompressedBase64, 0, tl::eDataFormatNotSupported, tl::eDataFormatNotSupported,
-         tl::eBuffSizeToSmall, 0},
+        {Preset::eCompressedBase64, 0, tl::eDataFormatNotSupported, tl::eDataFormatNotSupported, tl::eBuffSizeToSmall,
+         0},
         {Preset::eXMLObject, 0, tl::eDataFormatNotSupported, tl::eDataFormatNotSupported, 0, 0},
         {Preset::eCharacterData, 0, 0, 0, tl::eBuffSizeToSmall, 0},
     };
@@ -165,8 +168,11 @@ TEST(PluginSpecificData, CompressedBlocksMatchPythonZlib)
     struct Case {
         uint32_t size;
         Preset::EEndianityCorrection endianity;
-    } cases[] = {{1000, Preset::eNoEndianityCorrection}, {1003, Preset::eSwapEndianity},
-                 {3, Preset::eSwapEndianity}, {0, Preset::eNoEndianityCorrection}, {100000, Preset::eSwapEndianity}};
+    } cases[] = {{1000, Preset::eNoEndianityCorrection},
+                 {1003, Preset::eSwapEndianity},
+                 {3, Preset::eSwapEndianity},
+                 {0, Preset::eNoEndianityCorrection},
+                 {100000, Preset::eSwapEndianity}};
     const char* script = "import sys, zlib, struct\n"
                          "data = bytes.fromhex(sys.stdin.read())\n"
                          "if sys.argv[1] == '1':\n"
@@ -270,6 +276,8 @@ for e in ET.parse(sys.argv[1]).getroot():
 )";
     const auto py = RunPython(script, {dir + "/blocks.xml"});
     ASSERT_EQ(py.status, 0) << py.out;
+    // A well-formed document for libxml2 too.
+    EXPECT_EQ(RunProgram({"xmllint", "--noout", dir + "/blocks.xml"}).status, 0);
 
     auto floatHex = [](double v) {
         char buffer[64];
@@ -295,10 +303,11 @@ for e in ET.parse(sys.argv[1]).getroot():
     want << "tag tag 7 CharacterData\nflags []\ndesc []\n'" << cdata << "'\n";
     // Python's hex form differs from C's for normal numbers only in the leading digit, so compare values
     // through a second python pass instead of by hand where they might differ.
-    const auto norm = RunPython("import sys\nimport re\n"
-                                "print(re.sub(r\"'(-?0x[^']*)'\", lambda m: \"'\" + float.fromhex(m.group(1)).hex() + \"'\","
-                                " sys.stdin.read()), end='')\n",
-                                {}, want.str());
+    const auto norm =
+        RunPython("import sys\nimport re\n"
+                  "print(re.sub(r\"'(-?0x[^']*)'\", lambda m: \"'\" + float.fromhex(m.group(1)).hex() + \"'\","
+                  " sys.stdin.read()), end='')\n",
+                  {}, want.str());
     ASSERT_EQ(norm.status, 0);
     EXPECT_EQ(py.out, norm.out);
 
@@ -327,18 +336,34 @@ TEST(PluginSpecificData, MetadataReadingRules)
     } cases[] = {
         {"unknown type name", R"(<P TagName="t" TagID="4" DataType="Whatever"/>)", "t", "t", 4, 0, 0, {}},
         {"menu string given", R"(<P TagName="t" MenuItemString="m" DataType="BufferLong"/>)", "t", "m", -1, 3, 0, {}},
-        {"flags: two unrelated children set bit 0", R"(<P TagName="t"><Flags><a/><b/></Flags></P>)", "t", "t", -1,
-         0, 1, {}},
+        {"flags: two unrelated children set bit 0",
+         R"(<P TagName="t"><Flags><a/><b/></Flags></P>)",
+         "t",
+         "t",
+         -1,
+         0,
+         1,
+         {}},
         {"empty flags", R"(<P TagName="t"><Flags/></P>)", "t", "t", -1, 0, 0, {}},
         {"descriptors",
          R"(<P TagName="t"><Descriptors><Descriptor Name="n">1,5</Descriptor><Descriptor Name="l">a,b</Descriptor>)"
          R"(<Descriptor>no name</Descriptor><Descriptor Name="n">second</Descriptor><Other Name="o">x</Other>)"
          R"(<Descriptor Name="d">1,2,3.4</Descriptor></Descriptors></P>)",
-         "t", "t", -1, 0, 0, {{"n", "1.5"}, {"l", "a,b"}, {"d", "1.2.3.4"}}},
+         "t",
+         "t",
+         -1,
+         0,
+         0,
+         {{"n", "1.5"}, {"l", "a,b"}, {"d", "1.2.3.4"}}},
         {"short descriptors, the later list wins",
          R"(<P TagName="t"><Descriptors><Descriptor Name="x">1</Descriptor></Descriptors>)"
          R"(<Ds><Descriptor Name="y">2</Descriptor></Ds></P>)",
-         "t", "t", -1, 0, 0, {{"y", "2"}}},
+         "t",
+         "t",
+         -1,
+         0,
+         0,
+         {{"y", "2"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -376,8 +401,8 @@ TEST(PluginSpecificData, XMLObjectData)
     };
     int status = -1;
     // Text comes before children.
-    auto both = read(R"(<P TagName="x" DataType="XMLObject"><Data><![CDATA[<FromText v="1"/>]]><Child/></Data></P>)",
-                     status);
+    auto both =
+        read(R"(<P TagName="x" DataType="XMLObject"><Data><![CDATA[<FromText v="1"/>]]><Child/></Data></P>)", status);
     EXPECT_EQ(status, 0);
     ASSERT_NE(both->GetXMLData(), nullptr);
     EXPECT_EQ(both->GetXMLData()->GetName(), "FromText");

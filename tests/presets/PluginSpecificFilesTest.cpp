@@ -37,8 +37,8 @@ std::unique_ptr<XML::CXMLElement> Parse(const std::string& text)
 
 std::string Element(const char* type, const std::string& dataAttributes)
 {
-    return std::string("<PluginSpecific TagName=\"t\" TagID=\"1\" DataType=\"") + type + "\"><Data " +
-           dataAttributes + "/></PluginSpecific>";
+    return std::string("<PluginSpecific TagName=\"t\" TagID=\"1\" DataType=\"") + type + "\"><Data " + dataAttributes +
+           "/></PluginSpecific>";
 }
 
 // A block of the preset file read from its element.
@@ -113,10 +113,11 @@ TEST(PluginSpecificFiles, DataFileAndCacheCrossChecked)
 
     // The data file: one value per line that python reads back as the very doubles, mode 0644.
     const std::string dataFile = dir + "/My.d.data";
-    const auto py = RunPython("import os, sys, struct\n"
-                              "vals = [float(l) for l in open(sys.argv[1]).read().split('\\n') if l]\n"
-                              "print(struct.pack('<%dd' % len(vals), *vals).hex(), oct(os.stat(sys.argv[1]).st_mode & 0o777))\n",
-                              {dataFile});
+    const auto py =
+        RunPython("import os, sys, struct\n"
+                  "vals = [float(l) for l in open(sys.argv[1]).read().split('\\n') if l]\n"
+                  "print(struct.pack('<%dd' % len(vals), *vals).hex(), oct(os.stat(sys.argv[1]).st_mode & 0o777))\n",
+                  {dataFile});
     ASSERT_EQ(py.status, 0) << py.out;
     std::string hex;
     for (double v : values) {
@@ -137,11 +138,12 @@ TEST(PluginSpecificFiles, DataFileAndCacheCrossChecked)
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(sPluginSpecific::IsSameData(*first, *block));
     ASSERT_TRUE(fs::exists(cacheFile));
-    const auto packed = RunPython("import sys, struct\n"
-                                  "print(open(sys.argv[1], 'rb').read() == struct.pack('<5d', *[float.fromhex(v) for v in sys.argv[2:]]))\n",
-                                  {cacheFile, "0x1.999999999999ap-4", "0x1.5555555555555p-2", "-0x1.ac9a7b3b7302fp-996",
-                                   (std::ostringstream() << std::hexfloat << values[3]).str(),
-                                   (std::ostringstream() << std::hexfloat << values[4]).str()});
+    const auto packed = RunPython(
+        "import sys, struct\n"
+        "print(open(sys.argv[1], 'rb').read() == struct.pack('<5d', *[float.fromhex(v) for v in sys.argv[2:]]))\n",
+        {cacheFile, "0x1.999999999999ap-4", "0x1.5555555555555p-2", "-0x1.ac9a7b3b7302fp-996",
+         (std::ostringstream() << std::hexfloat << values[3]).str(),
+         (std::ostringstream() << std::hexfloat << values[4]).str()});
     EXPECT_EQ(packed.out, "True\n");
 
     // A cache strictly newer than preset and data file is used instead of the data file.

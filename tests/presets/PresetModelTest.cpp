@@ -167,7 +167,8 @@ TEST(PresetModel, CopiesAreDeepAndTakeOverSwapsTheRecords)
     EXPECT_EQ(copy.GetChosenMenuItemType(), 3);
     ASSERT_EQ(copy.GetPresetDataVec().size(), 1u);
     EXPECT_NE(copy.GetPresetDataVec()[0], source->GetPresetDataVec()[0]);
-    EXPECT_NE(copy.FindPluginSpecific_Tag(2, tl::eSetupA)->GetXMLData(), source->FindPluginSpecific_Tag(2, tl::eSetupA)->GetXMLData());
+    EXPECT_NE(copy.FindPluginSpecific_Tag(2, tl::eSetupA)->GetXMLData(),
+              source->FindPluginSpecific_Tag(2, tl::eSetupA)->GetXMLData());
     EXPECT_TRUE(CPresetInfo::IsSamePreset(copy, *source, true));
 
     CPresetInfo assigned;
@@ -214,7 +215,8 @@ TEST(PresetModel, BlocksAreAddedFoundAndRemovedPerSetup)
     CPresetInfo p;
     const char bytes[] = "12345678";
     // No record for the setup: an error, not a silent success.
-    EXPECT_EQ(p.AddPluginSpecifcData(bytes, 8, "a", 1, Preset::eBufferString, tl::eSetupA), tl::ePluginSpecifcNotExisting);
+    EXPECT_EQ(p.AddPluginSpecifcData(bytes, 8, "a", 1, Preset::eBufferString, tl::eSetupA),
+              tl::ePluginSpecifcNotExisting);
 
     p.SetPresetData(Record(tl::eSetupA));
     EXPECT_EQ(p.AddPluginSpecifcData(bytes, 8, "same", 1, Preset::eBufferString, tl::eSetupA), 0);
@@ -281,16 +283,23 @@ TEST(PresetModel, TextBlocksMustBeTextXMLCanCarry)
         std::string bytes;
         bool accepted;
     } cases[] = {
-        {"plain text\twith\r\nbreaks", true}, {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5", true},
-        {std::string("nul\0inside", 10), false}, {"bell\x07", false}, {"lone \xC3", false},
-        {"overlong \xC0\xAF", false}, {"surrogate \xED\xA0\x80", false}, {"past \xF4\x90\x80\x80", false},
-        {"bad continuation \xE2\x28\xA1", false}, {"nonchar \xEF\xBF\xBF", false},
+        {"plain text\twith\r\nbreaks", true},
+        {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x8E\xB5", true},
+        {std::string("nul\0inside", 10), false},
+        {"bell\x07", false},
+        {"lone \xC3", false},
+        {"overlong \xC0\xAF", false},
+        {"surrogate \xED\xA0\x80", false},
+        {"past \xF4\x90\x80\x80", false},
+        {"bad continuation \xE2\x28\xA1", false},
+        {"nonchar \xEF\xBF\xBF", false},
     };
     int id = 0;
     for (const Case& c : cases) {
         for (auto type : {Preset::eBufferString, Preset::eCharacterData}) {
             const uint32_t before = p.GetNumPluginSpecificData(tl::eSetupA);
-            const int err = p.AddPluginSpecifcData(c.bytes.data(), uint32_t(c.bytes.size()), "t", ++id, type, tl::eSetupA);
+            const int err =
+                p.AddPluginSpecifcData(c.bytes.data(), uint32_t(c.bytes.size()), "t", ++id, type, tl::eSetupA);
             EXPECT_EQ(err, c.accepted ? 0 : tl::eDataFormatNotSupported) << c.bytes;
             EXPECT_EQ(p.GetNumPluginSpecificData(tl::eSetupA), before + (c.accepted ? 1 : 0)) << c.bytes;
         }
@@ -340,8 +349,7 @@ TEST(PresetModel, ComparisonsNeverReadPastTheShorterPreset)
 
 TEST(PresetModel, DuplicateNamesAreDisabledAfterTheFirst)
 {
-    constexpr uint32_t sep = 1u << Preset::eSeparator, title = 1u << Preset::eDummyTitle,
-                       off = 1u << Preset::eDisabled;
+    constexpr uint32_t sep = 1u << Preset::eSeparator, title = 1u << Preset::eDummyTitle, off = 1u << Preset::eDisabled;
     struct Case {
         const char* what;
         std::vector<std::pair<const char*, uint32_t>> in;
