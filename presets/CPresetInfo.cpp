@@ -546,8 +546,11 @@ int CPresetInfo::GetPluginSpecificData(sPluginSpecific* block, void* buffer, uin
     }
     if (size < data.GetPtrSize())
         return eBuffSizeToSmall;
-    if (!data.Empty())
+    if (!data.Empty()) {
+        if (!buffer)
+            return eMemNullPointer;
         std::memcpy(buffer, data.GetPtr(), data.GetPtrSize());
+    }
     return eNoErr;
 }
 

@@ -150,6 +150,9 @@ TEST(PluginSpecificData, EveryOutputFormOfEveryType)
             EXPECT_EQ(std::string(large, 16), bytes);
         }
     }
+    // A null buffer that claims room is refused, not written through.
+    for (int i : {1, 5})
+        EXPECT_EQ(t.preset.GetPluginSpecificData_Tag(i + 1, nullptr, 64, tl::eSetupA), tl::eMemNullPointer) << i;
     // A text block without bytes has no text to give.
     sPluginSpecific* empty = t.Add(Preset::eBufferString, std::string(), ++id);
     tl::ZCFixedString<63> text;
