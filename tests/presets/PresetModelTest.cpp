@@ -178,6 +178,14 @@ TEST(PresetModel, CopiesAreDeepAndTakeOverSwapsTheRecords)
     EXPECT_EQ(assigned.GetPresetDataVec().size(), 1u);
     EXPECT_EQ(assigned.GetShellMessage(), "shell of source");
 
+    // From a file info: the defaults, then that file info.
+    CPresetsFileInfo fileInfo;
+    fileInfo.SetFormat(Preset::eYPSFile);
+    assigned = fileInfo;
+    EXPECT_TRUE(assigned.GetPresetDataVec().empty());
+    EXPECT_TRUE(assigned.GetPresetName().empty());
+    EXPECT_EQ(assigned.GetFormat(), Preset::eYPSFile);
+
     CPresetInfo taker;
     taker.SetShellMessage("mine");
     taker.SetPresetData(Record(tl::eSetupB));
