@@ -18,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <time.h>
 #include <unordered_map>
 #include <utility>
 
@@ -69,7 +70,8 @@ struct ThreadQueue {
     std::deque<SentMessage*> sent;
     bool quit = false;
     int quitCode = 0;
-    int dirtyWindows = 0; // windows of the thread with an update rectangle
+    int dirtyWindows = 0;   // windows of the thread with an update rectangle
+    intptr_t extraInfo = 0; // of the message being dispatched; the owner thread's alone
     WindowHandle focus = nullptr;
     WindowHandle capture = nullptr;
     uint8_t keys[256] = {};
@@ -94,6 +96,8 @@ struct WindowLayer {
     std::vector<Timer> timers;
     uint64_t nextSerial = 1;
     WindowHandle foreground = nullptr;
+    WindowHandle lastHandle = nullptr;
+    PlatformWindow* lastWindow = nullptr;
     FrameMetrics frame;
     uint8_t asyncKeys[256] = {};
 };
@@ -107,7 +111,6 @@ WindowLayer& Layer()
 
 std::atomic<bool> g_manualClock{false};
 std::atomic<uint64_t> g_manualNowMicroseconds{0};
-thread_local intptr_t t_extraInfo = 0;
 
 uint64_t HeadlessNowMicroseconds()
 {
@@ -122,6 +125,19 @@ uint64_t HeadlessNow()
     return HeadlessNowMicroseconds() / 1000;
 }
 
+// The time stamp of a message: milliseconds of the coarse monotonic clock,
+// as cheap as a stamp must be on every post (a message's time has tick
+// resolution on every window system).
+uint32_t MessageTime()
+{
+    if (g_manualClock.load(std::memory_order_relaxed))
+        return static_cast<uint32_t>(g_manualNowMicroseconds.load(std::memory_order_relaxed) / 1000);
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<uint32_t>(static_cast<uint64_t>(now.tv_sec) * 1000 +
+                                 static_cast<uint64_t>(now.tv_nsec) / 1000000);
+}
+
 WindowMessage Message(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
     WindowMessage m;
@@ -134,8 +150,15 @@ WindowMessage Message(WindowHandle window, uint32_t message, uintptr_t wParam, i
 
 PlatformWindow* Live(WindowLayer& layer, WindowHandle window)
 {
+    // Messages come in runs for one window; the last one found is kept.
+    if (window == layer.lastHandle && window != nullptr)
+        return layer.lastWindow;
     auto it = layer.windows.find(window);
-    return it == layer.windows.end() ? nullptr : it->second.get();
+    if (it == layer.windows.end())
+        return nullptr;
+    layer.lastHandle = window;
+    layer.lastWindow = it->second.get();
+    return layer.lastWindow;
 }
 
 // Called with the lock held.
@@ -256,12 +279,10 @@ using PaintedSet = std::set<WindowHandle>;
 
 // Called with the lock held. Sent messages come back through sentOut. With
 // stopAtQuit the quit message is left in place and nothing is taken.
-bool TakeNext(WindowLayer& layer, WindowMessage& out, SentMessage*& sentOut, FiredSet* fired, PaintedSet* painted,
-              bool stopAtQuit)
+bool TakeNext(WindowLayer& layer, ThreadQueue& q, WindowMessage& out, SentMessage*& sentOut, FiredSet* fired,
+              PaintedSet* painted, bool stopAtQuit)
 {
     sentOut = nullptr;
-    const std::thread::id self = std::this_thread::get_id();
-    ThreadQueue& q = OwnQueue(layer);
     if (!q.sent.empty()) {
         sentOut = q.sent.front();
         q.sent.pop_front();
@@ -279,9 +300,10 @@ bool TakeNext(WindowLayer& layer, WindowMessage& out, SentMessage*& sentOut, Fir
             return false;
         q.quit = false;
         out = Message(nullptr, kMsgQuit, static_cast<uintptr_t>(q.quitCode), 0);
-        out.time = static_cast<uint32_t>(HeadlessNow());
+        out.time = MessageTime();
         return true;
     }
+    const std::thread::id self = std::this_thread::get_id();
     if (q.dirtyWindows > 0) {
         PlatformWindow* first = nullptr;
         for (const auto& w : layer.windows) {
@@ -296,7 +318,7 @@ bool TakeNext(WindowLayer& layer, WindowMessage& out, SentMessage*& sentOut, Fir
                     if (painted != nullptr)
                         painted->insert(w.first);
                     out = Message(w.first, kMsgPaint, 0, 0);
-                    out.time = static_cast<uint32_t>(HeadlessNow());
+                    out.time = MessageTime();
                     return true;
                 }
         }
@@ -316,36 +338,58 @@ bool TakeNext(WindowLayer& layer, WindowMessage& out, SentMessage*& sentOut, Fir
     return false;
 }
 
-intptr_t Deliver(const WindowMessage& message)
+// The procedure a message goes to, read under the lock.
+struct Target {
+    WindowProcedure procedure = nullptr;
+    uint64_t invalidations = 0;
+};
+
+Target TargetOf(WindowLayer& layer, const WindowMessage& message)
+{
+    Target t;
+    if (PlatformWindow* w = Live(layer, message.window)) {
+        t.procedure = w->procedure != nullptr ? w->procedure : DefaultWindowProcedure;
+        t.invalidations = w->invalidations;
+    }
+    return t;
+}
+
+// Runs on the thread that owns q.
+intptr_t DeliverTo(ThreadQueue& q, const WindowMessage& message, const Target& target)
 {
     if (message.message == kMsgTimer && message.lParam != 0) {
         auto procedure = reinterpret_cast<TimerProcedure>(message.lParam);
         procedure(message.window, kMsgTimer, message.wParam, static_cast<uint32_t>(HeadlessNow()));
         return 0;
     }
-    WindowLayer& layer = Layer();
-    WindowProcedure procedure = nullptr;
-    uint64_t invalidations = 0;
-    {
-        std::lock_guard<std::mutex> guard(layer.lock);
-        PlatformWindow* w = Live(layer, message.window);
-        if (w == nullptr)
-            return 0;
-        procedure = w->procedure != nullptr ? w->procedure : DefaultWindowProcedure;
-        invalidations = w->invalidations;
-    }
-    const intptr_t savedExtra = t_extraInfo;
-    t_extraInfo = message.extraInfo;
-    const intptr_t result = procedure(message.window, message.message, message.wParam, message.lParam);
-    t_extraInfo = savedExtra;
+    if (target.procedure == nullptr)
+        return 0;
+    const intptr_t savedExtra = q.extraInfo;
+    q.extraInfo = message.extraInfo;
+    const intptr_t result = target.procedure(message.window, message.message, message.wParam, message.lParam);
+    q.extraInfo = savedExtra;
     if (message.message == kMsgPaint) {
         // Not painted and not invalidated again: validated, as by the default procedure.
+        WindowLayer& layer = Layer();
         std::lock_guard<std::mutex> guard(layer.lock);
         PlatformWindow* w = Live(layer, message.window);
-        if (w != nullptr && w->invalidations == invalidations)
+        if (w != nullptr && w->invalidations == target.invalidations)
             SetDirty(*w, false);
     }
     return result;
+}
+
+intptr_t Deliver(const WindowMessage& message)
+{
+    Target target;
+    ThreadQueue* q;
+    {
+        WindowLayer& layer = Layer();
+        std::lock_guard<std::mutex> guard(layer.lock);
+        target = TargetOf(layer, message);
+        q = &OwnQueue(layer);
+    }
+    return DeliverTo(*q, message, target);
 }
 
 void Complete(SentMessage* sent, intptr_t result)
@@ -487,6 +531,10 @@ bool HeadlessWindowSystem::Destroy(WindowHandle window)
     }
     if (layer.foreground == window)
         layer.foreground = nullptr;
+    if (layer.lastHandle == window) {
+        layer.lastHandle = nullptr;
+        layer.lastWindow = nullptr;
+    }
     layer.windows.erase(it);
     layer.sentDone.notify_all();
     return true;
@@ -882,7 +930,7 @@ bool HeadlessWindowSystem::Inject(WindowHandle window, uint32_t message, uintptr
                                   intptr_t extraInfo)
 {
     WindowMessage m = Message(window, message, wParam, lParam);
-    m.time = static_cast<uint32_t>(HeadlessNow());
+    m.time = MessageTime();
     m.extraInfo = extraInfo;
     int x = 0, y = 0;
     if (GetCursorPosition(x, y))
@@ -901,7 +949,7 @@ intptr_t HeadlessWindowSystem::Send(WindowHandle window, uint32_t message, uintp
     WindowLayer& layer = Layer();
     SentMessage sent;
     sent.message = Message(window, message, wParam, lParam);
-    sent.message.time = static_cast<uint32_t>(HeadlessNow());
+    sent.message.time = MessageTime();
     {
         std::unique_lock<std::mutex> guard(layer.lock);
         PlatformWindow* w = Live(layer, window);
@@ -924,7 +972,7 @@ bool HeadlessWindowSystem::Peek(WindowMessage& out)
         bool found;
         {
             std::lock_guard<std::mutex> guard(layer.lock);
-            found = TakeNext(layer, out, sent, nullptr, nullptr, false);
+            found = TakeNext(layer, OwnQueue(layer), out, sent, nullptr, nullptr, false);
         }
         // A sent message is answered here: its sender is waiting for it.
         if (!found || sent == nullptr)
@@ -944,15 +992,22 @@ unsigned HeadlessWindowSystem::Pump()
     FiredSet fired;
     PaintedSet painted;
     unsigned handled = 0;
+    ThreadQueue* q;
+    {
+        std::lock_guard<std::mutex> guard(layer.lock);
+        q = &OwnQueue(layer);
+    }
     for (;;) {
         WindowMessage message;
         SentMessage* sent = nullptr;
+        Target target;
         {
             std::lock_guard<std::mutex> guard(layer.lock);
-            if (!TakeNext(layer, message, sent, &fired, &painted, true))
+            if (!TakeNext(layer, *q, message, sent, &fired, &painted, true))
                 break;
+            target = TargetOf(layer, message);
         }
-        const intptr_t result = Deliver(message);
+        const intptr_t result = DeliverTo(*q, message, target);
         if (sent != nullptr)
             Complete(sent, result);
         ++handled;
@@ -962,7 +1017,9 @@ unsigned HeadlessWindowSystem::Pump()
 
 intptr_t HeadlessWindowSystem::MessageExtraInfo()
 {
-    return t_extraInfo;
+    WindowLayer& layer = Layer();
+    std::lock_guard<std::mutex> guard(layer.lock);
+    return OwnQueue(layer).extraInfo;
 }
 
 void HeadlessWindowSystem::PostQuit(int code)
