@@ -1,5 +1,6 @@
 #include "platform/PlatformDesktop.h"
 #include "platform/PlatformGDI.h"
+#include "platform/PlatformServices.h"
 #include "platform/PlatformWindowClasses.h"
 #include "platform/PlatformWindows.h"
 
@@ -497,4 +498,28 @@ TEST(DeviceContexts, MetricsAreDeterministicAndCounted)
     EXPECT_EQ(Platform::LiveDeviceContexts(), contexts);
     Platform::DeleteFontObject(font);
     EXPECT_EQ(Platform::LiveFontObjects(), fonts - 1);
+}
+
+TEST(WindowSystemReset, ReturnsKeysScriptsQuitAndMetricsToTheirStart)
+{
+    Platform::SetKeyState(Platform::kVirtualKeyShift, true);
+    Platform::SetAsyncKeyState(Platform::kVirtualKeyAlt, true);
+    Platform::PushInputStep(Platform::InputStep::Text("x"));
+    Platform::PostQuitMessage(1);
+    Platform::SetFrameMetrics({9, 9});
+    Platform::SetCharacterWidth(-1, 1);
+    Platform::SetLineHeight(3);
+    Platform::ResetForTests();
+    EXPECT_EQ(Platform::GetKeyState(Platform::kVirtualKeyShift), 0);
+    EXPECT_EQ(Platform::GetAsyncKeyState(Platform::kVirtualKeyAlt), 0);
+    EXPECT_EQ(Platform::PendingInputSteps(), 0u);
+    int code = 0;
+    EXPECT_FALSE(Platform::TakeQuit(code));
+    EXPECT_EQ(Platform::GetFrameMetrics().border, Platform::FrameMetrics().border);
+    Platform::DeviceContextHandle dc = Platform::CreateMemoryDeviceContext(nullptr);
+    Platform::TextExtent extent;
+    ASSERT_TRUE(Platform::GetTextExtent(dc, "ab", 2, extent));
+    EXPECT_EQ(extent.width, 2 * Platform::kDefaultCharacterWidth);
+    EXPECT_EQ(extent.height, Platform::kStockFontHeight);
+    Platform::DeleteMemoryDeviceContext(dc);
 }
