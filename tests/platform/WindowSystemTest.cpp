@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <set>
 #include <string>
@@ -417,7 +418,7 @@ TEST_F(WindowSystemTest, EachThreadGetsOnlyItsOwnWindowsMessages)
         while (!posted)
             std::this_thread::yield();
         t_seen.clear();
-        // The owner's pump answers the cross-thread send, then takes its posted message.
+        // The owner's pump answers the cross-thread send and takes its posted message.
         while (!done)
             Platform::PumpWindowMessages();
         Platform::PumpWindowMessages();
@@ -435,7 +436,9 @@ TEST_F(WindowSystemTest, EachThreadGetsOnlyItsOwnWindowsMessages)
     t_seen.clear();
     Platform::PumpWindowMessages();
     EXPECT_EQ(Messages(), std::vector<uint32_t>{Platform::kMsgUser + 2});
-    EXPECT_EQ(theirSeen, (std::vector<uint32_t>{Platform::kMsgUser + 3, Platform::kMsgUser + 1}));
+    // Their pump may take the posted message before the send arrives: the order is not fixed here.
+    std::sort(theirSeen.begin(), theirSeen.end());
+    EXPECT_EQ(theirSeen, (std::vector<uint32_t>{Platform::kMsgUser + 1, Platform::kMsgUser + 3}));
 }
 
 TEST(DeviceContexts, MetricsAreDeterministicAndCounted)
