@@ -213,8 +213,8 @@ TOLVA_API bool SetForegroundWindow(WindowHandle window);
 TOLVA_API WindowHandle GetForegroundWindow();
 
 // Paint. Invalidation unions the update rectangle (null: the whole client
-// area); the pump delivers kMsgPaint only when its thread has nothing
-// posted. A window whose procedure does not begin painting is validated when
+// area); the pump delivers kMsgPaint to visible windows only, and only when
+// its thread has nothing posted. A window whose procedure does not begin painting is validated when
 // the paint message returns, as the default procedure would.
 TOLVA_API bool InvalidateWindow(WindowHandle window, const WindowRect* rect);
 TOLVA_API bool GetUpdateRectangle(WindowHandle window, WindowRect& update);

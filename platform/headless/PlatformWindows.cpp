@@ -308,8 +308,8 @@ bool TakeNext(WindowLayer& layer, ThreadQueue& q, WindowMessage& out, SentMessag
         PlatformWindow* first = nullptr;
         for (const auto& w : layer.windows) {
             PlatformWindow* c = w.second.get();
-            if (c->hasUpdate && c->thread == self && (painted == nullptr || painted->count(w.first) == 0) &&
-                (first == nullptr || c->serial < first->serial))
+            if (c->hasUpdate && c->visible && c->thread == self &&
+                (painted == nullptr || painted->count(w.first) == 0) && (first == nullptr || c->serial < first->serial))
                 first = c;
         }
         if (first != nullptr) {

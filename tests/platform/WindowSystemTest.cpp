@@ -226,27 +226,37 @@ TEST_F(WindowSystemTest, SubclassPaintQuitAndAScriptedNestedLoop)
     // Paint: once per invalidation, the union of the rectangles, after posted messages.
     Platform::SetWindowProcedure(parent, Painter);
     g_paints = 0;
+    // A window that becomes visible is wholly invalid.
+    ASSERT_TRUE(Platform::SetWindowVisible(parent, true));
+    Platform::WindowRect update;
+    ASSERT_TRUE(Platform::GetUpdateRectangle(parent, update));
+    EXPECT_EQ(update.right, 200);
+    EXPECT_EQ(update.bottom, 100);
+    Platform::PumpWindowMessages();
+    EXPECT_EQ(g_paints, 1);
     Platform::WindowRect a{0, 0, 10, 10}, b{20, 30, 40, 50};
     Platform::InvalidateWindow(parent, &a);
     Platform::InvalidateWindow(parent, &b);
-    Platform::WindowRect update;
     ASSERT_TRUE(Platform::GetUpdateRectangle(parent, update));
     EXPECT_EQ(update.right, 40);
     EXPECT_EQ(update.bottom, 50);
     Platform::PostWindowMessage(child, Platform::kMsgUser + 1, 0, 0);
     t_seen.clear();
     Platform::PumpWindowMessages();
-    EXPECT_EQ(g_paints, 1);
+    EXPECT_EQ(g_paints, 2);
     EXPECT_EQ(Messages(), std::vector<uint32_t>{Platform::kMsgUser + 1}); // posted before the paint
     EXPECT_FALSE(Platform::GetUpdateRectangle(parent, update));
     Platform::PumpWindowMessages();
-    EXPECT_EQ(g_paints, 1);
-    // A window that becomes visible is wholly invalid.
-    ASSERT_TRUE(Platform::SetWindowVisible(parent, true));
-    ASSERT_TRUE(Platform::GetUpdateRectangle(parent, update));
-    EXPECT_EQ(update.right, 200);
+    EXPECT_EQ(g_paints, 2);
+    // A hidden window keeps its update rectangle and is not painted.
+    Platform::SetWindowVisible(parent, false);
+    Platform::InvalidateWindow(parent, &a);
     Platform::PumpWindowMessages();
     EXPECT_EQ(g_paints, 2);
+    EXPECT_TRUE(Platform::GetUpdateRectangle(parent, update));
+    Platform::SetWindowVisible(parent, true);
+    Platform::PumpWindowMessages();
+    EXPECT_EQ(g_paints, 3);
 
     // Quit: the pump stops before it and keeps it; posted messages go first.
     Platform::PostQuitMessage(3);
