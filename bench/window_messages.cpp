@@ -2,6 +2,7 @@
 // std::deque under one std::mutex with the same push, pop and call.
 #include <cstdint>
 #include <deque>
+#include <malloc.h>
 #include <mutex>
 
 #include "BenchRatio.h"
@@ -73,5 +74,8 @@ BENCHMARK(DequeUnderMutex)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    // A warm heap for both sides: the queues' freed blocks stay with malloc.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024 * 1024);
     return tolva_bench::RunWithRatios(argc, argv, {{"PostAndPump", "DequeUnderMutex"}});
 }

@@ -247,7 +247,7 @@ TOLVA_API bool TakeQuit(int& code);
 
 // One step of a thread's scripted user input. Keys, clicks and text go to
 // the given window, or with none to the thread's focus window.
-struct InputStep {
+struct TOLVA_API InputStep {
     enum class Kind { eText, eKey, eClick, eDoubleClick, ePaste, eCall };
     Kind kind = Kind::eCall;
     WindowHandle window = nullptr;

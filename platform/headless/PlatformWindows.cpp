@@ -305,22 +305,24 @@ bool TakeNext(WindowLayer& layer, ThreadQueue& q, WindowMessage& out, SentMessag
     }
     const std::thread::id self = std::this_thread::get_id();
     if (q.dirtyWindows > 0) {
-        PlatformWindow* first = nullptr;
+        // The oldest window of the thread that waits for its paint.
+        const PlatformWindow* first = nullptr;
+        WindowHandle firstHandle = nullptr;
         for (const auto& w : layer.windows) {
-            PlatformWindow* c = w.second.get();
+            const PlatformWindow* c = w.second.get();
             if (c->hasUpdate && c->visible && c->thread == self &&
-                (painted == nullptr || painted->count(w.first) == 0) && (first == nullptr || c->serial < first->serial))
+                (painted == nullptr || painted->count(w.first) == 0) &&
+                (first == nullptr || c->serial < first->serial)) {
                 first = c;
+                firstHandle = w.first;
+            }
         }
         if (first != nullptr) {
-            for (const auto& w : layer.windows)
-                if (w.second.get() == first) {
-                    if (painted != nullptr)
-                        painted->insert(w.first);
-                    out = Message(w.first, kMsgPaint, 0, 0);
-                    out.time = MessageTime();
-                    return true;
-                }
+            if (painted != nullptr)
+                painted->insert(firstHandle);
+            out = Message(firstHandle, kMsgPaint, 0, 0);
+            out.time = MessageTime();
+            return true;
         }
     }
     const uint64_t now = HeadlessNow();
