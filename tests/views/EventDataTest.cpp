@@ -279,3 +279,23 @@ TEST(TouchEvents, ClearedRecordsAndListGrowth)
     EXPECT_NE(list.reserve(std::size_t(UINT32_MAX)), 0); // beyond a block's size: refused, unchanged
     EXPECT_EQ(list.size(), 5u);
 }
+
+TEST(EventData, AMessageBlockThatCannotBeAllocatedIsNullAndHarmless)
+{
+    auto failMessageBlocks = [](uint32_t n) { return n == sizeof(Platform::WindowMessage); };
+    Utils::ZTHeapFailureHook previous = Utils::SetHeapFailureHook(failMessageBlocks);
+    ZCEventData starved;
+    Utils::SetHeapFailureHook(previous);
+    EXPECT_EQ(starved.GetSystemMsg().GetOSMessage(), nullptr);
+
+    Platform::WindowMessage m;
+    m.message = 0x202;
+    ZCEventData fed;
+    fed.SetSystemMsg(ZCEventMessage(m));
+    fed = starved; // nothing to copy from: the target keeps its block and bytes
+    ASSERT_NE(fed.GetSystemMsg().GetOSMessage(), nullptr);
+    EXPECT_EQ(fed.GetSystemMsg().GetOSMessage()->message, 0x202u);
+    starved = fed; // nothing to copy into
+    starved.SetSystemMsg(ZCEventMessage(m));
+    EXPECT_EQ(starved.GetSystemMsg().GetOSMessage(), nullptr);
+}
