@@ -112,7 +112,9 @@ public:
     ZCEventData& operator=(const ZCEventData& other) = default;
     virtual ~ZCEventData();
 
-    // Clears the per-event fields; see the source for what it keeps.
+    // Clears the per-event fields and reads the modifiers; keeps the
+    // rectangle, control id, command, mouse-down location, both offsets, the
+    // system message and the OS event.
     void Reset();
     // Reads Shift, Alt, Control and either Windows key from the calling
     // thread's keyboard state.
