@@ -25,6 +25,12 @@ template <class T> struct ZCPoint2D {
     ZCPoint2D& operator+=(const ZCPoint2D& o) { return *this = *this + o; }
     ZCPoint2D& operator-=(const ZCPoint2D& o) { return *this = *this - o; }
     ZCPoint2D& Offset(const ZCPoint2D& o) { return *this += o; }
+    ZCPoint2D operator*(T s) const { return ZCPoint2D(T(x * s), T(y * s)); }
+    // This point minus the other; with invertY the y difference is other - this.
+    ZCPoint2D GetDifference(const ZCPoint2D& o, bool invertY) const
+    {
+        return ZCPoint2D(T(x - o.x), invertY ? T(o.y - y) : T(y - o.y));
+    }
     // The point {|x - other.x|, |y - other.y|}.
     ZCPoint2D GetDistanceFrom(const ZCPoint2D& o) const
     {

@@ -90,8 +90,10 @@ TOLVA_API IMemoryStatusSource& GetMemoryStatusSource();
 TOLVA_API void SetMemoryStatusSource(IMemoryStatusSource* source);
 
 // Tests: uninstalls every backend and returns the defaults to their start
-// state: the system clock, an empty and closed clipboard, one 1920 x 1080
-// screen, the arrow cursor shown at 0,0, no beeps, an empty registry (the
+// state: the system clock, the default frame and text metrics, no key held,
+// no input script or quit flag on any thread, an empty and closed clipboard,
+// one 1920 x 1080 screen, the arrow cursor shown at 0,0, no beeps, an empty
+// registry (the
 // machine's registry file read again on the next query), no folder
 // overrides, an empty file-dialog script and record, no memory figures
 // override. Windows, window classes and cursor objects that are still alive

@@ -4,6 +4,8 @@
 // calls forward to the window system in use (IWindowSystem, PlatformWindows.h).
 #include "foundation/TolvaNamespace.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,9 +23,32 @@ TOLVA_API unsigned WindowClassRegistrationCount();
 // Makes the next registration of that name fail (tests of failure paths).
 TOLVA_API void FailNextWindowClassRegistration(const std::string& name);
 
+// A font's description: the fields and order of the Win32 logical font
+// record (60 bytes), zero-filled by default.
+struct FontDescription {
+    int32_t height = 0;
+    int32_t width = 0;
+    int32_t escapement = 0;
+    int32_t orientation = 0;
+    int32_t weight = 0;
+    uint8_t italic = 0;
+    uint8_t underline = 0;
+    uint8_t strikeOut = 0;
+    uint8_t charSet = 0;
+    uint8_t outPrecision = 0;
+    uint8_t clipPrecision = 0;
+    uint8_t quality = 0;
+    uint8_t pitchAndFamily = 0;
+    char faceName[32] = {};
+};
+static_assert(sizeof(FontDescription) == 60, "the Win32 logical font layout");
+static_assert(offsetof(FontDescription, italic) == 20 && offsetof(FontDescription, faceName) == 28,
+              "the Win32 logical font layout");
+
 struct FontObject {
     std::string face;
     int height = 0;
+    FontDescription description;
 };
 TOLVA_API FontObject* CreateFontObject(const std::string& face, int height);
 TOLVA_API void DeleteFontObject(FontObject* font);

@@ -27,6 +27,7 @@ public:
     bool IsLive(WindowHandle window) override;
     std::string ClassName(WindowHandle window) override;
     std::string Title(WindowHandle window) override;
+    bool SetTitle(WindowHandle window, const std::string& title) override;
     bool SetVisible(WindowHandle window, bool visible) override;
     bool IsVisible(WindowHandle window) override;
     bool SetWord(WindowHandle window, unsigned index, intptr_t value) override;
@@ -35,16 +36,89 @@ public:
     WindowHandle Owner(WindowHandle window) override;
     int LiveWindows() override;
 
+    // geometry
+    bool WindowRectangle(WindowHandle window, WindowRect& screen) override;
+    bool ClientRectangle(WindowHandle window, WindowRect& client) override;
+    bool ClientToScreen(WindowHandle window, WindowPoint& point) override;
+    bool ScreenToClient(WindowHandle window, WindowPoint& point) override;
+    bool Move(WindowHandle window, int32_t x, int32_t y, int32_t width, int32_t height) override;
+    WindowHandle SetParent(WindowHandle window, WindowHandle parent) override;
+    WindowHandle Parent(WindowHandle window) override;
+    uint32_t SetStyle(WindowHandle window, uint32_t style) override;
+    uint32_t Style(WindowHandle window) override;
+    intptr_t ChildId(WindowHandle window) override;
+    std::vector<WindowHandle> Children(WindowHandle window) override;
+    WindowHandle RootAncestor(WindowHandle window) override;
+    FrameMetrics Frame() override;
+    void SetFrame(const FrameMetrics& metrics) override;
+
+    // words
+    intptr_t SetUserData(WindowHandle window, intptr_t value) override;
+    intptr_t UserData(WindowHandle window) override;
+    WindowProcedure SetProcedure(WindowHandle window, WindowProcedure procedure) override;
+    WindowProcedure Procedure(WindowHandle window) override;
+    bool SetProperty(WindowHandle window, const std::string& name, intptr_t value) override;
+    intptr_t Property(WindowHandle window, const std::string& name) override;
+    intptr_t RemoveProperty(WindowHandle window, const std::string& name) override;
+
+    // state
+    bool Enable(WindowHandle window, bool enable) override;
+    bool IsEnabled(WindowHandle window) override;
+    WindowHandle SetFocus(WindowHandle window) override;
+    WindowHandle Focus() override;
+    WindowHandle SetCapture(WindowHandle window) override;
+    bool ReleaseCapture() override;
+    WindowHandle Capture() override;
+    bool SetForeground(WindowHandle window) override;
+    WindowHandle Foreground() override;
+
+    // paint
+    bool Invalidate(WindowHandle window, const WindowRect* rect) override;
+    bool UpdateRectangle(WindowHandle window, WindowRect& update) override;
+    // Hands out the update rectangle and clears it (BeginPaint's half).
+    bool TakeUpdate(WindowHandle window, WindowRect& update) override;
+
+    // queues and timers
     bool Post(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
+    bool Inject(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam, intptr_t extraInfo) override;
     intptr_t Send(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) override;
     bool Peek(WindowMessage& out) override;
     intptr_t Dispatch(const WindowMessage& message) override;
     unsigned Pump() override;
+    intptr_t MessageExtraInfo() override;
+    void PostQuit(int code) override;
+    bool TakeQuit(int& code) override;
+    void PushInput(InputStep step) override;
+    std::size_t PendingInput() override;
+    bool Wait(WindowMessage& out) override;
     bool SetTimer(WindowHandle window, uintptr_t timerId, uint32_t milliseconds, TimerProcedure procedure) override;
     bool KillTimer(WindowHandle window, uintptr_t timerId) override;
     int LiveTimers() override;
 
+    // keyboard
+    int16_t KeyState(int virtualKey) override;
+    void SetKeyState(int virtualKey, bool down) override;
+    int16_t AsyncKeyState(int virtualKey) override;
+    void SetAsyncKeyState(int virtualKey, bool down) override;
+    bool Translate(const WindowMessage& message) override;
+
+    // device contexts and fonts (PlatformGDI.cpp)
+    FontObject* CreateFontFrom(const FontDescription& description) override;
+    DeviceContext* WindowContext(WindowHandle window) override;
+    bool ReleaseWindowContext(WindowHandle window, DeviceContext* dc) override;
+    DeviceContext* MemoryContext(DeviceContext* compatible) override;
+    bool DeleteMemoryContext(DeviceContext* dc) override;
+    FontObject* Select(DeviceContext* dc, FontObject* font) override;
+    bool Extent(DeviceContext* dc, const char* text, int length, TextExtent& out) override;
+    bool Metrics(DeviceContext* dc, TextMetrics& out) override;
+    void SetCharacterWidth(int byte, int32_t width) override;
+    void SetLineHeight(int32_t height) override;
+    int ExtentQueries() override;
+    int LiveContexts() override;
+
+    // the clock
     uint64_t Now() override;
+    uint64_t NowMicroseconds() override;
     void UseManualClock(uint64_t startMilliseconds) override;
     void AdvanceManualClock(uint64_t milliseconds) override;
     void UseSystemClock() override;
@@ -54,6 +128,8 @@ public:
 };
 
 HeadlessWindowSystem& TheHeadlessWindowSystem();
+// Forgets the device contexts' metrics and counts (PlatformGDI.cpp).
+void ResetDeviceContexts();
 // Forgets a registration set to fail (PlatformWindowClasses.cpp).
 void ResetWindowClassFailure();
 

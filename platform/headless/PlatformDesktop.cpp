@@ -3,6 +3,8 @@
 #include "platform/PlatformDefaults.h"
 #include "platform/PlatformSystem.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <set>
@@ -141,17 +143,17 @@ public:
 
     bool GetPosition(int& x, int& y) override
     {
-        std::lock_guard<std::mutex> guard(m_lock);
-        x = m_cursorX;
-        y = m_cursorY;
+        // Read on every posted message: one atomic word, no lock.
+        const uint64_t packed = m_cursor.load(std::memory_order_relaxed);
+        x = static_cast<int32_t>(static_cast<uint32_t>(packed));
+        y = static_cast<int32_t>(static_cast<uint32_t>(packed >> 32));
         return true;
     }
 
     bool SetPosition(int x, int y) override
     {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_cursorX = x;
-        m_cursorY = y;
+        m_cursor.store(static_cast<uint64_t>(static_cast<uint32_t>(y)) << 32 | static_cast<uint32_t>(x),
+                       std::memory_order_relaxed);
         return true;
     }
 
@@ -178,7 +180,7 @@ public:
         m_screens = {ScreenRect{0, 0, 1920, 1080}};
         m_current = nullptr;
         m_displayCount = 0;
-        m_cursorX = m_cursorY = 0;
+        m_cursor.store(0, std::memory_order_relaxed);
         m_beeps = 0;
     }
 
@@ -193,7 +195,7 @@ private:
     std::set<CursorObject*> m_cursors;
     CursorObject* m_current = nullptr;
     int m_displayCount = 0;
-    int m_cursorX = 0, m_cursorY = 0;
+    std::atomic<uint64_t> m_cursor{0}; // x in the low half, y in the high half
     int m_beeps = 0;
 };
 

@@ -91,8 +91,19 @@ void HeadlessWindowSystem::FailNextClassRegistration(const std::string& name)
 
 FontObject* HeadlessWindowSystem::CreateFont(const std::string& face, int height)
 {
+    FontDescription description;
+    description.height = height;
+    face.copy(description.faceName, sizeof description.faceName - 1);
     ++g_fonts;
-    return new FontObject{face, height};
+    return new FontObject{face, height, description};
+}
+
+FontObject* HeadlessWindowSystem::CreateFontFrom(const FontDescription& description)
+{
+    FontDescription copy = description;
+    copy.faceName[sizeof copy.faceName - 1] = 0; // a face name without its end stops at the field
+    ++g_fonts;
+    return new FontObject{std::string(copy.faceName), copy.height, copy};
 }
 
 void HeadlessWindowSystem::DeleteFont(FontObject* font)

@@ -26,6 +26,10 @@ TEST(ZCPoint2D, ArithmeticAndDistance)
     p.GetX() = 1;
     EXPECT_EQ(p.GetX(), 1);
     EXPECT_EQ(Point(32767, 0) + Point(1, 0), Point(-32768, 0)); // 16-bit wrap
+    EXPECT_EQ(Point(3, -4) * short(3), Point(9, -12));
+    EXPECT_EQ(Point(20000, 1) * short(2), Point(-25536, 2)); // wraps too
+    EXPECT_EQ(Point(10, 10).GetDifference(Point(13, 7), false), Point(-3, 3));
+    EXPECT_EQ(Point(10, 10).GetDifference(Point(13, 7), true), Point(-3, -3));
 
     const double nan = std::nan("");
     EXPECT_FALSE(tl::ZCPoint2D<double>(nan, 0) == tl::ZCPoint2D<double>(nan, 0));

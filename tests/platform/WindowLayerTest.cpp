@@ -35,6 +35,10 @@ protected:
         params.module = Platform::ExecutableModule();
         window = Platform::CreateWindowOfClass(params);
         ASSERT_NE(window, nullptr);
+        // Creation is announced to the procedure before anything else.
+        ASSERT_EQ(g_seen.size(), 1u);
+        EXPECT_EQ(g_seen[0].message, Platform::kMsgCreate);
+        g_seen.clear();
     }
     void TearDown() override
     {
