@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +19,8 @@ namespace tolva_bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only on a terminal, so that logs stay plain text.
+    RatioReporter() : ConsoleReporter(isatty(fileno(stdout)) ? OO_Defaults : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
@@ -74,7 +77,7 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<std::pair<std:
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
     std::printf("\nratio (ours / anchor, time per iteration; below 1 is faster): median of the ratios of the\n"
-                "i-th repetitions of both sides, (min-max) over those repetitions\n");
+                "i-th repetitions of both sides, (min\u2013max) over those repetitions\n");
     for (const auto& [ours, anchor] : pairs) {
         auto a = reporter.times.find(ours), b = reporter.times.find(anchor);
         if (a == reporter.times.end() || b == reporter.times.end())
