@@ -526,9 +526,9 @@ TEST(ParamBase, SetupsAndFlags)
     EXPECT_TRUE(tl::ZCParam_Base(p).IsNeedToReset());
 }
 
-// The conversions compute the library's linear and identity functions
-// themselves; they must answer the very bits the functions answer, also for
-// descriptions changed after the set-up and for values that are not finite.
+// The conversions compute the library's own scale functions themselves; they
+// must answer the very bits the functions answer, also for descriptions
+// changed after the set-up and for values that are not finite.
 TEST(ParamBase, ConversionsAnswerTheScaleFunctionsBits)
 {
     const double kLargest = std::numeric_limits<double>::max();
@@ -541,7 +541,8 @@ TEST(ParamBase, ConversionsAnswerTheScaleFunctionsBits)
         {kInf, 0.0, 0.048}, {kTiny, kInf, 0.048}, {kLargest, 1.0 / kLargest, 0.048},
         {0.1, 10.0, 0.0},   {0.1, 10.0, kNaN},
     };
-    const double values[] = {0.0, -0.0, 0.7, 253.0, 499.99, 1000.0, -37.5, 1e300, -1e300, kNaN, kInf, -kInf};
+    const double values[] = {0.0,   -0.0,   0.7,    1.0,   2.5,   3.0,    9.0,  15.0, 20.0,
+                             253.0, 499.99, 1000.0, -37.5, 1e300, -1e300, kNaN, kInf, -kInf};
     auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
 
     tl::ZCParam_Base fine, coarse, generic;
@@ -562,6 +563,27 @@ TEST(ParamBase, ConversionsAnswerTheScaleFunctionsBits)
                 EXPECT_EQ(bits(p->RealWorldToState(v)), bits(p->m_InverseScaleFunc(v, &p->m_ScaleInfo)))
                     << p->m_scale_type.c_str() << " " << d.quantize << " " << d.b << " @" << v;
             }
+        }
+    }
+
+    // Every scale the library sets up, as set up and with lists that cannot be
+    // used (empty, unequal, unordered, not finite).
+    const std::vector<double> brokenLists[] = {{}, {5}, {100, 10, 0}, {kNaN, 1, kInf}};
+    for (const auto& s : SetUps()) {
+        tl::ZCParam_Base p = Make(s);
+        for (size_t round = 0; round <= std::size(brokenLists); ++round) {
+            if (round > 0)
+                p.m_ScaleInfo.m_dvRealWorld = brokenLists[round - 1];
+            for (double v : values) {
+                EXPECT_EQ(bits(p.StateToRealWorld(v)), bits(p.m_ScaleFunc(v, &p.m_ScaleInfo)))
+                    << s.name << " " << round << " @" << v;
+                EXPECT_EQ(bits(p.RealWorldToState(v)), bits(p.m_InverseScaleFunc(v, &p.m_ScaleInfo)))
+                    << s.name << " " << round << " @" << v;
+            }
+            for (double v : p.m_ScaleInfo.m_dvRealWorld)
+                EXPECT_EQ(bits(p.RealWorldToState(v)), bits(p.m_InverseScaleFunc(v, &p.m_ScaleInfo))) << s.name;
+            for (double v : p.m_ScaleInfo.m_dvState)
+                EXPECT_EQ(bits(p.StateToRealWorld(v)), bits(p.m_ScaleFunc(v, &p.m_ScaleInfo))) << s.name;
         }
     }
 
