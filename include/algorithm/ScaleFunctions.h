@@ -64,8 +64,8 @@ TOLVA_API double InverseLinearRangesScaleWithRounding(double x, sSCALE_INFO* inf
 TOLVA_API double FrqScale(double state, sSCALE_INFO* info);
 TOLVA_API double InverseFrqScale(double x, sSCALE_INFO* info);
 
-// The linear and identity formulas, inline: the exported functions above are
-// these, and a parameter's conversions compute them without a call.
+// The linear formulas, inline: the exported functions above are these, and a
+// parameter's conversions compute some of them without a call.
 namespace ScaleFormula {
 
 inline double FiniteOrZero(double v)
@@ -79,9 +79,7 @@ inline double RoundToResolution(double v, const sSCALE_INFO& info)
 {
     const double res = info.Quantize;
     const double inv = info.OverQuantize;
-    // Both positive and finite; NaN fails every comparison.
-    constexpr double kLargest = 1.7976931348623157e308;
-    if (!(res > 0.0 && res <= kLargest && inv > 0.0 && inv <= kLargest))
+    if (!(res > 0.0) || !(inv > 0.0) || !std::isfinite(res) || !std::isfinite(inv))
         return v;
     const double a = std::floor(v);
     return a + std::floor((v - a) * inv + 0.5) * res;
