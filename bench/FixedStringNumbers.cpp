@@ -2,6 +2,7 @@
 // and std::to_chars into a stack buffer, in the same run. Every benchmark
 // counts heap allocations made inside its timed loop; the fixed string makes none.
 #include "bench/BenchAllocations.h"
+#include "bench/BenchRatio.h"
 #include "foundation/ZCFixedString.h"
 
 #include <benchmark/benchmark.h>
@@ -10,7 +11,6 @@
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <new>
 #include <string>
 #include <vector>
@@ -173,45 +173,18 @@ BENCHMARK(ToCharsUint);
 BENCHMARK(FixedMixedLine);
 BENCHMARK(SnprintfMixedLine);
 
-// Keeps each run's time per iteration so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const char* const kinds[][4] = {{"double <<", "FixedDouble", "SnprintfDouble", "ToCharsDouble"},
-                                    {"float <<", "FixedFloat", "SnprintfFloat", "ToCharsFloat"},
-                                    {"int <<", "FixedInt", "SnprintfInt", "ToCharsInt"},
-                                    {"append_uint", "FixedAppendUint", "SnprintfUint", "ToCharsUint"},
-                                    {"mixed line", "FixedMixedLine", "SnprintfMixedLine", nullptr}};
-    std::printf("\nratio = fixed-string time / anchor time (below 1: the fixed string is faster)\n");
-    for (const auto& k : kinds) {
-        const auto fixed = reporter.times.find(k[1]);
-        if (fixed == reporter.times.end())
-            continue;
-        std::printf("%-12s", k[0]);
-        for (int anchor = 2; anchor < 4; ++anchor) {
-            if (k[anchor] == nullptr)
-                continue;
-            const auto other = reporter.times.find(k[anchor]);
-            if (other != reporter.times.end() && other->second > 0)
-                std::printf("  vs %-16s %.2f", k[anchor], fixed->second / other->second);
-        }
-        std::printf("\n");
-    }
-    benchmark::Shutdown();
-    return 0;
+    return tolva_bench::RunWithRatios(argc, argv,
+                                      {{"FixedDouble", "SnprintfDouble"},
+                                       {"FixedDouble", "ToCharsDouble"},
+                                       {"FixedFloat", "SnprintfFloat"},
+                                       {"FixedFloat", "ToCharsFloat"},
+                                       {"FixedInt", "SnprintfInt"},
+                                       {"FixedInt", "ToCharsInt"},
+                                       {"FixedAppendUint", "SnprintfUint"},
+                                       {"FixedAppendUint", "ToCharsUint"},
+                                       {"FixedMixedLine", "SnprintfMixedLine"}});
 }

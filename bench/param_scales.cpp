@@ -1,7 +1,7 @@
-// Parameter conversions: each scale function and its inverse, called through
-// the parameter's stored function pointers, against the same formula written
-// inline; and DisplayFloat1 against snprintf and std::to_chars. Every
-// benchmark counts the heap allocations made inside its timed loop.
+// Parameter conversions: each scale function and its inverse, through the
+// parameter's conversions, against the same formula written inline; and
+// DisplayFloat1 against snprintf and std::to_chars. Every benchmark counts the
+// heap allocations made inside its timed loop.
 #include "algorithm/DisplayFunctions.h"
 #include "algorithm/ZCParam_Base.h"
 #include "bench/BenchAllocations.h"
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -27,12 +28,13 @@ struct Inputs {
     double values[kInputs];
 };
 
-// States spread over 0..1000 and the real-world values they map to.
-Inputs MakeInputs(const tl::ZCParam_Base& p)
+// States spread over 0..1000 (or cycling through the positions of a discrete
+// scale) and the real-world values they map to.
+Inputs MakeInputs(const tl::ZCParam_Base& p, int positions = 0)
 {
     Inputs in;
     for (int k = 0; k < kInputs; ++k) {
-        in.states[k] = k * (1000.0 / (kInputs - 1));
+        in.states[k] = positions ? k % positions : k * (1000.0 / (kInputs - 1));
         in.values[k] = p.StateToRealWorld(in.states[k]);
     }
     return in;
@@ -49,10 +51,11 @@ template <class Body> void Measure(benchmark::State& state, Body body)
     state.counters["allocs"] = double(tolva_bench::Allocations() - before);
 }
 
-tl::ZCParam_Base Param(const char* type, double minimum, double maximum, double resolution)
+tl::ZCParam_Base Param(const char* type, double minimum, double maximum, double resolution,
+                       std::vector<double> states = {0, 250, 1000})
 {
     tl::ZCParam_Base p;
-    p.SetScale(minimum, maximum, resolution, 1001, 0, type, nullptr, nullptr, {0, 250, 1000}, {20, 200, 20000});
+    p.SetScale(minimum, maximum, resolution, 1001, 0, type, nullptr, nullptr, std::move(states), {20, 200, 20000});
     return p;
 }
 
@@ -67,10 +70,24 @@ const tl::ZCParam_Base gLinear = Param("linear", -24, 24, 0.1);
 const tl::ZCParam_Base gLog = Param("logarithmic", 20, 20000, 1.0);
 const tl::ZCParam_Base gFreq = Param("STDFreq", 0, 0, 1.0);
 const tl::ZCParam_Base gRanges = Param("linearRanges", 0, 0, 1.0);
+// Resolutions above 1 take the coarse functions.
+const tl::ZCParam_Base gCoarseLinear = Param("linear", 0, 20000, 10.0);
+const tl::ZCParam_Base gCoarseLog = Param("logarithmic", 20, 20000, 10.0);
+const tl::ZCParam_Base gRoundedRanges = Param("linearRangesWithRounding", 0, 0, 1.0);
+// The resolution of a toggle is its number of positions.
+const tl::ZCParam_Base gToggle = Param("toggle", 0, 0, 4.0);
+const tl::ZCParam_Base gToggleRanges = Param("toggleRanges", 0, 0, 0.0);
+const tl::ZCParam_Base gToggleMap = Param("toggleMap", 0, 0, 0.0, {0, 1, 2});
 const Inputs gLinearIn = MakeInputs(gLinear);
 const Inputs gLogIn = MakeInputs(gLog);
 const Inputs gFreqIn = MakeInputs(gFreq);
 const Inputs gRangesIn = MakeInputs(gRanges);
+const Inputs gCoarseLinearIn = MakeInputs(gCoarseLinear);
+const Inputs gCoarseLogIn = MakeInputs(gCoarseLog);
+const Inputs gRoundedRangesIn = MakeInputs(gRoundedRanges);
+const Inputs gToggleIn = MakeInputs(gToggle, 4);
+const Inputs gToggleRangesIn = MakeInputs(gToggleRanges, 3);
+const Inputs gToggleMapIn = MakeInputs(gToggleMap, 3);
 
 // The anchors compute the formula inline from the same description; the
 // description is "touched" every iteration so that neither side can hoist
@@ -195,6 +212,129 @@ void Inline_InverseRanges(benchmark::State& s)
     });
 }
 
+void Ours_CoarseLinear(benchmark::State& s)
+{
+    MeasureOurs(s, gCoarseLinear,
+                [](const tl::ZCParam_Base& p, int k) { return p.StateToRealWorld(gCoarseLinearIn.states[k]); });
+}
+void Inline_CoarseLinear(benchmark::State& s)
+{
+    MeasureInline(s, gCoarseLinear, [](const tl::sSCALE_INFO& i, int k) {
+        return std::floor((i.b * gCoarseLinearIn.states[k] + i.a) * i.OverQuantize + 0.5) * i.Quantize;
+    });
+}
+
+void Ours_CoarseLog(benchmark::State& s)
+{
+    MeasureOurs(s, gCoarseLog,
+                [](const tl::ZCParam_Base& p, int k) { return p.StateToRealWorld(gCoarseLogIn.states[k]); });
+}
+void Inline_CoarseLog(benchmark::State& s)
+{
+    MeasureInline(s, gCoarseLog, [](const tl::sSCALE_INFO& i, int k) {
+        return std::floor(std::pow(i.b, gCoarseLogIn.states[k]) * i.a * i.OverQuantize + 0.5) * i.Quantize;
+    });
+}
+
+void Ours_InverseRoundedRanges(benchmark::State& s)
+{
+    MeasureOurs(s, gRoundedRanges,
+                [](const tl::ZCParam_Base& p, int k) { return p.RealWorldToState(gRoundedRangesIn.values[k]); });
+}
+void Inline_InverseRoundedRanges(benchmark::State& s)
+{
+    MeasureInline(s, gRoundedRanges, [](const tl::sSCALE_INFO& i, int k) {
+        return std::floor(Interpolate(i.m_dvRealWorld, i.m_dvState, gRoundedRangesIn.values[k]) + 0.5);
+    });
+}
+
+void Ours_Toggle(benchmark::State& s)
+{
+    MeasureOurs(s, gToggle, [](const tl::ZCParam_Base& p, int k) { return p.StateToRealWorld(gToggleIn.states[k]); });
+}
+void Inline_Toggle(benchmark::State& s)
+{
+    MeasureInline(s, gToggle, [](const tl::sSCALE_INFO& i, int k) {
+        return std::fmod(std::trunc(gToggleIn.states[k]), std::trunc(i.a));
+    });
+}
+// Toggles (and generic scales) share the identity as their inverse.
+void Ours_InverseToggle(benchmark::State& s)
+{
+    MeasureOurs(s, gToggle, [](const tl::ZCParam_Base& p, int k) { return p.RealWorldToState(gToggleIn.values[k]); });
+}
+void Inline_InverseToggle(benchmark::State& s)
+{
+    MeasureInline(s, gToggle, [](const tl::sSCALE_INFO&, int k) {
+        const double x = gToggleIn.values[k];
+        return std::isfinite(x) ? x : 0.0;
+    });
+}
+
+void Ours_ToggleRanges(benchmark::State& s)
+{
+    MeasureOurs(s, gToggleRanges,
+                [](const tl::ZCParam_Base& p, int k) { return p.StateToRealWorld(gToggleRangesIn.states[k]); });
+}
+void Inline_ToggleRanges(benchmark::State& s)
+{
+    MeasureInline(s, gToggleRanges, [](const tl::sSCALE_INFO& i, int k) {
+        const auto position = static_cast<uint32_t>(static_cast<int64_t>(std::trunc(gToggleRangesIn.states[k])));
+        return i.m_dvRealWorld[position % i.m_dvRealWorld.size()];
+    });
+}
+void Ours_InverseToggleRanges(benchmark::State& s)
+{
+    MeasureOurs(s, gToggleRanges,
+                [](const tl::ZCParam_Base& p, int k) { return p.RealWorldToState(gToggleRangesIn.values[k]); });
+}
+void Inline_InverseToggleRanges(benchmark::State& s)
+{
+    MeasureInline(s, gToggleRanges, [](const tl::sSCALE_INFO& i, int k) {
+        // The position whose value lies nearest, the lower one on a tie.
+        const auto& rw = i.m_dvRealWorld;
+        const double x = gToggleRangesIn.values[k];
+        const size_t n = rw.size();
+        if (x >= rw[n - 1])
+            return double(n - 1);
+        for (size_t j = 0; j + 1 < n; ++j)
+            if (rw[j + 1] > x)
+                return (rw[j + 1] - rw[j]) * 0.5 > x - rw[j] ? double(j) : double(j + 1);
+        return 0.0;
+    });
+}
+
+// A map looks its key up among the pairs.
+inline double LookUp(const std::vector<double>& keys, const std::vector<double>& values, double key)
+{
+    for (size_t j = 0; j < keys.size(); ++j)
+        if (keys[j] == key)
+            return values[j];
+    return 0.0;
+}
+void Ours_ToggleMap(benchmark::State& s)
+{
+    MeasureOurs(s, gToggleMap,
+                [](const tl::ZCParam_Base& p, int k) { return p.StateToRealWorld(gToggleMapIn.states[k]); });
+}
+void Inline_ToggleMap(benchmark::State& s)
+{
+    MeasureInline(s, gToggleMap, [](const tl::sSCALE_INFO& i, int k) {
+        return LookUp(i.m_dvState, i.m_dvRealWorld, gToggleMapIn.states[k]);
+    });
+}
+void Ours_InverseToggleMap(benchmark::State& s)
+{
+    MeasureOurs(s, gToggleMap,
+                [](const tl::ZCParam_Base& p, int k) { return p.RealWorldToState(gToggleMapIn.values[k]); });
+}
+void Inline_InverseToggleMap(benchmark::State& s)
+{
+    MeasureInline(s, gToggleMap, [](const tl::sSCALE_INFO& i, int k) {
+        return LookUp(i.m_dvRealWorld, i.m_dvState, gToggleMapIn.values[k]);
+    });
+}
+
 const double kDisplayValues[kInputs] = {-0.04, 3.14159, -24.0, 12.25, 19999.5, -6.0, 0.0, 440.0};
 
 void Ours_DisplayFloat1(benchmark::State& s)
@@ -239,6 +379,24 @@ BENCHMARK(Ours_Ranges);
 BENCHMARK(Inline_Ranges);
 BENCHMARK(Ours_InverseRanges);
 BENCHMARK(Inline_InverseRanges);
+BENCHMARK(Ours_CoarseLinear);
+BENCHMARK(Inline_CoarseLinear);
+BENCHMARK(Ours_CoarseLog);
+BENCHMARK(Inline_CoarseLog);
+BENCHMARK(Ours_InverseRoundedRanges);
+BENCHMARK(Inline_InverseRoundedRanges);
+BENCHMARK(Ours_Toggle);
+BENCHMARK(Inline_Toggle);
+BENCHMARK(Ours_InverseToggle);
+BENCHMARK(Inline_InverseToggle);
+BENCHMARK(Ours_ToggleRanges);
+BENCHMARK(Inline_ToggleRanges);
+BENCHMARK(Ours_InverseToggleRanges);
+BENCHMARK(Inline_InverseToggleRanges);
+BENCHMARK(Ours_ToggleMap);
+BENCHMARK(Inline_ToggleMap);
+BENCHMARK(Ours_InverseToggleMap);
+BENCHMARK(Inline_InverseToggleMap);
 BENCHMARK(Ours_DisplayFloat1);
 BENCHMARK(Snprintf_Float1);
 BENCHMARK(ToChars_Float1);
@@ -256,6 +414,15 @@ int main(int argc, char** argv)
                                        {"Ours_InverseFreq", "Inline_InverseFreq"},
                                        {"Ours_Ranges", "Inline_Ranges"},
                                        {"Ours_InverseRanges", "Inline_InverseRanges"},
+                                       {"Ours_CoarseLinear", "Inline_CoarseLinear"},
+                                       {"Ours_CoarseLog", "Inline_CoarseLog"},
+                                       {"Ours_InverseRoundedRanges", "Inline_InverseRoundedRanges"},
+                                       {"Ours_Toggle", "Inline_Toggle"},
+                                       {"Ours_InverseToggle", "Inline_InverseToggle"},
+                                       {"Ours_ToggleRanges", "Inline_ToggleRanges"},
+                                       {"Ours_InverseToggleRanges", "Inline_InverseToggleRanges"},
+                                       {"Ours_ToggleMap", "Inline_ToggleMap"},
+                                       {"Ours_InverseToggleMap", "Inline_InverseToggleMap"},
                                        {"Ours_DisplayFloat1", "Snprintf_Float1"},
                                        {"Ours_DisplayFloat1", "ToChars_Float1"}});
 }

@@ -8,21 +8,11 @@ TOLVA_BEGIN_NAMESPACE
 
 namespace {
 
-inline double FiniteOrZero(double v)
-{
-    return std::isfinite(v) ? v : 0.0;
-}
+using ScaleFormula::FiniteOrZero;
 
-// a = floor(v); a + whole steps of the resolution for the fraction. A
-// resolution without a usable inverse (0, negative, not finite) is no rounding.
 inline double RoundToResolution(double v, const sSCALE_INFO* info)
 {
-    const double res = info->Quantize;
-    const double inv = info->OverQuantize;
-    if (!(res > 0.0) || !(inv > 0.0) || !std::isfinite(res) || !std::isfinite(inv))
-        return v;
-    const double a = std::floor(v);
-    return a + std::floor((v - a) * inv + 0.5) * res;
+    return ScaleFormula::RoundToResolution(v, *info);
 }
 
 // trunc(state) as a 32-bit unsigned number, wrapping like the integer cast of
@@ -81,27 +71,19 @@ void sSCALE_INFO::SetResolution(double resolution)
     OverQuantize = std::isfinite(inv) ? inv : 0.0;
 }
 
-// The linear functions need no test of their input: a value that is not
-// finite stays so through the formula and the final test answers 0.
 double LinearScale(double state, sSCALE_INFO* info)
 {
-    if (!info)
-        return 0.0;
-    return FiniteOrZero(RoundToResolution(info->b * state + info->a, info));
+    return info ? ScaleFormula::Linear(state, *info) : 0.0;
 }
 
 double ExtendedResLinearScale(double state, sSCALE_INFO* info)
 {
-    if (!info)
-        return 0.0;
-    return FiniteOrZero(std::floor((info->b * state + info->a) * info->OverQuantize + 0.5) * info->Quantize);
+    return info ? ScaleFormula::ExtendedResLinear(state, *info) : 0.0;
 }
 
 double InverseLinearScale(double x, sSCALE_INFO* info)
 {
-    if (!info || info->b == 0.0)
-        return 0.0;
-    return FiniteOrZero((x - info->a) / info->b);
+    return info ? ScaleFormula::InverseLinear(x, *info) : 0.0;
 }
 
 double LogScale(double state, sSCALE_INFO* info)

@@ -3,6 +3,7 @@
 // its real-world value, each driven by one scale description.
 #include "foundation/TolvaNamespace.h"
 
+#include <cmath>
 #include <vector>
 
 TOLVA_BEGIN_NAMESPACE
@@ -62,5 +63,55 @@ TOLVA_API double InverseLinearRangesScaleWithRounding(double x, sSCALE_INFO* inf
 // The standard frequency scale: 20 Hz to 20 kHz in three logarithmic stretches.
 TOLVA_API double FrqScale(double state, sSCALE_INFO* info);
 TOLVA_API double InverseFrqScale(double x, sSCALE_INFO* info);
+
+// The linear formulas, inline: the exported functions above are these, and a
+// parameter's conversions compute some of them without a call.
+namespace ScaleFormula {
+
+inline double FiniteOrZero(double v)
+{
+    return std::isfinite(v) ? v : 0.0;
+}
+
+// a = floor(v); a + whole steps of the resolution for the fraction. A
+// resolution without a usable inverse (0, negative, not finite) is no rounding.
+inline double RoundToResolution(double v, const sSCALE_INFO& info)
+{
+    const double res = info.Quantize;
+    const double inv = info.OverQuantize;
+    if (!(res > 0.0) || !(inv > 0.0) || !std::isfinite(res) || !std::isfinite(inv))
+        return v;
+    const double a = std::floor(v);
+    return a + std::floor((v - a) * inv + 0.5) * res;
+}
+
+// No test of the input: a value that is not finite stays so through the
+// formula and the final test answers 0.
+inline double Linear(double state, const sSCALE_INFO& info)
+{
+    return FiniteOrZero(RoundToResolution(info.b * state + info.a, info));
+}
+
+inline double ExtendedResLinear(double state, const sSCALE_INFO& info)
+{
+    return FiniteOrZero(std::floor((info.b * state + info.a) * info.OverQuantize + 0.5) * info.Quantize);
+}
+
+inline double InverseLinear(double x, const sSCALE_INFO& info)
+{
+    return info.b == 0.0 ? 0.0 : FiniteOrZero((x - info.a) / info.b);
+}
+
+} // namespace ScaleFormula
+
+// Whether a caller may compute the formulas inline and still round exactly
+// like the library: not where the compiler may reassociate, assume finite
+// values, or (for a product plus a sum) contract into a fused multiply-add.
+#if !defined(__FAST_MATH__) && !(defined(__FINITE_MATH_ONLY__) && __FINITE_MATH_ONLY__)
+#define TOLVA_INLINE_INVERSE_SCALES 1
+#if !defined(__FP_FAST_FMA)
+#define TOLVA_INLINE_LINEAR_SCALES 1
+#endif
+#endif
 
 TOLVA_END_NAMESPACE

@@ -79,15 +79,29 @@ public:
     const sSCALE_INFO& GetScaleInfo() const { return m_ScaleInfo; }
 
     // Conversions; none clamps or quantises unless its name says so.
-    // Inline: they run on every drag and automation value. The library's scale
-    // functions never change the description they are handed.
+    // Inline: they run on every drag and automation value. The library's
+    // inverse linear and coarse linear functions are computed here without the
+    // call through the pointer; each such test costs every other scale a
+    // comparison, and the fine linear scale measured slower inline than called.
+    // The library's scale functions never change the description they are
+    // handed.
     double StateToRealWorld(double state) const
     {
+#ifdef TOLVA_INLINE_LINEAR_SCALES
+        if (m_ScaleFunc == &ExtendedResLinearScale)
+            return ScaleFormula::ExtendedResLinear(state, m_ScaleInfo);
+#endif
         return m_ScaleFunc ? m_ScaleFunc(state, const_cast<sSCALE_INFO*>(&m_ScaleInfo)) : 0.0;
     }
     double RealWorldToState(double x) const
     {
-        return m_ScaleFunc && m_InverseScaleFunc ? m_InverseScaleFunc(x, const_cast<sSCALE_INFO*>(&m_ScaleInfo)) : 0.0;
+        if (!m_ScaleFunc || !m_InverseScaleFunc)
+            return 0.0;
+#ifdef TOLVA_INLINE_INVERSE_SCALES
+        if (m_InverseScaleFunc == &InverseLinearScale)
+            return ScaleFormula::InverseLinear(x, m_ScaleInfo);
+#endif
+        return m_InverseScaleFunc(x, const_cast<sSCALE_INFO*>(&m_ScaleInfo));
     }
     double QuantizeState(double state) const;
     bool DoesNewStateChangeRealWorld(EPluginSetup setup, double state) const;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <vector>
@@ -522,4 +524,86 @@ TEST(ParamBase, SetupsAndFlags)
     EXPECT_EQ(p.GetFlags(), 0x20002u);
     p.SetNeedToReset(true);
     EXPECT_TRUE(tl::ZCParam_Base(p).IsNeedToReset());
+}
+
+// The conversions compute the library's own scale functions themselves; they
+// must answer the very bits the functions answer, also for descriptions
+// changed after the set-up and for values that are not finite.
+TEST(ParamBase, ConversionsAnswerTheScaleFunctionsBits)
+{
+    const double kLargest = std::numeric_limits<double>::max();
+    const double kTiny = std::numeric_limits<double>::denorm_min();
+    struct Description {
+        double quantize, overQuantize, b;
+    } descriptions[] = {
+        {0.1, 10.0, 0.048}, {1.0, 1.0, -0.3},     {5.0, 0.2, 0.1},
+        {0.0, 0.0, 0.048},  {-1.0, -1.0, 0.048},  {kNaN, kNaN, 0.048},
+        {kInf, 0.0, 0.048}, {kTiny, kInf, 0.048}, {kLargest, 1.0 / kLargest, 0.048},
+        {0.1, 10.0, 0.0},   {0.1, 10.0, kNaN},
+    };
+    const double values[] = {0.0,   -0.0,   0.7,    1.0,   2.5,   3.0,    9.0,  15.0, 20.0,
+                             253.0, 499.99, 1000.0, -37.5, 1e300, -1e300, kNaN, kInf, -kInf};
+    auto bits = [](double v) { return std::bit_cast<uint64_t>(v); };
+
+    tl::ZCParam_Base fine, coarse, generic;
+    fine.SetScaleLin(-24, 24, 0.1);
+    coarse.SetScaleLin(0, 100, 5);
+    generic.SetScaleGeneric(1, 2, 0, 1);
+    ASSERT_EQ(fine.m_ScaleFunc, &tl::LinearScale);
+    ASSERT_EQ(coarse.m_ScaleFunc, &tl::ExtendedResLinearScale);
+    ASSERT_EQ(generic.m_InverseScaleFunc, &tl::InverseToggleScale);
+    for (tl::ZCParam_Base* p : {&fine, &coarse, &generic}) {
+        for (const Description& d : descriptions) {
+            p->m_ScaleInfo.Quantize = d.quantize;
+            p->m_ScaleInfo.OverQuantize = d.overQuantize;
+            p->m_ScaleInfo.b = d.b;
+            for (double v : values) {
+                EXPECT_EQ(bits(p->StateToRealWorld(v)), bits(p->m_ScaleFunc(v, &p->m_ScaleInfo)))
+                    << p->m_scale_type.c_str() << " " << d.quantize << " " << d.b << " @" << v;
+                EXPECT_EQ(bits(p->RealWorldToState(v)), bits(p->m_InverseScaleFunc(v, &p->m_ScaleInfo)))
+                    << p->m_scale_type.c_str() << " " << d.quantize << " " << d.b << " @" << v;
+            }
+        }
+    }
+
+    // Every scale the library sets up, as set up and with lists that cannot be
+    // used (empty, unequal, unordered, not finite).
+    const std::vector<double> brokenLists[] = {{}, {5}, {100, 10, 0}, {kNaN, 1, kInf}};
+    for (const auto& s : SetUps()) {
+        tl::ZCParam_Base p = Make(s);
+        for (size_t round = 0; round <= std::size(brokenLists); ++round) {
+            if (round > 0)
+                p.m_ScaleInfo.m_dvRealWorld = brokenLists[round - 1];
+            for (double v : values) {
+                EXPECT_EQ(bits(p.StateToRealWorld(v)), bits(p.m_ScaleFunc(v, &p.m_ScaleInfo)))
+                    << s.name << " " << round << " @" << v;
+                EXPECT_EQ(bits(p.RealWorldToState(v)), bits(p.m_InverseScaleFunc(v, &p.m_ScaleInfo)))
+                    << s.name << " " << round << " @" << v;
+            }
+            for (double v : p.m_ScaleInfo.m_dvRealWorld)
+                EXPECT_EQ(bits(p.RealWorldToState(v)), bits(p.m_InverseScaleFunc(v, &p.m_ScaleInfo))) << s.name;
+            for (double v : p.m_ScaleInfo.m_dvState)
+                EXPECT_EQ(bits(p.StateToRealWorld(v)), bits(p.m_ScaleFunc(v, &p.m_ScaleInfo))) << s.name;
+        }
+    }
+
+    // A resolution that is no usable step rounds nothing; the largest finite
+    // one (with its tiny inverse) still rounds, down to the whole number.
+    fine.m_ScaleInfo.b = 1.0;
+    fine.m_ScaleInfo.a = 0.0;
+    for (const Description& d :
+         {Description{0.0, 0.0, 1}, {-1, -1, 1}, {kNaN, kNaN, 1}, {kInf, 0.0, 1}, {kTiny, kInf, 1}}) {
+        fine.m_ScaleInfo.Quantize = d.quantize;
+        fine.m_ScaleInfo.OverQuantize = d.overQuantize;
+        EXPECT_EQ(fine.StateToRealWorld(0.7), 0.7) << d.quantize;
+    }
+    fine.m_ScaleInfo.Quantize = kLargest;
+    fine.m_ScaleInfo.OverQuantize = 1.0 / kLargest;
+    EXPECT_EQ(fine.StateToRealWorld(0.7), 0.0);
+
+    // Functions of the caller's own are still called.
+    tl::ZCParam_Base own;
+    own.SetScale(0, 1, 1, 1001, 0, "custom", Twice, Half, {}, {});
+    EXPECT_EQ(own.StateToRealWorld(3), 6.0);
+    EXPECT_EQ(own.RealWorldToState(3), 1.5);
 }
