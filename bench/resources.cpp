@@ -204,7 +204,8 @@ int main(int argc, char** argv)
     std::vector<std::pair<std::string, std::string>> pairs;
     for (int n : kSizes)
         for (int threads : {1, 8}) {
-            const std::string tail = "/" + std::to_string(n) + "/real_time/threads:" + std::to_string(threads);
+            const std::string tail =
+                std::string("/").append(std::to_string(n)).append("/real_time/threads:").append(std::to_string(threads));
             pairs.emplace_back("RMGetRelease" + tail, "MapGetReleaseUnderMutex" + tail);
         }
     pairs.emplace_back("ZipFirstRead", "BareLibzipRead");

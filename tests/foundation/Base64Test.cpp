@@ -151,7 +151,7 @@ TEST(ZCBase64, DecodeOfWholeGroupsKeepsEveryCornerCase)
     };
     std::string script = "import base64,binascii\nfor h in [";
     for (const Case& c : cases)
-        script += "'" + hex(Bytes(c.text)) + "',";
+        script.append("'").append(hex(Bytes(c.text))).append("',");
     script += "]:\n    try: print(base64.b64decode(binascii.unhexlify(h)).hex())\n"
               "    except binascii.Error: print('refused')\n";
     auto py = tolva_test::RunPython(script, {});

@@ -161,7 +161,7 @@ TEST(XMLWriter, ManyAttributesAreWrittenInLinearTime)
     CXMLElement e("e", "");
     const int n = 200000;
     for (int i = 0; i < n; ++i)
-        e.AddAttrib(("n" + std::to_string(i % (n / 2))).c_str(), i);
+        e.AddAttrib(std::string("n").append(std::to_string(i % (n / 2))).c_str(), i);
     std::string out;
     const double seconds = Seconds([&] { XML::WriteXMLToString(out, &e, false, true, 0); });
     EXPECT_LT(seconds, 3.0);
@@ -172,7 +172,7 @@ TEST(XMLWriter, ManyAttributesAreWrittenInLinearTime)
     for (int i = 0; i < 40; ++i)
         longNames.AddAttrib((std::string(31, 'L') + std::to_string(i)).c_str(), i);
     for (int i = 0; i < 40; ++i)
-        longNames.AddAttrib(("s" + std::to_string(i % 20)).c_str(), i);
+        longNames.AddAttrib(std::string("s").append(std::to_string(i % 20)).c_str(), i);
     std::string expected = "<e " + std::string(31, 'L') + "=\"0\"";
     for (int i = 0; i < 20; ++i)
         expected += " s" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
