@@ -132,6 +132,15 @@ void Mask(uint8_t* p, std::size_t n, const uint8_t key[4])
     uint64_t word;
     std::memcpy(&word, wide, 8);
     std::size_t i = 0;
+    for (; i + 32 <= n; i += 32) {
+        uint64_t v[4];
+        std::memcpy(v, p + i, 32);
+        v[0] ^= word;
+        v[1] ^= word;
+        v[2] ^= word;
+        v[3] ^= word;
+        std::memcpy(p + i, v, 32);
+    }
     for (; i + 8 <= n; i += 8) {
         uint64_t v;
         std::memcpy(&v, p + i, 8);
@@ -220,8 +229,8 @@ public:
     bool takeMessage(std::string& message) override
     {
         bool got = false;
-        Take([&](const std::vector<uint8_t>& m) {
-            message.assign(m.begin(), m.end());
+        Take([&](const uint8_t* m, std::size_t n) {
+            message.assign(reinterpret_cast<const char*>(m), n);
             got = true;
         });
         return got;
@@ -261,7 +270,7 @@ public:
 
     void _dispatchBytes(BytesCallback_Imp& callback) override
     {
-        Take([&](const std::vector<uint8_t>& m) { callback(m); });
+        Take([&](const uint8_t* m, std::size_t n) { callback(std::vector<uint8_t>(m, m + n)); });
     }
 
 private:
@@ -345,7 +354,7 @@ private:
     {
         struct Sink final : FrameSink {
             Sink(_RealWebSocket& s, Deliver& d) : self(s), deliver(d) {}
-            void OnMessage(const std::vector<uint8_t>& m) override { deliver(m); }
+            void OnMessage(const uint8_t* m, std::size_t n) override { deliver(m, n); }
             void OnPing(const uint8_t* p, std::size_t n) override { self.Queue(10, p, n); }
             void OnClose() override { self.startClose(); }
             void OnBadFrame(bool) override
@@ -504,6 +513,24 @@ std::string AcceptKeyFor(const std::string& key)
 
 namespace {
 
+// Masking keys come from the strong source in batches, so a frame costs no
+// system call of its own; each thread draws from its own pool.
+bool NextMaskKey(uint8_t key[4])
+{
+    thread_local uint8_t pool[256];
+    thread_local std::size_t used = sizeof pool;
+    if (used + 4 > sizeof pool) {
+        if (!Platform::FillRandomBytes(pool, sizeof pool))
+            return false;
+        used = 0;
+    }
+    std::memcpy(key, pool + used, 4);
+    // Drawn bytes are not kept.
+    std::memset(pool + used, 0, 4);
+    used += 4;
+    return true;
+}
+
 bool AppendFrameImpl(std::vector<uint8_t>& out, int opcode, const uint8_t* payload, std::size_t n, bool mask)
 {
     uint8_t header[14];
@@ -523,16 +550,16 @@ bool AppendFrameImpl(std::vector<uint8_t>& out, int opcode, const uint8_t* paylo
     }
     uint8_t key[4] = {0, 0, 0, 0};
     if (mask) {
-        if (!Platform::FillRandomBytes(key, sizeof key))
+        if (!NextMaskKey(key))
             return false;
         std::memcpy(header + h, key, 4);
         h += 4;
     }
     const std::size_t start = out.size();
-    out.resize(start + h + n);
-    std::memcpy(out.data() + start, header, h);
+    out.reserve(start + h + n);
+    out.insert(out.end(), header, header + h);
     if (n > 0) {
-        std::memcpy(out.data() + start + h, payload, n);
+        out.insert(out.end(), payload, payload + n);
         if (mask)
             Mask(out.data() + start + h, n, key);
     }
@@ -580,15 +607,20 @@ std::size_t ParseFramesImpl(const uint8_t* bytes, std::size_t n, std::vector<uin
             std::memcpy(key, f + i, 4);
         const uint8_t* payload = f + headerSize;
         at += headerSize + size;
-        if (data) {
+        if (data && final && message.empty() && !masked) {
+            // A whole message in one frame goes out from the buffer itself.
+            sink.OnMessage(payload, size);
+        } else if (data) {
             const std::size_t had = message.size();
             message.insert(message.end(), payload, payload + size);
             if (masked)
                 Mask(message.data() + had, size, key);
             if (final) {
-                sink.OnMessage(message);
+                sink.OnMessage(message.data(), message.size());
+                // Large storage goes back; the usual room stays for the next.
                 message.clear();
-                message.shrink_to_fit();
+                if (message.capacity() > kChunk)
+                    message.shrink_to_fit();
             }
         } else if (opcode == 9) {
             std::vector<uint8_t> pong(payload, payload + size);

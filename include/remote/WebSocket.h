@@ -74,7 +74,7 @@ TOLVA_API bool AppendFrame(std::vector<uint8_t>& out, int opcode, const uint8_t*
 class TOLVA_API FrameSink {
 public:
     virtual ~FrameSink();
-    virtual void OnMessage(const std::vector<uint8_t>& message) = 0;
+    virtual void OnMessage(const uint8_t* message, std::size_t n) = 0;
     virtual void OnPing(const uint8_t* payload, std::size_t n) = 0;
     virtual void OnClose() = 0;
     // An unknown opcode (the frame is skipped) or, with tooBig, a frame or

@@ -42,7 +42,7 @@ struct Recorder final : ews::FrameSink {
     std::vector<std::string> messages;
     std::vector<std::string> pings;
     int closes = 0, bad = 0, tooBig = 0;
-    void OnMessage(const std::vector<uint8_t>& m) override { messages.emplace_back(m.begin(), m.end()); }
+    void OnMessage(const uint8_t* m, std::size_t n) override { messages.emplace_back(m, m + n); }
     void OnPing(const uint8_t* p, std::size_t n) override { pings.emplace_back(p, p + n); }
     void OnClose() override { ++closes; }
     void OnBadFrame(bool big) override { big ? ++tooBig : ++bad; }
