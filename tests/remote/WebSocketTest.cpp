@@ -1,5 +1,7 @@
 #include "remote/WebSocket.h"
 
+#include "foundation/ZCBase64.h"
+
 #include "support/TestEnvironment.h"
 #include "support/WebSocketPeer.h"
 
@@ -346,4 +348,34 @@ TEST(WebSocketClient, PollWithNothingToReadReturnsAfterItsTimeOut)
     EXPECT_GE(elapsed, 99);
     EXPECT_LT(elapsed, 1000);
     EXPECT_EQ(ws->readyState(), ews::WebSocket::OPEN);
+}
+
+TEST(WebSocketClient, RequestHeadLineByLine)
+{
+    tolva_test::WebSocketPeer peer("request");
+    ASSERT_TRUE(peer.Started());
+    const std::string port = std::to_string(peer.Port());
+    const struct {
+        std::string url, origin, requestLine, originLine;
+    } cases[] = {{peer.Url(), "", "GET / HTTP/1.1\r\n", ""},
+                 {peer.Url("a/b"), "http://o.test", "GET /a/b HTTP/1.1\r\n", "Origin: http://o.test\r\n"}};
+    std::vector<std::string> keys;
+    for (const auto& c : cases) {
+        std::unique_ptr<ews::WebSocket> ws(ews::openWebSocket(c.url, c.origin));
+        ASSERT_NE(ws, nullptr) << c.url;
+        std::string head;
+        ASSERT_TRUE(Receive(*ws, head)) << c.url;
+        const std::string keyLine = "Sec-WebSocket-Key: ";
+        const std::size_t at = head.find(keyLine);
+        ASSERT_NE(at, std::string::npos) << head;
+        const std::string key = head.substr(at + keyLine.size(), 24);
+        keys.push_back(key);
+        EXPECT_EQ(head, c.requestLine + "Host: 127.0.0.1:" + port +
+                            "\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n" + c.originLine + keyLine + key +
+                            "\r\nSec-WebSocket-Version: 13\r\n\r\n");
+        std::vector<uint8_t> raw;
+        TOLVA_NAMESPACE::ZCBase64::Decode(key, raw);
+        EXPECT_EQ(raw.size(), 16u);
+    }
+    EXPECT_NE(keys[0], keys[1]);
 }

@@ -61,6 +61,7 @@ async def read_head(reader):
     for line in head.decode("latin-1").split("\r\n"):
         if line.lower().startswith("sec-websocket-key:"):
             key = line.split(":", 1)[1].strip()
+    read_head.last = head
     return key
 
 
@@ -105,6 +106,10 @@ async def raw(mode, reader, writer):
             await writer.drain()
             await asyncio.sleep(0.05)
             writer.write(b"56789")
+        elif mode == "request":
+            # The request head as the client sent it, as one text frame.
+            head = read_head.last
+            writer.write(b"\x81\x7e" + len(head).to_bytes(2, "big") + head)
         elif mode == "opcode3":
             writer.write(b"\x83\x00")
         elif mode == "huge":
