@@ -1,6 +1,7 @@
 #include "platform/PlatformExecutableTrust.h"
 
-#include <string>
+#include <climits>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,16 +19,15 @@ bool IsTrustedExecutable(const char* path)
     if ((file.st_uid != 0 && file.st_uid != me) || (file.st_mode & (S_IWGRP | S_IWOTH)) != 0 ||
         (file.st_mode & S_IXUSR) == 0)
         return false;
-    try {
-        std::string folder(path);
-        folder.erase(folder.find_last_of('/'));
-        if (folder.empty())
-            folder = "/";
-        struct stat dir {};
-        return ::stat(folder.c_str(), &dir) == 0 && S_ISDIR(dir.st_mode) && (dir.st_mode & (S_IWGRP | S_IWOTH)) == 0;
-    } catch (...) {
+    const char* slash = std::strrchr(path, '/');
+    const std::size_t length = slash == path ? 1 : static_cast<std::size_t>(slash - path);
+    char folder[PATH_MAX];
+    if (length >= sizeof folder)
         return false;
-    }
+    std::memcpy(folder, path, length);
+    folder[length] = '\0';
+    struct stat dir {};
+    return ::stat(folder, &dir) == 0 && S_ISDIR(dir.st_mode) && (dir.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
 } // namespace Platform
