@@ -9,11 +9,12 @@ find_package(Boost 1.74 REQUIRED COMPONENTS filesystem system regex date_time)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(HIREDIS REQUIRED IMPORTED_TARGET hiredis)
+pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 
 function(tolva_link_dependencies target)
   target_link_libraries(${target}
       PUBLIC Threads::Threads
       PRIVATE EXPAT::EXPAT ZLIB::ZLIB PNG::PNG yaml-cpp nlohmann_json::nlohmann_json
               Boost::filesystem Boost::system Boost::regex Boost::date_time
-              PkgConfig::LIBZIP PkgConfig::HIREDIS ${CMAKE_DL_LIBS} rt)
+              PkgConfig::LIBZIP PkgConfig::HIREDIS PkgConfig::NETTLE ${CMAKE_DL_LIBS} rt)
 endfunction()
