@@ -13,8 +13,9 @@ pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
 
 function(tolva_link_dependencies target)
   target_link_libraries(${target}
-      PUBLIC Threads::Threads
-      PRIVATE EXPAT::EXPAT ZLIB::ZLIB PNG::PNG yaml-cpp nlohmann_json::nlohmann_json
+      # The service client's public header hands out JSON values.
+      PUBLIC Threads::Threads nlohmann_json::nlohmann_json
+      PRIVATE EXPAT::EXPAT ZLIB::ZLIB PNG::PNG yaml-cpp
               Boost::filesystem Boost::system Boost::regex Boost::date_time
               PkgConfig::LIBZIP PkgConfig::HIREDIS PkgConfig::NETTLE ${CMAKE_DL_LIBS} rt)
 endfunction()
