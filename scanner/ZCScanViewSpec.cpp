@@ -56,9 +56,12 @@ struct NormalisedEntries {
     bool Find(const char* path, ZCFixedStringBase& matched) const
     {
         const ZCFixedString<1023> haystack = Normalised(path);
-        const std::string_view text(haystack.c_str(), haystack.size());
+        return FindNormalised(std::string_view(haystack.c_str(), haystack.size()), matched);
+    }
+    bool FindNormalised(std::string_view path, ZCFixedStringBase& matched) const
+    {
         for (std::size_t i = 0; i < list.size(); ++i)
-            if (text.find(list[i]) != std::string_view::npos) {
+            if (path.find(list[i]) != std::string_view::npos) {
                 matched = *original[i];
                 return true;
             }
@@ -220,48 +223,63 @@ int ZCScanViewSpec::FilterScanResults(ZCPluginDiskScannerResults& results) const
 {
     return Detail::NoThrowCode([&] {
         ZCFixedString<255> matched;
+        // Each path is normalised once for both path steps; its own text is
+        // fetched again only for a trace line.
+        std::vector<std::string> normalised;
+        normalised.reserve(results.GetFiles().size());
+        for (const ZCScannedFile& file : results.GetFiles()) {
+            if (file.GetNumComponents() == 0) {
+                normalised.emplace_back();
+                continue;
+            }
+            const ZCFixedString<1023> text = Normalised(file.m_Info.pluginFilePath.GetPathString().c_str());
+            normalised.emplace_back(text.c_str(), text.size());
+        }
         auto withComponents = [&](auto&& step) {
-            for (ZCScannedFile& file : results.GetFiles())
+            for (std::size_t i = 0; i < results.GetFiles().size(); ++i) {
+                ZCScannedFile& file = results.GetFiles()[i];
                 if (file.GetNumComponents() != 0)
-                    step(file, file.m_Info.pluginFilePath.GetPathString());
+                    step(file, normalised[i]);
+            }
         };
+        auto path = [](const ZCScannedFile& file) { return file.m_Info.pluginFilePath.GetPathString(); };
 
         TraceListPresence("Include only filters were ", m_IncludeOnly.empty(), m_FilePath);
         if (!m_IncludeOnly.empty()) {
             const NormalisedEntries include(m_IncludeOnly);
-            withComponents([&](ZCScannedFile& file, const ZCFixedString<1023>& path) {
-                if (!include.Find(path.c_str(), matched)) {
+            withComponents([&](ZCScannedFile& file, const std::string& text) {
+                if (!include.FindNormalised(text, matched)) {
                     if (Tracing(2))
-                        std::cout << "Plugin rejected by include only filter: " << path << std::endl;
+                        std::cout << "Plugin rejected by include only filter: " << path(file) << std::endl;
                     Drop(file, eScanViewIncludeFilter);
                 } else if (Tracing(3))
-                    std::cout << "Path was accepted by include only filter: \"" << matched << path << std::endl;
+                    std::cout << "Path was accepted by include only filter: \"" << matched << path(file) << std::endl;
             });
         }
 
         TraceListPresence("Exclude guid filters were ", m_ExcludeGUID.empty(), m_FilePath);
         if (!m_ExcludeGUID.empty()) {
-            withComponents([&](ZCScannedFile& file, const ZCFixedString<1023>& path) {
+            withComponents([&](ZCScannedFile& file, const std::string&) {
                 const char* guid = file.m_Info.componentGUID.c_str();
                 if (ShouldGUIDBeExcluded(guid)) {
                     if (Tracing(2))
-                        std::cout << "Plugin rejected by exclude guid filter: \"" << guid << path << std::endl;
+                        std::cout << "Plugin rejected by exclude guid filter: \"" << guid << path(file) << std::endl;
                     Drop(file, eScanViewExcludeGUIDFilter);
                 } else if (Tracing(3))
-                    std::cout << "Plugin was not rejected by exclude guid filter: " << path << std::endl;
+                    std::cout << "Plugin was not rejected by exclude guid filter: " << path(file) << std::endl;
             });
         }
 
         TraceListPresence("Exclude filters were ", m_Exclude.empty(), m_FilePath);
         if (!m_Exclude.empty()) {
             const NormalisedEntries exclude(m_Exclude);
-            withComponents([&](ZCScannedFile& file, const ZCFixedString<1023>& path) {
-                if (exclude.Find(path.c_str(), matched)) {
+            withComponents([&](ZCScannedFile& file, const std::string& text) {
+                if (exclude.FindNormalised(text, matched)) {
                     if (Tracing(2))
-                        std::cout << "Plugin rejected by exclude filter: \"" << matched << path << std::endl;
+                        std::cout << "Plugin rejected by exclude filter: \"" << matched << path(file) << std::endl;
                     Drop(file, eScanViewExcludeFilter);
                 } else if (Tracing(3))
-                    std::cout << "Plugin was not rejected by exclude filter: " << path << std::endl;
+                    std::cout << "Plugin was not rejected by exclude filter: " << path(file) << std::endl;
             });
         }
         return eNoErr;
