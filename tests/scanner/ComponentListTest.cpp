@@ -271,3 +271,28 @@ TEST(SubComponents, DocumentErrors)
     EXPECT_TRUE(Build(R"({"resources": {"ProcessXML/1001.xml": "<ProcessXML><a>"}})", &err).empty());
     EXPECT_NE(err, 0);
 }
+
+// The GUID text travels with copies but takes no part in equality, the
+// cache comparison or the XML form.
+TEST(ComponentList, DescriptorGUIDIsCopiedOnly)
+{
+    TolvaComponentInfo info = Info("G", "aufx", "Guid");
+    EXPECT_TRUE(info.componentGUID.empty());
+    info.componentGUID = "{0123-ABCD}";
+    TolvaComponentInfo copy(info);
+    EXPECT_EQ(copy.componentGUID, "{0123-ABCD}");
+    TolvaComponentInfo assigned;
+    assigned = info;
+    EXPECT_EQ(assigned.componentGUID, "{0123-ABCD}");
+    TolvaComponentInfo other(info);
+    other.componentGUID = "{other}";
+    EXPECT_EQ(other, info);
+    EXPECT_TRUE(other.CompareForCachePurpose(info));
+    ZCTolvaComponentInfoList list;
+    list.Add(info);
+    XML::CXMLElement root("List", "");
+    list.WriteToXML(&root);
+    std::string text;
+    XML::WriteXMLToString(text, &root, false, true, 0);
+    EXPECT_EQ(text.find("0123"), std::string::npos) << text;
+}

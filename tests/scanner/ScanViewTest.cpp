@@ -3,6 +3,7 @@
 #include "files/ZCStRes.h"
 #include "foundation/ZTErrName.h"
 #include "scanner/ScanErrors.h"
+#include "scanner/ScanTrace.h"
 #include "scanner/ZCPluginDiskScannerResults.h"
 
 #include "ScannerFixtures.h"
@@ -237,4 +238,30 @@ TEST(ScanView, ReadsAResource)
     EXPECT_EQ(Join(view.GetIncludeOnly()), "Tolva");
     EXPECT_EQ(view.ReadScanViewSpecFromResource(container.GetResContainerRef(), "ScanFilter", 1005), eRMResNotFound);
     EXPECT_EQ(Join(view.GetFolders()), "Plugins");
+}
+
+TEST(ScanView, FilterTraces)
+{
+    ZCScanViewSpec view;
+    view.SetFilePath(FM::ZCStPath("/views/A_ScanView.txt"));
+    Fill(view.GetIncludeOnly(), {"KEEP"});
+    Fill(view.GetExclude(), {"drop"});
+    ZCPluginDiskScannerResults results;
+    results.GetFiles().push_back(File("/p/keep/a.bundle", true));
+    results.GetFiles().push_back(File("/p/other/b.bundle", true));
+    results.GetFiles().push_back(File("/p/keep/drop.bundle", true));
+    const unsigned old = GetTraceScanLevel();
+    SetTraceScanLevel(3);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(view.FilterScanResults(results), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    SetTraceScanLevel(old);
+    EXPECT_EQ(out, "Include only filters were found in scanview file/resource /views/A_ScanView.txt\n"
+                   "Path was accepted by include only filter: \"KEEP/p/keep/a.bundle\n"
+                   "Plugin rejected by include only filter: /p/other/b.bundle\n"
+                   "Path was accepted by include only filter: \"KEEP/p/keep/drop.bundle\n"
+                   "Exclude guid filters were not found in scanview file/resource /views/A_ScanView.txt\n"
+                   "Exclude filters were found in scanview file/resource /views/A_ScanView.txt\n"
+                   "Plugin was not rejected by exclude filter: /p/keep/a.bundle\n"
+                   "Plugin rejected by exclude filter: \"drop/p/keep/drop.bundle\n");
 }
