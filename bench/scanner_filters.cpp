@@ -134,7 +134,8 @@ struct SubComponentFixture {
     {
         std::vector<tl::TolvaComponentInfo> out;
         out.reserve(200);
-        benchmark::DoNotOptimize(tl::SubCompTypeScanner(tl::TolvaComponentInfo()).BuildSubComponentList(*container, out));
+        benchmark::DoNotOptimize(
+            tl::SubCompTypeScanner(tl::TolvaComponentInfo()).BuildSubComponentList(*container, out));
         if (out.size() != 200)
             std::abort();
     }
@@ -187,7 +188,8 @@ template <class Fixture> void Rounds(const char* name, Fixture& f, int perRound)
         for (int i = 0; i < perRound; ++i)
             f.Anchor();
         const auto t2 = Clock::now();
-        ratios.push_back(std::chrono::duration<double>(t1 - t0).count() / std::chrono::duration<double>(t2 - t1).count());
+        ratios.push_back(std::chrono::duration<double>(t1 - t0).count() /
+                         std::chrono::duration<double>(t2 - t1).count());
     }
     std::sort(ratios.begin(), ratios.end());
     std::printf("  %-45s median %.3f  min %.3f  max %.3f  (15 rounds)\n", name, ratios[ratios.size() / 2],
@@ -207,7 +209,8 @@ int main(int argc, char** argv)
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
     mallopt(M_MMAP_THRESHOLD, 512 << 20);
     // Feature flags and folders below a private home, never the user's.
-    const std::string home = std::filesystem::temp_directory_path() / ("tolva_bench_home_" + std::to_string(::getpid()));
+    const std::string home =
+        std::filesystem::temp_directory_path() / ("tolva_bench_home_" + std::to_string(::getpid()));
     std::filesystem::create_directories(home);
     ::setenv("HOME", home.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);

@@ -157,10 +157,10 @@ void ZCScanFilter::ReadFromXML(const XML::CXMLElement* element)
     Detail::NoThrowCode([&] {
         // The map only looks; it never changes the tree.
         const XML::CMapNames names(const_cast<XML::CXMLElement*>(element));
-        ReadVersionPair(names, "Version", m_MinInternal, m_MaxInternal, "m_fMinAllowedInternalVersion = ",
-                        "m_fMaxAllowedInternalVersion = ");
-        ReadVersionPair(names, "APIVersion", m_MinAPI, m_MaxAPI, "m_fMinAllowedAPIVersion = ",
-                        "m_fMaxAllowedAPIVersion = ");
+        ReadVersionPair(names, "Version", m_MinInternal, m_MaxInternal,
+                        "m_fMinAllowedInternalVersion = ", "m_fMaxAllowedInternalVersion = ");
+        ReadVersionPair(names, "APIVersion", m_MinAPI, m_MaxAPI,
+                        "m_fMinAllowedAPIVersion = ", "m_fMaxAllowedAPIVersion = ");
         std::vector<XML::CXMLElement*> found;
         ZCFourCC code;
         names.FindElements("Thng", found);
@@ -334,7 +334,10 @@ int ZCScanFilter::GetAllAffiliationsFromPlugin(RM::ZCResContainerUser& user, Fou
         if (Tracing(2)) {
             const std::size_t cap = std::min<std::size_t>(size, 255);
             const char* nul = data ? static_cast<const char*>(std::memchr(data, '\0', cap)) : nullptr;
-            std::cout << "affiliation string: " << std::string(data ? data : "", nul ? nul - data : data ? cap : 0)
+            std::cout << "affiliation string: "
+                      << std::string(data ? data : "", nul    ? nul - data
+                                                       : data ? cap
+                                                              : 0)
                       << std::endl;
         }
         ParseAffiliations(data, size, codes);

@@ -273,7 +273,8 @@ int SubCompTypeScanner::BuildSubComponentList(RM::ZCResContainerUser& user, std:
                     for (const XML::CXMLElement* child : *match) {
                         if (child->GetName().compare("thng") == 0) {
                             ZCFixedString<255> flag;
-                            if (child->GetAttrib("FeatureFlag", flag) && !flags.IsFeatureFlagEnabled(flag.c_str(), false))
+                            if (child->GetAttrib("FeatureFlag", flag) &&
+                                !flags.IsFeatureFlagEnabled(flag.c_str(), false))
                                 continue;
                             XML::ReadFromXML_ZCFourCC(child, info.componentType);
                             out.push_back(info);

@@ -21,7 +21,6 @@ namespace RM {
 class ZCResContainerUser;
 }
 
-
 namespace ZSC {
 
 class TOLVA_API ZCScanFilter : public CXMLable {

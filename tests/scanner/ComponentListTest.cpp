@@ -144,13 +144,25 @@ TEST(ComponentList, MonoStereoNamesWithLittleRoom)
         unsigned inputs, outputs;
         const char* added;
     } cases[] = {
-        {4, 1, 2, " Mono/Stereo"}, {4, 2, 2, " Stereo"}, {4, 1, 1, " Mono"},  {4, 0, 2, " Stereo"},
-        {4, 6, 6, " 5.1"},         {4, 4, 2, " Quad/Stereo"}, {4, 3, 3, " ?"}, {4, 2, 0, " Stereo/?"},
-        {4, 8, 5, " 7.1/5.0"},     {4, 0, 9, " ?"},
-        {53, 1, 1, " Mono"},       {53, 2, 2, " [S]"},    {53, 1, 2, " Mono/S"},
-        {55, 1, 1, " [M]"},        {57, 1, 2, " [M/S]"},  {59, 2, 2, " [S]"},
+        {4, 1, 2, " Mono/Stereo"},
+        {4, 2, 2, " Stereo"},
+        {4, 1, 1, " Mono"},
+        {4, 0, 2, " Stereo"},
+        {4, 6, 6, " 5.1"},
+        {4, 4, 2, " Quad/Stereo"},
+        {4, 3, 3, " ?"},
+        {4, 2, 0, " Stereo/?"},
+        {4, 8, 5, " 7.1/5.0"},
+        {4, 0, 9, " ?"},
+        {53, 1, 1, " Mono"},
+        {53, 2, 2, " [S]"},
+        {53, 1, 2, " Mono/S"},
+        {55, 1, 1, " [M]"},
+        {57, 1, 2, " [M/S]"},
+        {59, 2, 2, " [S]"},
         {59, 1, 2, " [M/"}, // appends stop at the capacity
-        {60, 1, 2, ""},     {62, 2, 2, ""},
+        {60, 1, 2, ""},
+        {62, 2, 2, ""},
     };
     for (const Case& c : cases) {
         ZCFixedString<63> name(std::string(c.length, 'N').c_str());

@@ -75,13 +75,22 @@ TEST(ScanView, FilterScanResults)
     } cases[] = {
         {{}, {"plugins/old"}, {}, "X.bundle:524288:0 Y.bundle:524288:0 Z.bundle:0:1 N.bundle:0:0 G.bundle:0:1 "},
         {{"PLUGINS\\NEW"}, {}, {}, "X.bundle:262144:0 Y.bundle:262144:0 Z.bundle:0:1 N.bundle:0:0 G.bundle:0:1 "},
-        {{"nothing", "oldies"}, {}, {}, "X.bundle:262144:0 Y.bundle:0:1 Z.bundle:262144:0 N.bundle:0:0 G.bundle:262144:0 "},
+        {{"nothing", "oldies"},
+         {},
+         {},
+         "X.bundle:262144:0 Y.bundle:0:1 Z.bundle:262144:0 N.bundle:0:0 G.bundle:262144:0 "},
         {{}, {}, {"{ABC}"}, "X.bundle:0:1 Y.bundle:0:1 Z.bundle:0:1 N.bundle:0:0 G.bundle:1048576:0 "},
         {{}, {}, {"{abc}"}, "X.bundle:0:1 Y.bundle:0:1 Z.bundle:0:1 N.bundle:0:0 G.bundle:0:1 "},
         {{""}, {""}, {""}, "X.bundle:262144:0 Y.bundle:262144:0 Z.bundle:262144:0 N.bundle:0:0 G.bundle:262144:0 "},
-        {{}, {"", "x.bundle"}, {"", "{ABC}"}, "X.bundle:524288:0 Y.bundle:0:1 Z.bundle:0:1 N.bundle:0:0 G.bundle:1048576:0 "},
+        {{},
+         {"", "x.bundle"},
+         {"", "{ABC}"},
+         "X.bundle:524288:0 Y.bundle:0:1 Z.bundle:0:1 N.bundle:0:0 G.bundle:1048576:0 "},
         // A file dropped by an earlier step is not looked at again.
-        {{"/plugins/"}, {"g.bundle"}, {"{ABC}"}, "X.bundle:0:1 Y.bundle:262144:0 Z.bundle:0:1 N.bundle:0:0 G.bundle:1048576:0 "},
+        {{"/plugins/"},
+         {"g.bundle"},
+         {"{ABC}"},
+         "X.bundle:0:1 Y.bundle:262144:0 Z.bundle:0:1 N.bundle:0:0 G.bundle:1048576:0 "},
     };
     for (const Case& c : cases) {
         ZCScanViewSpec view;
@@ -95,8 +104,8 @@ TEST(ScanView, FilterScanResults)
         results.GetFiles().push_back(File("/plugins/old/N.bundle", false));
         results.GetFiles().push_back(File("/Plugins/New/G.bundle", true, "{ABC}"));
         EXPECT_EQ(view.FilterScanResults(results), 0);
-        EXPECT_EQ(Summary(results), c.summary) << (c.include.size() ? *c.include.begin() : "-") << " / "
-                                               << (c.exclude.size() ? *c.exclude.begin() : "-");
+        EXPECT_EQ(Summary(results), c.summary)
+            << (c.include.size() ? *c.include.begin() : "-") << " / " << (c.exclude.size() ? *c.exclude.begin() : "-");
     }
 }
 

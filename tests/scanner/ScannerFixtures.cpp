@@ -19,8 +19,7 @@ std::string Script()
 
 std::string MakeScannerBundle(const std::string& name, const std::string& specJSON)
 {
-    const ProcessResult r =
-        RunProgram({TOLVA_TEST_PYTHON, Script(), "bundle", MakeTempDir("scan"), name}, specJSON);
+    const ProcessResult r = RunProgram({TOLVA_TEST_PYTHON, Script(), "bundle", MakeTempDir("scan"), name}, specJSON);
     EXPECT_EQ(r.status, 0) << r.out;
     std::string path = r.out;
     while (!path.empty() && (path.back() == '\n' || path.back() == '\r'))

@@ -171,10 +171,8 @@ TEST(ScanFilter, IsAllowedSetsOneReason)
         bool allowed;
         unsigned reasons;
     } cases[] = {
-        {{"aufx", "aumu"}, {}, "aumu", "Anyy", true, 0},
-        {{"aufx"}, {}, "aumu", "Comp", false, 1u << 13},
-        {{"aufx"}, {"EQ3b", "Comp"}, "aufx", "Comp", true, 0},
-        {{"aufx"}, {"EQ3b"}, "aufx", "Comp", false, 1u << 14},
+        {{"aufx", "aumu"}, {}, "aumu", "Anyy", true, 0},       {{"aufx"}, {}, "aumu", "Comp", false, 1u << 13},
+        {{"aufx"}, {"EQ3b", "Comp"}, "aufx", "Comp", true, 0}, {{"aufx"}, {"EQ3b"}, "aufx", "Comp", false, 1u << 14},
         {{}, {"Comp"}, "aufx", "Comp", false, 1u << 13},
     };
     for (const Case& c : cases) {
