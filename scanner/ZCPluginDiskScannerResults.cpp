@@ -8,6 +8,7 @@
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"
 
+#include <algorithm>
 #include <memory>
 
 TOLVA_BEGIN_NAMESPACE
@@ -73,16 +74,13 @@ void ZCPluginDiskScannerResults::Clear()
 
 int ZCPluginDiskScannerResults::FilterOut(TBitVector<unsigned int> mask)
 {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < m_Files.size(); ++i) {
-        if ((m_Files[i].m_Reasons.Value() & mask.Value()) != 0)
-            continue;
-        if (kept != i)
-            m_Files[kept] = std::move(m_Files[i]);
-        ++kept;
-    }
-    m_Files.resize(kept);
-    return eNoErr;
+    return Detail::NoThrowCode([&] {
+        m_Files.erase(
+            std::remove_if(m_Files.begin(), m_Files.end(),
+                           [&](const ZCScannedFile& file) { return (file.m_Reasons.Value() & mask.Value()) != 0; }),
+            m_Files.end());
+        return eNoErr;
+    });
 }
 
 unsigned ZCPluginDiskScannerResults::GetNumComponents() const

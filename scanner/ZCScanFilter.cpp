@@ -99,7 +99,10 @@ ZCScanFilter::~ZCScanFilter() = default;
 void ZCScanFilter::AddComponentType(ZCFourCC type)
 {
     if (!Contains(m_ComponentTypes, type))
-        m_ComponentTypes.push_back(type);
+        Detail::NoThrowCode([&] {
+            m_ComponentTypes.push_back(type);
+            return eNoErr;
+        });
 }
 
 void ZCScanFilter::RemoveComponentType(ZCFourCC type)
@@ -117,12 +120,18 @@ bool ZCScanFilter::HasComponentType(ZCFourCC type) const
 
 void ZCScanFilter::AddSubcomponent(ZCFourCC subType)
 {
-    m_SubComponents.push_back(subType);
+    Detail::NoThrowCode([&] {
+        m_SubComponents.push_back(subType);
+        return eNoErr;
+    });
 }
 
 void ZCScanFilter::AddAffiliation(ZCFourCC affiliation)
 {
-    m_Affiliations.push_back(affiliation);
+    Detail::NoThrowCode([&] {
+        m_Affiliations.push_back(affiliation);
+        return eNoErr;
+    });
 }
 
 int ZCScanFilter::ReadFromResource(ZTResContainerType* container, int16_t id)

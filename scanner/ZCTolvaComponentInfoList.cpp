@@ -67,12 +67,14 @@ void ZCTolvaComponentInfoList::Add(const ZCTolvaComponentInfoList& other)
 
 int ZCTolvaComponentInfoList::GetTolvaComponentInfo(ZCFourCC type, ZCFourCC subType, TolvaComponentInfo& out) const
 {
-    for (const TolvaComponentInfo& info : m_Vec)
-        if (info.componentType.Value() == type.Value() && info.componentSubType.Value() == subType.Value()) {
-            out = info;
-            return eNoErr;
-        }
-    return ePluginSubComponentNotFound;
+    return Detail::NoThrowCode([&] {
+        for (const TolvaComponentInfo& info : m_Vec)
+            if (info.componentType.Value() == type.Value() && info.componentSubType.Value() == subType.Value()) {
+                out = info;
+                return eNoErr;
+            }
+        return ePluginSubComponentNotFound;
+    });
 }
 
 unsigned ZCTolvaComponentInfoList::GetTolvaComponentIndex(ZCFourCC subType) const
@@ -93,25 +95,30 @@ unsigned ZCTolvaComponentInfoList::GetTolvaComponentIndexByID(const ZCPluginUniq
 
 unsigned ZCTolvaComponentInfoList::FilterOut(ZCFourCC type)
 {
-    const auto first = std::stable_partition(m_Vec.begin(), m_Vec.end(), [&](const TolvaComponentInfo& info) {
-        return info.componentType.Value() != type.Value();
+    // Descriptors are copied when moved up, so a failed copy ends the removal.
+    const std::size_t before = m_Vec.size();
+    Detail::NoThrowCode([&] {
+        m_Vec.erase(
+            std::remove_if(m_Vec.begin(), m_Vec.end(),
+                           [&](const TolvaComponentInfo& info) { return info.componentType.Value() == type.Value(); }),
+            m_Vec.end());
+        return eNoErr;
     });
-    const unsigned removed = static_cast<unsigned>(m_Vec.end() - first);
-    m_Vec.erase(first, m_Vec.end());
-    return removed;
+    return static_cast<unsigned>(before - m_Vec.size());
 }
 
 void ZCTolvaComponentInfoList::RemoveSubComponentInfo(ZCFourCC subType)
 {
-    const unsigned index = GetTolvaComponentIndex(subType);
-    if (index != kNotFound)
-        m_Vec.erase(m_Vec.begin() + index);
+    RemoveTolvaComponentInfo(GetTolvaComponentIndex(subType));
 }
 
 void ZCTolvaComponentInfoList::RemoveTolvaComponentInfo(unsigned index)
 {
     if (index < m_Vec.size())
-        m_Vec.erase(m_Vec.begin() + index);
+        Detail::NoThrowCode([&] {
+            m_Vec.erase(m_Vec.begin() + index);
+            return eNoErr;
+        });
 }
 
 void ZCTolvaComponentInfoList::Sort()
