@@ -10,9 +10,13 @@
 #include "scanner/ScanTrace.h"
 #include "scanner/ZCPluginDiskScannerResults.h"
 
+#include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
 #include <iostream>
+#include <iterator>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -71,17 +75,178 @@ struct NormalisedEntries {
     std::vector<const ZCFixedString<255>*> original;
 };
 
-template <class Vec> void ReadList(const YAML::Node& document, const char* key, Vec& list)
-{
-    const YAML::Node node = document[key];
-    if (!node || !node.IsSequence())
-        return;
-    Vec entries;
-    entries.reserve(node.size());
-    for (const YAML::Node& item : node)
-        entries.emplace_back(item.IsScalar() ? item.Scalar().c_str() : "");
-    list.swap(entries);
-}
+// Reads the five lists from parser events. The parser of the YAML library
+// can report empty documents without end on some broken texts, so the events
+// are counted against the text's length and the read ends with an error when
+// a text yields more than it could hold.
+class ScanViewReader : public YAML::EventHandler {
+public:
+    struct TooManyEvents {};
+
+    ScanViewReader(ZCScanViewSpec& view, std::size_t textLength) : m_View(view), m_Left(4 * textLength + 64) {}
+
+    void OnDocumentStart(const YAML::Mark&) override
+    {
+        Count();
+        m_State = eRoot;
+        m_Skip = 0;
+        m_Seen.clear();
+    }
+    void OnDocumentEnd() override { Count(); }
+    void OnNull(const YAML::Mark&, YAML::anchor_t) override { Leaf(false, std::string()); }
+    void OnAlias(const YAML::Mark&, YAML::anchor_t anchor) override
+    {
+        const auto it = m_Anchors.find(anchor);
+        Leaf(it != m_Anchors.end(), it != m_Anchors.end() ? it->second : std::string());
+    }
+    void OnScalar(const YAML::Mark&, const std::string&, YAML::anchor_t anchor, const std::string& value) override
+    {
+        if (anchor != YAML::NullAnchor)
+            m_Anchors[anchor] = value;
+        Leaf(true, value);
+    }
+    void OnSequenceStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override
+    {
+        Open(false);
+    }
+    void OnSequenceEnd() override { Close(); }
+    void OnMapStart(const YAML::Mark&, const std::string&, YAML::anchor_t, YAML::EmitterStyle::value) override
+    {
+        Open(true);
+    }
+    void OnMapEnd() override { Close(); }
+
+private:
+    // Where the next node goes: the document's root, a key or a value of the
+    // root mapping, an entry of a list, or nowhere (the rest of a document
+    // that is no mapping).
+    enum State { eRoot, eKey, eValue, eItems, eDone };
+
+    void Count()
+    {
+        if (m_Left == 0)
+            throw TooManyEvents();
+        --m_Left;
+    }
+
+    void Leaf(bool scalar, const std::string& text)
+    {
+        Count();
+        if (m_Skip != 0)
+            return;
+        switch (m_State) {
+        case eKey:
+            m_Key = scalar ? text : std::string();
+            m_KeyUsable = scalar && m_Seen.insert(text).second; // the first of equal keys counts
+            m_State = eValue;
+            break;
+        case eValue:
+            m_State = eKey;
+            break;
+        case eItems:
+            m_Items.emplace_back(scalar ? text : std::string());
+            break;
+        default:
+            break;
+        }
+    }
+
+    void Open(bool map)
+    {
+        Count();
+        if (m_Skip != 0) {
+            ++m_Skip;
+            return;
+        }
+        switch (m_State) {
+        case eRoot:
+            if (map)
+                m_State = eKey;
+            else
+                SkipThen(eDone);
+            break;
+        case eKey:
+            m_KeyUsable = false;
+            SkipThen(eValue);
+            break;
+        case eValue:
+            if (!map && m_KeyUsable && IsListKey(m_Key)) {
+                m_Items.clear();
+                m_State = eItems;
+            } else
+                SkipThen(eKey);
+            break;
+        case eItems:
+            m_Items.emplace_back();
+            SkipThen(eItems);
+            break;
+        case eDone:
+            SkipThen(eDone);
+            break;
+        }
+    }
+
+    void Close()
+    {
+        Count();
+        if (m_Skip != 0) {
+            if (--m_Skip == 0)
+                m_State = m_AfterSkip;
+            return;
+        }
+        if (m_State == eItems) {
+            Commit();
+            m_State = eKey;
+        } else
+            m_State = eDone;
+    }
+
+    void SkipThen(State after)
+    {
+        m_Skip = 1;
+        m_AfterSkip = after;
+    }
+
+    static bool IsListKey(const std::string& key)
+    {
+        return key == "folders" || key == "include_only" || key == "exclude" || key == "include_guid" ||
+               key == "exclude_guid";
+    }
+
+    template <class Vec> void Replace(Vec& list)
+    {
+        Vec entries;
+        entries.reserve(m_Items.size());
+        for (const std::string& item : m_Items)
+            entries.emplace_back(item.c_str());
+        list.swap(entries);
+    }
+
+    void Commit()
+    {
+        if (m_Key == "folders")
+            Replace(m_View.GetFolders());
+        else if (m_Key == "include_only")
+            Replace(m_View.GetIncludeOnly());
+        else if (m_Key == "exclude")
+            Replace(m_View.GetExclude());
+        else if (m_Key == "include_guid")
+            Replace(m_View.GetIncludeGUID());
+        else
+            Replace(m_View.GetExcludeGUID());
+    }
+
+    ZCScanViewSpec& m_View;
+    std::size_t m_Left;
+    State m_State = eRoot;
+    State m_AfterSkip = eRoot;
+    unsigned m_Skip = 0;
+    std::string m_Key;
+    bool m_KeyUsable = false;
+    std::set<std::string> m_Seen;
+    std::vector<std::string> m_Items;
+    std::map<YAML::anchor_t, std::string> m_Anchors;
+};
 
 template <class Vec> void WriteList(YAML::Emitter& out, const char* key, const Vec& list)
 {
@@ -149,23 +314,21 @@ int ZCScanViewSpec::ReadScanViewSpecFromResource(ZTResContainerType* container, 
 int ZCScanViewSpec::ReadScanViewSpecFromIstream(std::istream& stream)
 {
     return Detail::NoThrowCode([&] {
-        std::vector<YAML::Node> documents;
+        const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        // Read into a copy, so an error part way leaves the lists as they were.
+        ZCScanViewSpec read(*this);
         try {
-            documents = YAML::LoadAll(stream);
+            std::istringstream input(text);
+            YAML::Parser parser(input);
+            ScanViewReader reader(read, text.size());
+            while (parser.HandleNextDocument(reader)) {
+            }
         } catch (const YAML::Exception& e) {
             std::cout << e.what() << std::endl;
             return eScanViewNotParsed;
-        }
-        // Applied to a copy, so a failure part way leaves the lists as they were.
-        ZCScanViewSpec read(*this);
-        for (const YAML::Node& document : documents) {
-            if (!document.IsMap())
-                continue;
-            ReadList(document, "folders", read.m_Folders);
-            ReadList(document, "include_only", read.m_IncludeOnly);
-            ReadList(document, "exclude", read.m_Exclude);
-            ReadList(document, "include_guid", read.m_IncludeGUID);
-            ReadList(document, "exclude_guid", read.m_ExcludeGUID);
+        } catch (const ScanViewReader::TooManyEvents&) {
+            std::cout << "scan view: more YAML events than its text can hold" << std::endl;
+            return eScanViewNotParsed;
         }
         *this = std::move(read);
         return eNoErr;

@@ -274,3 +274,37 @@ TEST(ScanView, FilterTraces)
                    "Plugin was not rejected by exclude filter: /p/keep/a.bundle\n"
                    "Plugin rejected by exclude filter: \"drop/p/keep/drop.bundle\n");
 }
+
+// Some broken texts make the YAML library report empty documents without
+// end; such a view is an error, not a hang.
+TEST(ScanView, BrokenTextsEndTheRead)
+{
+    const std::string texts[] = {", xce]\n---\ninclude_:\n", "]\n---\n", "folders: [a\n"};
+    for (const std::string& text : texts) {
+        ZCScanViewSpec view;
+        Fill(view.GetFolders(), {"/kept"});
+        int result = 0;
+        testing::internal::CaptureStdout();
+        const bool returned = tolva_test::ReturnsInTime({}, [&] {
+            std::istringstream stream(text);
+            result = view.ReadScanViewSpecFromIstream(stream);
+        });
+        const std::string out = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(returned) << text;
+        EXPECT_EQ(result, ZSC::eScanViewNotParsed) << text;
+        EXPECT_FALSE(out.empty());
+        EXPECT_EQ(Join(view.GetFolders()), "/kept");
+    }
+}
+
+TEST(ScanView, AliasesAndRepeatedKeys)
+{
+    std::istringstream text("exclude: [&a x, *a, &b [n], *b]\nexclude: [later]\nfolders: {a: 1}\n"
+                            "? [complex]\n: [v]\ninclude_only: !!seq [t]\n");
+    ZCScanViewSpec view;
+    Fill(view.GetFolders(), {"/kept"});
+    EXPECT_EQ(view.ReadScanViewSpecFromIstream(text), 0);
+    EXPECT_EQ(Join(view.GetExclude()), "x|x||");
+    EXPECT_EQ(Join(view.GetFolders()), "/kept");
+    EXPECT_EQ(Join(view.GetIncludeOnly()), "t");
+}
