@@ -72,6 +72,9 @@ struct TOLVA_API TolvaComponentInfo {
     ZCFixedString<63> categoryName;
     ZCVersion pluginExternalVersion;
     uint64_t componentFlags;
+    // An identifier text of the component (empty when it has none); not part
+    // of equality, the cache comparison or the XML form.
+    ZCFixedString<63> componentGUID;
 };
 
 // One serializing routine in both directions; the flag word is not written.

@@ -1,0 +1,123 @@
+"""Fixtures of the scanner tests: bundles with scan filters, affiliation,
+process-description and component resources, feature flags and scan views.
+
+usage: scanner_fixtures.py bundle DIR NAME < SPEC.json   prints the bundle path
+       scanner_fixtures.py yaml FILE STYLE < DATA.json    STYLE: block, flow, quoted
+                                                          (DATA a list: one document each)
+XML is written by xml.etree and YAML by PyYAML, so the library reads files
+it did not write.
+
+SPEC keys (all optional):
+  scan_filter: {"id", "wrapped", "Version": [min, max], "APIVersion": [min, max],
+                "Thng": [...], "SubComp": [...], "Affiliation": [...], and the
+                plain elements PluginFolderHint, ScanDepth, CheckInternalVersions,
+                DisplayPluginsLocateDialog, BranchName}
+  affiliations: text of the "Affiliations" resource (latin-1 bytes)
+  affiliation_codes: codes that get a resource of their own (type = code, id 1)
+  process_xml: [{"block": code, "types": [[name, code], ...],
+                 "matches": [[["thng", code, flag or null] or
+                              ["FeatureFlag", type, flag name], ...], ...]}, ...]
+  resources: {"Type/leaf": text} written as given (AlgXML, Prescan, Xinf, ...)
+"""
+import json
+import os
+import sys
+import xml.etree.ElementTree as ET
+
+import yaml
+
+EXTENSIONS = ["ScanFilter", "ProcessXML", "AlgXML", "Prescan", "Xinf", "GUIXML"]
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data if isinstance(data, bytes) else data.encode())
+
+
+def tree_bytes(root):
+    return ET.tostring(root, encoding="utf-8", xml_declaration=True)
+
+
+def scan_filter(spec):
+    root = ET.Element("ScanFilter")
+    wrapped = spec.get("wrapped", True)
+    for name in ("Version", "APIVersion"):
+        if name in spec:
+            pair = ET.SubElement(root, name)
+            ET.SubElement(pair, "Minimal").text = spec[name][0]
+            ET.SubElement(pair, "Maximal").text = spec[name][1]
+    for item, wrapper in (("Thng", "ThngList"), ("SubComp", "SubCompList"), ("Affiliation", "AffiliationList")):
+        if item in spec:
+            parent = ET.SubElement(root, wrapper) if wrapped else root
+            for code in spec[item]:
+                ET.SubElement(parent, item).text = code
+    for name in ("PluginFolderHint", "ScanDepth", "CheckInternalVersions", "DisplayPluginsLocateDialog",
+                 "BranchName"):
+        if name in spec:
+            ET.SubElement(root, name).text = str(spec[name])
+    return tree_bytes(root)
+
+
+def process_xml(subs):
+    root = ET.Element("ProcessXML")
+    for sub in subs:
+        element = ET.SubElement(root, "SubComponent")
+        if sub.get("block"):
+            element.set("BlockAffiliation", sub["block"])
+        for name, code in sub.get("types", []):
+            ET.SubElement(element, "SubComponentType", Name=name).text = code
+        for match in sub.get("matches", []):
+            m = ET.SubElement(element, "ProcessCodeMatch")
+            for child in match:
+                if child[0] == "thng":
+                    t = ET.SubElement(m, "thng")
+                    t.text = child[1]
+                    if child[2]:
+                        t.set("FeatureFlag", child[2])
+                else:
+                    f = ET.SubElement(m, "FeatureFlag", Type=child[1])
+                    f.text = child[2]
+            ET.SubElement(m, "Other").text = "ignored"
+    if not subs:
+        ET.SubElement(root, "Other").text = "no sub-component"
+    return tree_bytes(root)
+
+
+def bundle(root, name, spec):
+    b = os.path.join(root, name + ".bundle")
+    res = os.path.join(b, "Contents", "Resources")
+    os.makedirs(os.path.join(b, "Contents", "Linux64"), exist_ok=True)
+    write(os.path.join(res, "extensions.txt"), "".join("%s .xml\n" % t for t in EXTENSIONS))
+    if "scan_filter" in spec:
+        sf = spec["scan_filter"]
+        write(os.path.join(res, "ScanFilter", "%d.xml" % sf.get("id", 1000)), scan_filter(sf))
+    if "affiliations" in spec:
+        write(os.path.join(res, "Affiliations", "1"), spec["affiliations"].encode("latin-1"))
+    for code in spec.get("affiliation_codes", []):
+        write(os.path.join(res, code, "1"), b"")
+    if "process_xml" in spec:
+        write(os.path.join(res, "ProcessXML", "1001.xml"), process_xml(spec["process_xml"]))
+    for leaf, text in spec.get("resources", {}).items():
+        write(os.path.join(res, leaf), text)
+    return b
+
+
+def yaml_text(documents, style):
+    if style == "block":
+        return yaml.safe_dump_all(documents, default_flow_style=False)
+    if style == "flow":
+        return yaml.safe_dump_all(documents, default_flow_style=True)
+    if style == "quoted":
+        return yaml.dump_all(documents, default_style='"', default_flow_style=False)
+    raise SystemExit("unknown style " + style)
+
+
+if __name__ == "__main__":
+    data = json.load(sys.stdin)
+    if sys.argv[1] == "bundle":
+        print(bundle(sys.argv[2], sys.argv[3], data))
+    elif sys.argv[1] == "yaml":
+        write(sys.argv[2], yaml_text(data, sys.argv[3]))
+    else:
+        raise SystemExit(__doc__)
