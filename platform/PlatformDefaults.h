@@ -33,6 +33,7 @@ IChildProcesses& ChildProcesses();
 IFileDialogs& FileDialogs();
 ICPUIDSource& CPUIDSource();
 IMemoryStatusSource& MemoryStatusSource();
+ISockets& Sockets();
 
 void ResetWindowSystem();
 void ResetDesktop();

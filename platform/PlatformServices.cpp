@@ -25,6 +25,7 @@ struct Slots {
     std::atomic<IFileDialogs*> fileDialogs{nullptr};
     std::atomic<ICPUIDSource*> cpuidSource{nullptr};
     std::atomic<IMemoryStatusSource*> memoryStatus{nullptr};
+    std::atomic<ISockets*> sockets{nullptr};
 };
 
 // Constant-initialised, so it is usable before and after every other static.
@@ -55,6 +56,7 @@ PlatformServices GetPlatformServices()
     s.fileDialogs = g_slots.fileDialogs.load();
     s.cpuidSource = g_slots.cpuidSource.load();
     s.memoryStatus = g_slots.memoryStatus.load();
+    s.sockets = g_slots.sockets.load();
     return s;
 }
 
@@ -74,6 +76,7 @@ void SetPlatformServices(const PlatformServices& s)
     g_slots.fileDialogs.store(s.fileDialogs);
     g_slots.cpuidSource.store(s.cpuidSource);
     g_slots.memoryStatus.store(s.memoryStatus);
+    g_slots.sockets.store(s.sockets);
 }
 
 #define TOLVA_PLATFORM_SLOT(Interface, slot, Get, Set, Default)                                                        \
@@ -100,6 +103,7 @@ TOLVA_PLATFORM_SLOT(IChildProcesses, childProcesses, GetChildProcesses, SetChild
 TOLVA_PLATFORM_SLOT(IFileDialogs, fileDialogs, GetFileDialogs, SetFileDialogs, FileDialogs)
 TOLVA_PLATFORM_SLOT(ICPUIDSource, cpuidSource, GetCPUIDSource, SetCPUIDSource, CPUIDSource)
 TOLVA_PLATFORM_SLOT(IMemoryStatusSource, memoryStatus, GetMemoryStatusSource, SetMemoryStatusSource, MemoryStatusSource)
+TOLVA_PLATFORM_SLOT(ISockets, sockets, GetSockets, SetSockets, Sockets)
 
 #undef TOLVA_PLATFORM_SLOT
 

@@ -31,6 +31,7 @@ class IChildProcesses;     // PlatformSystem.h
 class IFileDialogs;        // PlatformFileDialogs.h
 class ICPUIDSource;        // PlatformSystem.h
 class IMemoryStatusSource; // PlatformSystem.h
+class ISockets;            // PlatformSockets.h
 
 // One slot per service; null stands for the default backend.
 struct PlatformServices {
@@ -48,6 +49,7 @@ struct PlatformServices {
     IFileDialogs* fileDialogs = nullptr;
     ICPUIDSource* cpuidSource = nullptr;
     IMemoryStatusSource* memoryStatus = nullptr;
+    ISockets* sockets = nullptr;
 };
 
 // What is installed now (null slots: the defaults are in use).
@@ -88,6 +90,9 @@ TOLVA_API void SetCPUIDSource(ICPUIDSource* source);
 // Default: /proc/meminfo and /proc/self/status.
 TOLVA_API IMemoryStatusSource& GetMemoryStatusSource();
 TOLVA_API void SetMemoryStatusSource(IMemoryStatusSource* source);
+// Default: POSIX TCP over IPv4 and getrandom.
+TOLVA_API ISockets& GetSockets();
+TOLVA_API void SetSockets(ISockets* backend);
 
 // Tests: uninstalls every backend and returns the defaults to their start
 // state: the system clock, the default frame and text metrics, no key held,

@@ -3,6 +3,7 @@
 // clients need them. Sockets are int handles; -1 is none. Every call answers
 // instead of throwing and no call raises SIGPIPE.
 #include "foundation/TolvaNamespace.h"
+#include "platform/PlatformServices.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +48,22 @@ TOLVA_API bool MakeSocketPair(int& first, int& second);
 
 // Bytes from the system's strong random source; false when it fails.
 TOLVA_API bool FillRandomBytes(void* bytes, std::size_t n);
+
+// The service behind the calls above (the POSIX sockets by default; see
+// PlatformServices.h). The loopback test is plain arithmetic and stays out.
+class TOLVA_API ISockets {
+public:
+    virtual ~ISockets();
+    virtual bool Resolve(const char* host, int port, std::vector<IPv4Endpoint>& out) = 0;
+    virtual int Connect(const IPv4Endpoint& endpoint, int waitMilliseconds) = 0;
+    virtual void Close(int socket) = 0;
+    virtual bool SetNoDelay(int socket) = 0;
+    virtual IOStatus Send(int socket, const void* bytes, std::size_t n, std::size_t& done, int& error) = 0;
+    virtual IOStatus Receive(int socket, void* bytes, std::size_t n, std::size_t& done, int& error) = 0;
+    virtual int Wait(int socket, bool wantWrite, int timeoutMilliseconds) = 0;
+    virtual bool MakePair(int& first, int& second) = 0;
+    virtual bool FillRandom(void* bytes, std::size_t n) = 0;
+};
 
 } // namespace Platform
 TOLVA_END_NAMESPACE

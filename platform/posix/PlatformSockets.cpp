@@ -1,5 +1,7 @@
 #include "platform/PlatformSockets.h"
 
+#include "platform/PlatformDefaults.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstdio>
@@ -28,6 +30,8 @@ bool WouldBlock(int error)
 }
 
 } // namespace
+
+namespace Posix {
 
 bool ResolveIPv4(const char* host, int port, std::vector<IPv4Endpoint>& out)
 {
@@ -172,6 +176,97 @@ bool FillRandomBytes(void* bytes, std::size_t n)
         n -= static_cast<std::size_t>(got);
     }
     return true;
+}
+
+} // namespace Posix
+
+namespace {
+
+class PosixSockets final : public ISockets {
+public:
+    bool Resolve(const char* host, int port, std::vector<IPv4Endpoint>& out) override
+    {
+        return Posix::ResolveIPv4(host, port, out);
+    }
+    int Connect(const IPv4Endpoint& endpoint, int waitMilliseconds) override
+    {
+        return Posix::ConnectIPv4(endpoint, waitMilliseconds);
+    }
+    void Close(int socket) override { Posix::CloseSocket(socket); }
+    bool SetNoDelay(int socket) override { return Posix::SetNoDelay(socket); }
+    IOStatus Send(int socket, const void* bytes, std::size_t n, std::size_t& done, int& error) override
+    {
+        return Posix::SendSome(socket, bytes, n, done, error);
+    }
+    IOStatus Receive(int socket, void* bytes, std::size_t n, std::size_t& done, int& error) override
+    {
+        return Posix::ReceiveSome(socket, bytes, n, done, error);
+    }
+    int Wait(int socket, bool wantWrite, int timeoutMilliseconds) override
+    {
+        return Posix::WaitForSocket(socket, wantWrite, timeoutMilliseconds);
+    }
+    bool MakePair(int& first, int& second) override { return Posix::MakeSocketPair(first, second); }
+    bool FillRandom(void* bytes, std::size_t n) override { return Posix::FillRandomBytes(bytes, n); }
+};
+
+} // namespace
+
+ISockets::~ISockets() = default;
+
+ISockets& Defaults::Sockets()
+{
+    return Defaults::NeverDestroyed<PosixSockets>();
+}
+
+bool ResolveIPv4(const char* host, int port, std::vector<IPv4Endpoint>& out)
+{
+    return GetSockets().Resolve(host, port, out);
+}
+
+bool IsLoopback(const IPv4Endpoint& endpoint)
+{
+    return Posix::IsLoopback(endpoint);
+}
+
+int ConnectIPv4(const IPv4Endpoint& endpoint, int waitMilliseconds)
+{
+    return GetSockets().Connect(endpoint, waitMilliseconds);
+}
+
+void CloseSocket(int socket)
+{
+    GetSockets().Close(socket);
+}
+
+bool SetNoDelay(int socket)
+{
+    return GetSockets().SetNoDelay(socket);
+}
+
+IOStatus SendSome(int socket, const void* bytes, std::size_t n, std::size_t& done, int& error)
+{
+    return GetSockets().Send(socket, bytes, n, done, error);
+}
+
+IOStatus ReceiveSome(int socket, void* bytes, std::size_t n, std::size_t& done, int& error)
+{
+    return GetSockets().Receive(socket, bytes, n, done, error);
+}
+
+int WaitForSocket(int socket, bool wantWrite, int timeoutMilliseconds)
+{
+    return GetSockets().Wait(socket, wantWrite, timeoutMilliseconds);
+}
+
+bool MakeSocketPair(int& first, int& second)
+{
+    return GetSockets().MakePair(first, second);
+}
+
+bool FillRandomBytes(void* bytes, std::size_t n)
+{
+    return GetSockets().FillRandom(bytes, n);
 }
 
 } // namespace Platform

@@ -5,6 +5,7 @@
 #include "platform/PlatformFolders.h"
 #include "platform/PlatformRegistry.h"
 #include "platform/PlatformServices.h"
+#include "platform/PlatformSockets.h"
 #include "platform/PlatformSystem.h"
 #include "platform/PlatformWindows.h"
 
@@ -61,6 +62,7 @@ Platform::PlatformServices EverySlotTaken(char* marks)
     s.fileDialogs = reinterpret_cast<Platform::IFileDialogs*>(marks + 11);
     s.cpuidSource = reinterpret_cast<Platform::ICPUIDSource*>(marks + 12);
     s.memoryStatus = reinterpret_cast<Platform::IMemoryStatusSource*>(marks + 13);
+    s.sockets = reinterpret_cast<Platform::ISockets*>(marks + 14);
     return s;
 }
 
@@ -68,7 +70,7 @@ std::vector<void*> Slots(const Platform::PlatformServices& s)
 {
     return {s.windowSystem,   s.clipboard,   s.cursors,     s.screens,     s.sound,
             s.shellOpen,      s.registry,    s.folders,     s.modules,     s.sharedMemory,
-            s.childProcesses, s.fileDialogs, s.cpuidSource, s.memoryStatus};
+            s.childProcesses, s.fileDialogs, s.cpuidSource, s.memoryStatus, s.sockets};
 }
 
 } // namespace
@@ -105,7 +107,7 @@ TEST(PlatformScope, ASecondScopeSeesEveryDefault)
         Platform::SetMemoryStatusOverride(&fixed);
         Platform::SetCPUIDSource(&cpuid);
         EXPECT_EQ(Platform::GetCPUIDSource().Leaf(0).edx, 4u);
-        char marks[14];
+        char marks[15];
         Platform::SetPlatformServices(EverySlotTaken(marks));
         EXPECT_EQ(Slots(Platform::GetPlatformServices()), Slots(EverySlotTaken(marks)));
         {
