@@ -1,5 +1,6 @@
 #include "platform/PlatformServices.h"
 
+#include "platform/PlatformClock.h"
 #include "platform/PlatformDefaults.h"
 #include "platform/PlatformFileDialogs.h"
 
@@ -112,6 +113,7 @@ void ResetForTests()
     Defaults::ResetFolders();
     Defaults::ResetMemoryStatusSource();
     GetScriptedFileDialogs().Reset();
+    UseSystemMicrosecondClock();
 }
 
 } // namespace Platform

@@ -1,0 +1,67 @@
+#pragma once
+// Number reading and writing shared by the parameter XML readers. A number
+// that is not finite leaves the value unchanged: no parameter or meter value
+// can hold one.
+#include "foundation/TolvaNamespace.h"
+#include "xml/CXMLElement.h"
+#include "xml/XMLValueConversions.h"
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+TOLVA_BEGIN_NAMESPACE
+namespace ParamXML {
+
+inline void ReadDouble(const XML::CXMLElement* element, double& value)
+{
+    double read = value;
+    XML::ReadFromXML_Float(element, read);
+    if (std::isfinite(read))
+        value = read;
+}
+
+inline void ReadInt(const XML::CXMLElement* element, int& value)
+{
+    XML::ReadFromXML_Int(element, value);
+}
+
+// Replaces the list with the element's finite numbers.
+inline void ReadDoubleList(const XML::CXMLElement* element, std::vector<double>& values)
+{
+    std::vector<double> read;
+    XML::ReadFromXML_Float_Vector(element, read);
+    values.clear();
+    for (double v : read)
+        if (std::isfinite(v))
+            values.push_back(v);
+}
+
+// The writers may throw std::bad_alloc; the public writers catch it. A child
+// is owned by its parent as soon as it is added.
+inline XML::CXMLElement* Adopt(XML::CXMLElement* parent, std::unique_ptr<XML::CXMLElement> child)
+{
+    parent->GetSubElements().push_back(child.get());
+    return child.release();
+}
+
+inline XML::CXMLElement* AddText(XML::CXMLElement* parent, const char* name, const char* text)
+{
+    return Adopt(parent, std::make_unique<XML::CXMLElement>(name, text));
+}
+
+// A child holding the number as "%.20g" writes it, so it reads back exactly.
+inline XML::CXMLElement* AddDouble(XML::CXMLElement* parent, const char* name, double value)
+{
+    XML::CXMLElement* child = AddText(parent, name, "");
+    XML::WriteToXML_Float_Array(&value, 1, child);
+    return child;
+}
+
+inline XML::CXMLElement* AddInt(XML::CXMLElement* parent, const char* name, int value)
+{
+    return Adopt(parent, std::make_unique<XML::CXMLElement>(name, value));
+}
+
+} // namespace ParamXML
+TOLVA_END_NAMESPACE
