@@ -311,7 +311,9 @@ void sCONTROL_PARAMXML::ReadFromXML(const XML::CXMLElement* element)
 {
     if (element == nullptr)
         return;
-    element->GetAttrib("Name", m_Name);
+    ZCFixedString<127> name;
+    if (element->GetAttrib("Name", name))
+        m_Name = name;
     for (const XML::CXMLElement* child : *element) {
         std::string kind;
         if (Is(child, "Scale")) {
