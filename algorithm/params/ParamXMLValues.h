@@ -6,24 +6,44 @@
 #include "xml/CXMLElement.h"
 #include "xml/XMLValueConversions.h"
 
+#include <charconv>
 #include <cmath>
+#include <string>
+#include <system_error>
 #include <memory>
 #include <vector>
 
 TOLVA_BEGIN_NAMESPACE
 namespace ParamXML {
 
+// A text that is one plain number as a whole reads the same through
+// from_chars as through the stream reader, only faster; anything else (signs,
+// blanks, trailing text) takes the stream reader.
+template <typename T> bool ReadWhole(const std::string& text, T& value)
+{
+    if (text.empty() || text.front() == '+')
+        return false;
+    T read{};
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), read);
+    if (error != std::errc() || end != text.data() + text.size())
+        return false;
+    value = read;
+    return true;
+}
+
 inline void ReadDouble(const XML::CXMLElement* element, double& value)
 {
     double read = value;
-    XML::ReadFromXML_Float(element, read);
+    if (!ReadWhole(element->GetText(), read))
+        XML::ReadFromXML_Float(element, read);
     if (std::isfinite(read))
         value = read;
 }
 
 inline void ReadInt(const XML::CXMLElement* element, int& value)
 {
-    XML::ReadFromXML_Int(element, value);
+    if (!ReadWhole(element->GetText(), value))
+        XML::ReadFromXML_Int(element, value);
 }
 
 // Replaces the list with the element's finite numbers.

@@ -580,8 +580,15 @@ const XML::CXMLElement* FindParent(const XML::CXMLElement* root, const XML::CXML
     return nullptr;
 }
 
-int BuildParameters(const XML::CXMLElement* root, sCONTROL_PARAMXML& reader, std::vector<sCONTROL_PARAM>& params,
-                    ZTParamArrayMap& arrays)
+} // namespace
+
+struct ParamDocumentReader {
+    static int Build(const XML::CXMLElement* root, sCONTROL_PARAMXML& reader, std::vector<sCONTROL_PARAM>& params,
+                     ZTParamArrayMap& arrays);
+};
+
+int ParamDocumentReader::Build(const XML::CXMLElement* root, sCONTROL_PARAMXML& reader,
+                               std::vector<sCONTROL_PARAM>& params, ZTParamArrayMap& arrays)
 {
     const unsigned expected = PreCalcNumParamsFromXML(root);
     if (expected > kMaxParamsInXML)
@@ -594,12 +601,31 @@ int BuildParameters(const XML::CXMLElement* root, sCONTROL_PARAMXML& reader, std
         const int arraySize = ArraySizeOf(element);
         const int count = std::max(1, arraySize);
         const XML::CXMLElement* parent = FindParent(root, element);
+        // Every copy of an array reads the same elements: the later copies
+        // start from what the first one read instead of reading again.
+        std::unique_ptr<sCONTROL_PARAMXML> firstCopy;
+        const ZTDisplayFunctionsMap noDisplayFunctions;
+        const ZTUserScaleFunctionsMap noScaleFunctions;
+        const ZTMouseDeltaFunctionsMap noMouseDeltaFunctions;
+        const ZTDrawClassFactoryMap noDrawClasses;
+        const ZTParamExtensionFactoryMap noExtensions;
         for (int i = 0; i < count; ++i) {
-            reader.MembersDefaults();
             params.emplace_back();
-            if (parent != nullptr)
-                reader.ReadFromXML(parent);
-            reader.ReadFromXML(element);
+            if (i == 0) {
+                reader.MembersDefaults();
+                if (parent != nullptr)
+                    reader.ReadFromXML(parent);
+                reader.ReadFromXML(element);
+                if (count > 1) {
+                    // Values only: the copy never reads, so it needs no maps.
+                    firstCopy = std::make_unique<sCONTROL_PARAMXML>(reader.m_ResContainer, noDisplayFunctions,
+                                                                    noScaleFunctions, noMouseDeltaFunctions,
+                                                                    noDrawClasses, noExtensions);
+                    firstCopy->CopyValues(reader);
+                }
+            } else {
+                reader.CopyValues(*firstCopy);
+            }
             if (arraySize > 0) {
                 if (i == 0 && arrays.find(reader.m_Name) == arrays.end()) {
                     ZSParamArrayInfo info;
@@ -616,8 +642,6 @@ int BuildParameters(const XML::CXMLElement* root, sCONTROL_PARAMXML& reader, std
     return params.size() - start == expected ? 0 : eGenericErr;
 }
 
-} // namespace
-
 int ReadParametersXML(const XML::CXMLElement* root, const ZTDisplayFunctionsMap& displayFunctions,
                       const ZTUserScaleFunctionsMap& scaleFunctions, const ZTMouseDeltaFunctionsMap& mouseDeltaFunctions,
                       const ZTDrawClassFactoryMap& drawClasses, const ZTParamExtensionFactoryMap& extensions,
@@ -628,7 +652,7 @@ int ReadParametersXML(const XML::CXMLElement* root, const ZTDisplayFunctionsMap&
     return Detail::NoThrowCode([&] {
         sCONTROL_PARAMXML reader(container, displayFunctions, scaleFunctions, mouseDeltaFunctions, drawClasses,
                                  extensions);
-        return BuildParameters(root, reader, params, arrays);
+        return ParamDocumentReader::Build(root, reader, params, arrays);
     });
 }
 

@@ -66,6 +66,7 @@ public:
     double m_MouseAcceleration;
 
 private:
+    friend struct ParamDocumentReader;
     void CopyValues(const sCONTROL_PARAMXML& other);
     void ReadScale(const XML::CXMLElement* scale);
     void ReadFlags(const XML::CXMLElement* flags);
