@@ -228,9 +228,9 @@ TEST_F(ParamXMLFixture, BuildsTheRecordsOfTheTable)
     // The release coefficient against python's math.
     ProcessResult coef = RunPython("import sys, math\nx = float(sys.argv[1]) * 60 * 0.001\n"
                                    "print(repr(0.36787944117 ** (1 / x)))\n",
-                                   {std::to_string(m["releaseMs"].get<double>())});
+                                   {m["releaseMs"].dump()});
     ASSERT_EQ(coef.status, 0);
-    EXPECT_DOUBLE_EQ(meter->GetReleaseCoefficient(), std::stod(coef.out));
+    EXPECT_DOUBLE_EQ(meter->GetReleaseCoefficient(), nlohmann::json::parse(coef.out).get<double>());
 
     // The image list: two images and the valid animation, in document order.
     for (std::size_t i = 0; i < expected.size(); ++i)
