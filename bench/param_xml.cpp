@@ -75,8 +75,8 @@ void ParseAndBuild(benchmark::State& state)
         int status = builder.BuildFromSingleBuffer(doc.data(), doc.size());
         params.clear();
         arrays.clear();
-        status |= ReadParametersXML(&root, maps.display, maps.scale, maps.mouseDelta, maps.drawClasses,
-                                    maps.extensions, nullptr, params, arrays);
+        status |= ReadParametersXML(&root, maps.display, maps.scale, maps.mouseDelta, maps.drawClasses, maps.extensions,
+                                    nullptr, params, arrays);
         if (status != 0 || params.size() != 2000)
             state.SkipWithError("document not built");
         benchmark::DoNotOptimize(params.data());

@@ -102,8 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(info.m_FirstIndex >= 0 && info.m_Count > 0 && std::size_t(info.m_FirstIndex) < params.size());
 
     tl::XML::CXMLElement written("Parameters", "");
-    tl::sCONTROL_PARAMXML writer(nullptr, maps.display, maps.scale, maps.mouseDelta, maps.drawClasses,
-                                 maps.extensions);
+    tl::sCONTROL_PARAMXML writer(nullptr, maps.display, maps.scale, maps.mouseDelta, maps.drawClasses, maps.extensions);
     for (const tl::sCONTROL_PARAM& p : params) {
         auto* element = new tl::XML::CXMLElement("Parameter", "");
         written.push_back(element);
@@ -112,8 +111,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     std::vector<tl::sCONTROL_PARAM> again;
     tl::ZTParamArrayMap againArrays;
-    Check(tl::ReadParametersXML(&written, maps.display, maps.scale, maps.mouseDelta, maps.drawClasses,
-                                maps.extensions, nullptr, again, againArrays) == 0);
+    Check(tl::ReadParametersXML(&written, maps.display, maps.scale, maps.mouseDelta, maps.drawClasses, maps.extensions,
+                                nullptr, again, againArrays) == 0);
     Check(again.size() == params.size());
     for (const tl::sCONTROL_PARAM& p : again)
         CheckRecord(p);

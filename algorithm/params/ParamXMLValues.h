@@ -8,9 +8,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <system_error>
-#include <memory>
 #include <vector>
 
 TOLVA_BEGIN_NAMESPACE

@@ -241,8 +241,7 @@ void sCONTROL_PARAMXML::ReadFlags(const XML::CXMLElement* flags)
             if (!Is(item, flag.name))
                 continue;
             std::string value;
-            const bool clear =
-                item->GetAttrib("value", value) && (value == "false" || value == "no" || value == "off");
+            const bool clear = item->GetAttrib("value", value) && (value == "false" || value == "no" || value == "off");
             if (clear)
                 m_Flags &= ~(1u << flag.bit);
             else
@@ -618,9 +617,9 @@ int ParamDocumentReader::Build(const XML::CXMLElement* root, sCONTROL_PARAMXML& 
                 reader.ReadFromXML(element);
                 if (count > 1) {
                     // Values only: the copy never reads, so it needs no maps.
-                    firstCopy = std::make_unique<sCONTROL_PARAMXML>(reader.m_ResContainer, noDisplayFunctions,
-                                                                    noScaleFunctions, noMouseDeltaFunctions,
-                                                                    noDrawClasses, noExtensions);
+                    firstCopy =
+                        std::make_unique<sCONTROL_PARAMXML>(reader.m_ResContainer, noDisplayFunctions, noScaleFunctions,
+                                                            noMouseDeltaFunctions, noDrawClasses, noExtensions);
                     firstCopy->CopyValues(reader);
                 }
             } else {
@@ -643,9 +642,10 @@ int ParamDocumentReader::Build(const XML::CXMLElement* root, sCONTROL_PARAMXML& 
 }
 
 int ReadParametersXML(const XML::CXMLElement* root, const ZTDisplayFunctionsMap& displayFunctions,
-                      const ZTUserScaleFunctionsMap& scaleFunctions, const ZTMouseDeltaFunctionsMap& mouseDeltaFunctions,
-                      const ZTDrawClassFactoryMap& drawClasses, const ZTParamExtensionFactoryMap& extensions,
-                      ZTResContainerType* container, std::vector<sCONTROL_PARAM>& params, ZTParamArrayMap& arrays)
+                      const ZTUserScaleFunctionsMap& scaleFunctions,
+                      const ZTMouseDeltaFunctionsMap& mouseDeltaFunctions, const ZTDrawClassFactoryMap& drawClasses,
+                      const ZTParamExtensionFactoryMap& extensions, ZTResContainerType* container,
+                      std::vector<sCONTROL_PARAM>& params, ZTParamArrayMap& arrays)
 {
     if (root == nullptr)
         return eGenericErr;

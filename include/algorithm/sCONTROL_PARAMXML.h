@@ -24,8 +24,9 @@ typedef std::map<ZCFixedString<127>, ZSParamArrayInfo> ZTParamArrayMap;
 class TOLVA_API sCONTROL_PARAMXML : public CXMLable {
 public:
     sCONTROL_PARAMXML(ZTResContainerType* container, const ZTDisplayFunctionsMap& displayFunctions,
-                      const ZTUserScaleFunctionsMap& scaleFunctions, const ZTMouseDeltaFunctionsMap& mouseDeltaFunctions,
-                      const ZTDrawClassFactoryMap& drawClasses, const ZTParamExtensionFactoryMap& extensions);
+                      const ZTUserScaleFunctionsMap& scaleFunctions,
+                      const ZTMouseDeltaFunctionsMap& mouseDeltaFunctions, const ZTDrawClassFactoryMap& drawClasses,
+                      const ZTParamExtensionFactoryMap& extensions);
     sCONTROL_PARAMXML(const sCONTROL_PARAMXML& other);
     sCONTROL_PARAMXML& operator=(const sCONTROL_PARAMXML& other);
     ~sCONTROL_PARAMXML() override;

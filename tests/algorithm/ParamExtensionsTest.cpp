@@ -1,6 +1,5 @@
 // Parameter extensions and records: meters, markers, image lists and menus,
 // and the records that own them across copies and setup copies.
-#include "support/ParamDoubles.h"
 #include "algorithm/ZCParamExtensionDynamicMarkers.h"
 #include "algorithm/ZCParamExtensionImage.h"
 #include "algorithm/ZCParamExtensionMenu.h"
@@ -8,6 +7,7 @@
 #include "algorithm/sCONTROL_PARAMXML.h"
 #include "gui/ZCParamRegistrationData.h"
 #include "platform/PlatformClock.h"
+#include "support/ParamDoubles.h"
 #include "xml/CXMLTreeBuilder.h"
 
 #include <gtest/gtest.h>
@@ -48,11 +48,16 @@ TEST(ParamMeter, LegalValuesFromTheProcessing)
         bool legal;
     };
     const Case cases[] = {
-        {"Meter", -0.1, false},           {"Meter", 0.0, true},
-        {"Meter", 5.0, true},             {"AttenuationMeter", 1.00002, false},
-        {"AttenuationMeter", 1.000005, true}, {"AttenuationMeter", -3.0, true},
-        {"BoostAttenMeter", -1.000005, true}, {"BoostAttenMeter", -1.00002, false},
-        {"BoostAttenMeter", 1.00002, false},  {"MeterWithClip", -0.1, false},
+        {"Meter", -0.1, false},
+        {"Meter", 0.0, true},
+        {"Meter", 5.0, true},
+        {"AttenuationMeter", 1.00002, false},
+        {"AttenuationMeter", 1.000005, true},
+        {"AttenuationMeter", -3.0, true},
+        {"BoostAttenMeter", -1.000005, true},
+        {"BoostAttenMeter", -1.00002, false},
+        {"BoostAttenMeter", 1.00002, false},
+        {"MeterWithClip", -0.1, false},
     };
     for (const Case& c : cases) {
         std::unique_ptr<tl::ZCParamExtensionMeter> meter;
@@ -135,7 +140,8 @@ TEST(ParamMeter, SmoothingLimitsAndNeedsUpdate)
 
 TEST(ParamMeter, BoostAttenuationHoldsAcrossTheOrigin)
 {
-    auto meter = MakeMeter<tl::ZCParamExtensionBoostAttenMeter>("<Description><DisplayInControlSurface/></Description>");
+    auto meter =
+        MakeMeter<tl::ZCParamExtensionBoostAttenMeter>("<Description><DisplayInControlSurface/></Description>");
     struct Step {
         double value;
         double held;
@@ -389,7 +395,10 @@ TEST(ParamRecord, ControllersAndMouseDelta)
         double expected;
     };
     const Case cases[] = {
-        {false, -1.0, 3.5, 3.5}, {false, 2.0, 3.5, 7.0}, {true, -1.0, 3.0, 6.0}, {true, -1.0, -40.0, -20.0},
+        {false, -1.0, 3.5, 3.5},
+        {false, 2.0, 3.5, 7.0},
+        {true, -1.0, 3.0, 6.0},
+        {true, -1.0, -40.0, -20.0},
     };
     for (const Case& c : cases) {
         tl::sCONTROL_PARAM q;

@@ -1,13 +1,13 @@
 // The parameter XML against fixtures that python's xml.etree writes from a
 // table of expected records, and the written form checked by python.
-#include "support/ParamDoubles.h"
-#include "support/TestEnvironment.h"
 #include "algorithm/ZCParamExtensionDynamicMarkers.h"
 #include "algorithm/ZCParamExtensionImage.h"
 #include "algorithm/ZCParamExtensionMatrix.h"
 #include "algorithm/ZCParamExtensionMenu.h"
 #include "algorithm/ZCParamExtensionMeter.h"
 #include "algorithm/sCONTROL_PARAMXML.h"
+#include "support/ParamDoubles.h"
+#include "support/TestEnvironment.h"
 #include "xml/CXMLTreeBuilder.h"
 
 #include <gtest/gtest.h>
@@ -88,8 +88,7 @@ std::vector<double> Doubles(const nlohmann::json& list)
 std::string WriteAll(const std::vector<tl::sCONTROL_PARAM>& params, Maps& maps)
 {
     tl::XML::CXMLElement root("Parameters", "");
-    tl::sCONTROL_PARAMXML writer(nullptr, maps.display, maps.scale, maps.mouseDelta, maps.drawClasses,
-                                 maps.extensions);
+    tl::sCONTROL_PARAMXML writer(nullptr, maps.display, maps.scale, maps.mouseDelta, maps.drawClasses, maps.extensions);
     for (const tl::sCONTROL_PARAM& p : params) {
         auto* element = new tl::XML::CXMLElement("Parameter", "");
         root.push_back(element);

@@ -44,8 +44,9 @@ TOLVA_NAMESPACE::ZSMenu* RecordingViewServices::NewMenu()
 int RecordingViewServices::DisposeMenu(TOLVA_NAMESPACE::ZSMenu*& menu)
 {
     m_Disposed.push_back(menu);
-    auto it = std::find_if(m_Menus.begin(), m_Menus.end(),
-                           [&](const std::unique_ptr<char>& m) { return reinterpret_cast<TOLVA_NAMESPACE::ZSMenu*>(m.get()) == menu; });
+    auto it = std::find_if(m_Menus.begin(), m_Menus.end(), [&](const std::unique_ptr<char>& m) {
+        return reinterpret_cast<TOLVA_NAMESPACE::ZSMenu*>(m.get()) == menu;
+    });
     menu = nullptr;
     if (it == m_Menus.end())
         return -1; // not a live menu: disposed twice or never made

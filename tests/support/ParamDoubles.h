@@ -13,7 +13,6 @@
 
 namespace tolva_test {
 
-
 // An animation valid when its element has "Valid" "yes".
 class RecordingAnimation : public TOLVA_NAMESPACE::ZCAnimation {
 public:
@@ -56,7 +55,10 @@ private:
 class IntGraphData : public TOLVA_NAMESPACE::ZCGraphDataBase {
 public:
     explicit IntGraphData(ZTResContainerType*& container) : TOLVA_NAMESPACE::ZCGraphDataBase(container) {}
-    static TOLVA_NAMESPACE::ZCGraphDataBase* Create(ZTResContainerType*& container) { return new IntGraphData(container); }
+    static TOLVA_NAMESPACE::ZCGraphDataBase* Create(ZTResContainerType*& container)
+    {
+        return new IntGraphData(container);
+    }
     void ReadFromXML(const TOLVA_NAMESPACE::XML::CXMLElement* element) override;
     TOLVA_NAMESPACE::XML::CXMLElement* WriteToXML(TOLVA_NAMESPACE::XML::CXMLElement* element) const override;
     TOLVA_NAMESPACE::ZCGraphDataBase* Clone() const override { return new IntGraphData(*this); }
