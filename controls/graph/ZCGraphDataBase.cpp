@@ -7,7 +7,8 @@ TOLVA_BEGIN_NAMESPACE
 ZCGraphDataBase::ZCGraphDataBase(ZTResContainerType*& container) : m_ResContainer(container) {}
 
 ZCGraphDataBase::ZCGraphDataBase(const ZCGraphDataBase& other)
-    : m_ResContainer(other.m_ResContainer), m_DrawableRect(other.m_DrawableRect), m_TypeName(other.m_TypeName)
+    : m_ResContainer(other.m_ResContainer), m_DrawableRect(other.m_DrawableRect), m_TypeName(other.m_TypeName),
+      m_Color(other.m_Color)
 {
 }
 
@@ -54,6 +55,11 @@ unsigned ZCGraphDataBase::GetGraphSize() const
 }
 
 unsigned ZCGraphDataBase::GetGraphSizeInBytes() const
+{
+    return 0;
+}
+
+int ZCGraphDataBase::GetGraphDataAsGraphicStream(tlGS::ZCGraphicStreamBinaryWriter&)
 {
     return 0;
 }

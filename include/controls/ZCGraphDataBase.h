@@ -3,6 +3,7 @@
 // resizes and reads items only through these operations.
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
+#include "foundation/ZCRGBAColor.h"
 #include "foundation/ZURect.h"
 
 struct ZTResContainerType;
@@ -35,6 +36,8 @@ public:
     virtual void* GetGraphData();
     virtual unsigned GetGraphSize() const;
     virtual unsigned GetGraphSizeInBytes() const;
+    virtual ZCRGBAColor GetColor() { return m_Color; }
+    virtual int GetGraphDataAsGraphicStream(tlGS::ZCGraphicStreamBinaryWriter& writer);
 
     // Completes an item after it read its XML.
     void FinishCreate() { FinishCreateSelf(); }
@@ -46,6 +49,7 @@ protected:
     ZTResContainerType* m_ResContainer;
     ZURect<short> m_DrawableRect{};
     ZCFixedString<127> m_TypeName;
+    ZCRGBAColor m_Color{0, 0, 0, 255};
 };
 
 TOLVA_END_NAMESPACE
