@@ -257,6 +257,9 @@ void sCONTROL_PARAM::SetParamExtensionData(EPluginSetup setup, ZCParamExtension:
         return;
     delete m_ExtensionData[setup];
     m_ExtensionData[setup] = data;
+    // The extension never keeps pointing at deleted setup-A data.
+    if (setup == eSetupA && m_Extension != nullptr)
+        m_Extension->SetDataPtr(data);
 }
 
 void sCONTROL_PARAM::SetMouseDeltaFunc(ZTMouseDeltaFunc function)

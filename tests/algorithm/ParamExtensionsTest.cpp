@@ -367,6 +367,33 @@ TEST(ParamRecord, CopiesOwnWhatTheyHold)
     }
 }
 
+// Replacing or deleting setup A's data must not leave the extension pointing
+// at freed data (ASan shows the use after free otherwise).
+TEST(ParamRecord, ExtensionFollowsTheSetupAData)
+{
+    tl::sCONTROL_PARAM p;
+    auto* markers = new tl::ZCParamExtensionDynamicMarkers(g_noContainer);
+    p.SetParamExtension(markers);
+    p.SetParamExtensionData(tl::eSetupA, markers->CreateData());
+    EXPECT_EQ(markers->GetDataPtr(), p.GetParamExtensionData(tl::eSetupA));
+    markers->CreateVertex({1, 2});
+
+    p.CopySetup(tl::eSetupB, tl::eSetupA); // B has no data: A's is deleted
+    EXPECT_EQ(p.GetParamExtensionData(tl::eSetupA), nullptr);
+    EXPECT_EQ(markers->GetDataPtr(), nullptr);
+    markers->CreateVertex({3, 4});
+    EXPECT_EQ(markers->size(), 0u);
+
+    p.SetParamExtensionData(tl::eSetupB, markers->CreateData());
+    p.CopySetup(tl::eSetupB, tl::eSetupA); // A gets a copy of B's
+    ASSERT_NE(p.GetParamExtensionData(tl::eSetupA), nullptr);
+    EXPECT_EQ(markers->GetDataPtr(), p.GetParamExtensionData(tl::eSetupA));
+    p.SetParamExtensionData(tl::eSetupA, markers->CreateData());
+    EXPECT_EQ(markers->GetDataPtr(), p.GetParamExtensionData(tl::eSetupA));
+    markers->CreateVertex({5, 6});
+    EXPECT_EQ(markers->size(), 1u);
+}
+
 TEST(ParamRecord, ControllersAndMouseDelta)
 {
     tl::sCONTROL_PARAM p;
