@@ -84,6 +84,19 @@ void ParseAndBuild(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(doc.size()));
 }
 
+// The tree alone (built and freed), to split the pair's time.
+void TreeOnly(benchmark::State& state)
+{
+    const std::string& doc = Document();
+    for (auto _ : state) {
+        XML::CXMLElement root;
+        XML::CXMLTreeBuilder builder(root);
+        int status = builder.BuildFromSingleBuffer(doc.data(), doc.size());
+        benchmark::DoNotOptimize(status);
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(doc.size()));
+}
+
 void ExpatNoHandlers(benchmark::State& state)
 {
     const std::string& doc = Document();
@@ -97,6 +110,7 @@ void ExpatNoHandlers(benchmark::State& state)
 }
 
 BENCHMARK(ParseAndBuild)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TreeOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ExpatNoHandlers)->Unit(benchmark::kMicrosecond);
 
 } // namespace
@@ -106,5 +120,6 @@ int main(int argc, char** argv)
     // A warm heap: freed record memory stays with the process between runs.
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    return tolva_bench::RunWithRatios(argc, argv, {{"ParseAndBuild", "ExpatNoHandlers"}});
+    return tolva_bench::RunWithRatios(argc, argv,
+                                      {{"ParseAndBuild", "ExpatNoHandlers"}, {"TreeOnly", "ExpatNoHandlers"}});
 }
