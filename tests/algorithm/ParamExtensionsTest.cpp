@@ -307,6 +307,10 @@ TEST(ParamMenu, WithoutViewServicesTheMenuIsOnlyForgotten)
     EXPECT_EQ(tl::PluginViewManager::DisposeMenu(menu), tl::eNotImplemented);
     EXPECT_EQ(menu, nullptr);
     EXPECT_EQ(tl::PluginViewManager::CreateImage(g_noContainer), nullptr);
+    // Nor are images: an image list reads none.
+    tl::ZCParamExtensionImage images(g_noContainer);
+    images.ReadFromXML(ParseText("<E><Image ResID=\"5\"/><Animation ResID=\"6\" Valid=\"yes\"/></E>").get());
+    EXPECT_EQ(images.GetImageDataSize(), 0u);
 }
 
 // A record with an image list, a menu and markers, copied and its setups
