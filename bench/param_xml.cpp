@@ -84,6 +84,26 @@ void ParseAndBuild(benchmark::State& state)
     state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(doc.size()));
 }
 
+// The records alone, from a tree built once.
+void RecordsOnly(benchmark::State& state)
+{
+    const std::string& doc = Document();
+    XML::CXMLElement root;
+    XML::CXMLTreeBuilder builder(root);
+    if (builder.BuildFromSingleBuffer(doc.data(), doc.size()) != 0)
+        state.SkipWithError("document not parsed");
+    Maps maps;
+    std::vector<sCONTROL_PARAM> params;
+    ZTParamArrayMap arrays;
+    for (auto _ : state) {
+        params.clear();
+        arrays.clear();
+        int status = ReadParametersXML(&root, maps.display, maps.scale, maps.mouseDelta, maps.drawClasses,
+                                       maps.extensions, nullptr, params, arrays);
+        benchmark::DoNotOptimize(status);
+    }
+}
+
 // The tree alone (built and freed), to split the pair's time.
 void TreeOnly(benchmark::State& state)
 {
@@ -111,6 +131,7 @@ void ExpatNoHandlers(benchmark::State& state)
 
 BENCHMARK(ParseAndBuild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TreeOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(RecordsOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(ExpatNoHandlers)->Unit(benchmark::kMicrosecond);
 
 } // namespace
@@ -120,6 +141,7 @@ int main(int argc, char** argv)
     // A warm heap: freed record memory stays with the process between runs.
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
-    return tolva_bench::RunWithRatios(argc, argv,
-                                      {{"ParseAndBuild", "ExpatNoHandlers"}, {"TreeOnly", "ExpatNoHandlers"}});
+    return tolva_bench::RunWithRatios(
+        argc, argv,
+        {{"ParseAndBuild", "ExpatNoHandlers"}, {"TreeOnly", "ExpatNoHandlers"}, {"RecordsOnly", "ExpatNoHandlers"}});
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_map>
 
 TOLVA_BEGIN_NAMESPACE
 
@@ -566,17 +567,28 @@ unsigned PreCalcNumParamsFromXML(const XML::CXMLElement* root)
 
 namespace {
 
-const XML::CXMLElement* FindParent(const XML::CXMLElement* root, const XML::CXMLElement* element)
+// Parents already looked up, by name: many parameters share a few parents.
+using ParentCache = std::unordered_map<std::string, const XML::CXMLElement*>;
+
+const XML::CXMLElement* FindParent(const XML::CXMLElement* root, const XML::CXMLElement* element, ParentCache& cache)
 {
     ZCFixedString<127> parentName;
     if (!element->GetAttrib("Parent", parentName))
         return nullptr;
+    std::string key(parentName.c_str(), parentName.size());
+    auto known = cache.find(key);
+    if (known != cache.end())
+        return known->second;
+    const XML::CXMLElement* found = nullptr;
     for (const XML::CXMLElement* candidate : *root) {
         ZCFixedString<127> name;
-        if (candidate->GetAttrib("Name", name) && name == parentName)
-            return candidate;
+        if (candidate->GetAttrib("Name", name) && name == parentName) {
+            found = candidate;
+            break;
+        }
     }
-    return nullptr;
+    cache.emplace(std::move(key), found);
+    return found;
 }
 
 } // namespace
@@ -594,12 +606,13 @@ int ParamDocumentReader::Build(const XML::CXMLElement* root, sCONTROL_PARAMXML& 
         return eGenericErr;
     const std::size_t start = params.size();
     params.reserve(start + expected);
+    ParentCache parents;
     for (const XML::CXMLElement* element : *root) {
         if (!Is(element, "Parameter"))
             continue;
         const int arraySize = ArraySizeOf(element);
         const int count = std::max(1, arraySize);
-        const XML::CXMLElement* parent = FindParent(root, element);
+        const XML::CXMLElement* parent = FindParent(root, element, parents);
         // Every copy of an array reads the same elements: the later copies
         // start from what the first one read instead of reading again.
         std::unique_ptr<sCONTROL_PARAMXML> firstCopy;
