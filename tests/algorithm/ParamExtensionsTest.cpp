@@ -482,6 +482,23 @@ TEST_F(DocFixture, DocumentsExpectingTooManyParametersAreRefused)
     }
 }
 
+// State breakpoints outside 0..1000 must not give states outside it.
+TEST_F(DocFixture, StatesFromBreakpointsStayInTheStateRange)
+{
+    ASSERT_EQ(Read("<P><Parameter><Scale><ScaleType Type=\"toggleMap\"><State>1022</State></ScaleType></Scale>"
+                   "</Parameter><Parameter><Scale><ScaleType Type=\"toggleMap\"><State>-40 5000</State>"
+                   "<RealWorld>1 2</RealWorld></ScaleType></Scale><InitialValue Type=\"RealWorld\">2</InitialValue>"
+                   "<ResetValue Type=\"RealWorldExact\">1</ResetValue></Parameter></P>"),
+              0);
+    ASSERT_EQ(params.size(), 2u);
+    for (const tl::sCONTROL_PARAM& p : params) {
+        for (double state : {p.GetState(tl::eSetupA), p.GetState(tl::eSetupB), p.m_dInitialState, p.m_dResetState}) {
+            EXPECT_GE(state, 0.0);
+            EXPECT_LE(state, 1000.0);
+        }
+    }
+}
+
 TEST_F(DocFixture, PluginEntriesAndUserScales)
 {
     tl::AddLibraryParamExtensions(extensions);
