@@ -1,8 +1,7 @@
 #include "foundation/UMicroseconds.h"
 
-#include <ctime>
-
 #include "foundation/ZCFixedString.h"
+#include "platform/PlatformClock.h"
 
 TOLVA_BEGIN_NAMESPACE
 
@@ -10,9 +9,7 @@ namespace {
 
 uint64_t MonotonicMicroseconds()
 {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return uint64_t(now.tv_sec) * 1000000u + uint64_t(now.tv_nsec) / 1000u;
+    return Platform::MonotonicMicroseconds();
 }
 
 } // namespace

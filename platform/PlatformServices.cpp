@@ -1,5 +1,6 @@
 #include "platform/PlatformServices.h"
 
+#include "platform/PlatformClock.h"
 #include "platform/PlatformDefaults.h"
 #include "platform/PlatformFileDialogs.h"
 
@@ -116,6 +117,7 @@ void ResetForTests()
     Defaults::ResetFolders();
     Defaults::ResetMemoryStatusSource();
     GetScriptedFileDialogs().Reset();
+    UseSystemMicrosecondClock();
 }
 
 } // namespace Platform

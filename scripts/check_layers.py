@@ -56,6 +56,15 @@ EXCEPTIONS = {
     ("xml/XMLResource.cpp", "files"): "XML resources are read through the resource manager",
     ("include/xml/XMLResource.h", "files"): "XML resources are named by resource keys and handles",
     ("include/xml/ZCXMLFile.h", "files"): "XML files are named by paths",
+    # Parameter records call upward through the interfaces the higher layers own.
+    ("include/algorithm/ZCParamExtensionImage.h", "views"): "an image list owns its images",
+    ("algorithm/params/ZCParamExtensionImage.cpp", "views"): "images and animations are made by the view layer",
+    ("algorithm/params/ZCParamExtensionMenu.cpp", "views"): "menus are disposed by the view layer",
+    ("algorithm/params/ZCParamExtensionDynamicMarkers.cpp", "gui"): "marks the parameter for its controls' update",
+    ("algorithm/params/sCONTROL_PARAM.cpp", "gui"): "a record updates the controls bound to it",
+    ("algorithm/params/sCONTROL_PARAM.cpp", "controls"): "a record clones and frees its graph items",
+    ("algorithm/params/sCONTROL_PARAMXML.cpp", "controls"): "the parameter XML creates graph items by class name",
+    ("algorithm/params/ZCParamExtensionMeter.cpp", "dsp"): "meter release times use the gain and time conversions",
 }
 
 SOURCE_FOLDERS = ["platform", "foundation", "library"] + [

@@ -243,10 +243,11 @@ int ZCParam_Base::SetScaleDefaults(double resetValue, const char* resetKind, dou
     auto settle = [this](const char* kind, double& state, double& realWorld) {
         state = std::clamp(FiniteOr(state, 0.0), 0.0, 1000.0);
         realWorld = StateToRealWorld(state);
-        state = RealWorldToState(realWorld); // 0 without a scale function
+        // 0 without a scale function; breakpoints outside the state range
+        // still give a state inside it.
+        state = std::clamp(FiniteOr(RealWorldToState(realWorld), 0.0), 0.0, 1000.0);
         if (!Is(kind, "RealWorldExact"))
             state = std::round(state);
-        state = FiniteOr(state, 0.0);
     };
 
     stateOf(initialValue, initialKind, m_dInitialState);

@@ -1,0 +1,38 @@
+#pragma once
+// Name-to-creator maps through which the parameter XML turns class names into
+// graph-data items and extensions, and the maps of plug-in functions.
+#include "algorithm/ScaleFunctions.h"
+#include "foundation/TolvaNamespace.h"
+#include "foundation/ZCFixedString.h"
+
+#include <map>
+
+struct ZTResContainerType;
+
+TOLVA_BEGIN_NAMESPACE
+
+class ZCGraphDataBase;
+class ZCParamExtension;
+
+// Each creator builds one object on the resource container, owned by the
+// caller; null when it cannot allocate.
+typedef ZCGraphDataBase* (*ZTGraphDataCreator)(ZTResContainerType*& container);
+typedef ZCParamExtension* (*ZTParamExtensionCreator)(ZTResContainerType*& container);
+typedef double (*ZTMouseDeltaFunc)(double delta);
+
+struct TOLVA_API sUserScaleFunctions {
+    ZTScaleFunc m_ScaleFunc = nullptr;
+    ZTScaleFunc m_InverseScaleFunc = nullptr;
+};
+
+typedef std::map<ZCFixedString<127>, ZTGraphDataCreator> ZTDrawClassFactoryMap;
+typedef std::map<ZCFixedString<127>, ZTParamExtensionCreator> ZTParamExtensionFactoryMap;
+typedef std::map<ZCFixedString<127>, ZTMouseDeltaFunc> ZTMouseDeltaFunctionsMap;
+typedef std::map<ZCFixedString<127>, sUserScaleFunctions> ZTUserScaleFunctionsMap;
+
+// Enters the library's extension classes under their names ("Menu",
+// "DynamicMarkers", "ImageList", "Meter", "MeterWithClip", "AttenuationMeter",
+// "BoostAttenMeter", "Matrix"), replacing entries of the same names.
+TOLVA_API void AddLibraryParamExtensions(ZTParamExtensionFactoryMap& map);
+
+TOLVA_END_NAMESPACE

@@ -1,0 +1,25 @@
+#pragma once
+// The GUI's controls as the parameter records see them: a record keeps the
+// visible controls attached to it and asks them to redraw.
+#include "foundation/TolvaNamespace.h"
+
+TOLVA_BEGIN_NAMESPACE
+
+class TOLVA_API ZCBaseControl {
+public:
+    ZCBaseControl() = default;
+    virtual ~ZCBaseControl();
+    // Redraws the pointer (value) for the registration of that kind.
+    virtual void UpdatePointer(int kind);
+    // Updates the disabled look from the parameter's disabled mode.
+    virtual void UpdateDisabledMode(int kind);
+};
+
+// The visible-control class; only these are attached to parameter records.
+class TOLVA_API ZCGUIControl : public ZCBaseControl {
+public:
+    ZCGUIControl() = default;
+    ~ZCGUIControl() override;
+};
+
+TOLVA_END_NAMESPACE
