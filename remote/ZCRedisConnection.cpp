@@ -157,11 +157,7 @@ void ZCRedisConnection::ReplyDeleter::operator()(void* reply) const
 
 ZCRedisConnection::ZCRedisConnection() : ZUValidatable(eRedisNotConnected), mHost("localhost") {}
 
-ZCRedisConnection::~ZCRedisConnection()
-{
-    ZCRedisConnection::disconnect();
-    ReapSubscriptionThread();
-}
+ZCRedisConnection::~ZCRedisConnection() { ZCRedisConnection::disconnect(); }
 
 int ZCRedisConnection::connect()
 {
@@ -193,8 +189,10 @@ int ZCRedisConnection::connect()
 void ZCRedisConnection::disconnect()
 {
     Detail::NoThrowCode([&] {
+        // A subscription started without a main connection ends here too, and
+        // a thread that ended by itself is reaped.
+        unsubscribe();
         if (mContext != nullptr) {
-            unsubscribe(); // also reaps a thread that ended by itself
             commit_pending_commands();
             if (!mWrittenKeys.empty()) {
                 std::vector<const char*> argv;

@@ -152,6 +152,19 @@ TEST_F(RedisSubscriptionTest, StopRightAfterSubscribeLeavesNoThread)
     EXPECT_EQ(ThreadCount(), before);
 }
 
+TEST_F(RedisSubscriptionTest, DestroyingAnUnconnectedListenerEndsItsThread)
+{
+    const int before = ThreadCount();
+    {
+        ZCRedisConnection bare; // never connected: no main context to publish through
+        bare.set_connection_details("127.0.0.1", server.Port());
+        bare.subscribe("bare", &Heard, &listener);
+        ASSERT_TRUE(Subscribed("bare"));
+    }
+    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_TRUE(Eventually([&] { return server.Cli({"pubsub", "numsub", "bare"}) == "bare\n0\n"; }));
+}
+
 TEST_F(RedisSubscriptionTest, StopWithADeadMainConnectionReturns)
 {
     connection.subscribe("lost", &Heard, &listener);
