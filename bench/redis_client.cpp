@@ -194,17 +194,20 @@ public:
 
 } // namespace
 
-BENCHMARK(HashFromStackOurs)->Repetitions(9);
-BENCHMARK(HashFromStackHiredis)->Repetitions(9);
-BENCHMARK(PipelinedOurs)->Repetitions(9);
-BENCHMARK(PipelinedHiredis)->Repetitions(9);
-
 int main(int argc, char** argv)
 {
     Server server;
     if (!server.Start()) {
         std::fprintf(stderr, "could not start redis-server\n");
         return 1;
+    }
+    // Each repetition runs ours right beside its anchor, so drift of the
+    // shared machine falls on both alike.
+    for (int repetition = 0; repetition < 9; ++repetition) {
+        benchmark::RegisterBenchmark("HashFromStackOurs", HashFromStackOurs);
+        benchmark::RegisterBenchmark("HashFromStackHiredis", HashFromStackHiredis);
+        benchmark::RegisterBenchmark("PipelinedOurs", PipelinedOurs);
+        benchmark::RegisterBenchmark("PipelinedHiredis", PipelinedHiredis);
     }
     benchmark::Initialize(&argc, argv);
     Collector reporter;

@@ -4,6 +4,7 @@
 
 #include <hiredis/hiredis.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -34,22 +35,18 @@ public:
     {
         sigemptyset(&mSet);
         sigaddset(&mSet, SIGPIPE);
-        sigset_t pending;
-        sigemptyset(&pending);
-        mAlreadyPending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+        // Only when it was open: then nothing of it can be pending yet.
         mBlocked = pthread_sigmask(SIG_BLOCK, &mSet, &mOld) == 0 && sigismember(&mOld, SIGPIPE) == 0;
     }
     ~ScopedNoSigpipe()
     {
         if (!mBlocked)
             return;
-        if (!mAlreadyPending) {
-            sigset_t pending;
-            sigemptyset(&pending);
-            if (sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
-                const timespec zero{0, 0};
-                while (sigtimedwait(&mSet, nullptr, &zero) == -1 && errno == EINTR) {
-                }
+        sigset_t pending;
+        sigemptyset(&pending);
+        if (sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1) {
+            const timespec zero{0, 0};
+            while (sigtimedwait(&mSet, nullptr, &zero) == -1 && errno == EINTR) {
             }
         }
         pthread_sigmask(SIG_SETMASK, &mOld, nullptr);
@@ -60,7 +57,6 @@ public:
 private:
     sigset_t mSet;
     sigset_t mOld;
-    bool mAlreadyPending = false;
     bool mBlocked = false;
 };
 
