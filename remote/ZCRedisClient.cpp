@@ -12,8 +12,8 @@
 #include <yaml-cpp/yaml.h>
 
 #include <charconv>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <sstream>
@@ -209,7 +209,10 @@ ZCRedisClient::ZCRedisClient(const char* name, const char* collection)
 {
 }
 
-ZCRedisClient::~ZCRedisClient() { ZCRedisClient::disconnect(); }
+ZCRedisClient::~ZCRedisClient()
+{
+    ZCRedisClient::disconnect();
+}
 
 const FM::ZCStPath& ZCRedisClient::get_default_config_file_path()
 {
@@ -221,7 +224,10 @@ const FM::ZCStPath& ZCRedisClient::get_default_config_file_path()
     return path;
 }
 
-bool ZCRedisClient::is_redis_enabled() { return get_default_config_file_path().IsFile(); }
+bool ZCRedisClient::is_redis_enabled()
+{
+    return get_default_config_file_path().IsFile();
+}
 
 int ZCRedisClient::add_data_root(const char* folder)
 {
@@ -327,7 +333,10 @@ int ZCRedisClient::write_config_file()
     });
 }
 
-long long ZCRedisClient::next_instance_id() { return increment_value(kInstanceCounter, 1); }
+long long ZCRedisClient::next_instance_id()
+{
+    return increment_value(kInstanceCounter, 1);
+}
 
 void ZCRedisClient::calc_instance_name()
 {

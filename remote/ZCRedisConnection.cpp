@@ -23,8 +23,14 @@ namespace {
 
 using Arg = std::pair<const char*, std::size_t>;
 
-Arg A(const char* text) { return Arg(text ? text : "", text ? std::strlen(text) : 0); }
-Arg A(const ZCFixedStringBase& text) { return Arg(text.c_str(), text.size()); }
+Arg A(const char* text)
+{
+    return Arg(text ? text : "", text ? std::strlen(text) : 0);
+}
+Arg A(const ZCFixedStringBase& text)
+{
+    return Arg(text.c_str(), text.size());
+}
 
 // hiredis writes with write(): a server that went away must not end the host
 // by SIGPIPE. The signal is blocked on this thread around the write and a
@@ -60,7 +66,10 @@ private:
     bool mBlocked = false;
 };
 
-redisReply* AsReply(void* reply) { return static_cast<redisReply*>(reply); }
+redisReply* AsReply(void* reply)
+{
+    return static_cast<redisReply*>(reply);
+}
 
 // The text of a string or status reply; null for others.
 const redisReply* TextReply(const void* reply)
@@ -153,7 +162,10 @@ void ZCRedisConnection::ReplyDeleter::operator()(void* reply) const
 
 ZCRedisConnection::ZCRedisConnection() : ZUValidatable(eRedisNotConnected), mHost("localhost") {}
 
-ZCRedisConnection::~ZCRedisConnection() { ZCRedisConnection::disconnect(); }
+ZCRedisConnection::~ZCRedisConnection()
+{
+    ZCRedisConnection::disconnect();
+}
 
 int ZCRedisConnection::connect()
 {
@@ -212,7 +224,10 @@ void ZCRedisConnection::disconnect()
     SetError(eRedisNotConnected);
 }
 
-bool ZCRedisConnection::is_connected() const { return mContext != nullptr && mContext->err == 0 && mError == eNoErr; }
+bool ZCRedisConnection::is_connected() const
+{
+    return mContext != nullptr && mContext->err == 0 && mError == eNoErr;
+}
 
 void ZCRedisConnection::set_connection_details(const char* host, int port)
 {
@@ -226,7 +241,10 @@ void ZCRedisConnection::get_connection_details(ZCFixedStringBase& host, int& por
     port = mPort;
 }
 
-void ZCRedisConnection::set_connection_password(const char* password) { mPassword = password ? password : ""; }
+void ZCRedisConnection::set_connection_password(const char* password)
+{
+    mPassword = password ? password : "";
+}
 
 void ZCRedisConnection::remove_from_keys_to_delete(const char* key)
 {
@@ -430,7 +448,10 @@ bool ZCRedisConnection::is_hash_key(const char* key, const char* field)
     return reply && AsReply(reply.get())->type == REDIS_REPLY_INTEGER && AsReply(reply.get())->integer != 0;
 }
 
-void ZCRedisConnection::del_hash_item_now(const char* key, const char* field) { Command({{"HDEL", 4}, A(key), A(field)}); }
+void ZCRedisConnection::del_hash_item_now(const char* key, const char* field)
+{
+    Command({{"HDEL", 4}, A(key), A(field)});
+}
 
 void ZCRedisConnection::del_hash_item_pending(const char* key, const char* field)
 {
@@ -478,7 +499,10 @@ void ZCRedisConnection::set_hash_from_stack_now(const char* key, const ZTStack& 
     clear_argv();
 }
 
-void ZCRedisConnection::set_hash_from_stack_pending(const char* key) { set_hash_from_stack_pending(key, mStack); }
+void ZCRedisConnection::set_hash_from_stack_pending(const char* key)
+{
+    set_hash_from_stack_pending(key, mStack);
+}
 
 void ZCRedisConnection::set_hash_from_stack_pending(const char* key, const ZTStack& stack)
 {
@@ -705,13 +729,25 @@ void ZCRedisConnection::run_lua_2_params(const char* script, const char* a, cons
     Command({{"EVAL", 4}, A(script), {"2", 1}, A(a), A(b)});
 }
 
-void ZCRedisConnection::set_client_name(const char* name) { Command({{"CLIENT", 6}, {"SETNAME", 7}, A(name)}); }
+void ZCRedisConnection::set_client_name(const char* name)
+{
+    Command({{"CLIENT", 6}, {"SETNAME", 7}, A(name)});
+}
 
-void ZCRedisConnection::multi() { Command({{"MULTI", 5}}); }
+void ZCRedisConnection::multi()
+{
+    Command({{"MULTI", 5}});
+}
 
-void ZCRedisConnection::exec() { Command({{"EXEC", 4}}); }
+void ZCRedisConnection::exec()
+{
+    Command({{"EXEC", 4}});
+}
 
-void ZCRedisConnection::erase_everything() { Command({{"FLUSHDB", 7}}); }
+void ZCRedisConnection::erase_everything()
+{
+    Command({{"FLUSHDB", 7}});
+}
 
 // Stack.
 

@@ -62,8 +62,7 @@ TEST_F(RedisClientTest, RegistersNamesAndDescribesItself)
     EXPECT_EQ(fields["tlNS"], "tlTolvaV10_0_4_15");
     EXPECT_EQ(fields["endian"], "__LITTLE_ENDIAN__");
     EXPECT_EQ(fields["kUseBkgConsole"], "Off");
-    EXPECT_EQ(fields["compiler"],
-              std::to_string(__GNUC__ * 10000 + __GNUC_MINOR__ * 100 + __GNUC_PATCHLEVEL__));
+    EXPECT_EQ(fields["compiler"], std::to_string(__GNUC__ * 10000 + __GNUC_MINOR__ * 100 + __GNUC_PATCHLEVEL__));
     EXPECT_FALSE(fields["build configuration"].empty());
     EXPECT_NE(fields["build configuration"], "Unknown");
     EXPECT_EQ(fields["initialization time"].size(), 19u); // YYYY/MM/DD-HH:MM:SS
@@ -278,8 +277,8 @@ TEST(RedisClientConfig, APasswordInTheFileIsSentFirst)
     right.unsubscribe();
 
     const std::string dir = tolva_test::MakeTempDir("config");
-    tolva_test::WriteFile(dir + "/wrong.conf", "bind 127.0.0.1\nport " + std::to_string(server.Port()) +
-                                                   "\nrequirepass wrong\n");
+    tolva_test::WriteFile(dir + "/wrong.conf",
+                          "bind 127.0.0.1\nport " + std::to_string(server.Port()) + "\nrequirepass wrong\n");
     ZCRedisClient wrong("wrong", "");
     wrong.set_config_file_path((dir + "/wrong.conf").c_str());
     EXPECT_EQ(wrong.connect(), Redis::eRedisConnectFailed);

@@ -50,10 +50,12 @@ TEST_F(RedisConnectionTest, CommandTableIsSentAsExactArgumentVectors)
 {
     const std::vector<CommandCase> cases = {
         {"set", [](ZCRedisConnection& c) { c.set_value_now("k", "a b"); }, {R"("SET" "k" "a b")"}},
-        {"set nx px", [](ZCRedisConnection& c) { c.set_value_if_not_exist("n", "v", 1500); },
+        {"set nx px",
+         [](ZCRedisConnection& c) { c.set_value_if_not_exist("n", "v", 1500); },
          {R"("SET" "n" "v" "NX" "PX" "1500")"}},
         {"set nx", [](ZCRedisConnection& c) { c.set_value_if_not_exist("n", "v", 0); }, {R"("SET" "n" "v" "NX")"}},
-        {"lrem", [](ZCRedisConnection& c) { c.remove_from_list_by_value_now("l", "x", -2); },
+        {"lrem",
+         [](ZCRedisConnection& c) { c.remove_from_list_by_value_now("l", "x", -2); },
          {R"("LREM" "l" "-2" "x")"}},
         {"hmset",
          [](ZCRedisConnection& c) {
@@ -69,20 +71,22 @@ TEST_F(RedisConnectionTest, CommandTableIsSentAsExactArgumentVectors)
              c.set_values_from_stack_now();
          },
          {R"("MSET" "m1" "true" "m2" "0.5000000000")"}},
-        {"eval", [](ZCRedisConnection& c) { c.run_lua_2_params("return 1", "a", "b"); },
+        {"eval",
+         [](ZCRedisConnection& c) { c.run_lua_2_params("return 1", "a", "b"); },
          {R"("EVAL" "return 1" "2" "a" "b")"}},
-        {"client setname", [](ZCRedisConnection& c) { c.set_client_name("me"); },
-         {R"("CLIENT" "SETNAME" "me")"}},
-        {"hincrby", [](ZCRedisConnection& c) { c.increment_hash_value("h", "n", -3); },
-         {R"("HINCRBY" "h" "n" "-3")"}},
-        {"lrange", [](ZCRedisConnection& c) {
+        {"client setname", [](ZCRedisConnection& c) { c.set_client_name("me"); }, {R"("CLIENT" "SETNAME" "me")"}},
+        {"hincrby", [](ZCRedisConnection& c) { c.increment_hash_value("h", "n", -3); }, {R"("HINCRBY" "h" "n" "-3")"}},
+        {"lrange",
+         [](ZCRedisConnection& c) {
              std::vector<ZCFixedString<1023>> out;
              c.get_list("l", out);
          },
          {R"("LRANGE" "l" "0" "-1")"}},
-        {"smove", [](ZCRedisConnection& c) { c.move_value_from_set_to_set_now("a", "b", "m"); },
+        {"smove",
+         [](ZCRedisConnection& c) { c.move_value_from_set_to_set_now("a", "b", "m"); },
          {R"("SMOVE" "a" "b" "m")"}},
-        {"pipelined", [](ZCRedisConnection& c) {
+        {"pipelined",
+         [](ZCRedisConnection& c) {
              c.set_hash_item_pending("h", "f", "v");
              c.publish_pending("ch", "hello");
              c.left_push_to_list_pending("l", "1");
@@ -204,9 +208,9 @@ TEST(RedisConnectionHosts, OnlyLoopbackHostsAreReached)
         const char* host;
         bool loopback;
     };
-    const Case cases[] = {{"localhost", true}, {"127.0.0.1", true}, {"127.255.3.4", true}, {"::1", true},
-                          {"128.0.0.1", false}, {"10.0.0.1", false}, {"127.0.0", false}, {"127.0.0.256", false},
-                          {"127.0.0.1.5", false}, {"example.com", false}, {"", false}, {"0127.0.0.1", false}};
+    const Case cases[] = {{"localhost", true},    {"127.0.0.1", true},    {"127.255.3.4", true}, {"::1", true},
+                          {"128.0.0.1", false},   {"10.0.0.1", false},    {"127.0.0", false},    {"127.0.0.256", false},
+                          {"127.0.0.1.5", false}, {"example.com", false}, {"", false},           {"0127.0.0.1", false}};
     for (const Case& c : cases)
         EXPECT_EQ(Redis::IsLoopbackHost(c.host), c.loopback) << c.host;
 

@@ -107,9 +107,9 @@ TEST_F(RedisSubscriptionTest, WaysTheSubscriptionEnds)
             EXPECT_FALSE(connection.is_subscription_running()) << c.what;
         }
         EXPECT_EQ(l.calls.load(), c.calls) << c.what;
-        EXPECT_TRUE(Eventually([&] { return server.Cli({"pubsub", "numsub", "tl:test:channel"}) ==
-                                            "tl:test:channel\n0\n"; }))
-            << c.what;
+        EXPECT_TRUE(Eventually([&] {
+            return server.Cli({"pubsub", "numsub", "tl:test:channel"}) == "tl:test:channel\n0\n";
+        })) << c.what;
     }
 }
 

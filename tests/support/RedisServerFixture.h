@@ -13,9 +13,9 @@ namespace tolva_test {
 class RedisServer {
 public:
     struct Options {
-        std::string password;    // a "requirepass" line when not empty
-        std::string configPath;  // the default file when empty
-        std::string extraLines;  // appended to the configuration
+        std::string password;   // a "requirepass" line when not empty
+        std::string configPath; // the default file when empty
+        std::string extraLines; // appended to the configuration
     };
 
     RedisServer() = default;
