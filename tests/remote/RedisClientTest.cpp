@@ -183,6 +183,15 @@ TEST(RedisClientPaths, DataPlacesStayInsideTheirRoots)
     EXPECT_EQ(tolva_test::ReadFile(added + "/after-adding.txt"), "payload");
     map["path"] = "";
     EXPECT_EQ(client.write_data("payload", map), eFMWrongParameters);
+
+    // Over 64 MiB either way is refused, touching nothing.
+    fs::resize_file(fs::path(data) / "plain.txt", 64u * 1024 * 1024 + 1); // sparse
+    map["path"] = "plain.txt";
+    std::string out = "untouched";
+    EXPECT_EQ(client.read_data(map, out), eFMWrongParameters);
+    EXPECT_EQ(out, "untouched");
+    EXPECT_EQ(client.write_data(std::string(64u * 1024 * 1024 + 1, 'x'), map), eFMWrongParameters);
+    EXPECT_EQ(fs::file_size(fs::path(data) / "plain.txt"), 64u * 1024 * 1024 + 1);
 }
 
 TEST(RedisClientConfig, ConfigurationFileTable)
