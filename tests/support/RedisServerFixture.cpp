@@ -91,6 +91,16 @@ int RedisServer::FreeLoopbackPort()
 
 bool RedisServer::Start(const Options& options)
 {
+    // A port found free may be taken before the server binds it: then the
+    // server exits at once and another port is tried.
+    for (int attempt = 0; attempt < 3; ++attempt)
+        if (StartOnce(options))
+            return true;
+    return false;
+}
+
+bool RedisServer::StartOnce(const Options& options)
+{
     Stop();
     m_port = FreeLoopbackPort();
     if (m_port == 0)
@@ -116,13 +126,15 @@ bool RedisServer::Start(const Options& options)
     m_pid = Spawn({"redis-server", m_configPath}, dir + "/server.log");
     if (m_pid <= 0)
         return false;
+    // Give the server a moment before the first ping.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
     for (int i = 0; i < 200; ++i) {
-        if (Cli({"ping"}).find("PONG") != std::string::npos)
-            return true;
         if (waitpid(m_pid, nullptr, WNOHANG) == m_pid) {
             m_pid = -1;
             return false;
         }
+        if (Cli({"ping"}).find("PONG") != std::string::npos)
+            return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     }
     Stop();

@@ -51,6 +51,8 @@ public:
     std::vector<std::string> StopMonitor();
 
 private:
+    bool StartOnce(const Options& options);
+
     int m_port = 0;
     pid_t m_pid = -1;
     pid_t m_monitorPid = -1;
