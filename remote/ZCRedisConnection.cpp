@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <pthread.h>
@@ -88,6 +89,91 @@ ZCFixedString<1023> ReplyText(const void* reply)
     return out;
 }
 
+// Reply objects as hiredis builds them, except that an array announcing more
+// elements than any of our replies has is refused before its element table
+// is allocated (the reader then fails the context instead of asking for
+// gigabytes because of one header line).
+constexpr int kMaxReplyElements = 1 << 20;
+
+void* AttachReply(const redisReadTask* task, redisReply* reply)
+{
+    if (reply != nullptr && task->parent != nullptr) {
+        redisReply* parent = static_cast<redisReply*>(task->parent->obj);
+        if (parent == nullptr || parent->type != REDIS_REPLY_ARRAY || task->idx < 0 ||
+            std::size_t(task->idx) >= parent->elements) {
+            freeReplyObject(reply);
+            return nullptr;
+        }
+        parent->element[task->idx] = reply;
+    }
+    return reply;
+}
+
+redisReply* NewReply(int type)
+{
+    redisReply* reply = static_cast<redisReply*>(std::calloc(1, sizeof(redisReply)));
+    if (reply != nullptr)
+        reply->type = type;
+    return reply;
+}
+
+void* CreateStringReply(const redisReadTask* task, char* text, std::size_t length)
+{
+    redisReply* reply = NewReply(task->type);
+    if (reply == nullptr)
+        return nullptr;
+    reply->str = static_cast<char*>(std::malloc(length + 1));
+    if (reply->str == nullptr) {
+        std::free(reply);
+        return nullptr;
+    }
+    if (length > 0)
+        std::memcpy(reply->str, text, length);
+    reply->str[length] = '\0';
+    reply->len = length;
+    return AttachReply(task, reply);
+}
+
+void* CreateArrayReply(const redisReadTask* task, int elements)
+{
+    if (elements < 0 || elements > kMaxReplyElements)
+        return nullptr;
+    redisReply* reply = NewReply(REDIS_REPLY_ARRAY);
+    if (reply == nullptr)
+        return nullptr;
+    if (elements > 0) {
+        reply->element = static_cast<redisReply**>(std::calloc(std::size_t(elements), sizeof(redisReply*)));
+        if (reply->element == nullptr) {
+            std::free(reply);
+            return nullptr;
+        }
+    }
+    reply->elements = std::size_t(elements);
+    return AttachReply(task, reply);
+}
+
+void* CreateIntegerReply(const redisReadTask* task, long long value)
+{
+    redisReply* reply = NewReply(REDIS_REPLY_INTEGER);
+    if (reply == nullptr)
+        return nullptr;
+    reply->integer = value;
+    return AttachReply(task, reply);
+}
+
+void* CreateNilReply(const redisReadTask* task)
+{
+    return AttachReply(task, NewReply(REDIS_REPLY_NIL));
+}
+
+void FreeReply(void* reply)
+{
+    freeReplyObject(reply);
+}
+
+redisReplyObjectFunctions gBoundedReplies = {&CreateStringReply, &CreateArrayReply, &CreateIntegerReply,
+                                             &CreateNilReply, &FreeReply};
+
 redisContext* ConnectContext(const char* host, int port)
 {
     const timeval timeout{1, 0};
@@ -96,6 +182,8 @@ redisContext* ConnectContext(const char* host, int port)
         redisFree(c);
         return nullptr;
     }
+    if (c != nullptr && c->reader != nullptr)
+        c->reader->fn = &gBoundedReplies;
     return c;
 }
 
