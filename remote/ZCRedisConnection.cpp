@@ -980,7 +980,8 @@ void ZCRedisConnection::EndSubscription(bool publishQuit)
             std::lock_guard<std::mutex> lock(mSubscriberMutex);
             channel = mChannel;
         }
-        publish_now(channel.c_str(), quit_word.c_str());
+        if (!channel.empty()) // empty once the thread has ended meanwhile
+            publish_now(channel.c_str(), quit_word.c_str());
     }
     if (tCurrentSubscription == this)
         return; // the thread ends after the message it is handling
