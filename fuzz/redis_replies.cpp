@@ -5,12 +5,16 @@
 #include "remote/ZCRedisConnection.h"
 
 #include <arpa/inet.h>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <map>
 #include <netinet/in.h>
+#include <poll.h>
 #include <set>
 #include <sys/socket.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -32,6 +36,34 @@ int Listener(int& port)
     return fd;
 }
 
+void Answer(int peer, const std::uint8_t* data, std::size_t size)
+{
+    std::size_t written = 0;
+    while (written < size) {
+        ssize_t n = write(peer, data + written, size - written);
+        if (n <= 0)
+            break;
+        written += std::size_t(n);
+    }
+    shutdown(peer, SHUT_WR);
+}
+
+int AcceptWithin(int listener, int milliseconds)
+{
+    pollfd wait{listener, POLLIN, 0};
+    if (poll(&wait, 1, milliseconds) != 1)
+        return -1;
+    return accept(listener, nullptr, nullptr);
+}
+
+bool KeepListening(const char* channel, const char* message, void*)
+{
+    // Both texts are terminated, whatever came.
+    volatile std::size_t n = std::strlen(channel) + std::strlen(message);
+    (void)n;
+    return true;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -48,14 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (peer < 0)
         return 0;
     // Every answer is already there; then the server is gone.
-    size_t written = 0;
-    while (written < size) {
-        ssize_t n = write(peer, data + written, size - written);
-        if (n <= 0)
-            break;
-        written += size_t(n);
-    }
-    shutdown(peer, SHUT_WR);
+    Answer(peer, data, size);
 
     std::map<tl::ZCFixedString<511>, tl::ZCFixedString<1023>> hash;
     std::vector<tl::ZCFixedString<1023>> members;
@@ -77,5 +102,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     connection.set_value_now("k", "v"); // recorded: disconnect sends one DEL and reads its answer
     connection.disconnect();
     close(peer);
+
+    // The same bytes as what the subscription connection hears.
+    tl::Redis::ZCRedisConnection listener2;
+    listener2.set_connection_details("127.0.0.1", port);
+    listener2.subscribe("ch", &KeepListening, nullptr);
+    int subscriber = AcceptWithin(listener, 2000);
+    if (subscriber >= 0) {
+        Answer(subscriber, data, size);
+        for (int i = 0; i < 200 && listener2.is_subscription_running(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    listener2.unsubscribe();
+    if (subscriber >= 0)
+        close(subscriber);
     return 0;
 }
