@@ -47,8 +47,15 @@ template <class Condition> bool Eventually(Condition condition, int milliseconds
     return condition();
 }
 
+// Threads of this process; a first thread started before counting lets
+// sanitizer runtimes start their helper threads.
 int ThreadCount()
 {
+    static const bool warm = [] {
+        std::thread([] {}).join();
+        return true;
+    }();
+    (void)warm;
     int n = 0;
     for (boost::filesystem::directory_iterator it("/proc/self/task"), end; it != end; ++it)
         ++n;
