@@ -83,6 +83,28 @@ TEST_F(RedisClientTest, RegistersNamesAndDescribesItself)
     EXPECT_EQ(client.GetError(), Redis::eRedisNotConnected);
 }
 
+TEST_F(RedisClientTest, ConnectAndDisconnectSendTheseCommands)
+{
+    ZCRedisClient client("seq", "c");
+    ASSERT_TRUE(server.StartMonitor());
+    ASSERT_EQ(client.connect(), 0);
+    const std::string name = client.instance_name();
+    client.disconnect();
+    std::vector<std::string> seen;
+    for (const std::string& c : server.StopMonitor())
+        if (c.rfind("\"COMMAND\"", 0) != 0 && c.rfind("\"ping\"", 0) != 0)
+            seen.push_back(c);
+    const std::string q = "\"" + name + "\"";
+    ASSERT_EQ(seen.size(), 7u);
+    EXPECT_EQ(seen[0], R"("INCRBY" "tl:instance_counter" "1")");
+    EXPECT_EQ(seen[1], R"("CLIENT" "SETNAME" )" + q);
+    EXPECT_EQ(seen[2], R"("SREM" "tl:deactive_instances" )" + q);
+    EXPECT_EQ(seen[3], R"("SADD" "tl:active_instances" )" + q);
+    EXPECT_EQ(seen[4].rfind("\"HMSET\" " + q + " \"redis key\" " + q + " \"process id\" ", 0), 0u) << seen[4];
+    EXPECT_EQ(seen[5], R"("SMOVE" "tl:active_instances" "tl:deactive_instances" )" + q);
+    EXPECT_EQ(seen[6], "\"DEL\" " + q); // the shared set is never deleted
+}
+
 TEST_F(RedisClientTest, TheSharedActiveSetOutlivesAnInstance)
 {
     ZCRedisClient stays("stays", "");
