@@ -265,6 +265,8 @@ struct StartRecord {
     ZTThreadCallback callback;
     int userData;
     std::shared_ptr<ThreadState> state;
+    ZTThreadWordCallback wordCallback = nullptr;
+    intptr_t userWord = 0;
 };
 
 // Threads started here and not yet reaped by WaitForThread.
@@ -294,7 +296,7 @@ extern "C" void* ThreadEntry(void* arg)
     // A catch of its own, not the no-throw helper: a thread's exception ends
     // it with eExceptionErr, and cancellation's forced unwinding must go on.
     try {
-        code = start->callback(start->userData);
+        code = start->wordCallback ? start->wordCallback(start->userWord) : start->callback(start->userData);
     } catch (abi::__forced_unwind&) {
         throw;
     } catch (...) {
@@ -309,9 +311,11 @@ extern "C" void* ThreadEntry(void* arg)
 
 } // namespace
 
-ZTThreadHandle StartThread(ZTThreadCallback callback, int userData, int priorityCode)
+namespace {
+ZTThreadHandle Start(ZTThreadCallback callback, int userData, ZTThreadWordCallback wordCallback, intptr_t userWord,
+                     int priorityCode)
 {
-    if (callback == nullptr)
+    if (callback == nullptr && wordCallback == nullptr)
         return kInvalidThread;
     return Detail::NoThrow(kInvalidThread, [&] {
         auto state = std::make_shared<ThreadState>();
@@ -332,7 +336,7 @@ ZTThreadHandle StartThread(ZTThreadCallback callback, int userData, int priority
                 break;
             }
         }
-        auto start = std::make_unique<StartRecord>(StartRecord{callback, userData, state});
+        auto start = std::make_unique<StartRecord>(StartRecord{callback, userData, state, wordCallback, userWord});
         ThreadRegistry& registry = Registry();
         // The registry's entry and room for it are made first: once the
         // thread runs, nothing may fail.
@@ -349,6 +353,17 @@ ZTThreadHandle StartThread(ZTThreadCallback callback, int userData, int priority
         registry.threads.insert(std::move(entry));
         return ZTThreadHandle(thread);
     });
+}
+} // namespace
+
+ZTThreadHandle StartThread(ZTThreadCallback callback, int userData, int priorityCode)
+{
+    return Start(callback, userData, nullptr, 0, priorityCode);
+}
+
+ZTThreadHandle StartThread(ZTThreadWordCallback callback, intptr_t userWord, int priorityCode)
+{
+    return Start(nullptr, 0, callback, userWord, priorityCode);
 }
 
 bool WaitForThread(ZTThreadHandle handle, int* exitCode, int timeoutMs)

@@ -154,6 +154,9 @@ using ZTThreadCallback = int (*)(int userData);
 
 // Priority codes: 1 below normal, 2 unchanged, 3 above normal, 4 time critical, other normal.
 TOLVA_API ZTThreadHandle StartThread(ZTThreadCallback callback, int userData, int priorityCode);
+// The same with a pointer-sized user word, so an object's address can be handed over.
+using ZTThreadWordCallback = int (*)(intptr_t userWord);
+TOLVA_API ZTThreadHandle StartThread(ZTThreadWordCallback callback, intptr_t userWord, int priorityCode);
 // timeoutMs = -1 waits without limit. True when the thread ended; the handle is closed then.
 TOLVA_API bool WaitForThread(ZTThreadHandle handle, int* exitCode, int timeoutMs);
 // The name is cut to 15 bytes; kInvalidThread names the calling thread.

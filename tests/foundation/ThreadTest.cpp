@@ -292,6 +292,25 @@ TEST(Threads, StartWaitAndExitCodes)
     EXPECT_EQ(tlThread::StartThread(nullptr, 0, 2), tlThread::kInvalidThread);
 }
 
+// The pointer-sized user word arrives whole, all 64 bits of an address.
+TEST(Threads, StartWithAPointerSizedWord)
+{
+    struct Target {
+        int seen = 0;
+    } target;
+    auto body = [](intptr_t word) {
+        reinterpret_cast<Target*>(word)->seen = 7;
+        return int(word & 0xFF);
+    };
+    tlThread::ZTThreadHandle h =
+        tlThread::StartThread(static_cast<tlThread::ZTThreadWordCallback>(body), intptr_t(&target), 2);
+    int code = -1;
+    ASSERT_TRUE(tlThread::WaitForThread(h, &code, 5000));
+    EXPECT_EQ(target.seen, 7);
+    EXPECT_EQ(code, int(intptr_t(&target) & 0xFF));
+    EXPECT_EQ(tlThread::StartThread(tlThread::ZTThreadWordCallback(nullptr), 0, 2), tlThread::kInvalidThread);
+}
+
 // A start that finds no memory answers kInvalidThread and leaves no thread
 // running; one that gets through can be waited for.
 TEST(Threads, RefusedStartLeavesNoThread)
