@@ -59,8 +59,13 @@ XML::CXMLElement* ZCParamExtensionImage::WriteToXML(XML::CXMLElement* element) c
     try {
         element->SetAttrib("Type", "ImageList");
         for (unsigned i = 0; i < m_Images.GetImagesVectorSize(); ++i)
-            if (m_Images.IsImageLoadable(int(i)))
-                ParamXML::AddInt(element, "Image", m_Images.GetImagePtr(int(i))->GetResID());
+            if (m_Images.IsImageLoadable(int(i))) {
+                // The text is the written form; the attribute is what an image
+                // reads back, so a saved list loads again whole.
+                const int id = m_Images.GetImagePtr(int(i))->GetResID();
+                if (XML::CXMLElement* image = ParamXML::AddInt(element, "Image", id))
+                    image->SetAttrib("ResID", id);
+            }
     } catch (...) {
         // what was written stays
     }

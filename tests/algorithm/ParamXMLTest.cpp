@@ -270,9 +270,9 @@ TEST_F(ParamXMLFixture, WrittenFormMatchesTheTableAndReadsBackToItself)
         EXPECT_EQ(reread[i].m_dResetRealWorld, params[i].m_dResetRealWorld);
         EXPECT_EQ(reread[i].GetScaleType(), params[i].GetScaleType());
     }
-    // The image list's written images carry their id as text, which an image
-    // does not read back, and a menu writes no type: from the second write on
-    // the form is a fixpoint.
+    // Images carry their id as text and as the attribute an image reads, so
+    // they load again; a menu writes no type, so from the second write on the
+    // form is a fixpoint.
     const std::string second = WriteAll(reread, maps);
     tl::XML::CXMLElement third;
     ASSERT_EQ(Parse(second, third), 0);
@@ -280,8 +280,8 @@ TEST_F(ParamXMLFixture, WrittenFormMatchesTheTableAndReadsBackToItself)
     tl::ZTParamArrayMap thirdArrays;
     ASSERT_EQ(maps.Read(&third, thirdParams, thirdArrays), 0);
     EXPECT_TRUE(WriteAll(thirdParams, maps) == second);
-    EXPECT_NE(first.find("<Image>1201</Image>"), std::string::npos);
-    EXPECT_EQ(second.find("<Image>"), std::string::npos);
+    EXPECT_NE(first.find("<Image ResID=\"1201\">1201</Image>"), std::string::npos);
+    EXPECT_NE(second.find("<Image ResID=\"1201\">1201</Image>"), std::string::npos);
 }
 
 } // namespace
