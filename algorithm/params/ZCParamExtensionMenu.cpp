@@ -79,6 +79,10 @@ void ZCParamExtensionMenu::DestroyMenu()
         PluginViewManager::DisposeMenu(data->Menu());
 }
 
+void ZCParamExtensionMenu::PrepareMenu(PluginViewManager::ZCEventData*) {}
+
+void ZCParamExtensionMenu::MenuSelect() {}
+
 void ZCParamExtensionMenu::PreActivate(int, bool& ok)
 {
     ok = true;

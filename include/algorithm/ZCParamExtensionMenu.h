@@ -10,6 +10,9 @@
 TOLVA_BEGIN_NAMESPACE
 
 struct ZSMenu;
+namespace PluginViewManager {
+class ZCEventData;
+}
 
 class TOLVA_API ZCParamExtensionMenu : public ZCParamExtension {
 public:
@@ -48,8 +51,11 @@ public:
     // Disposes the data's menu when there is one.
     void DestroyMenu();
 
+    // Called by the popup control around showing the menu; a plug-in's
+    // subclass overrides them to fill the menu and react to the choice.
+    virtual void PrepareMenu(PluginViewManager::ZCEventData* event);
     void PreActivate(int item, bool& ok);
-    void MenuSelect() {}
+    virtual void MenuSelect();
     void SetDestroyMenuAfterActivate(bool on) { m_DestroyMenuAfterActivate = on; }
     bool GetDestroyMenuAfterActivate() const { return m_DestroyMenuAfterActivate; }
     void SetMenuItemEnabledStates(const std::vector<eMenuItemEnabledState>& states) { m_ItemEnabledStates = states; }
