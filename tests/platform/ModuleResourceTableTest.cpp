@@ -1,6 +1,7 @@
 #include "foundation/ZTErrName.h"
 #include "platform/PlatformModuleResources.h"
 #include "support/AllocationSweep.h"
+#include "support/ElfSectionFile.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -49,37 +50,7 @@ std::string CraftedTable(uint32_t tableSize, uint32_t textLength)
     return t;
 }
 
-// An ELF file holding only a name table and the ".tolva_rsrc" section.
-std::string ElfWithSection(const std::string& section)
-{
-    const char names[] = "\0.shstrtab\0.tolva_rsrc\0";
-    std::string file(sizeof(Elf64_Ehdr), '\0');
-    const size_t sectionAt = file.size();
-    file += section;
-    const size_t namesAt = file.size();
-    file.append(names, sizeof names);
-    const size_t headersAt = file.size();
-    Elf64_Shdr sh[3] = {};
-    sh[1].sh_name = 1;
-    sh[1].sh_type = SHT_STRTAB;
-    sh[1].sh_offset = namesAt;
-    sh[1].sh_size = sizeof names;
-    sh[2].sh_name = 11;
-    sh[2].sh_type = SHT_PROGBITS;
-    sh[2].sh_offset = sectionAt;
-    sh[2].sh_size = section.size();
-    file.append(reinterpret_cast<const char*>(sh), sizeof sh);
-    Elf64_Ehdr eh = {};
-    std::memcpy(eh.e_ident, ELFMAG, SELFMAG);
-    eh.e_ident[EI_CLASS] = ELFCLASS64;
-    eh.e_ident[EI_DATA] = ELFDATA2LSB;
-    eh.e_shoff = headersAt;
-    eh.e_shentsize = sizeof(Elf64_Shdr);
-    eh.e_shnum = 3;
-    eh.e_shstrndx = 1;
-    std::memcpy(file.data(), &eh, sizeof eh);
-    return file;
-}
+using tolva_test::ElfWithSection;
 
 // Bytes of the heap in use.
 size_t HeapInUse()
