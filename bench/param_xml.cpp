@@ -2,6 +2,7 @@
 // parents, flags, meters) parsed into a tree and built into records, against
 // expat without handlers on the same text.
 #include "BenchRatio.h"
+#include "XMLBenchBodies.h"
 #include "algorithm/sCONTROL_PARAMXML.h"
 #include "xml/CXMLTreeBuilder.h"
 
@@ -107,26 +108,12 @@ void RecordsOnly(benchmark::State& state)
 // The tree alone (built and freed), to split the pair's time.
 void TreeOnly(benchmark::State& state)
 {
-    const std::string& doc = Document();
-    for (auto _ : state) {
-        XML::CXMLElement root;
-        XML::CXMLTreeBuilder builder(root);
-        int status = builder.BuildFromSingleBuffer(doc.data(), doc.size());
-        benchmark::DoNotOptimize(status);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(doc.size()));
+    tolva_bench::BuildTreeOf(state, Document());
 }
 
 void ExpatNoHandlers(benchmark::State& state)
 {
-    const std::string& doc = Document();
-    for (auto _ : state) {
-        XML_Parser parser = XML_ParserCreate(nullptr);
-        XML_Status status = XML_Parse(parser, doc.data(), int(doc.size()), 1);
-        benchmark::DoNotOptimize(status);
-        XML_ParserFree(parser);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(doc.size()));
+    tolva_bench::ExpatWithoutHandlersOf(state, Document());
 }
 
 BENCHMARK(ParseAndBuild)->Unit(benchmark::kMicrosecond);

@@ -5,6 +5,7 @@
 // elements. Before the runs it prints the memory a kept tree takes and the
 // peak memory of a written 5 MB document.
 #include "BenchRatio.h"
+#include "XMLBenchBodies.h"
 #include "xml/CXMLMaps.h"
 #include "xml/CXMLTreeBuilder.h"
 
@@ -86,26 +87,12 @@ const std::string& Document(unsigned megabytes = 5)
 
 void BuildTree(benchmark::State& state)
 {
-    const std::string& doc = Document(unsigned(state.range(0)));
-    for (auto _ : state) {
-        XML::CXMLElement root;
-        XML::CXMLTreeBuilder builder(root);
-        int status = builder.BuildFromSingleBuffer(doc.data(), doc.size());
-        benchmark::DoNotOptimize(status);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(doc.size()));
+    tolva_bench::BuildTreeOf(state, Document(unsigned(state.range(0))));
 }
 
 void ExpatNoHandlers(benchmark::State& state)
 {
-    const std::string& doc = Document(unsigned(state.range(0)));
-    for (auto _ : state) {
-        XML_Parser parser = XML_ParserCreate(nullptr);
-        XML_Status status = XML_Parse(parser, doc.data(), int(doc.size()), 1);
-        benchmark::DoNotOptimize(status);
-        XML_ParserFree(parser);
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(doc.size()));
+    tolva_bench::ExpatWithoutHandlersOf(state, Document(unsigned(state.range(0))));
 }
 
 // Not an anchor: expat with the handlers the builder sets, doing nothing,
