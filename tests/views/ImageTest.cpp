@@ -42,7 +42,7 @@ class Images : public testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string folder = tolva_test::MakeTempDir("png");
+        folder = tolva_test::MakeTempDir("png");
         const std::string script = tolva_test::ReadFile(TOLVA_TEST_SUPPORT_DIR "/make_png_fixtures.py");
         ASSERT_EQ(0, tolva_test::RunPython(script, {folder}).status);
         const std::string bundle = tolva_test::MakeBundleFixture("Plug", "plain");
@@ -65,6 +65,7 @@ protected:
         if (m_container)
             RM::CloseResContainer(m_container);
     }
+    std::string folder;
     ZTResContainerType* m_container = nullptr;
     std::map<std::string, Fixture> m_fixtures;
 };
@@ -207,4 +208,38 @@ TEST(ImageRecord, BytesPerPixelRoundsUp)
         EXPECT_EQ(c.bytes, ZCImage(2, 3, c.bits).BytesPerPixel()) << c.bits;
     EXPECT_EQ(2, ZCImage(2, 3, 8).GetImageSize().x);
     EXPECT_EQ(3, ZCImage(2, 3, 8).GetImageSize().y);
+}
+
+TEST_F(Images, EightBitAndPaletteFixturesMatchPillow)
+{
+    const auto pil = tolva_test::RunPython(
+        "import sys\n"
+        "try:\n"
+        "    from PIL import Image\n"
+        "except ImportError:\n"
+        "    sys.exit(3)\n"
+        "for name in sys.argv[2:]:\n"
+        "    im = Image.open(sys.argv[1] + '/' + name + '.png')\n"
+        "    print(name, im.size[0], im.size[1], im.tobytes().hex())\n",
+        {folder, "rgb", "rgba", "grey", "greyalpha", "palette1", "palette2", "palette4", "palette8", "adam7"});
+    if (pil.status == 3)
+        GTEST_SKIP() << "python3-pil is not installed";
+    ASSERT_EQ(0, pil.status) << pil.out;
+    std::istringstream lines(pil.out);
+    std::string name, hex;
+    unsigned width = 0, height = 0, checked = 0;
+    while (lines >> name >> width >> height >> hex) {
+        SCOPED_TRACE(name);
+        ZCBaseImage image(m_container);
+        image.SetResID(m_fixtures[name].id);
+        ASSERT_EQ(eNoErr, image.LoadPNGFromResource());
+        EXPECT_EQ(width, image.GetWidth());
+        EXPECT_EQ(height, image.GetHeight());
+        std::string ours;
+        for (unsigned y = 0; y < height; ++y)
+            ours += Hex(image.GetRow(y), std::size_t(width) * image.GetBytesPerPixel());
+        EXPECT_EQ(hex, ours);
+        ++checked;
+    }
+    EXPECT_EQ(9u, checked);
 }
