@@ -1,4 +1,5 @@
 #include "views/ZCBaseImage.h"
+#include "views/CTLImage.h"
 #include "views/ZCImage.h"
 
 #include "files/RMResourceManager.h"
@@ -81,6 +82,9 @@ TEST_F(Images, EveryFixtureDecodesToItsPixelsOrFailsWithNoImage)
         const int code = image.LoadPNGFromResource();
         if (f.hex == "-") {
             EXPECT_EQ(eGMInvalidImage, code);
+            // An outside checker agrees the broken ones are broken; the wide one is only too wide.
+            const auto check = tolva_test::RunProgram({"pngfix", folder + "/" + name + ".png"});
+            EXPECT_EQ(name != "wide", check.status != 0) << check.out;
             EXPECT_FALSE(image.IsImageLoaded());
             EXPECT_EQ(0, image.GetWidth());
             EXPECT_EQ(0, image.GetHeight());
@@ -242,4 +246,19 @@ TEST_F(Images, EightBitAndPaletteFixturesMatchPillow)
         ++checked;
     }
     EXPECT_EQ(9u, checked);
+}
+
+TEST(RendererImages, LoadableAndTextureFlags)
+{
+    tlGS::CTLImage none;
+    EXPECT_FALSE(none.IsImageLoadable());
+    EXPECT_FALSE(none.IsTextureLoaded());
+    tlGS::CTLImage image(7);
+    int texture = 0;
+    image.SetImageRef(&texture);
+    EXPECT_TRUE(image.IsImageLoadable());
+    EXPECT_TRUE(image.IsTextureLoaded());
+    EXPECT_EQ(7, image.GetResID());
+    tlGS::CTLImageFromFile file("/a/b.png");
+    EXPECT_STREQ("/a/b.png", file.GetImagePath().c_str());
 }
