@@ -37,8 +37,14 @@ void Fit(benchmark::State& state, tl::ETruncationTextMode mode)
     state.counters["measurements"] = double(tl::Platform::TextExtentQueryCount() - before) / double(state.iterations());
 }
 
-void TruncateMiddle(benchmark::State& state) { Fit(state, tl::TruncTextToMiddle); }
-void TruncateShortName(benchmark::State& state) { Fit(state, tl::TruncShortenText); }
+void TruncateMiddle(benchmark::State& state)
+{
+    Fit(state, tl::TruncTextToMiddle);
+}
+void TruncateShortName(benchmark::State& state)
+{
+    Fit(state, tl::TruncShortenText);
+}
 
 void CalculateTextBox(benchmark::State& state)
 {
@@ -55,6 +61,6 @@ BENCHMARK(CalculateTextBox);
 
 int main(int argc, char** argv)
 {
-    return tolva_bench::RunWithRatios(argc, argv,
-                                      {{"TruncateMiddle", "CalculateTextBox"}, {"TruncateShortName", "CalculateTextBox"}});
+    return tolva_bench::RunWithRatios(
+        argc, argv, {{"TruncateMiddle", "CalculateTextBox"}, {"TruncateShortName", "CalculateTextBox"}});
 }

@@ -28,12 +28,12 @@ TEST(FontDescription, OrderAndEqualityGoByNameSizeStyleThenColourBytes)
 {
     // Each entry sorts strictly before the next.
     const std::vector<ZCFontDescription> ordered = {
-        Font("Arial", 12, 0, {0, 0, 0, 255}),   Font("Tahoma", 9, 8, {0, 0, 0, 255}),
-        Font("Tahoma", 12, 0, {9, 9, 9, 255}),  Font("Tahoma", 12, 4, {0, 0, 0, 255}),
-        Font("Tahoma", 12, 8, {0, 0, 0, 255}),  Font("Tahoma", 12, 8, {1, 0, 0, 0}),
-        Font("Tahoma", 12, 8, {1, 0, 1, 0}),    Font("Tahoma", 12, 8, {1, 1, 0, 0}),
-        Font("Tahoma", 12, 8, {1, 1, 0, 7}),    Font("Tahoma", 12, 8, {1, 1, 0, 8}),
-        Font("Tahoma", 300, 0, {0, 0, 0, 0}),   Font("Verdana", 5, 0, {0, 0, 0, 0}),
+        Font("Arial", 12, 0, {0, 0, 0, 255}),  Font("Tahoma", 9, 8, {0, 0, 0, 255}),
+        Font("Tahoma", 12, 0, {9, 9, 9, 255}), Font("Tahoma", 12, 4, {0, 0, 0, 255}),
+        Font("Tahoma", 12, 8, {0, 0, 0, 255}), Font("Tahoma", 12, 8, {1, 0, 0, 0}),
+        Font("Tahoma", 12, 8, {1, 0, 1, 0}),   Font("Tahoma", 12, 8, {1, 1, 0, 0}),
+        Font("Tahoma", 12, 8, {1, 1, 0, 7}),   Font("Tahoma", 12, 8, {1, 1, 0, 8}),
+        Font("Tahoma", 300, 0, {0, 0, 0, 0}),  Font("Verdana", 5, 0, {0, 0, 0, 0}),
     };
     for (std::size_t i = 0; i < ordered.size(); ++i)
         for (std::size_t j = 0; j < ordered.size(); ++j) {

@@ -177,8 +177,8 @@ TEST(Animation, TimelineOfThreeFramesOver900Milliseconds)
     const struct {
         uint64_t advance;
         short frame;
-    } timeline[] = {{0, 20},   {299, 20}, {1, 21},  {299, 21}, {1, 22},
-                    {299, 22}, {1, 22} /* 900: index 3 refused */, {100, 20}, {300, 21}};
+    } timeline[] = {{0, 20},   {299, 20}, {1, 21}, {299, 21}, {1, 22}, {299, 22}, {1, 22} /* 900: index 3 refused */,
+                    {100, 20}, {300, 21}};
     uint64_t at = 0;
     for (const auto& step : timeline) {
         Platform::AdvanceManualClock(step.advance);

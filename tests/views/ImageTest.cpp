@@ -1,5 +1,5 @@
-#include "views/ZCBaseImage.h"
 #include "views/CTLImage.h"
+#include "views/ZCBaseImage.h"
 #include "views/ZCImage.h"
 
 #include "files/RMResourceManager.h"

@@ -172,11 +172,12 @@ TEST_F(TextObject, XMLFormFiltersOtherPlatformsAndKeepsUnknownAlignments)
     object.WriteToXML(&written);
     std::string text;
     XML::WriteXMLToString(text, &written, false, false, 0);
-    const auto seen = tolva_test::RunPython("import sys, xml.etree.ElementTree as E\n"
-                                            "r = E.fromstring(sys.stdin.read())\n"
-                                            "a = r.find('Alignment')\n"
-                                            "print(' '.join(c.tag for c in r), a.get('Vertical'), a.get('Horizontal'))\n",
-                                            {}, text);
+    const auto seen =
+        tolva_test::RunPython("import sys, xml.etree.ElementTree as E\n"
+                              "r = E.fromstring(sys.stdin.read())\n"
+                              "a = r.find('Alignment')\n"
+                              "print(' '.join(c.tag for c in r), a.get('Vertical'), a.get('Horizontal'))\n",
+                              {}, text);
     EXPECT_EQ("Color Alignment Name Size Bold Top Left\n", seen.out);
     ZCTextObject back;
     const XML::CXMLElement parsed = Parse(text);

@@ -29,7 +29,10 @@ void ReadFromSource(png_structp png, png_bytep out, png_size_t length)
 }
 
 // Quiet: failures are reported through the result code.
-void OnError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void OnError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
 void OnWarning(png_structp, png_const_charp) {}
 
 // Only plain data lives in this frame: longjmp skips destructors.

@@ -51,7 +51,10 @@ void ZCAnimation::CopyFrom(const ZCAnimation& other)
     m_duration = other.m_duration;
 }
 
-ZCBaseImage* ZCAnimation::Clone() const { return new (std::nothrow) ZCAnimation(*this); }
+ZCBaseImage* ZCAnimation::Clone() const
+{
+    return new (std::nothrow) ZCAnimation(*this);
+}
 
 void ZCAnimation::Clear()
 {

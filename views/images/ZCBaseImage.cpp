@@ -36,7 +36,10 @@ ZCBaseImage::~ZCBaseImage()
     m_resID = -1;
 }
 
-ZCBaseImage* ZCBaseImage::Clone() const { return new (std::nothrow) ZCBaseImage(*this); }
+ZCBaseImage* ZCBaseImage::Clone() const
+{
+    return new (std::nothrow) ZCBaseImage(*this);
+}
 
 void ZCBaseImage::FreePixels()
 {
@@ -130,7 +133,10 @@ unsigned short ZCBaseImage::GetWidth()
     return m_width;
 }
 
-short ZCBaseImage::GetResID() const { return m_resID; }
+short ZCBaseImage::GetResID() const
+{
+    return m_resID;
+}
 
 bool ZCBaseImage::IsPixelTransparent(const ZCPoint2D<short>& point)
 {
@@ -143,6 +149,9 @@ bool ZCBaseImage::IsPixelTransparent(const ZCPoint2D<short>& point)
 
 ZCBaseImageFromFile::~ZCBaseImageFromFile() = default;
 
-ZCBaseImage* ZCBaseImageFromFile::Clone() const { return new (std::nothrow) ZCBaseImageFromFile(*this); }
+ZCBaseImage* ZCBaseImageFromFile::Clone() const
+{
+    return new (std::nothrow) ZCBaseImageFromFile(*this);
+}
 
 TOLVA_END_NAMESPACE

@@ -37,7 +37,10 @@ ZCBaseImageVector& ZCBaseImageVector::operator=(const ZCBaseImageVector& other)
     return *this;
 }
 
-ZCBaseImageVector::~ZCBaseImageVector() { Clear(); }
+ZCBaseImageVector::~ZCBaseImageVector()
+{
+    Clear();
+}
 
 ZTResContainerType*& ZCBaseImageVector::ContainerVariable() const
 {
@@ -198,11 +201,20 @@ short ZCBaseImageVector::GetCurrentImageResID()
     return image != nullptr ? image->GetResID() : short(-1);
 }
 
-unsigned ZCBaseImageVector::GetImagesVectorSize() const { return unsigned(m_images.size()); }
+unsigned ZCBaseImageVector::GetImagesVectorSize() const
+{
+    return unsigned(m_images.size());
+}
 
-bool ZCBaseImageVector::Empty() const { return m_images.empty(); }
+bool ZCBaseImageVector::Empty() const
+{
+    return m_images.empty();
+}
 
-ZCBaseImage* ZCBaseImageVector::GetCurrentImage() { return GetImagePtr(m_current); }
+ZCBaseImage* ZCBaseImageVector::GetCurrentImage()
+{
+    return GetImagePtr(m_current);
+}
 
 ZCBaseImage* ZCBaseImageVector::GetImagePtr(unsigned index, unsigned)
 {

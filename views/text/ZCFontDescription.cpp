@@ -75,7 +75,10 @@ bool ZCFontDescription::operator<(const ZCFontDescription& o) const
     return color.alpha < o.color.alpha;
 }
 
-bool ZCFontDescription::IsValidSelf() const { return name.size() != 0 && size >= 5; }
+bool ZCFontDescription::IsValidSelf() const
+{
+    return name.size() != 0 && size >= 5;
+}
 
 } // namespace PluginViewManager
 

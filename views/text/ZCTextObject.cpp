@@ -32,7 +32,10 @@ constexpr uint8_t kNonAntialiasedQuality = 3;
 constexpr uint8_t kAntialiasedQuality = 4;
 constexpr int32_t kBoldWeight = 700;
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+bool IsContinuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
 
 // Whole UTF-8 sequences only.
 void DropLast(std::string& s)
@@ -118,7 +121,10 @@ const char* AlignmentText(const AlignmentName (&names)[3], int32_t id)
 
 } // namespace
 
-const char* GetDefaultFont() { return "Tahoma"; }
+const char* GetDefaultFont()
+{
+    return "Tahoma";
+}
 
 ZCTextObject::ZCTextObject()
     : m_font(GetDefaultFont(), 12), m_hAlign(tlGS::kAlignHCenter), m_vAlign(tlGS::kAlignVCenter)
@@ -135,7 +141,10 @@ bool ZCTextObject::operator==(const ZCTextObject& o) const
            std::strcmp(m_text.c_str(), o.m_text.c_str()) == 0;
 }
 
-bool ZCTextObject::IsFontSupported(const char*) const { return true; }
+bool ZCTextObject::IsFontSupported(const char*) const
+{
+    return true;
+}
 
 void ZCTextObject::SetStyle(std::uint32_t bit, bool on)
 {
@@ -145,13 +154,34 @@ void ZCTextObject::SetStyle(std::uint32_t bit, bool on)
         m_font.style &= ~bit;
 }
 
-void ZCTextObject::SetBold(bool on) { SetStyle(ZCFontDescription::kBold, on); }
-void ZCTextObject::SetItalic(bool on) { SetStyle(ZCFontDescription::kItalic, on); }
-void ZCTextObject::SetAntialias(bool on) { SetStyle(ZCFontDescription::kAntialias, on); }
-void ZCTextObject::SetUnderlined(bool on) { SetStyle(ZCFontDescription::kUnderline, on); }
-void ZCTextObject::SetTextColor(ZCRGBAColor color) { m_font.color = color; }
-void ZCTextObject::SetTextSize(unsigned short size) { m_font.size = size; }
-void ZCTextObject::SetFontDescription(ZCFontDescription& description) { m_font = description; }
+void ZCTextObject::SetBold(bool on)
+{
+    SetStyle(ZCFontDescription::kBold, on);
+}
+void ZCTextObject::SetItalic(bool on)
+{
+    SetStyle(ZCFontDescription::kItalic, on);
+}
+void ZCTextObject::SetAntialias(bool on)
+{
+    SetStyle(ZCFontDescription::kAntialias, on);
+}
+void ZCTextObject::SetUnderlined(bool on)
+{
+    SetStyle(ZCFontDescription::kUnderline, on);
+}
+void ZCTextObject::SetTextColor(ZCRGBAColor color)
+{
+    m_font.color = color;
+}
+void ZCTextObject::SetTextSize(unsigned short size)
+{
+    m_font.size = size;
+}
+void ZCTextObject::SetFontDescription(ZCFontDescription& description)
+{
+    m_font = description;
+}
 
 void ZCTextObject::SetText(const char* text)
 {
@@ -193,7 +223,10 @@ ZCSize2D<short> ZCTextObject::CalculateTextBox(const char* text)
     return m_box;
 }
 
-ZCSize2D<short> ZCTextObject::GetTextBox(const char* text) const { return text != nullptr ? Measure(text) : m_box; }
+ZCSize2D<short> ZCTextObject::GetTextBox(const char* text) const
+{
+    return text != nullptr ? Measure(text) : m_box;
+}
 
 int ZCTextObject::GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& writer)
 {
@@ -216,63 +249,65 @@ int ZCTextObject::GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& writer)
 unsigned ZCTextObject::TruncateStringToPixelsSize(const char* text, const char* filler, unsigned maxWidth,
                                                   ETruncationTextMode mode, ZCFixedStringBase& out) const
 {
-    return unsigned(Detail::NoThrowCode([&]() -> int {
-        auto width = [this](const std::string& s) -> unsigned {
-            const short w = Measure(s.c_str()).width;
-            return w > 0 ? unsigned(w) : 0u;
-        };
-        const ZCFixedString<1023> copy(text != nullptr ? text : "");
-        std::string s(copy.c_str());
-        const unsigned w = width(s);
-        if (maxWidth == 0 || maxWidth >= w) {
-            out = s.c_str();
-            return int(w);
-        }
-        const std::string fill = filler != nullptr ? filler : "";
-        const unsigned fillWidth = filler != nullptr ? width(fill) : unsigned(m_box.width > 0 ? m_box.width : 0);
-        switch (mode) {
-        case TruncTextToMiddle: {
-            const std::size_t half = OffsetOfCharacter(s, Characters(s) / 2);
-            std::string left = s.substr(0, half), right = s.substr(half);
-            std::string built = left + fill + right;
-            unsigned builtWidth = width(built);
-            while (builtWidth > maxWidth && (!left.empty() || !right.empty())) {
-                if (Characters(right) < Characters(left))
-                    DropLast(left);
-                else
-                    DropFirst(right);
-                built = left + fill + right;
-                builtWidth = width(built);
+    return unsigned(Detail::NoThrowCode(
+        [&]() -> int {
+            auto width = [this](const std::string& s) -> unsigned {
+                const short w = Measure(s.c_str()).width;
+                return w > 0 ? unsigned(w) : 0u;
+            };
+            const ZCFixedString<1023> copy(text != nullptr ? text : "");
+            std::string s(copy.c_str());
+            const unsigned w = width(s);
+            if (maxWidth == 0 || maxWidth >= w) {
+                out = s.c_str();
+                return int(w);
             }
-            out = built.c_str();
-            return int(builtWidth);
-        }
-        case TruncTextToEnd: {
-            unsigned textWidth = w;
-            while (fillWidth + textWidth > maxWidth && !s.empty()) {
-                DropLast(s);
-                textWidth = width(s);
+            const std::string fill = filler != nullptr ? filler : "";
+            const unsigned fillWidth = filler != nullptr ? width(fill) : unsigned(m_box.width > 0 ? m_box.width : 0);
+            switch (mode) {
+            case TruncTextToMiddle: {
+                const std::size_t half = OffsetOfCharacter(s, Characters(s) / 2);
+                std::string left = s.substr(0, half), right = s.substr(half);
+                std::string built = left + fill + right;
+                unsigned builtWidth = width(built);
+                while (builtWidth > maxWidth && (!left.empty() || !right.empty())) {
+                    if (Characters(right) < Characters(left))
+                        DropLast(left);
+                    else
+                        DropFirst(right);
+                    built = left + fill + right;
+                    builtWidth = width(built);
+                }
+                out = built.c_str();
+                return int(builtWidth);
             }
-            out << s.c_str() << fill.c_str();
-            return int(width(out.c_str()));
-        }
-        case TruncShortenText: {
-            unsigned last = w;
-            while (!s.empty() && last > maxWidth) {
-                const std::size_t before = s.size();
-                FormatShortName(before - 1, s);
-                if (s.size() >= before) // always make progress
+            case TruncTextToEnd: {
+                unsigned textWidth = w;
+                while (fillWidth + textWidth > maxWidth && !s.empty()) {
                     DropLast(s);
-                last = width(s);
+                    textWidth = width(s);
+                }
+                out << s.c_str() << fill.c_str();
+                return int(width(out.c_str()));
             }
-            out = s.c_str();
-            return int(last);
-        }
-        default:
-            out << s.c_str();
-            return int(w);
-        }
-    }, []() noexcept { return 0; }));
+            case TruncShortenText: {
+                unsigned last = w;
+                while (!s.empty() && last > maxWidth) {
+                    const std::size_t before = s.size();
+                    FormatShortName(before - 1, s);
+                    if (s.size() >= before) // always make progress
+                        DropLast(s);
+                    last = width(s);
+                }
+                out = s.c_str();
+                return int(last);
+            }
+            default:
+                out << s.c_str();
+                return int(w);
+            }
+        },
+        []() noexcept { return 0; }));
 }
 
 void ZCTextObject::ReadFromXML(const XML::CXMLElement* element)
