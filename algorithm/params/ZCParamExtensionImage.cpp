@@ -2,6 +2,7 @@
 
 #include "ParamXMLValues.h"
 #include "views/ViewServices.h"
+#include "views/ZCAnimation.h"
 
 #include <cstring>
 #include <new>
@@ -59,10 +60,10 @@ XML::CXMLElement* ZCParamExtensionImage::WriteToXML(XML::CXMLElement* element) c
     try {
         element->SetAttrib("Type", "ImageList");
         for (unsigned i = 0; i < m_Images.GetImagesVectorSize(); ++i)
-            if (m_Images.IsImageLoadable(int(i))) {
+            if (m_Images.IsImageLoadable(i)) {
                 // The text is the written form; the attribute is what an image
                 // reads back, so a saved list loads again whole.
-                const int id = m_Images.GetImagePtr(int(i))->GetResID();
+                const int id = GetImagePtr(int(i), 0)->GetResID();
                 if (XML::CXMLElement* image = ParamXML::AddInt(element, "Image", id))
                     image->SetAttrib("ResID", id);
             }
@@ -74,7 +75,8 @@ XML::CXMLElement* ZCParamExtensionImage::WriteToXML(XML::CXMLElement* element) c
 
 ZCBaseImage* ZCParamExtensionImage::GetImagePtr(int index, int subIndex) const
 {
-    return index == -1 ? nullptr : m_Images.GetImagePtr(index, subIndex);
+    // The list's getter only reads, but is not declared const.
+    return index < 0 ? nullptr : const_cast<ZCBaseImageVector&>(m_Images).GetImagePtr(unsigned(index), unsigned(subIndex));
 }
 
 TOLVA_END_NAMESPACE

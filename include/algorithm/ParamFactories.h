@@ -7,9 +7,10 @@
 
 #include <map>
 
-struct ZTResContainerType;
 
 TOLVA_BEGIN_NAMESPACE
+
+struct ZTResContainerType;
 
 class ZCGraphDataBase;
 class ZCParamExtension;

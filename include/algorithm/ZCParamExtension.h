@@ -5,9 +5,10 @@
 #include "foundation/TolvaNamespace.h"
 #include "xml/CXMLable.h"
 
-struct ZTResContainerType;
 
 TOLVA_BEGIN_NAMESPACE
+
+struct ZTResContainerType;
 
 class TOLVA_API ZCParamExtension : public CXMLable {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // A list of images a control chooses from by state.
 #include "algorithm/ZCParamExtension.h"
-#include "views/ZCBaseImage.h"
+#include "views/ZCBaseImageVector.h"
 
 TOLVA_BEGIN_NAMESPACE
 

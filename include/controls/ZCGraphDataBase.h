@@ -6,9 +6,10 @@
 #include "foundation/ZCRGBAColor.h"
 #include "foundation/ZURect.h"
 
-struct ZTResContainerType;
 
 TOLVA_BEGIN_NAMESPACE
+
+struct ZTResContainerType;
 
 namespace XML {
 class CXMLElement;

@@ -12,6 +12,9 @@
 #include <cstdint>
 
 TOLVA_BEGIN_NAMESPACE
+namespace PluginViewManager {
+class ZCFontDescription;
+}
 namespace tlGS {
 
 class TOLVA_API ZCGraphicStreamBinaryWriter {
@@ -121,6 +124,9 @@ public:
     ZCGraphicStreamBinaryWriter& DrawTheText(int64_t owner, int hAlign = kAlignHCenter, int vAlign = kAlignVCenter);
     // The name is copied into the 32-byte field, zero-padded, cut at 32.
     ZCGraphicStreamBinaryWriter& Font(const char* name, int size, const ZCRGBAColor& color, int flags);
+    // Name, size and style flags from the description; defined by the view layer,
+    // which owns font descriptions.
+    ZCGraphicStreamBinaryWriter& Font(PluginViewManager::ZCFontDescription& description, const ZCRGBAColor& color);
     ZCGraphicStreamBinaryWriter& ClipRect(const ZURect<short>& rect);
 
 protected:

@@ -5,9 +5,10 @@
 // and a menu is only forgotten.
 #include "foundation/TolvaNamespace.h"
 
-struct ZTResContainerType;
 
 TOLVA_BEGIN_NAMESPACE
+
+struct ZTResContainerType;
 
 class ZCBaseImage;
 class ZCAnimation;

@@ -1,70 +1,70 @@
 #pragma once
-// Images taken from image resources, as the parameter records hold them: a
-// plain image, an animation and an owned list of images. The image list of a
-// parameter creates its images through the view services (ViewServices.h).
+// A picture from the plug-in's "PNG_" resources, decoded on first use so that
+// the GUI can ask for its size and for transparent pixels.
+#include "files/ZCStRes.h"
 #include "foundation/TolvaNamespace.h"
+#include "foundation/ZCFixedString.h"
+#include "foundation/ZCPoint2D.h"
+#include "foundation/ZURect.h"
+#include "xml/CXMLable.h"
 
-#include <vector>
-
-struct ZTResContainerType;
+#include <cstdint>
 
 TOLVA_BEGIN_NAMESPACE
 
-namespace XML {
-class CXMLElement;
-}
-
-class TOLVA_API ZCBaseImage {
+class TOLVA_API ZCBaseImage : public CXMLable, public RM::ZCResContainerUser {
 public:
     explicit ZCBaseImage(ZTResContainerType*& container);
+    // Copies binding, resource id and position; pixels are decoded again on demand.
     ZCBaseImage(const ZCBaseImage& other);
-    ZCBaseImage& operator=(const ZCBaseImage&) = delete;
-    virtual ~ZCBaseImage();
+    ZCBaseImage& operator=(const ZCBaseImage& other);
+    ~ZCBaseImage() override;
 
-    // Reads the "ResID" attribute; an image whose id stays -1 has no image.
-    virtual void ReadFromXML(const XML::CXMLElement* element);
-    // A new copy owned by the caller, or null when none could be allocated.
+    void ReadFromXML(const XML::CXMLElement* element) override;
+    XML::CXMLElement* WriteToXML(XML::CXMLElement* element) const override;
+    virtual void UpdateFromXML(const XML::CXMLElement* element);
+    virtual bool IsPixelTransparent(const ZCPoint2D<short>& point);
+    virtual int LoadPNGFromResource();
+    virtual ZCPoint2D<short> GetImageSize();
+    virtual unsigned short GetHeight();
+    virtual unsigned short GetWidth();
+    virtual short GetResID() const;
     virtual ZCBaseImage* Clone() const;
 
-    short GetResID() const { return m_ResID; }
+    void SetResID(short id) { m_resID = id; }
+    bool IsImageLoadable() const { return m_resID != -1; }
+    bool IsImageLoaded() const { return m_pixels != nullptr; }
+    ZCPoint2D<short> GetPosition() const { return ZCPoint2D<short>(m_position.left, m_position.top); }
+    void UpdateBoundRect(const ZURect<short>& rect) { m_position = rect; }
+    const ZURect<short>& GetBoundRect() const { return m_position; }
+    unsigned char GetBytesPerPixel() const { return m_bytesPerPixel; }
+    // Row y of the decoded pixels, or null when not decoded or out of range.
+    const unsigned char* GetRow(unsigned y) const;
 
 protected:
-    ZTResContainerType* m_ResContainer;
-    short m_ResID = -1;
+    virtual void Clear();
+    void FreePixels();
+
+    short m_resID = -1;
+    unsigned short m_width = 0;
+    unsigned short m_height = 0;
+    unsigned char m_bytesPerPixel = 0;
+    unsigned char* m_pixels = nullptr;
+    unsigned char** m_rows = nullptr;
+    ZURect<short> m_position;
 };
 
-class TOLVA_API ZCAnimation : public ZCBaseImage {
+class TOLVA_API ZCBaseImageFromFile : public ZCBaseImage {
 public:
-    explicit ZCAnimation(ZTResContainerType*& container);
-    ZCAnimation(const ZCAnimation& other);
-    ~ZCAnimation() override;
+    using ZCBaseImage::ZCBaseImage;
+    ~ZCBaseImageFromFile() override;
 
     ZCBaseImage* Clone() const override;
-    // The view layer runs animations; until it is linked in none starts.
-    virtual int StartAnimation();
-    virtual bool IsValid() const;
-};
-
-class TOLVA_API ZCBaseImageVector {
-public:
-    ZCBaseImageVector(ZTResContainerType*& container, unsigned count = 0);
-    // Copies every image through its Clone.
-    ZCBaseImageVector(const ZCBaseImageVector& other);
-    ZCBaseImageVector& operator=(const ZCBaseImageVector& other);
-    virtual ~ZCBaseImageVector();
-
-    // Takes ownership; a null image is not added.
-    void AddImage(ZCBaseImage* image);
-    unsigned GetImagesVectorSize() const { return unsigned(m_Images.size()); }
-    // Null for an index outside the list.
-    ZCBaseImage* GetImagePtr(int index, int subIndex = 0) const;
-    bool IsImageLoadable(int index) const;
+    const ZCFixedString<1023>& GetImagePath() const { return m_path; }
+    void SetImagePath(const char* path) { m_path = path != nullptr ? path : ""; }
 
 private:
-    void Clear();
-
-    ZTResContainerType* m_ResContainer;
-    std::vector<ZCBaseImage*> m_Images;
+    ZCFixedString<1023> m_path;
 };
 
 TOLVA_END_NAMESPACE

@@ -21,7 +21,7 @@ namespace {
 
 namespace tl = TOLVA_NAMESPACE;
 
-ZTResContainerType* g_noContainer = nullptr;
+tl::ZTResContainerType* g_noContainer = nullptr;
 
 std::unique_ptr<tl::XML::CXMLElement> ParseText(const std::string& text)
 {
@@ -503,7 +503,7 @@ TEST_F(DocFixture, PluginEntriesAndUserScales)
 {
     tl::AddLibraryParamExtensions(extensions);
     // A plug-in's own "Meter" replaces the library's for the whole document.
-    extensions["Meter"] = [](ZTResContainerType*& c) -> tl::ZCParamExtension* {
+    extensions["Meter"] = [](tl::ZTResContainerType*& c) -> tl::ZCParamExtension* {
         return new tl::ZCParamExtensionAttenuationMeter(c);
     };
     scale["Squared"] = {[](double s, tl::sSCALE_INFO*) { return s * s; },

@@ -9,6 +9,10 @@ namespace tolva_test {
 void RecordingAnimation::ReadFromXML(const TOLVA_NAMESPACE::XML::CXMLElement* element)
 {
     TOLVA_NAMESPACE::ZCAnimation::ReadFromXML(element);
+    // Tests name their animations by a "ResID" of their own.
+    int id = -1;
+    if (element->GetAttrib("ResID", id))
+        m_resID = short(id);
     std::string valid;
     m_Valid = element->GetAttrib("Valid", valid) && valid == "yes";
 }
@@ -23,13 +27,13 @@ RecordingViewServices::~RecordingViewServices()
     TOLVA_NAMESPACE::PluginViewManager::SetViewServices(m_Previous);
 }
 
-TOLVA_NAMESPACE::ZCBaseImage* RecordingViewServices::CreateImage(ZTResContainerType*& container)
+TOLVA_NAMESPACE::ZCBaseImage* RecordingViewServices::CreateImage(TOLVA_NAMESPACE::ZTResContainerType*& container)
 {
     ++m_ImagesCreated;
     return new TOLVA_NAMESPACE::ZCBaseImage(container);
 }
 
-TOLVA_NAMESPACE::ZCAnimation* RecordingViewServices::CreateAnimation(ZTResContainerType*& container)
+TOLVA_NAMESPACE::ZCAnimation* RecordingViewServices::CreateAnimation(TOLVA_NAMESPACE::ZTResContainerType*& container)
 {
     ++m_AnimationsCreated;
     return new RecordingAnimation(container);

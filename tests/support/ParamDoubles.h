@@ -5,6 +5,7 @@
 #include "controls/ZCGraphDataBase.h"
 #include "gui/ZCBaseControl.h"
 #include "views/ViewServices.h"
+#include "views/ZCAnimation.h"
 #include "views/ZCBaseImage.h"
 
 #include <memory>
@@ -25,6 +26,7 @@ public:
         return 0;
     }
     bool IsValid() const override { return m_Valid; }
+    short GetResID() const override { return m_resID; }
     int m_Started = 0;
     bool m_Valid = false;
 };
@@ -35,8 +37,8 @@ class RecordingViewServices : public TOLVA_NAMESPACE::PluginViewManager::IViewSe
 public:
     RecordingViewServices();
     ~RecordingViewServices() override;
-    TOLVA_NAMESPACE::ZCBaseImage* CreateImage(ZTResContainerType*& container) override;
-    TOLVA_NAMESPACE::ZCAnimation* CreateAnimation(ZTResContainerType*& container) override;
+    TOLVA_NAMESPACE::ZCBaseImage* CreateImage(TOLVA_NAMESPACE::ZTResContainerType*& container) override;
+    TOLVA_NAMESPACE::ZCAnimation* CreateAnimation(TOLVA_NAMESPACE::ZTResContainerType*& container) override;
     int DisposeMenu(TOLVA_NAMESPACE::ZSMenu*& menu) override;
 
     // A new menu handle that DisposeMenu accepts once.
@@ -54,8 +56,8 @@ private:
 // "GraphData_long"-like: an int array whose size "Size" gives.
 class IntGraphData : public TOLVA_NAMESPACE::ZCGraphDataBase {
 public:
-    explicit IntGraphData(ZTResContainerType*& container) : TOLVA_NAMESPACE::ZCGraphDataBase(container) {}
-    static TOLVA_NAMESPACE::ZCGraphDataBase* Create(ZTResContainerType*& container)
+    explicit IntGraphData(TOLVA_NAMESPACE::ZTResContainerType*& container) : TOLVA_NAMESPACE::ZCGraphDataBase(container) {}
+    static TOLVA_NAMESPACE::ZCGraphDataBase* Create(TOLVA_NAMESPACE::ZTResContainerType*& container)
     {
         return new IntGraphData(container);
     }

@@ -1,25 +1,39 @@
 #include "views/ZCBaseImage.h"
 
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
+#include "foundation/ZUStringConversions.h"
+#include "views/images/PNGDecoder.h"
 #include "xml/CXMLElement.h"
+#include "xml/XMLValueConversions.h"
 
+#include <cstdlib>
 #include <new>
 
 TOLVA_BEGIN_NAMESPACE
 
-ZCBaseImage::ZCBaseImage(ZTResContainerType*& container) : m_ResContainer(container) {}
+ZCBaseImage::ZCBaseImage(ZTResContainerType*& container) : RM::ZCResContainerUser(&container) {}
 
-ZCBaseImage::ZCBaseImage(const ZCBaseImage& other) : m_ResContainer(other.m_ResContainer), m_ResID(other.m_ResID) {}
-
-ZCBaseImage::~ZCBaseImage() = default;
-
-void ZCBaseImage::ReadFromXML(const XML::CXMLElement* element)
+ZCBaseImage::ZCBaseImage(const ZCBaseImage& other)
+    : CXMLable(other), RM::ZCResContainerUser(other), m_resID(other.m_resID), m_position(other.m_position)
 {
-    if (element == nullptr)
-        return;
-    short id = -1;
-    if (element->GetAttrib("ResID", id))
-        m_ResID = id;
+}
+
+ZCBaseImage& ZCBaseImage::operator=(const ZCBaseImage& other)
+{
+    if (this != &other) {
+        RM::ZCResContainerUser::operator=(other);
+        FreePixels();
+        m_resID = other.m_resID;
+        m_position = other.m_position;
+    }
+    return *this;
+}
+
+ZCBaseImage::~ZCBaseImage()
+{
+    FreePixels();
+    m_resID = -1;
 }
 
 ZCBaseImage* ZCBaseImage::Clone() const
@@ -27,83 +41,117 @@ ZCBaseImage* ZCBaseImage::Clone() const
     return new (std::nothrow) ZCBaseImage(*this);
 }
 
-ZCAnimation::ZCAnimation(ZTResContainerType*& container) : ZCBaseImage(container) {}
-
-ZCAnimation::ZCAnimation(const ZCAnimation& other) : ZCBaseImage(other) {}
-
-ZCAnimation::~ZCAnimation() = default;
-
-ZCBaseImage* ZCAnimation::Clone() const
+void ZCBaseImage::FreePixels()
 {
-    return new (std::nothrow) ZCAnimation(*this);
+    std::free(m_pixels);
+    std::free(m_rows);
+    m_pixels = nullptr;
+    m_rows = nullptr;
+    m_width = m_height = 0;
+    m_bytesPerPixel = 0;
 }
 
-int ZCAnimation::StartAnimation()
+void ZCBaseImage::Clear()
 {
-    return eNotImplemented;
+    FreePixels();
+    m_resID = -1;
 }
 
-bool ZCAnimation::IsValid() const
-{
-    return false;
-}
-
-ZCBaseImageVector::ZCBaseImageVector(ZTResContainerType*& container, unsigned count) : m_ResContainer(container)
-{
-    m_Images.reserve(count);
-}
-
-ZCBaseImageVector::ZCBaseImageVector(const ZCBaseImageVector& other) : m_ResContainer(other.m_ResContainer)
-{
-    m_Images.reserve(other.m_Images.size());
-    for (const ZCBaseImage* image : other.m_Images)
-        AddImage(image->Clone());
-}
-
-ZCBaseImageVector& ZCBaseImageVector::operator=(const ZCBaseImageVector& other)
-{
-    if (this == &other)
-        return *this;
-    Clear();
-    m_ResContainer = other.m_ResContainer;
-    m_Images.reserve(other.m_Images.size());
-    for (const ZCBaseImage* image : other.m_Images)
-        AddImage(image->Clone());
-    return *this;
-}
-
-ZCBaseImageVector::~ZCBaseImageVector()
+void ZCBaseImage::ReadFromXML(const XML::CXMLElement* element)
 {
     Clear();
-}
-
-void ZCBaseImageVector::Clear()
-{
-    for (ZCBaseImage* image : m_Images)
-        delete image;
-    m_Images.clear();
-}
-
-void ZCBaseImageVector::AddImage(ZCBaseImage* image)
-{
-    if (image == nullptr)
+    if (element == nullptr)
         return;
-    try {
-        m_Images.push_back(image);
-    } catch (...) {
-        delete image; // ownership was handed over
-    }
+    ZCFixedString<63> id;
+    if (element->GetAttrib("ResID", id))
+        m_resID = static_cast<short>(ZUAtol(id.c_str()));
+    if (const XML::CXMLElement* rect = element->SubElement("PositionRect"))
+        XML::ReadFromXML_ZURect(rect, m_position);
 }
 
-ZCBaseImage* ZCBaseImageVector::GetImagePtr(int index, int) const
+XML::CXMLElement* ZCBaseImage::WriteToXML(XML::CXMLElement* element) const
 {
-    return index >= 0 && std::size_t(index) < m_Images.size() ? m_Images[std::size_t(index)] : nullptr;
+    if (element != nullptr && m_resID != -1)
+        element->SetAttrib("ResID", int(m_resID));
+    return element;
 }
 
-bool ZCBaseImageVector::IsImageLoadable(int index) const
+void ZCBaseImage::UpdateFromXML(const XML::CXMLElement* element)
 {
-    const ZCBaseImage* image = GetImagePtr(index);
-    return image != nullptr && image->GetResID() != -1;
+    Clear();
+    ReadFromXML(element);
+}
+
+int ZCBaseImage::LoadPNGFromResource()
+{
+    if (m_pixels != nullptr)
+        return eNoErr;
+    if (m_resID == -1)
+        return eGMInvalidImage;
+    ZTResContainerType** container = ResourceContainer();
+    if (container == nullptr || *container == nullptr)
+        return eMemNullPointer;
+    return Detail::NoThrowCode([&]() -> int {
+        // Held only while decoding.
+        RM::ZCStRes resource(*container, "PNG_", m_resID);
+        int code = eNoErr;
+        if (!resource.IsValid(code))
+            return code != eNoErr ? code : eGMInvalidImage;
+        PNGDecoding::DecodedPNG decoded;
+        code = PNGDecoding::DecodePNG(resource.GetResData(), resource.GetResSize(), decoded);
+        if (code != eNoErr)
+            return code;
+        m_width = static_cast<unsigned short>(decoded.width);
+        m_height = static_cast<unsigned short>(decoded.height);
+        m_bytesPerPixel = static_cast<unsigned char>(decoded.bitsPerPixel / 8);
+        m_pixels = decoded.pixels.release();
+        m_rows = decoded.rows.release();
+        return eNoErr;
+    });
+}
+
+const unsigned char* ZCBaseImage::GetRow(unsigned y) const
+{
+    return m_rows != nullptr && y < m_height ? m_rows[y] : nullptr;
+}
+
+ZCPoint2D<short> ZCBaseImage::GetImageSize()
+{
+    LoadPNGFromResource();
+    return ZCPoint2D<short>(short(m_width), short(m_height));
+}
+
+unsigned short ZCBaseImage::GetHeight()
+{
+    LoadPNGFromResource();
+    return m_height;
+}
+
+unsigned short ZCBaseImage::GetWidth()
+{
+    LoadPNGFromResource();
+    return m_width;
+}
+
+short ZCBaseImage::GetResID() const
+{
+    return m_resID;
+}
+
+bool ZCBaseImage::IsPixelTransparent(const ZCPoint2D<short>& point)
+{
+    if (m_resID == -1 || LoadPNGFromResource() != eNoErr || m_bytesPerPixel != 4)
+        return false;
+    if (point.x < 0 || point.y < 0 || point.x >= m_width || point.y >= m_height)
+        return true;
+    return m_rows[point.y][std::size_t(point.x) * 4 + 3] == 0;
+}
+
+ZCBaseImageFromFile::~ZCBaseImageFromFile() = default;
+
+ZCBaseImage* ZCBaseImageFromFile::Clone() const
+{
+    return new (std::nothrow) ZCBaseImageFromFile(*this);
 }
 
 TOLVA_END_NAMESPACE
