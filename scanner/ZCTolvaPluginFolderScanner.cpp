@@ -241,6 +241,10 @@ int ZCTolvaPluginFolderScanner::GetAvailableComponentsFromPrescanResource(ZCScan
             }
             return code;
         }
+        // A bundle's file layer names a missing resource its own way; the
+        // fall-back to the file road needs the resource layer's code.
+        if (!HasResource(container, kPrescanKey))
+            return eRMResNotFound;
         XML::CXMLElement* root = nullptr;
         code = GetXMLResource(container, kPrescanKey, root);
         if (code != eNoErr)
