@@ -262,8 +262,13 @@ int ZCTolvaPluginFolderScanner::GetAvailableComponentsFromPrescanResource(ZCScan
         }
         for (TolvaComponentInfo& component : file.m_Components)
             component.componentAffiliation = affiliation;
-        if (!root->empty() && (*root)[0])
+        if (!root->empty() && (*root)[0]) {
+            // The document may have been made where the plug-in was built;
+            // the record stays the one of the file scanned.
+            const FM::ZCStPath scanned = file.m_Info.pluginFilePath;
             Read_TolvaComponentInfo_FromXML((*root)[0], file.m_Info);
+            file.m_Info.pluginFilePath = scanned;
+        }
         return eNoErr;
     });
 }

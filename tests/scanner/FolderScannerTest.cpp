@@ -135,7 +135,7 @@ TEST_F(FolderScanner, PrescanRoadListsTheFileRoadsComponentsWithTheFilterAffilia
     const std::string folder = tolva_test::MakeScannerBundles(R"({
       "Pre": {"affiliations": "jrTL,abcd", "plugin": {
           "components": [["Zeta", "efct", "bbbb", false, true], ["Alpha", "efct", "aaaa", false, true]],
-          "prescan": [["Alpha", "efct", "aaaa"], ["Zeta", "efct", "bbbb"]]}},
+          "prescan": [["Alpha", "efct", "aaaa", "/build/host/Pre.bundle"], ["Zeta", "efct", "bbbb"]]}},
       "Plain": {"affiliations": "jrTL", "plugin": {"components": [["Solo", "efct", "cccc", false, true]]}},
       "Stranger": {"affiliations": "XXXX", "plugin": {"components": [["A", "efct", "aaaa", false, true]],
           "prescan": [["A", "efct", "aaaa"]]}}
@@ -186,6 +186,8 @@ TEST_F(FolderScanner, PrescanRoadListsTheFileRoadsComponentsWithTheFilterAffilia
     for (const TolvaComponentInfo& info : one.m_Components)
         EXPECT_EQ(info.componentAffiliation, kTolvaAffiliation);
     EXPECT_EQ(one.m_Info.shortName, "Alpha");
+    // The record keeps the path of the file scanned, whatever the document says.
+    EXPECT_EQ(std::string(one.m_Info.pluginFilePath.GetNativePathString().c_str()), folder + "/Pre.bundle");
 }
 
 TEST_F(FolderScanner, FolderChecksComeFirstAndInOrder)

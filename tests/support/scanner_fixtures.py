@@ -25,7 +25,7 @@ SPEC keys (all optional):
               (ProcessXML 1000 and 1001 list them, AlgXML 1001 marks the
                virtual ones, described false leaves out the process code),
            "process": false drops both ProcessXML resources,
-           "prescan": [[name, type, sub-type], ...] a prescan document,
+           "prescan": [[name, type, sub-type(, path)], ...] a prescan document,
            "no_linux64": true removes Contents/Linux64}
 """
 import json
@@ -128,8 +128,11 @@ def plugin(res, b, spec):
     write(os.path.join(res, "AlgXML", "1001.xml"), tree_bytes(alg))
     if "prescan" in spec:
         pre = ET.Element("Prescan")
-        for name, ctype, sub in spec["prescan"]:
+        for entry in spec["prescan"]:
+            name, ctype, sub = entry[:3]
             c = ET.SubElement(pre, "TolvaComponentInfo")
+            if len(entry) > 3:
+                ET.SubElement(c, "pluginFilePath").text = entry[3]
             ET.SubElement(c, "componentType").text = ctype
             ET.SubElement(c, "componentSubType").text = sub
             ET.SubElement(c, "shortName").text = name
