@@ -262,8 +262,7 @@ int ZCPluginFolderScanner::GetScanFromFendor(ZCPluginDiskScannerResults& results
                 const std::string path = text.is_string() ? text.get<std::string>() : std::string();
                 if (!IsAcceptableServicePath(path)) {
                     if (Tracing(2))
-                        std::cout << "Skipping service result " << (text.is_string() ? path : text.dump())
-                                  << std::endl;
+                        std::cout << "Skipping service result " << (text.is_string() ? path : text.dump()) << std::endl;
                     continue;
                 }
                 ScanOnePluginForComponents(results, FM::ZCStPath(path.c_str()));

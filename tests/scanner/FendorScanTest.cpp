@@ -74,8 +74,8 @@ protected:
         m_Peer = std::make_unique<tolva_test::WebSocketPeer>("scanstub");
         if (!m_Peer->Started())
             return false;
-        tolva_test::WriteFile(m_Config, "{\"fendor_url\": \"127.0.0.1\", \"fendor_port\": " +
-                                            std::to_string(m_Peer->Port()) + "}");
+        tolva_test::WriteFile(
+            m_Config, "{\"fendor_url\": \"127.0.0.1\", \"fendor_port\": " + std::to_string(m_Peer->Port()) + "}");
         return true;
     }
 
@@ -109,17 +109,17 @@ TEST_F(FendorScan, EveryFolderOfTheListIsScannedThroughTheService)
     const std::string one = root + "/one", two = root + "/two";
     for (const char* form : {"text", "array"}) {
         std::filesystem::remove(m_Log);
-        ASSERT_TRUE(Start({{"form", form},
-                           {"plugins",
-                            {{one, {one + "/First.bundle", one + "/../two/Second.bundle", "relative.bundle",
-                                    one + "/Missing.bundle"}},
-                             {two, {two + "/Second.bundle", two + "/Third.bundle"}}}}}));
+        ASSERT_TRUE(Start(
+            {{"form", form},
+             {"plugins",
+              {{one,
+                {one + "/First.bundle", one + "/../two/Second.bundle", "relative.bundle", one + "/Missing.bundle"}},
+               {two, {two + "/Second.bundle", two + "/Third.bundle"}}}}}));
         ServiceScanner scanner;
         scanner.SetPluginScanFilterForFolder(Filter());
         scanner.SetIgnoreOtherFolders(std::string(form) == "array");
         ZCPluginDiskScannerResults results;
-        ASSERT_EQ(scanner.GetScanFromFendor(results, {FM::ZCStPath(one.c_str()), FM::ZCStPath(two.c_str())}),
-                  eNoErr)
+        ASSERT_EQ(scanner.GetScanFromFendor(results, {FM::ZCStPath(one.c_str()), FM::ZCStPath(two.c_str())}), eNoErr)
             << form;
         // Paths that are not complete, normal and existing are not opened.
         std::vector<std::string> leaves;

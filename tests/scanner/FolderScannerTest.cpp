@@ -65,15 +65,9 @@ struct Expected {
 };
 
 const std::map<std::string, Expected> kMakerExpected = {
-    {"Good.bundle", {0, "Alpha,Zeta"}},
-    {"NoInfo.bundle", {1u << 3, ""}},
-    {"NoProcess.bundle", {1u << 4, ""}},
-    {"Stranger.bundle", {1u << 5, ""}},
-    {"NoVersion.bundle", {1u << 6, ""}},
-    {"TooNew.bundle", {1u << 7, ""}},
-    {"OtherType.bundle", {1u << 13, ""}},
-    {"OtherSub.bundle", {1u << 14, ""}},
-    {"Undescribed.bundle", {0, ""}},
+    {"Good.bundle", {0, "Alpha,Zeta"}},   {"NoInfo.bundle", {1u << 3, ""}},    {"NoProcess.bundle", {1u << 4, ""}},
+    {"Stranger.bundle", {1u << 5, ""}},   {"NoVersion.bundle", {1u << 6, ""}}, {"TooNew.bundle", {1u << 7, ""}},
+    {"OtherType.bundle", {1u << 13, ""}}, {"OtherSub.bundle", {1u << 14, ""}}, {"Undescribed.bundle", {0, ""}},
     {"Nested.bundle", {0, "Nest"}},
 };
 
@@ -216,8 +210,9 @@ TEST_F(FolderScanner, FolderChecksComeFirstAndInOrder)
     ZSC::ZCScanFilter filter;
     SetTraceScanLevel(0);
     for (unsigned i = 0; i < sizeof steps / sizeof steps[0]; ++i) {
-        for (auto [scanner, message] : {std::pair<ZSC::ZCPluginFolderScanner*, const char*>(&maker, steps[i].makerMessage),
-                                        {&api, steps[i].apiMessage}}) {
+        for (auto [scanner, message] :
+             {std::pair<ZSC::ZCPluginFolderScanner*, const char*>(&maker, steps[i].makerMessage),
+              {&api, steps[i].apiMessage}}) {
             scanner->SetPluginScanFilterForFolder(filter);
             testing::internal::CaptureStdout();
             const int err = scanner->ScanFolderForComponents(results);
@@ -226,12 +221,24 @@ TEST_F(FolderScanner, FolderChecksComeFirstAndInOrder)
             EXPECT_EQ(out, message ? std::string(message) + "\n" : std::string()) << i;
         }
         switch (i) {
-        case 0: filter.AddComponentType(ZCFourCC("efct")); break;
-        case 1: filter.AddAffiliation(kTolvaAffiliation); break;
-        case 2: filter.SetMinAllowedInternalVersion(full.GetMinAllowedInternalVersion()); break;
-        case 3: filter.SetMaxAllowedInternalVersion(full.GetMaxAllowedInternalVersion()); break;
-        case 4: filter.SetMinAllowedAPIVersion(full.GetMinAllowedAPIVersion()); break;
-        case 5: filter.SetMaxAllowedAPIVersion(full.GetMaxAllowedAPIVersion()); break;
+        case 0:
+            filter.AddComponentType(ZCFourCC("efct"));
+            break;
+        case 1:
+            filter.AddAffiliation(kTolvaAffiliation);
+            break;
+        case 2:
+            filter.SetMinAllowedInternalVersion(full.GetMinAllowedInternalVersion());
+            break;
+        case 3:
+            filter.SetMaxAllowedInternalVersion(full.GetMaxAllowedInternalVersion());
+            break;
+        case 4:
+            filter.SetMinAllowedAPIVersion(full.GetMinAllowedAPIVersion());
+            break;
+        case 5:
+            filter.SetMaxAllowedAPIVersion(full.GetMaxAllowedAPIVersion());
+            break;
         }
     }
     EXPECT_TRUE(results.GetFiles().empty());
@@ -272,14 +279,14 @@ TEST_F(FolderScanner, NestedBundlesAreFoundDownToTheSearchDepth)
       "Top": {}, "a/One": {}, "a/b/Two": {}, "a/b/c/Three": {}
     })");
     // Python's walk of the same tree: bundles by the number of folders above them.
-    const tolva_test::ProcessResult walk = tolva_test::RunPython(
-        "import os,sys\nroot=sys.argv[1]\n"
-        "for d,subs,_ in os.walk(root):\n"
-        "    for s in sorted(subs):\n"
-        "        if s.endswith('.bundle'):\n"
-        "            print(os.path.relpath(d,root).count(os.sep)+(0 if d==root else 1), s)\n"
-        "    subs[:]=[s for s in subs if not s.endswith('.bundle')]\n",
-        {folder});
+    const tolva_test::ProcessResult walk =
+        tolva_test::RunPython("import os,sys\nroot=sys.argv[1]\n"
+                              "for d,subs,_ in os.walk(root):\n"
+                              "    for s in sorted(subs):\n"
+                              "        if s.endswith('.bundle'):\n"
+                              "            print(os.path.relpath(d,root).count(os.sep)+(0 if d==root else 1), s)\n"
+                              "    subs[:]=[s for s in subs if not s.endswith('.bundle')]\n",
+                              {folder});
     ASSERT_EQ(walk.status, 0) << walk.out;
     std::map<std::string, unsigned> levels;
     std::istringstream lines(walk.out);
@@ -325,8 +332,8 @@ TEST_F(FolderScanner, PluginFilesRoadKeepsOnlyFilesTheScannerTakes)
     };
     ZSC::ZCTolvaPluginFolderScanner maker("maker");
     BaseAnswer base;
-    for (ZSC::ZCPluginFolderScanner* scanner : {static_cast<ZSC::ZCPluginFolderScanner*>(&maker),
-                                                static_cast<ZSC::ZCPluginFolderScanner*>(&base)}) {
+    for (ZSC::ZCPluginFolderScanner* scanner :
+         {static_cast<ZSC::ZCPluginFolderScanner*>(&maker), static_cast<ZSC::ZCPluginFolderScanner*>(&base)}) {
         scanner->SetPluginFolderPath(FM::ZCStPath(folder.c_str()));
         scanner->SetPluginScanFilterForFolder(MakerFilter());
     }
