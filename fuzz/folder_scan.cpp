@@ -25,11 +25,18 @@ void Write(const std::filesystem::path& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
 
+// Made once; never destroyed, so the clean-up at exit can still name it.
+const std::filesystem::path& Root()
+{
+    static const std::filesystem::path* root = new std::filesystem::path(
+        std::filesystem::temp_directory_path() / ("tolva_fuzz_scan_" + std::to_string(::getpid())));
+    return *root;
+}
+
 const std::filesystem::path& Folder()
 {
     static const std::filesystem::path folder = [] {
-        const std::filesystem::path root =
-            std::filesystem::temp_directory_path() / ("tolva_fuzz_scan_" + std::to_string(::getpid()));
+        const std::filesystem::path& root = Root();
         ::setenv("HOME", (root / "home").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (root / "home/.config").c_str(), 1);
         ::setenv("XDG_DATA_HOME", (root / "home/.local/share").c_str(), 1);
@@ -43,7 +50,7 @@ const std::filesystem::path& Folder()
         Write(res / "ProcessXML/1000.xml", "<ProcessXML/>");
         std::atexit([] {
             std::error_code ignored;
-            std::filesystem::remove_all(Folder().parent_path(), ignored);
+            std::filesystem::remove_all(Root(), ignored);
         });
         return root / "plugins";
     }();
