@@ -7,6 +7,8 @@
 #include "platform/PlatformModules.h"
 #include "platform/PlatformSystem.h"
 #include "platform/PluginViewManagerInit.h"
+#include "remote/ZCFendorScanService.h"
+#include "scanner/ZIFendorScanService.h"
 
 #include <atomic>
 
@@ -35,6 +37,8 @@ void LibraryDetach() __attribute__((destructor));
 
 void LibraryAttach()
 {
+    // The folder scanner reaches the service client, a layer above it, here.
+    ZSC::SetFendorScanServiceMaker(&Fendor::MakeScanService);
     DllMain(static_cast<ZTNativeDLLRefType*>(Platform::ModuleOfAddress(reinterpret_cast<void*>(&LibraryAttach))),
             eProcessAttach, nullptr);
 }

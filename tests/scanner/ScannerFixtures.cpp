@@ -27,6 +27,14 @@ std::string MakeScannerBundle(const std::string& name, const std::string& specJS
     return path;
 }
 
+std::string MakeScannerBundles(const std::string& bundlesJSON)
+{
+    const std::string dir = MakeTempDir("scanfolder");
+    const ProcessResult r = RunProgram({TOLVA_TEST_PYTHON, Script(), "bundles", dir}, bundlesJSON);
+    EXPECT_EQ(r.status, 0) << r.out;
+    return dir;
+}
+
 void WriteYAMLWithPython(const std::string& path, const std::string& documentsJSON, const std::string& style)
 {
     const ProcessResult r = RunProgram({TOLVA_TEST_PYTHON, Script(), "yaml", path, style}, documentsJSON);

@@ -7,6 +7,8 @@ namespace tolva_test {
 
 // "<fresh dir>/<name>.bundle" from a JSON spec (see the script); its path.
 std::string MakeScannerBundle(const std::string& name, const std::string& specJSON);
+// Bundles below a fresh folder from {"relative/name": spec, ...}; the folder.
+std::string MakeScannerBundles(const std::string& bundlesJSON);
 // A YAML file written by PyYAML: one document per item of the JSON list.
 void WriteYAMLWithPython(const std::string& path, const std::string& documentsJSON, const std::string& style);
 // The preferences folder of the feature flags (below the test's home).

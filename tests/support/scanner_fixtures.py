@@ -18,6 +18,15 @@ SPEC keys (all optional):
                  "matches": [[["thng", code, flag or null] or
                               ["FeatureFlag", type, flag name], ...], ...]}, ...]
   resources: {"Type/leaf": text} written as given (AlgXML, Prescan, Xinf, ...)
+  plugin: a plug-in of the maker or of the plug-in API:
+          {"info": "Xinf/InfoXML" (leaf of the information resource, null for none),
+           "vendor", "api", "internal", "external": texts of that resource,
+           "components": [[name, type, sub-type, virtual, described], ...]
+              (ProcessXML 1000 and 1001 list them, AlgXML 1001 marks the
+               virtual ones, described false leaves out the process code),
+           "process": false drops both ProcessXML resources,
+           "prescan": [[name, type, sub-type(, path)], ...] a prescan document,
+           "no_linux64": true removes Contents/Linux64}
 """
 import json
 import os
@@ -26,7 +35,7 @@ import xml.etree.ElementTree as ET
 
 import yaml
 
-EXTENSIONS = ["ScanFilter", "ProcessXML", "AlgXML", "Prescan", "Xinf", "GUIXML"]
+EXTENSIONS = ["ScanFilter", "ProcessXML", "AlgXML", "Prescan", "Xinf", "InfoXML", "GUIXML"]
 
 
 def write(path, data):
@@ -84,6 +93,54 @@ def process_xml(subs):
     return tree_bytes(root)
 
 
+def plugin(res, b, spec):
+    info = spec.get("info", "Xinf/InfoXML")
+    if info:
+        root = ET.Element("Xinf")
+        versions = ET.SubElement(root, "Versions")
+        ET.SubElement(versions, "APIVersion").text = spec.get("api", "10.0.4.15")
+        if spec.get("internal", "2.0.0.0") is not None:
+            ET.SubElement(versions, "InternalVersion").text = spec.get("internal", "2.0.0.0")
+        ET.SubElement(root, "PluginExternalVersion").text = spec.get("external", "2.0")
+        ET.SubElement(root, "VendorName").text = spec.get("vendor", "Tolva Audio")
+        write(os.path.join(res, info + ".xml"), tree_bytes(root))
+    comps = spec.get("components", [])
+    if spec.get("process", True):
+        proc = ET.Element("ProcessXML")
+        for name, ctype, sub, _virtual, described in comps:
+            element = ET.SubElement(proc, "SubComponent")
+            ET.SubElement(element, "SubComponentType", Name=name).text = sub
+            m = ET.SubElement(element, "ProcessCodeMatch")
+            ET.SubElement(m, "thng").text = ctype
+            if described:
+                ET.SubElement(m, "ProcessCodeDescriptionID", final="yes").text = "D" + sub
+        for name, ctype, sub, _virtual, described in comps:
+            d = ET.SubElement(proc, "ProcessCodeDescription", ID="D" + sub)
+            ET.SubElement(d, "ProcessFunctionName").text = "Proc" + sub
+        for rid in ("1000", "1001"):
+            write(os.path.join(res, "ProcessXML", rid + ".xml"), tree_bytes(proc))
+    alg = ET.Element("AlgXML")
+    for name, ctype, sub, virtual, _described in comps:
+        a = ET.SubElement(alg, "cALGORITHM", SubComp=sub)
+        ET.SubElement(a, "Name").text = name
+        if virtual:
+            ET.SubElement(a, "IsVirtualInstrument").text = "anything"
+    write(os.path.join(res, "AlgXML", "1001.xml"), tree_bytes(alg))
+    if "prescan" in spec:
+        pre = ET.Element("Prescan")
+        for entry in spec["prescan"]:
+            name, ctype, sub = entry[:3]
+            c = ET.SubElement(pre, "TolvaComponentInfo")
+            if len(entry) > 3:
+                ET.SubElement(c, "pluginFilePath").text = entry[3]
+            ET.SubElement(c, "componentType").text = ctype
+            ET.SubElement(c, "componentSubType").text = sub
+            ET.SubElement(c, "shortName").text = name
+        write(os.path.join(res, "Prescan", "1000.xml"), tree_bytes(pre))
+    if spec.get("no_linux64"):
+        os.rmdir(os.path.join(b, "Contents", "Linux64"))
+
+
 def bundle(root, name, spec):
     b = os.path.join(root, name + ".bundle")
     res = os.path.join(b, "Contents", "Resources")
@@ -100,6 +157,8 @@ def bundle(root, name, spec):
         write(os.path.join(res, "ProcessXML", "1001.xml"), process_xml(spec["process_xml"]))
     for leaf, text in spec.get("resources", {}).items():
         write(os.path.join(res, leaf), text)
+    if "plugin" in spec:
+        plugin(res, b, spec["plugin"])
     return b
 
 
@@ -117,6 +176,12 @@ if __name__ == "__main__":
     data = json.load(sys.stdin)
     if sys.argv[1] == "bundle":
         print(bundle(sys.argv[2], sys.argv[3], data))
+    elif sys.argv[1] == "bundles":
+        # DIR < {"relative/name": SPEC, ...}: several bundles, folders made as needed
+        for rel, spec in data.items():
+            parent = os.path.join(sys.argv[2], os.path.dirname(rel))
+            os.makedirs(parent, exist_ok=True)
+            print(bundle(parent, os.path.basename(rel), spec))
     elif sys.argv[1] == "yaml":
         write(sys.argv[2], yaml_text(data, sys.argv[3]))
     else:

@@ -50,6 +50,37 @@ async def fendor(ws, path=None):
         await ws.send(json.dumps(reply))
 
 
+async def scanstub(ws, path=None):
+    """A folder-scanning service. TOLVA_TEST_SCAN_STUB names a JSON file:
+    {"log": file that gets each request, one a line,
+     "plugins": {folder: [path, ...]}, "form": "text" or "array",
+     "fail": folder whose plug-in list fails, "silent": folder never answered}"""
+    import websockets
+    with open(os.environ["TOLVA_TEST_SCAN_STUB"]) as f:
+        setup = json.load(f)
+    try:
+        await scanstub_serve(ws, setup)
+    except websockets.ConnectionClosed:
+        pass
+
+
+async def scanstub_serve(ws, setup):
+    async for message in ws:
+        with open(setup["log"], "a") as log:
+            log.write(message + "\n")
+        request = json.loads(message)
+        folder = request.get("folder", request.get("args"))
+        if folder == setup.get("silent"):
+            continue
+        reply = {"error_code": 0, "request_id": request.get("request_id", "")}
+        if request.get("action") == "scanner.plugin.list":
+            if folder == setup.get("fail"):
+                reply["error_code"] = -11010
+            paths = setup.get("plugins", {}).get(folder, [])
+            reply["results"] = [[p, 1] for p in paths] if setup.get("form") == "array" else paths
+        await ws.send(json.dumps(reply))
+
+
 async def read_head(reader):
     head = b""
     while b"\r\n\r\n" not in head:
@@ -138,9 +169,9 @@ async def raw(mode, reader, writer):
 async def main():
     mode = sys.argv[1]
     port = int(sys.argv[2]) if len(sys.argv) > 2 else 0
-    if mode in ("echo", "fendor"):
+    if mode in ("echo", "fendor", "scanstub"):
         import websockets
-        handler = echo if mode == "echo" else fendor
+        handler = {"echo": echo, "fendor": fendor, "scanstub": scanstub}[mode]
         server = await websockets.serve(handler, "127.0.0.1", port, max_size=2 ** 21)
     else:
         server = await asyncio.start_server(lambda r, w: raw(mode, r, w), "127.0.0.1", port)
