@@ -1,6 +1,9 @@
 #include "views/ViewServices.h"
 
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
+#include "views/ZCAnimation.h"
+#include "views/ZCBaseImage.h"
 
 #include <atomic>
 
@@ -22,16 +25,20 @@ IViewServices* GetViewServices()
     return g_services.load();
 }
 
+// With no services installed the view layer's own images and animations
+// are made.
 ZCBaseImage* CreateImage(ZTResContainerType*& container)
 {
-    IViewServices* services = g_services.load();
-    return services != nullptr ? services->CreateImage(container) : nullptr;
+    if (IViewServices* services = g_services.load())
+        return services->CreateImage(container);
+    return Detail::NoThrow<ZCBaseImage*>(nullptr, [&] { return new ZCBaseImage(container); });
 }
 
 ZCAnimation* CreateAnimation(ZTResContainerType*& container)
 {
-    IViewServices* services = g_services.load();
-    return services != nullptr ? services->CreateAnimation(container) : nullptr;
+    if (IViewServices* services = g_services.load())
+        return services->CreateAnimation(container);
+    return Detail::NoThrow<ZCAnimation*>(nullptr, [&] { return new ZCAnimation(container); });
 }
 
 int DisposeMenu(ZSMenu*& menu)

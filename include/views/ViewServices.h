@@ -1,8 +1,8 @@
 #pragma once
 // What the lower subsystems ask of the view layer: images and animations
-// they cannot build themselves, and menu disposal. The view layer (or a
-// test) installs its services here; with none installed nothing is created
-// and a menu is only forgotten.
+// they cannot build themselves, and menu disposal. A host or a test may
+// install its own services here; with none installed the view layer's own
+// images and animations are made and a menu is only forgotten.
 #include "foundation/TolvaNamespace.h"
 
 
@@ -30,7 +30,8 @@ public:
 TOLVA_API void SetViewServices(IViewServices* services);
 TOLVA_API IViewServices* GetViewServices();
 
-// Null when no view services are installed.
+// With no view services installed, the view layer's own image and
+// animation; null when none could be made.
 TOLVA_API ZCBaseImage* CreateImage(ZTResContainerType*& container);
 TOLVA_API ZCAnimation* CreateAnimation(ZTResContainerType*& container);
 // Destroys the menu and clears the reference; without view services the

@@ -306,11 +306,15 @@ TEST(ParamMenu, WithoutViewServicesTheMenuIsOnlyForgotten)
     tl::ZSMenu* menu = reinterpret_cast<tl::ZSMenu*>(&g_noContainer);
     EXPECT_EQ(tl::PluginViewManager::DisposeMenu(menu), tl::eNotImplemented);
     EXPECT_EQ(menu, nullptr);
-    EXPECT_EQ(tl::PluginViewManager::CreateImage(g_noContainer), nullptr);
-    // Nor are images: an image list reads none.
+    // Images are then the view layer's own: the image is kept, and an
+    // animation without frames is not valid and is dropped.
+    std::unique_ptr<tl::ZCBaseImage> made(tl::PluginViewManager::CreateImage(g_noContainer));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetResID(), -1);
     tl::ZCParamExtensionImage images(g_noContainer);
     images.ReadFromXML(ParseText("<E><Image ResID=\"5\"/><Animation ResID=\"6\" Valid=\"yes\"/></E>").get());
-    EXPECT_EQ(images.GetImageDataSize(), 0u);
+    ASSERT_EQ(images.GetImageDataSize(), 1u);
+    EXPECT_EQ(images.GetImagePtr(0, 0)->GetResID(), 5);
 }
 
 // A record with an image list, a menu and markers, copied and its setups
