@@ -102,8 +102,13 @@ int ZCPluginFolderScanner::BeforeScanFolder()
 
 int ZCPluginFolderScanner::IsScanFilterValid()
 {
+    return CheckScanFilter(true);
+}
+
+int ZCPluginFolderScanner::CheckScanFilter(bool withComponentTypes) const
+{
     const char* message = nullptr;
-    if (m_PluginScanFilter.GetComponentTypeVector().empty())
+    if (withComponentTypes && m_PluginScanFilter.GetComponentTypeVector().empty())
         message = "ComponentType vector is empty";
     else if (m_PluginScanFilter.GetAffiliationVector().empty())
         message = "Affiliation vector is empty";

@@ -58,23 +58,11 @@ int ZCZPAPIFolderScanner::CreateListOfPluginsToScan(PathVec& candidates)
     return ListBundlesToScan(candidates);
 }
 
+// The same checks without the component types, which plug-in-API bundles
+// do not filter on.
 int ZCZPAPIFolderScanner::IsScanFilterValid()
 {
-    const char* message = nullptr;
-    if (m_PluginScanFilter.GetAffiliationVector().empty())
-        message = "Affiliation vector is empty";
-    else if (m_PluginScanFilter.GetMinAllowedInternalVersion().Empty())
-        message = "MinAllowedInternalVersion is empty";
-    else if (m_PluginScanFilter.GetMaxAllowedInternalVersion().Empty())
-        message = "MaxAllowedInternalVersion is empty";
-    else if (m_PluginScanFilter.GetMinAllowedAPIVersion().Empty())
-        message = "MinAllowedAPIVersion is empty";
-    else if (m_PluginScanFilter.GetMaxAllowedAPIVersion().Empty())
-        message = "MaxAllowedAPIVersion is empty";
-    if (!message)
-        return eNoErr;
-    std::cout << message << std::endl;
-    return eGenericErr;
+    return CheckScanFilter(false);
 }
 
 int ZCZPAPIFolderScanner::MyKindOfZPAPI(RM::ZCResContainerUser& user, TolvaComponentInfo& info,

@@ -54,6 +54,9 @@ public:
     bool SupportsFendorScan() const { return m_SupportsFendorScan; }
 
 protected:
+    // The filter checks, each failure printed; the component types are
+    // checked only when asked.
+    int CheckScanFilter(bool withComponentTypes) const;
     virtual int BeforeScanFolder();
     virtual int IsScanFilterValid();
     virtual int CreateListOfPluginsToScan(PathVec& candidates) = 0;
