@@ -417,3 +417,78 @@ TEST_F(FolderScanner, PluginAPIBundlesGiveOneComponentEach)
     EXPECT_EQ(prescan.GetFiles().size(), files.size());
     EXPECT_EQ(prescan.GetNumComponents(), 0u);
 }
+
+TEST_F(FolderScanner, FileRoadAnswersEachBundlesCodeWithItsReasons)
+{
+    const std::string folder = tolva_test::MakeScannerBundles(kMakerFolder);
+    ZSC::ZCTolvaPluginFolderScanner scanner("maker");
+    scanner.SetPluginFolderPath(FM::ZCStPath(folder.c_str()));
+    scanner.SetPluginScanFilterForFolder(MakerFilter());
+    // Structurally sound bundles whose components all fail answer -8020
+    // with the reasons the components shared.
+    struct Case {
+        const char* leaf;
+        int code;
+        unsigned reasons;
+    } cases[] = {{"Good", eNoErr, 0},
+                 {"OtherType", ZSC::eScanNoComponentPassed, 1u << ZSC::eScanNoCompatibleHardware},
+                 {"OtherSub", ZSC::eScanNoComponentPassed, 1u << ZSC::eScanNoCompatibleSubComponent},
+                 {"Undescribed", ZSC::eScanNoComponentPassed, 0},
+                 {"NoInfo", -8001, 1u << ZSC::eScanNotAPlugin},
+                 {"TooNew", ZSC::eScanIncompatibleVersion, 1u << ZSC::eScanIncompatibleInternalVersion}};
+    for (const Case& c : cases) {
+        ZCScannedFile file{FM::ZCStPath((folder + "/" + c.leaf + ".bundle").c_str())};
+        EXPECT_EQ(scanner.GetAvailableComponentsFromFilePath(file), c.code) << c.leaf;
+        EXPECT_EQ(file.m_Reasons.Value(), c.reasons) << c.leaf;
+        EXPECT_EQ(file.GetNumComponents(), c.code == eNoErr ? 2u : 0u) << c.leaf;
+    }
+}
+
+TEST_F(FolderScanner, TraceLinesAppearFromTheirLevelOn)
+{
+    const std::string folder = tolva_test::MakeScannerBundles(R"({
+      "Good": {"affiliations": "jrTL", "plugin": {"components": [["G", "efct", "aaaa", false, true]]}},
+      "NoInfo": {"affiliations": "jrTL", "plugin": {"info": null}}
+    })");
+    const std::string missing = folder + "/missing";
+    struct Line {
+        std::string text;
+        unsigned level;
+    } lines[] = {
+        {"Plugins folder IS NOT A FODLER!: " + missing, 1},
+        {std::string("Caught an error: ") + ZTErrName(eFMIsNotAFolder) + " in folder " + missing, 2},
+        {"#Plugins folder: " + folder, 1},
+        {"Found 2 candidates for scan in " + folder, 1},
+        {"Scanning Good.bundle", 1},
+        {"MyKindOfPlugin OK Good.bundle", 2},
+        {"retVal = 0; Good.bundle", 1},
+        {"efct/aaaa, Good.bundle was accepted  by m_PluginScanFilter.IsAllowed", 1},
+        {"efct/aaaa, Good.bundle was accepted  by MyKindOfComponentSelf", 1},
+        {"Good.bundle, 1 components registered", 1},
+        {"No InfoXML resource NoInfo.bundle", 2},
+        {"retVal = -8001; NoInfo.bundle", 1},
+    };
+    ZSC::ZCTolvaPluginFolderScanner scanner("maker");
+    scanner.SetPluginScanFilterForFolder(MakerFilter());
+    for (unsigned level = 0; level <= 3; ++level) {
+        SetTraceScanLevel(level);
+        ZCPluginDiskScannerResults results;
+        testing::internal::CaptureStdout();
+        scanner.SetPluginFolderPath(FM::ZCStPath(missing.c_str()));
+        const int missingCode = scanner.ScanFolderForComponents(results);
+        scanner.SetPluginFolderPath(FM::ZCStPath(folder.c_str()));
+        const int folderCode = scanner.ScanFolderForComponents(results);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(missingCode, eFMIsNotAFolder);
+        EXPECT_EQ(folderCode, eNoErr);
+        std::set<std::string> written;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            written.insert(line);
+        for (const Line& line : lines)
+            EXPECT_EQ(written.count(line.text), level >= line.level ? 1u : 0u) << level << ": " << line.text;
+        if (level == 0)
+            EXPECT_EQ(out, "");
+    }
+    SetTraceScanLevel(0);
+}
