@@ -56,7 +56,8 @@ const char* const kMakerFolder = R"({
   "OtherType": {"affiliations": "jrTL", "plugin": {"components": [["A", "othr", "aaaa", false, true]]}},
   "OtherSub": {"affiliations": "jrTL", "plugin": {"components": [["A", "efct", "zzzz", false, true]]}},
   "Undescribed": {"affiliations": "jrTL", "plugin": {"components": [["A", "efct", "aaaa", false, false]]}},
-  "deeper/inner/Nested": {"affiliations": "jrTL", "plugin": {"components": [["Nest", "efct", "cccc", false, true]]}}
+  "deeper/inner/Nested": {"affiliations": "jrTL", "plugin": {"components": [["Nest", "efct", "cccc", false, true]]}},
+  "Unopenable": {"path_length": 1018, "affiliations": "jrTL", "plugin": {"components": [["U", "efct", "aaaa", false, true]]}}
 })";
 
 struct Expected {
@@ -65,10 +66,10 @@ struct Expected {
 };
 
 const std::map<std::string, Expected> kMakerExpected = {
-    {"Good.bundle", {0, "Alpha,Zeta"}},   {"NoInfo.bundle", {1u << 3, ""}},    {"NoProcess.bundle", {1u << 4, ""}},
-    {"Stranger.bundle", {1u << 5, ""}},   {"NoVersion.bundle", {1u << 6, ""}}, {"TooNew.bundle", {1u << 7, ""}},
-    {"OtherType.bundle", {1u << 13, ""}}, {"OtherSub.bundle", {1u << 14, ""}}, {"Undescribed.bundle", {0, ""}},
-    {"Nested.bundle", {0, "Nest"}},
+    {"Good.bundle", {0, "Alpha,Zeta"}},   {"NoInfo.bundle", {1u << 3, ""}},     {"NoProcess.bundle", {1u << 4, ""}},
+    {"Stranger.bundle", {1u << 5, ""}},   {"NoVersion.bundle", {1u << 6, ""}},  {"TooNew.bundle", {1u << 7, ""}},
+    {"OtherType.bundle", {1u << 13, ""}}, {"OtherSub.bundle", {1u << 14, ""}},  {"Undescribed.bundle", {0, ""}},
+    {"Nested.bundle", {0, "Nest"}},       {"Unopenable.bundle", {1u << 2, ""}},
 };
 
 std::string Names(const ZCScannedFile& file)
@@ -99,7 +100,11 @@ TEST_F(FolderScanner, MakerBundlesGiveTheirRecordsReasonsAndComponents)
     const std::string folder = tolva_test::MakeScannerBundles(kMakerFolder);
     ZSC::ZCTolvaPluginFolderScanner scanner("maker");
     scanner.SetPluginFolderPath(FM::ZCStPath(folder.c_str()));
-    scanner.SetPluginScanFilterForFolder(MakerFilter());
+    // The bundle whose path leaves no room for its resources folder lies
+    // up to four folders deep.
+    ZSC::ZCScanFilter filter = MakerFilter();
+    filter.SetFolderSearchDepth(4);
+    scanner.SetPluginScanFilterForFolder(filter);
     ZCPluginDiskScannerResults results;
     ASSERT_EQ(scanner.ScanFolderForComponents(results), eNoErr);
 
@@ -487,8 +492,9 @@ TEST_F(FolderScanner, TraceLinesAppearFromTheirLevelOn)
             written.insert(line);
         for (const Line& line : lines)
             EXPECT_EQ(written.count(line.text), level >= line.level ? 1u : 0u) << level << ": " << line.text;
-        if (level == 0)
+        if (level == 0) {
             EXPECT_EQ(out, "");
+        }
     }
     SetTraceScanLevel(0);
 }
