@@ -246,3 +246,53 @@ TEST_F(FendorScan, TheScanWaitsLongForTheServiceAndNamesRequestsByTag)
         EXPECT_EQ(id[0], '#') << id;
     EXPECT_EQ(std::stoul(RecordingService::ids[1].substr(1)), std::stoul(RecordingService::ids[0].substr(1)) + 1);
 }
+
+namespace {
+
+// The real client with the scan's deadline cut short, so a silent service
+// is timed in the test and not over two minutes.
+struct ShortDeadlineService : ZSC::ZIFendorScanService {
+    static inline ZSC::ZTFendorScanServiceMaker real = nullptr;
+    static inline int asked = 0;
+    std::unique_ptr<ZSC::ZIFendorScanService> inner = real();
+    int Connect() override { return inner->Connect(); }
+    void SetReplyDeadline(int milliseconds) override
+    {
+        asked = milliseconds;
+        inner->SetReplyDeadline(300);
+    }
+    int Exchange(const char* action, const char* id, const nlohmann::json& members, unsigned reserve,
+                 nlohmann::json& results) override
+    {
+        return inner->Exchange(action, id, members, reserve, results);
+    }
+    static std::unique_ptr<ZSC::ZIFendorScanService> Make() { return std::make_unique<ShortDeadlineService>(); }
+};
+
+} // namespace
+
+TEST_F(FendorScan, ASilentServiceEndsTheScanWithinTheDeadline)
+{
+    const std::string root = tolva_test::MakeScannerBundles(kBundles);
+    const std::string one = root + "/one", two = root + "/two";
+    ASSERT_TRUE(Start({{"silent", two}, {"plugins", {{one, {one + "/First.bundle"}}}}}));
+    ShortDeadlineService::real = ZSC::GetFendorScanServiceMaker();
+    ASSERT_NE(ShortDeadlineService::real, nullptr);
+    ZSC::SetFendorScanServiceMaker(&ShortDeadlineService::Make);
+    ServiceScanner scanner;
+    scanner.SetPluginScanFilterForFolder(Filter());
+    ZCPluginDiskScannerResults results;
+    const auto start = std::chrono::steady_clock::now();
+    const int err = scanner.GetScanFromFendor(results, {FM::ZCStPath(one.c_str()), FM::ZCStPath(two.c_str())});
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    ZSC::SetFendorScanServiceMaker(ShortDeadlineService::real);
+    EXPECT_EQ(ShortDeadlineService::asked, ZSC::kFendorScanReplyDeadlineMilliseconds);
+    // The second folder's first request goes unanswered: its code, and the
+    // first folder's record is gone again.
+    EXPECT_EQ(err, eGenericErr);
+    EXPECT_TRUE(results.GetFiles().empty());
+    EXPECT_GE(ms, 250);
+    EXPECT_LT(ms, 5000);
+    EXPECT_EQ(Requests().size(), 3u);
+}

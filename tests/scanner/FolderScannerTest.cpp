@@ -56,7 +56,8 @@ const char* const kMakerFolder = R"({
   "OtherType": {"affiliations": "jrTL", "plugin": {"components": [["A", "othr", "aaaa", false, true]]}},
   "OtherSub": {"affiliations": "jrTL", "plugin": {"components": [["A", "efct", "zzzz", false, true]]}},
   "Undescribed": {"affiliations": "jrTL", "plugin": {"components": [["A", "efct", "aaaa", false, false]]}},
-  "deeper/inner/Nested": {"affiliations": "jrTL", "plugin": {"components": [["Nest", "efct", "cccc", false, true]]}}
+  "deeper/inner/Nested": {"affiliations": "jrTL", "plugin": {"components": [["Nest", "efct", "cccc", false, true]]}},
+  "Unopenable": {"path_length": 1018, "affiliations": "jrTL", "plugin": {"components": [["U", "efct", "aaaa", false, true]]}}
 })";
 
 struct Expected {
@@ -65,10 +66,10 @@ struct Expected {
 };
 
 const std::map<std::string, Expected> kMakerExpected = {
-    {"Good.bundle", {0, "Alpha,Zeta"}},   {"NoInfo.bundle", {1u << 3, ""}},    {"NoProcess.bundle", {1u << 4, ""}},
-    {"Stranger.bundle", {1u << 5, ""}},   {"NoVersion.bundle", {1u << 6, ""}}, {"TooNew.bundle", {1u << 7, ""}},
-    {"OtherType.bundle", {1u << 13, ""}}, {"OtherSub.bundle", {1u << 14, ""}}, {"Undescribed.bundle", {0, ""}},
-    {"Nested.bundle", {0, "Nest"}},
+    {"Good.bundle", {0, "Alpha,Zeta"}},   {"NoInfo.bundle", {1u << 3, ""}},     {"NoProcess.bundle", {1u << 4, ""}},
+    {"Stranger.bundle", {1u << 5, ""}},   {"NoVersion.bundle", {1u << 6, ""}},  {"TooNew.bundle", {1u << 7, ""}},
+    {"OtherType.bundle", {1u << 13, ""}}, {"OtherSub.bundle", {1u << 14, ""}},  {"Undescribed.bundle", {0, ""}},
+    {"Nested.bundle", {0, "Nest"}},       {"Unopenable.bundle", {1u << 2, ""}},
 };
 
 std::string Names(const ZCScannedFile& file)
@@ -99,7 +100,11 @@ TEST_F(FolderScanner, MakerBundlesGiveTheirRecordsReasonsAndComponents)
     const std::string folder = tolva_test::MakeScannerBundles(kMakerFolder);
     ZSC::ZCTolvaPluginFolderScanner scanner("maker");
     scanner.SetPluginFolderPath(FM::ZCStPath(folder.c_str()));
-    scanner.SetPluginScanFilterForFolder(MakerFilter());
+    // The bundle whose path leaves no room for its resources folder lies
+    // up to four folders deep.
+    ZSC::ZCScanFilter filter = MakerFilter();
+    filter.SetFolderSearchDepth(4);
+    scanner.SetPluginScanFilterForFolder(filter);
     ZCPluginDiskScannerResults results;
     ASSERT_EQ(scanner.ScanFolderForComponents(results), eNoErr);
 
@@ -416,4 +421,80 @@ TEST_F(FolderScanner, PluginAPIBundlesGiveOneComponentEach)
     ASSERT_EQ(scanner.ScanFolderForComponents(prescan), eNoErr);
     EXPECT_EQ(prescan.GetFiles().size(), files.size());
     EXPECT_EQ(prescan.GetNumComponents(), 0u);
+}
+
+TEST_F(FolderScanner, FileRoadAnswersEachBundlesCodeWithItsReasons)
+{
+    const std::string folder = tolva_test::MakeScannerBundles(kMakerFolder);
+    ZSC::ZCTolvaPluginFolderScanner scanner("maker");
+    scanner.SetPluginFolderPath(FM::ZCStPath(folder.c_str()));
+    scanner.SetPluginScanFilterForFolder(MakerFilter());
+    // Structurally sound bundles whose components all fail answer -8020
+    // with the reasons the components shared.
+    struct Case {
+        const char* leaf;
+        int code;
+        unsigned reasons;
+    } cases[] = {{"Good", eNoErr, 0},
+                 {"OtherType", ZSC::eScanNoComponentPassed, 1u << ZSC::eScanNoCompatibleHardware},
+                 {"OtherSub", ZSC::eScanNoComponentPassed, 1u << ZSC::eScanNoCompatibleSubComponent},
+                 {"Undescribed", ZSC::eScanNoComponentPassed, 0},
+                 {"NoInfo", -8001, 1u << ZSC::eScanNotAPlugin},
+                 {"TooNew", ZSC::eScanIncompatibleVersion, 1u << ZSC::eScanIncompatibleInternalVersion}};
+    for (const Case& c : cases) {
+        ZCScannedFile file{FM::ZCStPath((folder + "/" + c.leaf + ".bundle").c_str())};
+        EXPECT_EQ(scanner.GetAvailableComponentsFromFilePath(file), c.code) << c.leaf;
+        EXPECT_EQ(file.m_Reasons.Value(), c.reasons) << c.leaf;
+        EXPECT_EQ(file.GetNumComponents(), c.code == eNoErr ? 2u : 0u) << c.leaf;
+    }
+}
+
+TEST_F(FolderScanner, TraceLinesAppearFromTheirLevelOn)
+{
+    const std::string folder = tolva_test::MakeScannerBundles(R"({
+      "Good": {"affiliations": "jrTL", "plugin": {"components": [["G", "efct", "aaaa", false, true]]}},
+      "NoInfo": {"affiliations": "jrTL", "plugin": {"info": null}}
+    })");
+    const std::string missing = folder + "/missing";
+    struct Line {
+        std::string text;
+        unsigned level;
+    } lines[] = {
+        {"Plugins folder IS NOT A FODLER!: " + missing, 1},
+        {std::string("Caught an error: ") + ZTErrName(eFMIsNotAFolder) + " in folder " + missing, 2},
+        {"#Plugins folder: " + folder, 1},
+        {"Found 2 candidates for scan in " + folder, 1},
+        {"Scanning Good.bundle", 1},
+        {"MyKindOfPlugin OK Good.bundle", 2},
+        {"retVal = 0; Good.bundle", 1},
+        {"efct/aaaa, Good.bundle was accepted  by m_PluginScanFilter.IsAllowed", 1},
+        {"efct/aaaa, Good.bundle was accepted  by MyKindOfComponentSelf", 1},
+        {"Good.bundle, 1 components registered", 1},
+        {"No InfoXML resource NoInfo.bundle", 2},
+        {"retVal = -8001; NoInfo.bundle", 1},
+    };
+    ZSC::ZCTolvaPluginFolderScanner scanner("maker");
+    scanner.SetPluginScanFilterForFolder(MakerFilter());
+    for (unsigned level = 0; level <= 3; ++level) {
+        SetTraceScanLevel(level);
+        ZCPluginDiskScannerResults results;
+        testing::internal::CaptureStdout();
+        scanner.SetPluginFolderPath(FM::ZCStPath(missing.c_str()));
+        const int missingCode = scanner.ScanFolderForComponents(results);
+        scanner.SetPluginFolderPath(FM::ZCStPath(folder.c_str()));
+        const int folderCode = scanner.ScanFolderForComponents(results);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(missingCode, eFMIsNotAFolder);
+        EXPECT_EQ(folderCode, eNoErr);
+        std::set<std::string> written;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            written.insert(line);
+        for (const Line& line : lines)
+            EXPECT_EQ(written.count(line.text), level >= line.level ? 1u : 0u) << level << ": " << line.text;
+        if (level == 0) {
+            EXPECT_EQ(out, "");
+        }
+    }
+    SetTraceScanLevel(0);
 }

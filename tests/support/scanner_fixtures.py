@@ -27,6 +27,8 @@ SPEC keys (all optional):
            "process": false drops both ProcessXML resources,
            "prescan": [[name, type, sub-type(, path)], ...] a prescan document,
            "no_linux64": true removes Contents/Linux64}
+  path_length: (bundles only) folders are put above the bundle so that its
+               path has exactly that many characters
 """
 import json
 import os
@@ -162,6 +164,23 @@ def bundle(root, name, spec):
     return b
 
 
+def padded(parent, name, length):
+    """parent with folders of at most 255 characters below it, so that the
+    bundle NAME below them has a path of LENGTH characters"""
+    left = length - len(parent) - len("/" + name + ".bundle")
+    while left > 0:
+        step = min(256, left)
+        if left - step == 1:
+            step -= 1
+        if step < 2:
+            raise SystemExit("no folder fits the path_length of " + name)
+        parent = os.path.join(parent, "p" * (step - 1))
+        left -= step
+    if left < 0:
+        raise SystemExit("path_length too short for " + name)
+    return parent
+
+
 def yaml_text(documents, style):
     if style == "block":
         return yaml.safe_dump_all(documents, default_flow_style=False)
@@ -180,6 +199,8 @@ if __name__ == "__main__":
         # DIR < {"relative/name": SPEC, ...}: several bundles, folders made as needed
         for rel, spec in data.items():
             parent = os.path.join(sys.argv[2], os.path.dirname(rel))
+            if "path_length" in spec:
+                parent = padded(parent, os.path.basename(rel), spec["path_length"])
             os.makedirs(parent, exist_ok=True)
             print(bundle(parent, os.path.basename(rel), spec))
     elif sys.argv[1] == "yaml":
