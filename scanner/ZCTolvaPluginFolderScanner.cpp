@@ -46,6 +46,15 @@ void TraceRetVal(int result, const ZCFixedString<255>& leaf)
         std::cout << "retVal = " << result << "; " << leaf << std::endl;
 }
 
+void TraceRejected(const ZCFixedString<255>& leaf, const TBitVector<unsigned int>& reasons)
+{
+    if (!Tracing(2))
+        return;
+    ZCFixedString<1023> text;
+    ScanRejectReasonsToText(reasons, text);
+    std::cout << leaf << " rejected by MyKindOfPlugin because " << text << std::endl;
+}
+
 } // namespace
 
 ZCTolvaPluginFolderScanner::ZCTolvaPluginFolderScanner(const char* name) : ZCPluginFolderScanner(name) {}
@@ -179,11 +188,7 @@ int ZCTolvaPluginFolderScanner::GetAvailableComponentsFromFilePath(ZCScannedFile
         }
         int code = MyKindOfPlugin(container, file.m_Info, file.m_Reasons);
         if (code != eNoErr) {
-            if (Tracing(2)) {
-                ZCFixedString<1023> text;
-                ScanRejectReasonsToText(file.m_Reasons, text);
-                std::cout << leaf << " rejected by MyKindOfPlugin because " << text << std::endl;
-            }
+            TraceRejected(leaf, file.m_Reasons);
             return code;
         }
         std::vector<TolvaComponentInfo> listed;
@@ -234,11 +239,7 @@ int ZCTolvaPluginFolderScanner::GetAvailableComponentsFromPrescanResource(ZCScan
             return ContainerError(container);
         int code = MyKindOfPlugin(container, file.m_Info, file.m_Reasons);
         if (code != eNoErr) {
-            if (Tracing(2)) {
-                ZCFixedString<1023> text;
-                ScanRejectReasonsToText(file.m_Reasons, text);
-                std::cout << leaf << " rejected by MyKindOfPlugin because " << text << std::endl;
-            }
+            TraceRejected(leaf, file.m_Reasons);
             return code;
         }
         // A bundle's file layer names a missing resource its own way; the
