@@ -239,18 +239,16 @@ void BM_RawPipelinedWrites(benchmark::State& state)
                 const std::string out = std::to_string(info.compProcCodeDesc.Outputs());
                 const std::string in = std::to_string(info.compProcCodeDesc.TotalInputs());
                 const std::string sc = std::to_string(info.compProcCodeDesc.SideChainInputs());
-                redisAppendCommand(c,
-                                   "HMSET %s:%s shortName %s component_type %s component_subtype %s path %s "
-                                   "affiliation %s version_external %s version_internal %s version_api %s "
-                                   "outputs %s total_inputs %s sidechain_inputs %s process_function_name %s",
-                                   key.c_str(), sub.c_str(), info.shortName.c_str(),
-                                   info.componentType.Text().c_str(), sub.c_str(),
-                                   info.pluginFilePath.GetNativePathString().c_str(),
-                                   info.componentAffiliation.Text().c_str(),
-                                   info.pluginExternalVersion.GetString().c_str(),
-                                   info.pluginInternalVersion.GetString().c_str(),
-                                   info.pluginAPIVersion.GetString().c_str(), out.c_str(), in.c_str(), sc.c_str(),
-                                   info.compProcCodeDesc.GetProcessFuncName().c_str());
+                redisAppendCommand(
+                    c,
+                    "HMSET %s:%s shortName %s component_type %s component_subtype %s path %s "
+                    "affiliation %s version_external %s version_internal %s version_api %s "
+                    "outputs %s total_inputs %s sidechain_inputs %s process_function_name %s",
+                    key.c_str(), sub.c_str(), info.shortName.c_str(), info.componentType.Text().c_str(), sub.c_str(),
+                    info.pluginFilePath.GetNativePathString().c_str(), info.componentAffiliation.Text().c_str(),
+                    info.pluginExternalVersion.GetString().c_str(), info.pluginInternalVersion.GetString().c_str(),
+                    info.pluginAPIVersion.GetString().c_str(), out.c_str(), in.c_str(), sc.c_str(),
+                    info.compProcCodeDesc.GetProcessFuncName().c_str());
                 ++pending;
             }
         }
@@ -297,9 +295,9 @@ int main(int argc, char** argv)
         if (c.Connect()) {
             tl::Redis::ZCTolvaPluginRedisScanner cache(&c.client);
             cache.WriteScanToRedis(Results());
-            result = tolva_bench::RunWithRatios(argc, argv,
-                                                {{"BM_GetScanFromRedis", "BM_RawReadLoop"},
-                                                 {"BM_WriteScanToRedis", "BM_RawPipelinedWrites"}});
+            result = tolva_bench::RunWithRatios(
+                argc, argv,
+                {{"BM_GetScanFromRedis", "BM_RawReadLoop"}, {"BM_WriteScanToRedis", "BM_RawPipelinedWrites"}});
         } else {
             std::fprintf(stderr, "could not connect to redis-server\n");
         }

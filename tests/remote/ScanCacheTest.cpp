@@ -207,8 +207,8 @@ std::string PythonSpec(const ZCPluginDiskScannerResults& results, const std::map
                     "\", \"aff\": \"" + c.componentAffiliation.Text().c_str() + "\", \"ext\": \"" +
                     c.pluginExternalVersion.GetString().c_str() + "\", \"int\": \"" +
                     c.pluginInternalVersion.GetString().c_str() + "\", \"api\": \"" +
-                    c.pluginAPIVersion.GetString().c_str() + "\", \"out\": " +
-                    std::to_string(c.compProcCodeDesc.Outputs()) +
+                    c.pluginAPIVersion.GetString().c_str() +
+                    "\", \"out\": " + std::to_string(c.compProcCodeDesc.Outputs()) +
                     ", \"in\": " + std::to_string(c.compProcCodeDesc.TotalInputs()) +
                     ", \"sc\": " + std::to_string(c.compProcCodeDesc.SideChainInputs()) + ", \"fn\": \"" +
                     c.compProcCodeDesc.GetProcessFuncName().c_str() + "\"}";
@@ -255,10 +255,11 @@ TEST_F(ScanCacheTest, ScanRoundTripsThroughRedisWithVersions)
         std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
         return s;
     }();
-    EXPECT_EQ(Cli({"--raw", "hget", "tl:scan:folders_table", lower}), "folder_" + std::to_string(instanceID + 1) + "\n");
-    const auto python = tolva_test::RunPython(kPythonTable, {std::to_string(server.Port())},
-                                              PythonSpec(results, {{folder + "/Broken.bundle",
-                                                                    "[Not a plugin] [Not affiliated]"}}));
+    EXPECT_EQ(Cli({"--raw", "hget", "tl:scan:folders_table", lower}),
+              "folder_" + std::to_string(instanceID + 1) + "\n");
+    const auto python =
+        tolva_test::RunPython(kPythonTable, {std::to_string(server.Port())},
+                              PythonSpec(results, {{folder + "/Broken.bundle", "[Not a plugin] [Not affiliated]"}}));
     EXPECT_EQ(python.out, "OK\n");
 
     // Read back per folder, given in its own case.
@@ -272,7 +273,8 @@ TEST_F(ScanCacheTest, ScanRoundTripsThroughRedisWithVersions)
 
     const ZCScannedFile& compressor = back.GetFiles()[1];
     ASSERT_EQ(compressor.GetNumComponents(), 1u);
-    ExpectSameComponent(compressor.m_Components.GetTolvaComponentInfo(0), results.GetFiles()[0].m_Components.GetTolvaComponentInfo(0));
+    ExpectSameComponent(compressor.m_Components.GetTolvaComponentInfo(0),
+                        results.GetFiles()[0].m_Components.GetTolvaComponentInfo(0));
     EXPECT_EQ(compressor.m_Info.shortName, "Compressor");
     EXPECT_EQ(std::string(compressor.m_Info.pluginFilePath.c_str()), folder + "/Compressor.bundle");
     EXPECT_EQ(compressor.m_Info.pluginExternalVersion.GetString(), "2.1.0.0");
@@ -284,8 +286,10 @@ TEST_F(ScanCacheTest, ScanRoundTripsThroughRedisWithVersions)
 
     const ZCScannedFile& delay = back.GetFiles()[2];
     ASSERT_EQ(delay.GetNumComponents(), 2u);
-    ExpectSameComponent(delay.m_Components.GetTolvaComponentInfo(0), results.GetFiles()[1].m_Components.GetTolvaComponentInfo(0));
-    ExpectSameComponent(delay.m_Components.GetTolvaComponentInfo(1), results.GetFiles()[1].m_Components.GetTolvaComponentInfo(1));
+    ExpectSameComponent(delay.m_Components.GetTolvaComponentInfo(0),
+                        results.GetFiles()[1].m_Components.GetTolvaComponentInfo(0));
+    ExpectSameComponent(delay.m_Components.GetTolvaComponentInfo(1),
+                        results.GetFiles()[1].m_Components.GetTolvaComponentInfo(1));
     // The descriptor took the first component's name and path when it was the only one.
     EXPECT_EQ(delay.m_Info.shortName, "Delay Mono");
     EXPECT_EQ(std::string(delay.m_Info.pluginFilePath.c_str()), folder + "/Delay.bundle");
@@ -351,16 +355,17 @@ TEST_F(ScanCacheTest, ReaderOfSeededKeysSkipsNeighboursAndDropsOnlyStaleFiles)
     Seed({"hset", "tl:scan:folders_table", lower(a), "folder_7", lower(b), "folder_70"});
     const std::string p7 = "tl:scan:results:folder_7:", p70 = "tl:scan:results:folder_70:";
     auto component = [&](const std::string& key, const std::string& path, const std::vector<std::string>& more) {
-        std::vector<std::string> cmd{"hset", key, "shortName", "N", "component_type", "Comp", "component_subtype",
-                                     "SUB1", "path", path, "affiliation", "jrTL"};
+        std::vector<std::string> cmd{"hset",           key,    "shortName",         "N",
+                                     "component_type", "Comp", "component_subtype", "SUB1",
+                                     "path",           path,   "affiliation",       "jrTL"};
         cmd.insert(cmd.end(), more.begin(), more.end());
         Seed(cmd);
     };
     // Live: the reader's version names, the writer's, and numbers that do not convert.
     component(p7 + "Compressor:SUB1", a + "/Compressor.bundle",
               {"external_version", "3.2", "internal_version", "4.0.1", "api_version", "10.0.4.15", "outputs", "2"});
-    component(p7 + "Delay:SUB1", a + "/Delay.bundle", {"version_external", "1.5", "outputs", "abc", "total_inputs",
-                                                        "-3", "sidechain_inputs", "99999999999"});
+    component(p7 + "Delay:SUB1", a + "/Delay.bundle",
+              {"version_external", "1.5", "outputs", "abc", "total_inputs", "-3", "sidechain_inputs", "99999999999"});
     component(p7 + "Flanger:SUB1", a + "/Flanger.bundle", {"version_external", "1.0", "external_version", "9.0"});
     component(p7 + "Star*:SUB1", a + "/Star*.bundle", {});
     component(p7 + "Br[a]ck:SUB1", a + "/Br[a]ck.bundle", {});
@@ -404,8 +409,7 @@ TEST_F(ScanCacheTest, ReaderOfSeededKeysSkipsNeighboursAndDropsOnlyStaleFiles)
     EXPECT_EQ(delay.compProcCodeDesc.TotalInputs(), 0u);
     EXPECT_EQ(delay.compProcCodeDesc.SideChainInputs(), 0u);
     // The writer's spelling wins over the older one.
-    EXPECT_EQ(results.GetFiles()[3].m_Components.GetTolvaComponentInfo(0).pluginExternalVersion.GetString(),
-              "1.0.0.0");
+    EXPECT_EQ(results.GetFiles()[3].m_Components.GetTolvaComponentInfo(0).pluginExternalVersion.GetString(), "1.0.0.0");
 
     // Exactly the stale files' own keys are gone: file key and one level below.
     const std::set<std::string> after = Keys("tl:scan:*");
@@ -587,9 +591,8 @@ TEST_F(ScanCacheTest, AnInvalidObjectDoesNothing)
 TEST(ScanCacheGlob, EscapesEveryGlobCharacter)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"plain:name_1", "plain:name_1"}, {"Co*", "Co\\*"},           {"Fl?nger", "Fl\\?nger"},
-        {"D[e]lay", "D\\[e\\]lay"},       {"back\\slash", "back\\\\slash"}, {"", ""},
-        {"^-!", "^-!"},
+        {"plain:name_1", "plain:name_1"}, {"Co*", "Co\\*"}, {"Fl?nger", "Fl\\?nger"}, {"D[e]lay", "D\\[e\\]lay"},
+        {"back\\slash", "back\\\\slash"}, {"", ""},         {"^-!", "^-!"},
     };
     for (const auto& [text, escaped] : cases)
         EXPECT_EQ(std::string(Redis::EscapeRedisGlob(text).c_str()), escaped) << text;
