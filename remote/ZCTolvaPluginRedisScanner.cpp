@@ -4,9 +4,11 @@
 #include "foundation/ZUNoThrow.h"
 #include "remote/ZCRedisClient.h"
 
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <string>
+#include <type_traits>
 #include <utility>
 
 TOLVA_BEGIN_NAMESPACE
@@ -137,6 +139,26 @@ bool SplitFileKey(const ZTKey& key, const ZTKey& prefix, std::string& name, std:
     name = rest.substr(1, colon - 1);
     last = rest.substr(colon + 1);
     return true;
+}
+
+// "tl:scan:scan_views" + ":" + the lower-cased leaf of the view's file.
+ZTKey ViewKey(const ZSC::ZCScanViewSpec& view)
+{
+    ZCFixedString<255> name(view.GetFilePath().GetLeaf());
+    ZTKey key(ZCTolvaPluginRedisScanner::kScanViews);
+    key << ":" << name.to_lower();
+    return key;
+}
+
+// The four filter lists of a view with the suffixes of their sets.
+template <class View, class List = std::conditional_t<std::is_const_v<View>, const ZSC::ZCScanViewSpec::TextVec,
+                                                      ZSC::ZCScanViewSpec::TextVec>>
+std::array<std::pair<const char*, List*>, 4> FilterLists(View& view)
+{
+    return {{{kIncludeFiltersSuffix, &view.GetIncludeOnly()},
+             {kExcludeFilterSuffix, &view.GetExclude()},
+             {kIncludeGUIDFiltersSuffix, &view.GetIncludeGUID()},
+             {kExcludeGUIDFilterSuffix, &view.GetExcludeGUID()}}};
 }
 
 void ReadComponent(const ZTHash& hash, TolvaComponentInfo& component, bool withProcess)
@@ -346,9 +368,7 @@ int ZCTolvaPluginRedisScanner::WriteScanViewToRedis(const ZSC::ZCScanViewSpec& v
         return eRedisNotConnected;
     return Detail::NoThrowCode([&] {
         ScopedKeepWrittenKeys keep(*mClient);
-        ZTKey viewKey(kScanViews);
-        ZCFixedString<255> name(view.GetFilePath().GetLeaf());
-        viewKey << ":" << name.to_lower();
+        const ZTKey viewKey = ViewKey(view);
         mClient->set_value_now(ZTKey(viewKey, kScanViewFilePathSuffix).c_str(),
                                view.GetFilePath().GetNativePathString().c_str());
         const ZTKey folders(viewKey, kFoldersSuffix);
@@ -356,12 +376,7 @@ int ZCTolvaPluginRedisScanner::WriteScanViewToRedis(const ZSC::ZCScanViewSpec& v
             FolderID(folder.c_str(), true);
             mClient->add_set_item_now(folders.c_str(), folder.c_str());
         }
-        const std::pair<const char*, const ZSC::ZCScanViewSpec::TextVec*> lists[] = {
-            {kIncludeFiltersSuffix, &view.GetIncludeOnly()},
-            {kExcludeFilterSuffix, &view.GetExclude()},
-            {kIncludeGUIDFiltersSuffix, &view.GetIncludeGUID()},
-            {kExcludeGUIDFilterSuffix, &view.GetExcludeGUID()}};
-        for (const auto& [suffix, entries] : lists) {
+        for (const auto& [suffix, entries] : FilterLists(view)) {
             const ZTKey key(viewKey, suffix);
             for (const auto& entry : *entries)
                 mClient->add_set_item_pending(key.c_str(), entry.c_str());
@@ -449,19 +464,12 @@ int ZCTolvaPluginRedisScanner::GetScanViewFromRedis(ZSC::ZCScanViewSpec& view)
     if (!IsValid())
         return eRedisNotConnected;
     return Detail::NoThrowCode([&] {
-        ZTKey viewKey(kScanViews);
-        ZCFixedString<255> name(view.GetFilePath().GetLeaf());
-        viewKey << ":" << name.to_lower();
+        const ZTKey viewKey = ViewKey(view);
         std::vector<ZCFixedString<1023>> members;
         mClient->get_set(ZTKey(viewKey, kFoldersSuffix).c_str(), members);
         for (const auto& member : members)
             view.GetFolders().push_back(member);
-        const std::pair<const char*, ZSC::ZCScanViewSpec::TextVec*> lists[] = {
-            {kIncludeFiltersSuffix, &view.GetIncludeOnly()},
-            {kExcludeFilterSuffix, &view.GetExclude()},
-            {kIncludeGUIDFiltersSuffix, &view.GetIncludeGUID()},
-            {kExcludeGUIDFilterSuffix, &view.GetExcludeGUID()}};
-        for (const auto& [suffix, entries] : lists) {
+        for (const auto& [suffix, entries] : FilterLists(view)) {
             mClient->get_set(ZTKey(viewKey, suffix).c_str(), members);
             for (const auto& member : members)
                 entries->push_back(ZCFixedString<255>(member));

@@ -40,7 +40,8 @@ public:
     const char* AddAdditionalFolderToFolderTable(const char* folderPath);
 
     // Every operation below answers -21001 at once when the object is not
-    // valid, 0 otherwise.
+    // valid; writers answer -1012 for a file without a path and -21001 when
+    // no folder id could be made, the rest 0.
     int WriteScanToRedis(const ZSC::ZCPluginDiskScannerResults& results);
     int WriteScannedFile(const ZSC::ZCScannedFile& file, const char* resultsKey);
     // Only pushes the component's fields onto the connection's stack.
