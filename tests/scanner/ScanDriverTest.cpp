@@ -562,6 +562,8 @@ TEST_F(ScanDriver, DialogVariantAsksOnlyWhenItShould)
     EXPECT_EQ(driver.ScanForComponents(forced), -13001);
     EXPECT_EQ(m_Platform.FileDialogs().Requests().size(), 1u);
     EXPECT_TRUE(forced.GetFiles().empty());
+    EXPECT_EQ(Platform::LiveCursorCount(), 0);
+    EXPECT_EQ(Platform::GetCurrentCursor()->kind, "arrow");
 }
 
 // The folder dialog's option word for each window case, its texts, and the
@@ -618,4 +620,75 @@ TEST_F(ScanDriver, FolderDialogOptionsAndAnswers)
     ZCTolvaPluginScannerWithGUI driver(Container(), m_Maker, 1000);
     EXPECT_NE(driver.GetScannerPrefs(Container()), eNoErr);
     EXPECT_EQ(driver.GetPluginScannerGUI().GetFolderSelectionDialogTitle(), "");
+}
+
+// Without a host container the shell file and relative folders cannot be
+// named: traced and skipped, and the scan goes on with what is left.
+TEST_F(ScanDriver, WithoutAHostContainer)
+{
+    MakeHost();
+    WriteView(Major(), "Plugins/A");
+    tolva_test::WriteFile(Major(), tolva_test::ReadFile(Major()) + "- " + Path("B") + "\n");
+    ZCPluginScannerWithScanView driver(nullptr, m_Maker, 1000);
+    // No resource to read the filter from: the host's filter is given.
+    RM::ZCStResContainer host(FM::ZCStPath(Bundle().c_str()));
+    ZCPluginScannerWithScanView withFilter(host.GetResContainerRef(), m_Maker, 1000);
+    driver.SetPluginScanFilter(withFilter.GetPluginScanFilter());
+    Recorder recorder;
+    driver.SetSubComponentWasRegisteredFunc(&recorder, &Recorder::Callback);
+    SetTraceScanLevel(1);
+    testing::internal::CaptureStdout();
+    ZCPluginDiskScannerResults results;
+    const int err = driver.ScanForComponents(results);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(err, eNoErr) << out;
+    FM::ZCStPath path;
+    EXPECT_EQ(driver.GetPathToSpecificScanViewFile(path), eFMFileNotFound);
+    EXPECT_NE(out.find("  Failed to create path to Specific ScanView file error = -1002\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Path to"), std::string::npos) << out;
+    ASSERT_EQ(driver.GetFoldersToScan().size(), 1u);
+    ExpectTold(recorder.told, Expected({"B"}, recorder));
+}
+
+// Files whose plug-in does not list the filter's first affiliation go;
+// 'test' or no affiliation keeps them all.
+TEST_F(ScanDriver, FilterScanResultsByAffiliation)
+{
+    ZCPluginScannerWithScanView driver(nullptr, m_Maker, 1000);
+    auto results = [] {
+        ZCPluginDiskScannerResults r;
+        for (const char* codes : {"jrTL,abcd", "abcd", ""}) {
+            ZSC::ZCScannedFile file{FM::ZCStPath((std::string("/p/") + codes).c_str())};
+            std::string list = codes;
+            for (size_t at = 0; at + 4 <= list.size(); at += 5)
+                file.m_Affiliations.push_back(ZCFourCC(list.substr(at, 4).c_str()));
+            r.GetFiles().push_back(file);
+        }
+        return r;
+    };
+    struct Case {
+        std::vector<const char*> filter;
+        size_t kept;
+    } cases[] = {{{"jrTL"}, 1}, {{"abcd", "jrTL"}, 2}, {{"test", "jrTL"}, 3}, {{}, 3}};
+    for (const Case& c : cases) {
+        ZSC::ZCScanFilter filter;
+        for (const char* code : c.filter)
+            filter.AddAffiliation(ZCFourCC(code));
+        driver.SetPluginScanFilter(filter);
+        ZCPluginDiskScannerResults r = results();
+        EXPECT_EQ(driver.FilterScanResultsByAffiliation(r), eNoErr);
+        EXPECT_EQ(r.GetFiles().size(), c.kept) << (c.filter.empty() ? "none" : c.filter[0]);
+    }
+}
+
+// The level is said only when it changes.
+TEST_F(ScanDriver, TraceLevelIsSaidOnChange)
+{
+    testing::internal::CaptureStdout();
+    SetTraceScanLevel(2);
+    SetTraceScanLevel(2);
+    EXPECT_EQ(GetTraceScanLevel(), 2u);
+    SetTraceScanLevel(0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Setting TraceScanLevel from 0 to 2\nSetting TraceScanLevel from 2 to 0\n");
 }
