@@ -24,8 +24,6 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -331,9 +329,9 @@ TEST_F(ScanDriver, MissingViewIsCreatedFromTheIndicator)
     ASSERT_EQ(err, eNoErr) << out;
     ExpectTold(recorder.told, Expected({"B"}, recorder));
     EXPECT_EQ(FoldersByPython(Major()), Path("B"));
-    struct stat st {};
-    ASSERT_EQ(::stat(Major().c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    const tolva_test::ProcessResult mode =
+        tolva_test::RunPython("import os, sys\nprint(oct(os.stat(sys.argv[1]).st_mode & 0o777))", {Major()});
+    EXPECT_EQ(mode.out, "0o644\n");
     for (const std::string& line : {"  Major version ScanView file was not found " + Major() + "\n",
                                     " Major version ScanView file was written " + Major() + "\n",
                                     std::string("  Internal ScanView Resource was not found\n"),
