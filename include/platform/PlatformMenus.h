@@ -132,7 +132,7 @@ struct MenuPathStep {
 };
 
 // What the user does with a tracked menu.
-struct MenuTrackScript {
+struct TOLVA_API MenuTrackScript {
     enum class Kind { eCancel, eCommand, ePath };
     Kind kind = Kind::eCancel;
     uint32_t command = 0;
