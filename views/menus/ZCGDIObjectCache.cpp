@@ -9,7 +9,8 @@
 TOLVA_BEGIN_NAMESPACE
 namespace PluginViewManager {
 
-uint64_t MurmurHash64A(const void* data, std::size_t length, uint64_t seed)
+namespace {
+inline uint64_t Murmur(const void* data, std::size_t length, uint64_t seed)
 {
     const uint64_t m = 0xc6a4a7935bd1e995ull;
     const int r = 47;
@@ -54,6 +55,42 @@ uint64_t MurmurHash64A(const void* data, std::size_t length, uint64_t seed)
     h ^= h >> r;
     return h;
 }
+} // namespace
+
+uint64_t MurmurHash64A(const void* data, std::size_t length, uint64_t seed)
+{
+    return Murmur(data, length, seed);
+}
+
+namespace {
+// The flags of the zero bytes of a word; the lowest is exact.
+inline uint64_t ZeroBytes(uint64_t word)
+{
+    return (word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull;
+}
+
+// True when the name ends within its field and every byte after is zero
+// already, as in a record made zero-filled.
+inline bool FaceNameIsZeroFilled(const uint64_t (&words)[4])
+{
+    bool ended = false;
+    for (uint64_t word : words) {
+        if (ended) {
+            if (word != 0)
+                return false;
+            continue;
+        }
+        const uint64_t zeros = ZeroBytes(word);
+        if (zeros == 0)
+            continue;
+        const int byte = __builtin_ctzll(zeros) / 8;
+        if (byte < 7 && (word >> (8 * byte + 8)) != 0)
+            return false;
+        ended = true;
+    }
+    return ended;
+}
+} // namespace
 
 namespace {
 
@@ -153,11 +190,32 @@ ZCGDIObjectCache& ZCGDIObjectCache::Get()
 
 uint64_t ZCGDIObjectCache::FontKey(const Platform::FontDescription& description)
 {
-    // The whole record, with every byte after the face name's end zero.
-    Platform::FontDescription copy = description;
-    const std::size_t n = strnlen(copy.faceName, sizeof copy.faceName - 1);
-    std::memset(copy.faceName + n, 0, sizeof copy.faceName - n);
-    return MurmurHash64A(&copy, sizeof copy, 0);
+    // The whole record with every byte after the face name's end zero, made a
+    // word at a time: the lowest flagged byte of a word is its first zero.
+    constexpr std::size_t kFace = offsetof(Platform::FontDescription, faceName);
+    static_assert(sizeof(Platform::FontDescription) == kFace + 32, "the face name ends the record");
+    uint64_t words[4];
+    std::memcpy(words, description.faceName, sizeof words);
+    if (FaceNameIsZeroFilled(words))
+        return Murmur(&description, sizeof description, 0);
+    unsigned char record[sizeof(Platform::FontDescription)];
+    std::memcpy(record, &description, kFace);
+    words[3] &= 0x00FFFFFFFFFFFFFFull; // the last byte always ends the name
+    bool ended = false;
+    for (uint64_t& word : words) {
+        if (ended) {
+            word = 0;
+            continue;
+        }
+        const uint64_t zeros = ZeroBytes(word);
+        if (zeros != 0) {
+            const int byte = __builtin_ctzll(zeros) / 8;
+            word &= byte == 0 ? 0 : ~0ull >> (64 - 8 * byte);
+            ended = true;
+        }
+    }
+    std::memcpy(record + kFace, words, sizeof words);
+    return Murmur(record, sizeof record, 0);
 }
 
 uint64_t ZCGDIObjectCache::BitmapKey(const char* nameOrId)
