@@ -62,8 +62,7 @@ struct TOLVA_API ZCMenuUICustomization {
     // sets it, else the default; the mask is the union.
     ZCMenuUICustomization MergeWith(const ZCMenuUICustomization& other) const;
     // False when both are null; one null: the other; else a.MergeWith(b).
-    static bool MergeWith(ZCMenuUICustomization& out, const ZCMenuUICustomization* a,
-                          const ZCMenuUICustomization* b);
+    static bool MergeWith(ZCMenuUICustomization& out, const ZCMenuUICustomization* a, const ZCMenuUICustomization* b);
     static ZCMenuUICustomization DarkLook();
 };
 

@@ -339,8 +339,8 @@ OpenedMenu Open(MenuHandle menu, WindowHandle owner, WindowPoint point, uint32_t
         DrawItemRecord draw;
         draw.itemId = item.command;
         draw.itemAction = drawn[k] == selected ? kDrawActionSelect : kDrawActionEntire;
-        draw.itemState = (drawn[k] == selected ? kDrawStateSelected : 0) |
-                         (item.state & 1 ? kDrawStateGrayed : 0) | (item.state & 2 ? kDrawStateDisabled : 0) |
+        draw.itemState = (drawn[k] == selected ? kDrawStateSelected : 0) | (item.state & 1 ? kDrawStateGrayed : 0) |
+                         (item.state & 2 ? kDrawStateDisabled : 0) |
                          (item.state & kMenuStateChecked ? kDrawStateChecked : 0);
         draw.menu = menu;
         draw.dc = dc;

@@ -58,12 +58,9 @@ struct GDIState {
         std::fill(std::begin(widths), std::end(widths), kDefaultCharacterWidth);
         lineHeight = -1;
         extentQueries = 0;
-        colors = {{kColorMenu, MakeColorWord(240, 240, 240)},
-                  {kColorMenuText, MakeColorWord(0, 0, 0)},
-                  {kColorHighlight, MakeColorWord(0, 120, 215)},
-                  {kColorHighlightText, MakeColorWord(255, 255, 255)},
-                  {kColorButtonFace, MakeColorWord(240, 240, 240)},
-                  {kColorGrayText, MakeColorWord(109, 109, 109)},
+        colors = {{kColorMenu, MakeColorWord(240, 240, 240)},       {kColorMenuText, MakeColorWord(0, 0, 0)},
+                  {kColorHighlight, MakeColorWord(0, 120, 215)},    {kColorHighlightText, MakeColorWord(255, 255, 255)},
+                  {kColorButtonFace, MakeColorWord(240, 240, 240)}, {kColorGrayText, MakeColorWord(109, 109, 109)},
                   {kColorMenuHighlight, MakeColorWord(0, 120, 215)}};
         menuFont = FontDescription();
         menuFont.height = -12;

@@ -171,7 +171,8 @@ TEST_F(ImageDataFromResources, WritingImageDataBackChangesNothing)
 
     const Made& m = images["rgb2x1"];
     ZTResourceType* resource = nullptr;
-    ASSERT_EQ(eNoErr, RM::GetAResource(m_container, "PNG_", m.id, resource, &ZCImageDataResUtils::NativeConvertFuncs()));
+    ASSERT_EQ(eNoErr,
+              RM::GetAResource(m_container, "PNG_", m.id, resource, &ZCImageDataResUtils::NativeConvertFuncs()));
     auto* changed = new ImageData(2, 1, 24, -1);
     std::memset(changed->GetPixels(), 0x55, changed->GetRawDataSize());
     ASSERT_EQ(eNoErr, RM::UpdateResource(resource, changed, unsigned(sizeof(ImageData))));

@@ -398,7 +398,9 @@ TEST_F(Menus, PreMarkChecksTheItemAndItsPath)
     ZSMenu* sub2 = AddSub(sub1, "Sub2", 4);
     Add(sub2, "C", 5, 0, 3);
     Add(sub2, "D", 6, 0, 4);
-    auto checked = [&](ZSMenu* m, int position) { return (Item(m, position).state & Platform::kMenuStateChecked) != 0; };
+    auto checked = [&](ZSMenu* m, int position) {
+        return (Item(m, position).state & Platform::kMenuStateChecked) != 0;
+    };
 
     // User data no item has: nothing changes.
     ZCMenuItemInfo info;
@@ -430,8 +432,8 @@ TEST_F(Menus, ItemsArePaintedAndMeasuredInTheirLook)
     options.selectedText = Rgb(50, 50, 50);
     options.fontSize = 12;
     options.textOffset = 3;
-    options.setMask = eLookNormalBackground | eLookSelectedBackground | eLookTextColors | eLookFontSize |
-                      eLookTextOffset;
+    options.setMask =
+        eLookNormalBackground | eLookSelectedBackground | eLookTextColors | eLookFontSize | eLookTextOffset;
     ZSMenu* menu = NewMenu(options);
     Add(menu, "Plain", 1);
     Add(menu, "Chosen", 2, eMenuItemChecked);

@@ -139,8 +139,8 @@ int Decode(const void* png, unsigned length, void** out, unsigned* outSize)
         return eMemNullPointer;
     if (code != eNoErr)
         return eUnknownErr; // what libpng reports, a cut-off file too
-    auto* image = new (std::nothrow) ImageData(decoded.width, decoded.height, int(decoded.bitsPerPixel),
-                                               decoded.rows.get(), -1);
+    auto* image =
+        new (std::nothrow) ImageData(decoded.width, decoded.height, int(decoded.bitsPerPixel), decoded.rows.get(), -1);
     if (image == nullptr || image->GetPixels() == nullptr) {
         delete image;
         return eMemNewFailed;
@@ -170,8 +170,8 @@ const ZSResConvertFuncs& ZCImageDataResUtils::TextureConvertFuncs()
     return g_texture;
 }
 
-int ZCImageDataResUtils::PNGResToNativeImageDataConvert(const void* png, unsigned length, void** out,
-                                                        unsigned* outSize, void*)
+int ZCImageDataResUtils::PNGResToNativeImageDataConvert(const void* png, unsigned length, void** out, unsigned* outSize,
+                                                        void*)
 {
     return Decode(png, length, out, outSize);
 }
@@ -197,8 +197,7 @@ int ZCImageDataResUtils::ImageDataRelease(void* data, void*)
     return eNoErr;
 }
 
-int ZCImageDataResUtils::GetImageFromResource(ZTResContainerType* container, int16_t id, ImageData*& out,
-                                              bool texture)
+int ZCImageDataResUtils::GetImageFromResource(ZTResContainerType* container, int16_t id, ImageData*& out, bool texture)
 {
     out = nullptr;
     ZTResourceType* resource = nullptr;

@@ -42,9 +42,8 @@ ZCMenuUICustomization ZCMenuUICustomization::MergeWith(const ZCMenuUICustomizati
         out.textOffset = s->textOffset;
     const struct {
         uint32_t group, option;
-    } options[] = {{eLookNoCheckMarks, eLookOptionNoCheckMarks},
-                   {eLookItalic, eLookOptionItalic},
-                   {eLookBold, eLookOptionBold}};
+    } options[] = {
+        {eLookNoCheckMarks, eLookOptionNoCheckMarks}, {eLookItalic, eLookOptionItalic}, {eLookBold, eLookOptionBold}};
     for (const auto& o : options)
         if (auto* s = from(o.group))
             out.options = (out.options & ~o.option) | (s->options & o.option);
@@ -173,7 +172,8 @@ bool FindByUserData(Platform::MenuHandle menu, void* userData, Platform::MenuHan
         Platform::MenuItem item;
         if (!Platform::GetMenuItem(menu, uint32_t(i), true, item))
             continue;
-        if (MenuItemRecord* record = ItemRecordOf(item.data); record != nullptr && record->second.userData == userData) {
+        if (MenuItemRecord* record = ItemRecordOf(item.data);
+            record != nullptr && record->second.userData == userData) {
             holder = menu;
             position = i;
             return true;
@@ -245,8 +245,7 @@ void MakeDisplayTexts(Platform::MenuHandle menu)
             continue; // only the library's own texts are known
         std::string text = record->second.text.c_str();
         if (anyBitmap) {
-            text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size()
-                                                                            : text.find_first_not_of(' '));
+            text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
             text.insert(0, "  ");
             if (item.bitmap == nullptr && text.size() < longest + 8)
                 text.append(longest + 8 - text.size(), ' ');
@@ -301,10 +300,9 @@ void Prepare(Platform::MenuHandle menu, const ZCMenuUICustomization& menuLook, i
                 FillFromSystem(look);
                 record->second.effectiveLook = look;
                 ZCGDIObjectCache& cache = ZCGDIObjectCache::Get();
-                record->second.pen.Adopt(
-                    cache.GetPen(Platform::kPenSolid, 1,
-                                 Platform::MakeColorWord(look.normalText.red, look.normalText.green,
-                                                         look.normalText.blue)));
+                record->second.pen.Adopt(cache.GetPen(
+                    Platform::kPenSolid, 1,
+                    Platform::MakeColorWord(look.normalText.red, look.normalText.green, look.normalText.blue)));
                 Platform::FontDescription font;
                 std::strncpy(font.faceName, look.fontName.c_str(), 31);
                 font.height = look.fontSize;
