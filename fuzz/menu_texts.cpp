@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/ZTErrName.h"
 #include "platform/PlatformGDI.h"
 #include "platform/PlatformMenus.h"
 #include "platform/PlatformWindows.h"

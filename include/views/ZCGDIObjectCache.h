@@ -17,7 +17,8 @@ TOLVA_API uint64_t MurmurHash64A(const void* data, std::size_t length, uint64_t 
 
 class TOLVA_API ZCGDIObjectCache {
 public:
-    // The one cache, made on first use.
+    // The one cache, made on first use; its objects are deleted at process
+    // end (or by DisposeGDIObjectCache), late releases are then ignored.
     static ZCGDIObjectCache& Get();
 
     ZCGDIObjectCache();

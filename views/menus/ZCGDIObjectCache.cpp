@@ -183,9 +183,14 @@ ZCGDIObjectCache::~ZCGDIObjectCache()
 
 ZCGDIObjectCache& ZCGDIObjectCache::Get()
 {
-    // Destroyed at process end; what is left is deleted then.
-    static ZCGDIObjectCache cache;
-    return cache;
+    // The maps outlive every static, so that item records freed late in the
+    // shut-down still release into them; the objects left are deleted at
+    // process end.
+    static ZCGDIObjectCache* cache = new ZCGDIObjectCache;
+    static struct Reaper {
+        ~Reaper() { cache->DeleteAll(); }
+    } reaper;
+    return *cache;
 }
 
 uint64_t ZCGDIObjectCache::FontKey(const Platform::FontDescription& description)
