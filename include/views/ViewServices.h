@@ -12,7 +12,7 @@ struct ZTResContainerType;
 
 class ZCBaseImage;
 class ZCAnimation;
-// The platform-independent menu record; only the view layer looks inside.
+// A native popup menu (views/NativeMenus.h); only the view layer looks inside.
 struct ZSMenu;
 
 namespace PluginViewManager {
