@@ -34,6 +34,7 @@ IFileDialogs& FileDialogs();
 ICPUIDSource& CPUIDSource();
 IMemoryStatusSource& MemoryStatusSource();
 ISockets& Sockets();
+IMenuTracker& MenuTracker();
 
 void ResetWindowSystem();
 void ResetDesktop();
