@@ -58,10 +58,12 @@ public:
     // The n-th operation 5 from now (1 = the next) fails; 0 clears.
     void FailNthNewBuffer(uint32_t n);
 
-    // The log of every call; off for benchmarks (counts still kept).
+    // The log of every call and the operations in order (automation calls
+    // as -1000 - operation); off for benchmarks, where only the count grows.
     void SetLogging(bool on);
     std::vector<LogEntry> Log() const;
     std::vector<int32_t> Operations() const;
+    uint64_t CallCount() const;
     void ClearLog();
 
     // Buffers created and not yet freed.

@@ -58,6 +58,7 @@ struct ZCHostStandIn::Impl {
     bool logging = true;
     std::vector<LogEntry> log;
     std::vector<int32_t> operations;
+    uint64_t calls = 0;
     std::vector<std::string> problems;
     bool hasLocated = false;
     int32_t located = 0;
@@ -315,9 +316,11 @@ int32_t Dispatch(int32_t operation, intptr_t reference, void* a, void* b, void* 
     } else {
         status = impl.Exec(operation, reference, *found->second.second, a, b, out, detail);
     }
-    impl.operations.push_back(automation ? -operation - 1000 : operation);
-    if (impl.logging)
+    ++impl.calls;
+    if (impl.logging) {
+        impl.operations.push_back(automation ? -operation - 1000 : operation);
         impl.log.push_back({operation, reference, status, detail});
+    }
     return status;
 }
 } // namespace
@@ -431,6 +434,12 @@ void ZCHostStandIn::ClearLog()
     std::lock_guard<std::mutex> lock(StandInLock());
     m_impl->log.clear();
     m_impl->operations.clear();
+}
+
+uint64_t ZCHostStandIn::CallCount() const
+{
+    std::lock_guard<std::mutex> lock(StandInLock());
+    return m_impl->calls;
 }
 
 size_t ZCHostStandIn::LiveBuffers() const
