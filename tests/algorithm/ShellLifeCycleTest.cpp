@@ -1,7 +1,9 @@
 // The life cycle of a test plug-in driven through the host stand-in: the
 // callback hand-over, the set-up steps in order, reports, locks, disposal.
 #include "algorithm/ProcessMemoryConverters.h"
+#include "component/ComponentTypeSets.h"
 #include "files/ZCStPath.h"
+#include "foundation/UtilsDLL.h"
 #include "gui/CStandardGUI_X.h"
 #include "platform/PlatformHostShell.h"
 #include "support/AlgorithmFixtures.h"
@@ -46,6 +48,12 @@ struct Shell {
         ref = host.NewInstance();
         host.SetMemoryWords(ref, 0, 16);
         host.SetMemoryWords(ref, 1, 16);
+    }
+    // Whatever a test did, no buffer may be left or freed twice.
+    ~Shell()
+    {
+        for (const std::string& line : host.FinalReport())
+            ADD_FAILURE() << "host stand-in: " << line;
     }
     std::unique_ptr<TestAlgorithm> Make()
     {
@@ -361,7 +369,7 @@ TEST(ShellGUI, CreateGUIUsesTheRegisteredCreatorAndKeepsNothing)
     alg->m_GUI = nullptr;
 }
 
-TEST(ShellConstruction, EditModeOnlyWithItsDiagnosticsFolder)
+TEST(ShellConstruction, EditModeAndZeroSeedOnlyWithTheirDiagnosticsFolders)
 {
     {
         Shell shell;
@@ -376,6 +384,15 @@ TEST(ShellConstruction, EditModeOnlyWithItsDiagnosticsFolder)
         EXPECT_TRUE(shell.Make()->IsEditModeEnabled());
     }
     boost::filesystem::remove_all(folder);
+    const std::string zero = std::string(preferences.GetNativePathString().c_str()) + "/Diagnostics/zero_seed";
+    boost::filesystem::create_directories(zero);
+    {
+        Shell shell;
+        auto alg = shell.Make();
+        EXPECT_EQ(alg->get_rnd_seed(true), 0);
+        EXPECT_EQ(alg->get_rnd_seed(false), 0);
+    }
+    boost::filesystem::remove_all(zero);
 }
 
 TEST(ShellConstruction, DefaultsAfterConstruction)
@@ -400,4 +417,84 @@ TEST(ShellConstruction, DefaultsAfterConstruction)
     EXPECT_EQ(alg->CallProcessSideAlloc(), tl::eNotImplemented);
     EXPECT_EQ(alg->TextCommand("x", nullptr), tl::eNotImplemented) << "no handler attached";
     EXPECT_EQ(alg->GetMusicInfo().m_Tempo, 120.0);
+}
+
+TEST(ShellLifeCycle, ResetAudioBuffersSendsAndFreesTheInitialChain)
+{
+    Shell shell;
+    auto alg = shell.Make();
+    alg->SetExecCallBack(&ZCHostStandIn::ExecCallBack, shell.ref);
+    alg->initAlgChain = [](TestAlgorithm& a) { return StatesBuffer(a); };
+    shell.host.ClearLog();
+    EXPECT_EQ(alg->ResetAudioBuffers(), nullptr);
+    EXPECT_EQ(Ops(shell.host), (std::vector<int32_t>{5, 1, 4}));
+    EXPECT_TRUE(shell.reporter.Values("alg state").empty());
+    EXPECT_TRUE(shell.host.FinalReport().empty());
+}
+
+TEST(ShellLifeCycle, DestructionFreesAPendingMeterChainOnce)
+{
+    Shell shell;
+    {
+        auto alg = shell.Make();
+        alg->SetExecCallBack(&ZCHostStandIn::ExecCallBack, shell.ref);
+        BUFFER_HEADER* first = StatesBuffer(*alg);
+        BUFFER_HEADER* last = StatesBuffer(*alg);
+        BUFFER_HEADER* joined = nullptr;
+        alg->CallExec(3, first, last, &joined);
+        // A buffer beyond the last one belongs to someone else.
+        BUFFER_HEADER* foreign = StatesBuffer(*alg);
+        last->next = foreign;
+        alg->m_PendingMeterChain = joined;
+        alg->m_PendingMeterChainLast = last;
+        alg.reset();
+        EXPECT_EQ(shell.host.LiveBuffers(), 1u);
+        ZCHostStandIn::ExecCallBack(4, shell.ref, foreign, nullptr, nullptr);
+    }
+    EXPECT_TRUE(shell.host.FinalReport().empty());
+}
+
+TEST(ShellConstruction, ComponentTypeGroupsDecideNativeNetworkAndProcessorText)
+{
+    struct Case {
+        const char* type;
+        bool native;
+        bool morrow;
+        const char* processorText;
+    };
+    const Case cases[] = {
+        {"TNat", true, true, "Lattix"},
+        {"TLtx", false, true, "Lattix"},
+        {"TDsp", false, false, "56k-DSP"},
+        {"comp", false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Shell shell;
+        shell.bundle.info.componentType = tl::ZCFourCC(c.type);
+        auto alg = shell.Make();
+        EXPECT_EQ(alg->IsNative(), c.native);
+        EXPECT_EQ(alg->IsMorrow(), c.morrow);
+        EXPECT_EQ(tl::cALGORITHM::DecideIsNativeFromComponentType(tl::ZCFourCC(c.type)), c.native);
+        EXPECT_EQ(tl::cALGORITHM::DecideIsMorrowFromComponentType(tl::ZCFourCC(c.type)), c.morrow);
+        EXPECT_STREQ(alg->GetProcessorTypeString().c_str(), c.processorText);
+    }
+    size_t count = 0, native = 0, network = 0;
+    const tl::ComponentTypes::ZSComponentTypeEntry* table = tl::ComponentTypes::Table(count);
+    for (size_t i = 0; i < count; ++i) {
+        native += (table[i].groups & tl::ComponentTypes::eNativeProcessing) != 0;
+        network += (table[i].groups & tl::ComponentTypes::eNetworkShell) != 0;
+    }
+    EXPECT_EQ(native, 9u);
+    EXPECT_EQ(network, 6u);
+}
+
+TEST(ShellConstruction, LibraryHandleIsTheLibraryModule)
+{
+    tl::ZTNativeDLLRefType* handle = nullptr;
+    ASSERT_EQ(tl::cALGORITHM::GetTolvaLibHandle(handle), 0);
+    ASSERT_NE(handle, nullptr);
+    tl::FM::ZCStPath path;
+    ASSERT_EQ(tl::Utils::GetPathToOpenDLL(handle, path), 0);
+    EXPECT_NE(std::string(path.c_str()).find("libTolvaLib.so"), std::string::npos);
 }

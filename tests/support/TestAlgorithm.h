@@ -67,6 +67,8 @@ public:
     using cALGORITHM::m_IsNative;
     using cALGORITHM::m_OptionWord;
     using cALGORITHM::m_Params;
+    using cALGORITHM::m_PendingMeterChain;
+    using cALGORITHM::m_PendingMeterChainLast;
     using cALGORITHM::m_ProcessActive;
     using cALGORITHM::m_SideChainState;
     using cALGORITHM::ReadAlgXML;
