@@ -246,11 +246,15 @@ int32_t ZCHostStandIn::Impl::Exec(int32_t op, intptr_t ref, Instance& instance, 
         break;
     }
     case 11:
+        if (out != nullptr)
+            text << "in=" << *static_cast<const int32_t*>(out) << " ";
         if (hasLocated && out != nullptr)
             *static_cast<int32_t*>(out) = located;
         text << (hasLocated ? "answered" : "left");
         break;
     case 12:
+        if (out != nullptr)
+            text << "in=" << *static_cast<const int32_t*>(out) << " ";
         if (hasWordSize && out != nullptr)
             *static_cast<int32_t*>(out) = wordSize;
         text << (hasWordSize ? "answered" : "left");

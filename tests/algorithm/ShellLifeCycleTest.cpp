@@ -85,6 +85,9 @@ TEST(ShellHandshake, AsksInOrderAndKeepsTheDefaultsAHostLeaves)
     EXPECT_EQ(alg->SetExecCallBack(&ZCHostStandIn::ExecCallBack, shell.ref), 0);
     EXPECT_EQ(Ops(shell.host), (std::vector<int32_t>{11, 12, 7, 8, 20, 9, 10, 21, 13, 14}));
     EXPECT_EQ(alg->events.back(), "SetExecCallBackSelf");
+    // The slots are preset before the host is asked.
+    EXPECT_EQ(shell.host.Log()[0].detail, "in=0 left");
+    EXPECT_EQ(shell.host.Log()[1].detail, "in=4 left");
     EXPECT_EQ(alg->GetDSPWordSize(), 4) << "a host that leaves 12 gives 4";
     EXPECT_EQ(alg->GetLocatedCodeType().Value(), 0u);
     EXPECT_EQ(alg->GetFracConverter(), &tl::ProcessMemory::DefaultConvertFracToWord);
@@ -153,7 +156,9 @@ TEST(ShellLifeCycle, RunsThroughTheStandInInOrderAndLeavesNothing)
         EXPECT_FALSE(alg->GetBypassChanged());
         alg->CallExec(0, chain, nullptr, nullptr);
         alg->CallExec(4, chain, nullptr, nullptr);
+        EXPECT_GE(alg->number_of_loaded_resources(), 1u) << "the description";
         alg->Dispose();
+        EXPECT_EQ(alg->number_of_loaded_resources(), 0u);
 
         EXPECT_EQ(alg->events,
                   (std::vector<std::string>{"SetExecCallBackSelf", "FinishCreateSelf", "InitExportItemMapSelf",
