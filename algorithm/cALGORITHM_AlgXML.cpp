@@ -88,7 +88,8 @@ int32_t cALGORITHM::ReadAlgXML()
             return code;
         if (element == nullptr)
             return static_cast<int>(eGenericErr);
-        ReadFromXML(element);
+        // The library's reader, also when a plug-in overrides the slot.
+        cALGORITHM::ReadFromXML(element);
         return static_cast<int>(eNoErr);
     });
 }
