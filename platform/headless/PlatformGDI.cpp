@@ -24,13 +24,18 @@ struct GDIState {
     int32_t widths[256];
     int32_t lineHeight = -1;
     int extentQueries = 0;
+    int pixelFormats = kDefaultPixelFormats;
+    std::vector<std::pair<WindowHandle, int>> pixelFormatRequests;
 
+    static constexpr int kDefaultPixelFormats = 8;
     GDIState() { ResetMetrics(); }
     void ResetMetrics()
     {
         std::fill(std::begin(widths), std::end(widths), kDefaultCharacterWidth);
         lineHeight = -1;
         extentQueries = 0;
+        pixelFormats = kDefaultPixelFormats;
+        pixelFormatRequests.clear();
     }
 };
 
@@ -177,6 +182,31 @@ int HeadlessWindowSystem::LiveContexts()
     return static_cast<int>(s.contexts.size());
 }
 
+bool HeadlessWindowSystem::SetPixelFormat(DeviceContext* dc, int index)
+{
+    GDIState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    DeviceContext* known = Known(s, dc);
+    if (known == nullptr)
+        return false;
+    s.pixelFormatRequests.emplace_back(known->window, index);
+    return known->window != nullptr && index >= 1 && index <= s.pixelFormats;
+}
+
+void HeadlessWindowSystem::SetPixelFormatCount(int count)
+{
+    GDIState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.pixelFormats = count;
+}
+
+std::vector<std::pair<WindowHandle, int>> HeadlessWindowSystem::PixelFormatRequests()
+{
+    GDIState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return s.pixelFormatRequests;
+}
+
 void ResetDeviceContexts()
 {
     // Live contexts belong to their owners and stay, as windows do.
@@ -260,6 +290,21 @@ int TextExtentQueryCount()
 int LiveDeviceContexts()
 {
     return GetWindowSystem().LiveContexts();
+}
+
+bool SetPixelFormat(DeviceContextHandle dc, int index)
+{
+    return GetWindowSystem().SetPixelFormat(dc, index);
+}
+
+void SetPixelFormatCount(int count)
+{
+    GetWindowSystem().SetPixelFormatCount(count);
+}
+
+std::vector<std::pair<WindowHandle, int>> PixelFormatRequests()
+{
+    return GetWindowSystem().PixelFormatRequests();
 }
 
 } // namespace Platform

@@ -502,6 +502,7 @@ bool HeadlessWindowSystem::Destroy(WindowHandle window)
     procedure(window, kMsgDestroy, 0, 0);
     for (WindowHandle child : Children(window))
         Destroy(child);
+    DropTouchHandlesOf(window);
     WindowLayer& layer = Layer();
     std::lock_guard<std::mutex> guard(layer.lock);
     auto it = layer.windows.find(window);
@@ -976,11 +977,58 @@ bool HeadlessWindowSystem::Peek(WindowMessage& out)
             std::lock_guard<std::mutex> guard(layer.lock);
             found = TakeNext(layer, OwnQueue(layer), out, sent, nullptr, nullptr, false);
         }
+        if (!found)
+            return false;
+        if (sent == nullptr) {
+            if (HookDropsKeyMessage(out, kHookCodeTaken))
+                continue;
+            return true;
+        }
         // A sent message is answered here: its sender is waiting for it.
-        if (!found || sent == nullptr)
-            return found;
         Complete(sent, Deliver(out));
     }
+}
+
+bool HeadlessWindowSystem::Look(WindowMessage& out)
+{
+    WindowLayer& layer = Layer();
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> guard(layer.lock);
+            ThreadQueue& q = OwnQueue(layer);
+            if (q.posted.empty())
+                return false;
+            out = q.posted.front();
+        }
+        if (!HookDropsKeyMessage(out, kHookCodePeeked))
+            return true;
+        std::lock_guard<std::mutex> guard(layer.lock);
+        ThreadQueue& q = OwnQueue(layer);
+        // The hook may have taken messages itself: drop only the one it saw.
+        if (!q.posted.empty() && q.posted.front().window == out.window && q.posted.front().message == out.message &&
+            q.posted.front().wParam == out.wParam && q.posted.front().lParam == out.lParam)
+            q.posted.pop_front();
+    }
+}
+
+std::vector<WindowMessage> HeadlessWindowSystem::TakeQueued(WindowHandle window, uint32_t message)
+{
+    WindowLayer& layer = Layer();
+    std::lock_guard<std::mutex> guard(layer.lock);
+    std::vector<WindowMessage> taken;
+    PlatformWindow* w = Live(layer, window);
+    if (w == nullptr)
+        return taken;
+    auto& posted = w->queue->posted;
+    for (auto it = posted.begin(); it != posted.end();) {
+        if (it->window == window && (message == 0 || it->message == message)) {
+            taken.push_back(*it);
+            it = posted.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return taken;
 }
 
 intptr_t HeadlessWindowSystem::Dispatch(const WindowMessage& message)
@@ -1009,6 +1057,8 @@ unsigned HeadlessWindowSystem::Pump()
                 break;
             target = TargetOf(layer, message);
         }
+        if (sent == nullptr && HookDropsKeyMessage(message, kHookCodeTaken))
+            continue;
         const intptr_t result = DeliverTo(*q, message, target);
         if (sent != nullptr)
             Complete(sent, result);
@@ -1282,6 +1332,7 @@ void HeadlessWindowSystem::Reset()
     UseSystemClock();
     ResetWindowClassFailure();
     ResetDeviceContexts();
+    ResetInputSettings();
     WindowLayer& layer = Layer();
     std::vector<ThreadQueue*> queues;
     {
