@@ -74,6 +74,8 @@ bool ZCDispatcherWIN::MousePress(const WindowMessage& m, ZEMouseButton button)
         (button == eMouseButtonMiddle && (held[eMouseButtonLeft] || held[eMouseButtonRight])))
         return false;
     Platform::SetFocusWindow(m.window);
+    // Taking the focus ran its own messages through this record.
+    m_eventData.SetSystemMsg(ZCEventMessage(m));
     const ZCEventData::Point at = LocationOf(m.lParam);
     m_eventData.SetMouseClickCount(eClickSingle);
     m_eventData.SetMouseLocation(at);
