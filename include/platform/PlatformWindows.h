@@ -342,8 +342,8 @@ TOLVA_API bool GetTouchRegistration(WindowHandle window, uint32_t& flags);
 TOLVA_API bool InjectTouch(WindowHandle window, const std::vector<TouchInput>& inputs);
 TOLVA_API int LiveTouchInputHandles();
 
-// Keyboard hooks of the calling thread. A key message (kMsgKeyDown to
-// kMsgSysKeyUp) taken from a queue first goes to the thread's newest hook
+// Keyboard hooks of the calling thread. A keystroke message (kMsgKeyDown,
+// kMsgKeyUp, kMsgSysKeyDown, kMsgSysKeyUp) taken from a queue first goes to the thread's newest hook
 // with code kHookCodeTaken, or kHookCodePeeked when only looked at; the
 // hook passes it on with CallNextKeyboardHook; a non-zero answer drops the
 // message.

@@ -228,7 +228,9 @@ int HeadlessWindowSystem::LiveHooks()
 
 bool HookDropsKeyMessage(const WindowMessage& message, int code)
 {
-    if (message.message < kMsgKeyDown || message.message > kMsgSysKeyUp)
+    // Keystrokes only: the character messages between them are made from keys already hooked.
+    if (message.message < kMsgKeyDown || message.message > kMsgSysKeyUp || message.message == kMsgChar ||
+        message.message == kMsgChar + 1)
         return false;
     KeyboardHookProcedure first;
     KeyboardHookHandle handle = 0;
