@@ -185,14 +185,24 @@ intptr_t ZCPluginViewWin::HandleTouchMessage(uintptr_t count, intptr_t handle)
     return 0;
 }
 
+bool ZCPluginViewWin::Dispatch(const Platform::WindowMessage& m)
+{
+    ZCStViewDispatch alive(this);
+    // A message sent while another is dispatched gets a copy of its own.
+    if (dispatchDepth > 1)
+        return dispatcher.HandleEvent(ZCEventMessage(m));
+    message.SetOSMessage(m);
+    return dispatcher.HandleEvent(message);
+}
+
 intptr_t ZCPluginViewWin::ViewProcedure(Platform::WindowHandle window, uint32_t message, uintptr_t wParam,
                                         intptr_t lParam)
 {
-    const Platform::TouchFunctions touch = Platform::GetTouchFunctions();
     if (message == Platform::kMsgCreate) {
         const auto* create = reinterpret_cast<const Platform::WindowCreateRecord*>(lParam);
         if (create != nullptr)
             Platform::SetWindowUserData(window, reinterpret_cast<intptr_t>(create->createParam));
+        const Platform::TouchFunctions touch = Platform::GetTouchFunctions();
         if (touch.registerTouchWindow != nullptr)
             touch.registerTouchWindow(window, kTouchWantPalm);
         return Platform::DefaultWindowProcedure(window, message, wParam, lParam);
@@ -202,13 +212,10 @@ intptr_t ZCPluginViewWin::ViewProcedure(Platform::WindowHandle window, uint32_t 
         return Platform::DefaultWindowProcedure(window, message, wParam, lParam);
     }
     auto* view = reinterpret_cast<ZCPluginViewWin*>(Platform::GetWindowUserData(window));
-    const ZCEventMessage event(MessageOf(window, message, wParam, lParam));
+    const Platform::WindowMessage event = MessageOf(window, message, wParam, lParam);
     if (message == kMsgClose) {
-        bool consumed = false;
-        if (view != nullptr) {
-            ZCStViewDispatch alive(view);
-            consumed = view->dispatcher.HandleEvent(event);
-        }
+        const bool consumed = view != nullptr && view->Dispatch(event);
+        const Platform::TouchFunctions touch = Platform::GetTouchFunctions();
         if (touch.unregisterTouchWindow != nullptr)
             touch.unregisterTouchWindow(window);
         if (!consumed)
@@ -243,12 +250,7 @@ intptr_t ZCPluginViewWin::ViewProcedure(Platform::WindowHandle window, uint32_t 
         }
         return 0;
     }
-    bool consumed;
-    {
-        ZCStViewDispatch alive(view);
-        consumed = view->dispatcher.HandleEvent(event);
-    }
-    if (consumed)
+    if (view->Dispatch(event))
         return 0;
     if (message == Platform::kMsgKeyDown) {
         // A top-level view is its own root: it would hear the key again without end.

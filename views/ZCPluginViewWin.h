@@ -40,6 +40,8 @@ public:
     // freed when the outermost returns.
     int dispatchDepth = 0;
     bool disposed = false;
+    // The copy of the message the outermost dispatch hands over.
+    ZCEventMessage message;
 
     // The long press: one timer for all views, and the view whose data it uses.
     static Utils::ZTTimerRef staticTouchTimer;
@@ -53,6 +55,7 @@ public:
 
 private:
     intptr_t HandleTouchMessage(uintptr_t count, intptr_t handle);
+    bool Dispatch(const Platform::WindowMessage& m);
 };
 
 // Keeps a view record alive across a call of its handler.
