@@ -297,8 +297,8 @@ int RenderNow(ZSPluginView* handle)
     return eNoErr;
 }
 
-int RepositionView(ZSPluginView* handle, const ZCPoint2D<short>& point, bool centerHorizontally,
-                   bool centerVertically, bool repaint)
+int RepositionView(ZSPluginView* handle, const ZCPoint2D<short>& point, bool centerHorizontally, bool centerVertically,
+                   bool repaint)
 {
     ZCPluginViewWin* view = ViewOf(handle);
     if (view == nullptr)
@@ -590,9 +590,8 @@ int GetSystemWindowTitle(ZCPluginNativeView window, char* text, std::size_t capa
 
 int UpdateSystemWindowTitle(ZCPluginNativeView window, const char* text)
 {
-    return Detail::NoThrowCode([&] {
-        return Platform::SetWindowTitle(window, text != nullptr ? text : "") ? eNoErr : eGenericErr;
-    });
+    return Detail::NoThrowCode(
+        [&] { return Platform::SetWindowTitle(window, text != nullptr ? text : "") ? eNoErr : eGenericErr; });
 }
 
 } // namespace PluginViewManager

@@ -66,7 +66,8 @@ bool CloseTouchEntry(TouchInputHandle handle)
 }
 
 // The procedure of the hook after the given one on its thread.
-KeyboardHookProcedure NextHook(InputState& s, KeyboardHookHandle after, std::thread::id thread, KeyboardHookHandle& next)
+KeyboardHookProcedure NextHook(InputState& s, KeyboardHookHandle after, std::thread::id thread,
+                               KeyboardHookHandle& next)
 {
     bool passed = after == 0;
     for (const Hook& h : s.hooks) {

@@ -31,7 +31,8 @@ protected:
     void SetUp() override
     {
         t_delivered.clear();
-        static bool registered = Platform::RegisterWindowClassEx("WindowInputTest", Platform::ExecutableModule(), Keep, 0);
+        static bool registered =
+            Platform::RegisterWindowClassEx("WindowInputTest", Platform::ExecutableModule(), Keep, 0);
         ASSERT_TRUE(registered);
         Platform::WindowCreateParams p;
         p.className = "WindowInputTest";
