@@ -6,9 +6,9 @@
 #include "foundation/tlThread.h"
 #include "platform/PlatformModules.h"
 #include "platform/PlatformSystem.h"
-#include "platform/PluginViewManagerInit.h"
 #include "remote/ZCFendorScanService.h"
 #include "scanner/ZIFendorScanService.h"
+#include "views/PluginViewManager.h"
 
 #include <atomic>
 

@@ -35,6 +35,7 @@ GLOBAL_NAMES = {
 # Exported names inside hidden namespaces that tests call on purpose.
 TEST_HOOKS = {
     "RM::Internal::SetStorageObserver",
+    "PluginViewManager::Internal::LiveTouchLists",
 }
 
 HIDDEN_NAMESPACES = {"Detail", "Internal", "_GLOBAL__N_1"}

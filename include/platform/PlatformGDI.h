@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 TOLVA_BEGIN_NAMESPACE
@@ -51,6 +52,12 @@ TOLVA_API bool GetTextMetrics(DeviceContextHandle dc, TextMetrics& out);
 // Hands out the update rectangle and clears it, with a context of the window.
 TOLVA_API DeviceContextHandle BeginPaint(WindowHandle window, PaintRecord& record);
 TOLVA_API bool EndPaint(WindowHandle window, const PaintRecord& record);
+
+// Pixel formats 1..N of a window's context succeed (N is 8 unless set);
+// every request is recorded with its window.
+TOLVA_API bool SetPixelFormat(DeviceContextHandle dc, int index);
+TOLVA_API void SetPixelFormatCount(int count);
+TOLVA_API std::vector<std::pair<WindowHandle, int>> PixelFormatRequests();
 
 // Tests: the metrics (a negative byte sets every byte; a negative line
 // height returns to the font's) and the counts.

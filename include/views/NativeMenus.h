@@ -10,6 +10,7 @@
 #include "platform/PlatformMenus.h"
 #include "views/ImageData.h"
 #include "views/ViewServices.h"
+#include "views/ZCEventData.h"
 
 #include <cstdint>
 
@@ -121,6 +122,9 @@ TOLVA_API int GetSubMenuByIndex(ZSMenu* menu, int16_t position, ZCMenuItemInfo& 
 // back into info and chosenMenu; -2 when nothing was chosen, -13010 without
 // an owner window. With preMark, the item of info's user data is checked
 // along its path first.
+TOLVA_API int ActivatePopup(ZSMenu* menu, ZSPluginView* view, const ZCPoint2D<short>& point, ZSMenu*& chosenMenu,
+                            ZCMenuItemInfo& info, bool preMark);
+// The same with the owner given as the view's native window.
 TOLVA_API int ActivatePopup(ZSMenu* menu, Platform::WindowHandle view, const ZCPoint2D<short>& point,
                             ZSMenu*& chosenMenu, ZCMenuItemInfo& info, bool preMark);
 

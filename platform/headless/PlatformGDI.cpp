@@ -51,7 +51,10 @@ struct GDIState {
     FontDescription menuFont;
     int32_t checkMarkWidth = 15;
     std::map<int, std::pair<int32_t, int32_t>> systemBitmapSizes;
+    int pixelFormats = kDefaultPixelFormats;
+    std::vector<std::pair<WindowHandle, int>> pixelFormatRequests;
 
+    static constexpr int kDefaultPixelFormats = 8;
     GDIState() { ResetMetrics(); }
     void ResetMetrics()
     {
@@ -68,6 +71,8 @@ struct GDIState {
         std::char_traits<char>::copy(menuFont.faceName, "Menu Sans", 9);
         checkMarkWidth = 15;
         systemBitmapSizes.clear();
+        pixelFormats = kDefaultPixelFormats;
+        pixelFormatRequests.clear();
     }
 };
 
@@ -223,6 +228,31 @@ int HeadlessWindowSystem::LiveContexts()
     return static_cast<int>(s.contexts.size());
 }
 
+bool HeadlessWindowSystem::SetPixelFormat(DeviceContext* dc, int index)
+{
+    GDIState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    DeviceContext* known = Known(s, dc);
+    if (known == nullptr)
+        return false;
+    s.pixelFormatRequests.emplace_back(known->window, index);
+    return known->window != nullptr && index >= 1 && index <= s.pixelFormats;
+}
+
+void HeadlessWindowSystem::SetPixelFormatCount(int count)
+{
+    GDIState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.pixelFormats = count;
+}
+
+std::vector<std::pair<WindowHandle, int>> HeadlessWindowSystem::PixelFormatRequests()
+{
+    GDIState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    return s.pixelFormatRequests;
+}
+
 void ResetDeviceContexts()
 {
     // Live contexts belong to their owners and stay, as windows do.
@@ -306,6 +336,21 @@ int TextExtentQueryCount()
 int LiveDeviceContexts()
 {
     return GetWindowSystem().LiveContexts();
+}
+
+bool SetPixelFormat(DeviceContextHandle dc, int index)
+{
+    return GetWindowSystem().SetPixelFormat(dc, index);
+}
+
+void SetPixelFormatCount(int count)
+{
+    GetWindowSystem().SetPixelFormatCount(count);
+}
+
+std::vector<std::pair<WindowHandle, int>> PixelFormatRequests()
+{
+    return GetWindowSystem().PixelFormatRequests();
 }
 
 } // namespace Platform

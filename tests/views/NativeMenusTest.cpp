@@ -1,4 +1,5 @@
 #include "views/NativeMenus.h"
+#include "views/PluginViewManager.h"
 #include "views/ZCGDIObjectCache.h"
 
 #include "foundation/ZTErrName.h"
@@ -384,7 +385,7 @@ TEST_F(Menus, TheChoiceIsReadBackAndCancelLeavesTheInfo)
     // Without a view there is no owner: nothing is shown.
     const std::size_t tracked = tracker().TrackCount();
     tracker().Push(MenuTrackScript::Command(0));
-    EXPECT_EQ(eMenuNoOwnerView, ActivatePopup(menu, nullptr, ZCPoint2D<short>(0, 0), chosen, info, false));
+    EXPECT_EQ(eMenuNoOwnerView, ActivatePopup(menu, Platform::WindowHandle(nullptr), ZCPoint2D<short>(0, 0), chosen, info, false));
     EXPECT_EQ(tracked, tracker().TrackCount());
     tracker().Reset();
 }
@@ -678,4 +679,51 @@ TEST_F(Menus, DisposingFreesTheMenuItsSubMenusAndTheirObjects)
     EXPECT_EQ(nullptr, again);
     ZCMenuItemInfo info;
     EXPECT_EQ(eGenericErr, AddMenuItem(sub, info));
+}
+
+namespace {
+
+bool ConsumeAll(void*, PluginViewManager::ZEEventTypes, PluginViewManager::ZCEventData*, void*)
+{
+    return true;
+}
+
+} // namespace
+
+// Through a plug-in view, the view procedure hands the owner-draw messages
+// to the menu code: the items come back measured and painted in their look.
+TEST_F(Menus, AViewOwnsTheMenuAndItsProcedurePaintsTheItems)
+{
+    ZCPluginViewCreateOptions o;
+    o.parent = owner;
+    o.x = 10;
+    o.y = 10;
+    o.width = 200;
+    o.height = 100;
+    o.handler = &ConsumeAll;
+    ZSPluginView* view = nullptr;
+    ASSERT_EQ(eNoErr, CreatePluginView(o, view));
+
+    ZCMenuCreationOptions options;
+    options.selectedText = Rgb(50, 50, 50);
+    options.setMask = eLookTextColors;
+    ZSMenu* menu = NewMenu(options);
+    Add(menu, "Plain", 1);
+    ZCMenuItemInfo info;
+    ZSMenu* chosen = nullptr;
+    tracker().Push(MenuTrackScript::Command(1u * 65536 + 0));
+    EXPECT_EQ(eNoErr, ActivatePopup(menu, view, ZCPoint2D<short>(5, 5), chosen, info, false));
+    EXPECT_EQ(menu, chosen);
+    const auto opened = tracker().Opened();
+    ASSERT_EQ(1u, opened.size());
+    ASSERT_EQ(1u, opened[0].measured.size());
+    EXPECT_EQ(16u + 5 * 7 + 2 + 15, opened[0].measured[0].itemWidth);
+    ASSERT_EQ(1u, opened[0].drawing.size());
+    EXPECT_EQ("Plain", opened[0].drawing[0].text);
+    // The chosen item is painted selected.
+    EXPECT_EQ(Word(options.selectedText), opened[0].drawing[0].textColor);
+
+    EXPECT_EQ(eNoErr, DisposePluginView(view));
+    ZSPluginView* none = nullptr;
+    EXPECT_EQ(eMenuNoOwnerView, ActivatePopup(menu, none, ZCPoint2D<short>(0, 0), chosen, info, false));
 }

@@ -2,6 +2,7 @@
 
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
+#include "views/PluginViewManager.h"
 #include "views/menus/MenuRecords.h"
 
 #include <algorithm>
@@ -676,6 +677,15 @@ int ActivatePopup(ZSMenu* menu, Platform::WindowHandle view, const ZCPoint2D<sho
         chosenMenu = MenuFromNative(holder);
         return result;
     });
+}
+
+int ActivatePopup(ZSMenu* menu, ZSPluginView* view, const ZCPoint2D<short>& point, ZSMenu*& chosenMenu,
+                  ZCMenuItemInfo& info, bool preMark)
+{
+    Platform::WindowHandle window = nullptr;
+    if (view == nullptr || GetNativeView(view, window) != eNoErr)
+        return eMenuNoOwnerView;
+    return ActivatePopup(menu, window, point, chosenMenu, info, preMark);
 }
 
 } // namespace PluginViewManager
