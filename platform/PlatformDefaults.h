@@ -1,7 +1,8 @@
 #pragma once
 // Inside the library only: the default backend of every platform service
-// (never destroyed: the library's shut-down may run after static objects
-// end) and the calls that return them to their start state for tests.
+// (never destroyed by the runtime: the library's shut-down may run after
+// static objects end; freed at unload) and the calls that return them to
+// their start state for tests.
 #include "platform/PlatformServices.h"
 
 #include <new>
@@ -10,12 +11,36 @@ TOLVA_BEGIN_NAMESPACE
 namespace Platform {
 namespace Defaults {
 
-// An object in static storage that is made on first use and never destroyed,
-// so that first use cannot fail for memory.
-template <class T> T& NeverDestroyed()
+// One object that the library's unload frees; in static storage beside it.
+struct UnloadEntry {
+    void (*release)(void*) = nullptr;
+    void* object = nullptr;
+    UnloadEntry* next = nullptr;
+};
+
+// Keeps the entry for the unload; cannot fail.
+void FreeAtUnload(UnloadEntry& entry);
+// Frees every kept object, the last made first. Only the library's own
+// unload (dlclose, after the static objects of the library ended) calls it:
+// at process exit they stay, as threads of the host may still call in.
+void FreeObjectsAtUnload();
+
+// An object in static storage that is made on first use and that the C++
+// runtime never destroys: at process exit the static objects end before the
+// library's shut-down runs, which still uses it. First use cannot fail for
+// memory. The library's unload frees it (FreeObjectsAtUnload). Tag tells
+// apart two objects of one type.
+template <class T, class Tag = T> T& NeverDestroyed()
 {
     alignas(T) static unsigned char storage[sizeof(T)];
-    static T* object = ::new (static_cast<void*>(storage)) T;
+    static UnloadEntry entry;
+    static T* object = [] {
+        T* made = ::new (static_cast<void*>(storage)) T;
+        entry.release = [](void* p) { static_cast<T*>(p)->~T(); };
+        entry.object = made;
+        FreeAtUnload(entry);
+        return made;
+    }();
     return *object;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/PluginViewManagerInit.h"
 
 #include "foundation/ZTErrName.h"
+#include "platform/PlatformDefaults.h"
 #include "platform/PlatformModules.h"
 #include "platform/PlatformWindowClasses.h"
 
@@ -21,8 +22,9 @@ struct ViewLayerState {
 
 ViewLayerState& State()
 {
-    static auto* s = new ViewLayerState;
-    return *s;
+    // Never destroyed by the runtime: the shut-down disposes the view layer,
+    // at exit after the static objects ended. Freed at unload.
+    return Platform::Defaults::NeverDestroyed<ViewLayerState>();
 }
 
 std::string ModuleLeaf(ZTNativeDLLRefType* module)

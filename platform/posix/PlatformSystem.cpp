@@ -247,6 +247,7 @@ private:
                          m_children.end());
     }
 
+    template <class T, class Tag> friend T& Defaults::NeverDestroyed();
     ChildReaper() { pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild); }
 
     // A forked copy has no reaper thread and none of the parent's children;
@@ -274,10 +275,9 @@ private:
 
 ChildReaper& ChildReaper::Instance()
 {
-    // Never destroyed: the shut-down that stops it may run after the static
-    // objects ended.
-    static ChildReaper* reaper = new ChildReaper;
-    return *reaper;
+    // Never destroyed by the runtime: the shut-down that stops it runs at
+    // exit after the static objects ended. Freed at unload, once stopped.
+    return Defaults::NeverDestroyed<ChildReaper>();
 }
 
 } // namespace

@@ -1,0 +1,60 @@
+#include "library/LibraryShutdown.h"
+
+#include "platform/PlatformDefaults.h"
+#include "platform/posix/PosixChildProcesses.h"
+
+#include <atomic>
+#include <cxxabi.h>
+
+extern "C" void* __dso_handle;
+
+TOLVA_BEGIN_NAMESPACE
+namespace Library {
+namespace {
+
+struct StopStep {
+    const char* what;
+    void (*stop)();
+};
+
+// One line for each subsystem that runs threads of its own. The highest
+// subsystem comes first: a thread may use the layers below it until it is
+// joined. A step stops its threads, joins them and returns; a thread started
+// for a host-owned object (a connection, a timer) is joined by that object.
+constexpr StopStep kStopSteps[] = {
+    // foundation/services child processes: the reaper of detached children.
+    // The library's own, whatever backend a host installed.
+    {"child reaper", &Platform::Posix::StopChildReaper},
+};
+
+std::atomic<bool> g_unloading{false};
+
+void FreeIfUnloading(void*)
+{
+    // At exit this runs before the shared object's destructor: nothing to do.
+    if (g_unloading.load())
+        Platform::Defaults::FreeObjectsAtUnload();
+}
+
+} // namespace
+
+void StopLibraryThreads()
+{
+    for (const StopStep& step : kStopSteps)
+        step.stop();
+}
+
+void MarkUnloading()
+{
+    g_unloading.store(true);
+}
+
+void FreeAtUnloadOnce()
+{
+    // Tied to this shared object: dlclose runs it after the destructor and
+    // the static objects' ends; registered first, so it runs after all of them.
+    abi::__cxa_atexit(&FreeIfUnloading, nullptr, &__dso_handle);
+}
+
+} // namespace Library
+TOLVA_END_NAMESPACE

@@ -1,0 +1,104 @@
+// Does what a host does with a plug-in, in a process that does not link the
+// library: loads it with dlopen (and through it the library), creates, uses
+// and disposes an instance, unloads it with dlclose, and does it all again.
+// Reports one "name value" line each; a sanitizer's leak check after each
+// unload ends the process with 7 when the unload left memory behind.
+// usage: UnloadHost PLUGIN LIBRARY CYCLES
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fstream>
+#include <string>
+
+extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
+
+namespace {
+
+struct Plugin {
+    void* (*create)(const char*);
+    int (*use)(void*);
+    void (*dispose)(void*);
+    int (*instancesMade)();
+    int (*libraryStartUps)();
+};
+
+std::string RealPath(const char* path)
+{
+    char resolved[PATH_MAX];
+    return realpath(path, resolved) ? resolved : path;
+}
+
+// Whether /proc/self/maps lists the file.
+bool Mapped(const std::string& file)
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        const size_t slash = line.find('/');
+        if (slash != std::string::npos && line.compare(slash, std::string::npos, file) == 0)
+            return true;
+    }
+    return false;
+}
+
+int Threads()
+{
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(d))
+            n += e->d_name[0] != '.';
+        closedir(d);
+    }
+    return n;
+}
+
+template <class T> bool Resolve(void* handle, const char* name, T& out)
+{
+    out = reinterpret_cast<T>(dlsym(handle, name));
+    if (!out)
+        std::fprintf(stderr, "missing %s\n", name);
+    return out != nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 4)
+        return 2;
+    const std::string plugin = RealPath(argv[1]), library = RealPath(argv[2]);
+    const int cycles = std::atoi(argv[3]);
+    const int threadsBefore = Threads();
+    std::printf("start.mapped %d %d\n", Mapped(plugin), Mapped(library));
+    for (int cycle = 1; cycle <= cycles; ++cycle) {
+        void* handle = dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            std::fprintf(stderr, "%s\n", dlerror());
+            return 3;
+        }
+        Plugin p{};
+        if (!Resolve(handle, "TolvaTestPluginCreate", p.create) || !Resolve(handle, "TolvaTestPluginUse", p.use) ||
+            !Resolve(handle, "TolvaTestPluginDispose", p.dispose) ||
+            !Resolve(handle, "TolvaTestPluginInstancesMade", p.instancesMade) ||
+            !Resolve(handle, "TolvaTestPluginLibraryStartUps", p.libraryStartUps))
+            return 4;
+        std::printf("%d.loaded.mapped %d %d\n", cycle, Mapped(plugin), Mapped(library));
+        std::printf("%d.loaded.start-ups %d\n", cycle, p.libraryStartUps());
+        void* instance = p.create(plugin.c_str());
+        std::printf("%d.created.instances %d\n", cycle, p.instancesMade());
+        std::printf("%d.used %d\n", cycle, instance ? p.use(instance) : -1);
+        std::printf("%d.used.extra-threads %d\n", cycle, Threads() - threadsBefore);
+        p.dispose(instance);
+        std::fflush(stdout);
+        const int closed = dlclose(handle);
+        std::printf("%d.unloaded.dlclose %d\n", cycle, closed);
+        std::printf("%d.unloaded.mapped %d %d\n", cycle, Mapped(plugin), Mapped(library));
+        std::printf("%d.unloaded.extra-threads %d\n", cycle, Threads() - threadsBefore);
+        std::fflush(stdout);
+        if (__lsan_do_recoverable_leak_check && __lsan_do_recoverable_leak_check() != 0)
+            return 7;
+    }
+    return 0;
+}
