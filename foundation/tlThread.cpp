@@ -16,7 +16,7 @@
 
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
-#include "platform/PlatformDefaults.h"
+#include "platform/PlatformLifetime.h"
 
 TOLVA_BEGIN_NAMESPACE
 namespace tlThread {

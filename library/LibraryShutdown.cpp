@@ -1,7 +1,6 @@
 #include "library/LibraryShutdown.h"
 
-#include "platform/PlatformDefaults.h"
-#include "platform/posix/PosixChildProcesses.h"
+#include "platform/PlatformLifetime.h"
 
 #include <atomic>
 #include <cxxabi.h>
@@ -22,9 +21,9 @@ struct StopStep {
 // joined. A step stops its threads, joins them and returns; a thread started
 // for a host-owned object (a connection, a timer) is joined by that object.
 constexpr StopStep kStopSteps[] = {
-    // foundation/services child processes: the reaper of detached children.
-    // The library's own, whatever backend a host installed.
-    {"child reaper", &Platform::Posix::StopChildReaper},
+    // The platform layer: the reaper of the detached children that the
+    // foundation services start.
+    {"platform threads", &Platform::StopOwnThreads},
 };
 
 std::atomic<bool> g_unloading{false};

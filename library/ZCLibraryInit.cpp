@@ -5,7 +5,7 @@
 #include "foundation/ZUNoThrow.h"
 #include "foundation/tlThread.h"
 #include "library/LibraryShutdown.h"
-#include "platform/PlatformDefaults.h"
+#include "platform/PlatformLifetime.h"
 #include "platform/PlatformModules.h"
 #include "platform/PlatformSystem.h"
 #include "platform/PluginViewManagerInit.h"

@@ -3,46 +3,12 @@
 // (never destroyed by the runtime: the library's shut-down may run after
 // static objects end; freed at unload) and the calls that return them to
 // their start state for tests.
+#include "platform/PlatformLifetime.h"
 #include "platform/PlatformServices.h"
-
-#include <new>
 
 TOLVA_BEGIN_NAMESPACE
 namespace Platform {
 namespace Defaults {
-
-// One object that the library's unload frees; in static storage beside it.
-struct UnloadEntry {
-    void (*release)(void*) = nullptr;
-    void* object = nullptr;
-    UnloadEntry* next = nullptr;
-};
-
-// Keeps the entry for the unload; cannot fail.
-void FreeAtUnload(UnloadEntry& entry);
-// Frees every kept object, the last made first. Only the library's own
-// unload (dlclose, after the static objects of the library ended) calls it:
-// at process exit they stay, as threads of the host may still call in.
-void FreeObjectsAtUnload();
-
-// An object in static storage that is made on first use and that the C++
-// runtime never destroys: at process exit the static objects end before the
-// library's shut-down runs, which still uses it. First use cannot fail for
-// memory. The library's unload frees it (FreeObjectsAtUnload). Tag tells
-// apart two objects of one type.
-template <class T, class Tag = T> T& NeverDestroyed()
-{
-    alignas(T) static unsigned char storage[sizeof(T)];
-    static UnloadEntry entry;
-    static T* object = [] {
-        T* made = ::new (static_cast<void*>(storage)) T;
-        entry.release = [](void* p) { static_cast<T*>(p)->~T(); };
-        entry.object = made;
-        FreeAtUnload(entry);
-        return made;
-    }();
-    return *object;
-}
 
 IWindowSystem& WindowSystem();
 IClipboard& Clipboard();

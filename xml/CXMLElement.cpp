@@ -2,7 +2,7 @@
 
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUStringConversions.h"
-#include "platform/PlatformDefaults.h"
+#include "platform/PlatformLifetime.h"
 #include "xml/XMLNumberText.h"
 
 #include <cstring>

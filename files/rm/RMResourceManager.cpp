@@ -7,7 +7,7 @@
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
 #include "foundation/ZUStringConversions.h"
-#include "platform/PlatformDefaults.h"
+#include "platform/PlatformLifetime.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "files/ZCStPath.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
-#include "platform/PlatformDefaults.h"
+#include "platform/PlatformLifetime.h"
 #include "platform/PlatformModules.h"
 
 #include <map>

@@ -297,6 +297,15 @@ void StopChildReaper()
     ChildReaper::Instance().Stop();
 }
 
+} // namespace Posix
+
+void StopOwnThreads()
+{
+    Posix::StopChildReaper();
+}
+
+namespace Posix {
+
 int RunChildAndCapture(const std::vector<std::string>& argv, unsigned timeoutMilliseconds, std::size_t outputCap,
                        std::string& output, ChildRunResult& result)
 {

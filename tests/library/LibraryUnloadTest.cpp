@@ -14,18 +14,14 @@ TEST(LibraryUnload, PluginAndLibraryLeaveAndComeBackFresh)
     const tolva_test::ProcessResult host =
         tolva_test::RunProgram({TOLVA_TEST_UNLOAD_HOST, TOLVA_TEST_UNLOAD_PLUGIN, TOLVA_TEST_LIBRARY_FILE, "2"});
     EXPECT_EQ(0, host.status) << host.out;
+    // Each round: both mapped while loaded; the library started up once and
+    // the plug-in made one instance (fresh globals of both); one extra thread
+    // (the child reaper) while in use; nothing of it left after dlclose.
     std::string expected = "start.mapped 0 0\n";
-    for (const char* round : {"1", "2"}) {
-        const std::string r = round;
-        expected += r + ".loaded.mapped 1 1\n" +                //
-                    r + ".loaded.start-ups 1\n" +               // the library's globals are fresh
-                    r + ".created.instances 1\n" +              // and the plug-in's
-                    r + ".used 0\n" +                           //
-                    r + ".used.extra-threads 1\n" +             // the child reaper
-                    r + ".unloaded.dlclose 0\n" +               //
-                    r + ".unloaded.mapped 0 0\n" +              //
-                    r + ".unloaded.extra-threads 0\n";
-    }
+    for (const std::string r : {"1", "2"})
+        expected += r + ".loaded.mapped 1 1\n" + r + ".loaded.start-ups 1\n" + r + ".created.instances 1\n" + r +
+                    ".used 0\n" + r + ".used.extra-threads 1\n" + r + ".unloaded.dlclose 0\n" + r +
+                    ".unloaded.mapped 0 0\n" + r + ".unloaded.extra-threads 0\n";
     EXPECT_EQ(expected, host.out);
 }
 

@@ -4,6 +4,7 @@
 // Reports one "name value" line each; a sanitizer's leak check after each
 // unload ends the process with 7 when the unload left memory behind.
 // usage: UnloadHost PLUGIN LIBRARY CYCLES
+#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <dlfcn.h>
 #include <fstream>
 #include <string>
+#include <thread>
 
 extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
 
@@ -50,6 +52,17 @@ int Threads()
         while (dirent* e = readdir(d))
             n += e->d_name[0] != '.';
         closedir(d);
+    }
+    return n;
+}
+
+// A joined thread may stay listed for a moment after its join.
+int ThreadsAfterJoins(int expected)
+{
+    int n = Threads();
+    for (int i = 0; i < 2000 && n > expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        n = Threads();
     }
     return n;
 }
@@ -95,7 +108,7 @@ int main(int argc, char** argv)
         const int closed = dlclose(handle);
         std::printf("%d.unloaded.dlclose %d\n", cycle, closed);
         std::printf("%d.unloaded.mapped %d %d\n", cycle, Mapped(plugin), Mapped(library));
-        std::printf("%d.unloaded.extra-threads %d\n", cycle, Threads() - threadsBefore);
+        std::printf("%d.unloaded.extra-threads %d\n", cycle, ThreadsAfterJoins(threadsBefore) - threadsBefore);
         std::fflush(stdout);
         if (__lsan_do_recoverable_leak_check && __lsan_do_recoverable_leak_check() != 0)
             return 7;

@@ -74,7 +74,8 @@ TOLVA_TEST_PLUGIN_API int TolvaTestPluginUse(void* handle)
             continue;
         tl::ZCParam_Base& p = self.params.emplace_back();
         p.m_Name = Attrib(*e, "Name").c_str();
-        p.SetScaleLin(tl::ZUAtof(Attrib(*e, "Min").c_str()), tl::ZUAtof(Attrib(*e, "Max").c_str()), tl::ZUAtof(Attrib(*e, "Resolution").c_str()));
+        p.SetScaleLin(tl::ZUAtof(Attrib(*e, "Min").c_str()), tl::ZUAtof(Attrib(*e, "Max").c_str()),
+                      tl::ZUAtof(Attrib(*e, "Resolution").c_str()));
         p.SetDisplayFunc(tl::ChooseDisplayFunction(self.displays, Attrib(*e, "Display").c_str(), &p));
         p.SetRealWorldAndUpdate(tl::ZUAtof(Attrib(*e, "Initial").c_str()), tl::eSetupA);
         p.UpdateValueString(tl::eSetupA);

@@ -1,4 +1,4 @@
-#include "platform/PlatformDefaults.h"
+#include "platform/PlatformLifetime.h"
 
 #include <atomic>
 
