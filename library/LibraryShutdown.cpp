@@ -11,19 +11,13 @@ TOLVA_BEGIN_NAMESPACE
 namespace Library {
 namespace {
 
-struct StopStep {
-    const char* what;
-    void (*stop)();
-};
-
 // One line for each subsystem that runs threads of its own. The highest
 // subsystem comes first: a thread may use the layers below it until it is
 // joined. A step stops its threads, joins them and returns; a thread started
 // for a host-owned object (a connection, a timer) is joined by that object.
-constexpr StopStep kStopSteps[] = {
-    // The platform layer: the reaper of the detached children that the
-    // foundation services start.
-    {"platform threads", &Platform::StopOwnThreads},
+constexpr void (*kStopSteps[])() = {
+    // platform: the reaper of the detached children the foundation services start
+    &Platform::StopOwnThreads,
 };
 
 std::atomic<bool> g_unloading{false};
@@ -39,8 +33,8 @@ void FreeIfUnloading(void*)
 
 void StopLibraryThreads()
 {
-    for (const StopStep& step : kStopSteps)
-        step.stop();
+    for (void (*stop)() : kStopSteps)
+        stop();
 }
 
 void MarkUnloading()
@@ -48,7 +42,7 @@ void MarkUnloading()
     g_unloading.store(true);
 }
 
-void FreeAtUnloadOnce()
+void ArrangeFreeingAtUnload()
 {
     // Tied to this shared object: dlclose runs it after the destructor and
     // the static objects' ends; registered first, so it runs after all of them.

@@ -16,7 +16,7 @@ void StopLibraryThreads();
 // runs after the static objects ended and nothing is freed.
 void MarkUnloading();
 // Arranges that freeing; called first at load.
-void FreeAtUnloadOnce();
+void ArrangeFreeingAtUnload();
 
 } // namespace Library
 TOLVA_END_NAMESPACE

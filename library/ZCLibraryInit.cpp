@@ -43,7 +43,7 @@ void LibraryDetach() __attribute__((destructor));
 // comes after every static object's end.
 void ArrangeUnload()
 {
-    Library::FreeAtUnloadOnce();
+    Library::ArrangeFreeingAtUnload();
 }
 
 void LibraryAttach()
