@@ -1,8 +1,16 @@
+#include "foundation/ZCLibraryInit.h"
 #include "support/TestEnvironment.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 namespace {
+
+std::string SymbolOf(void* function)
+{
+    Dl_info info{};
+    return dladdr(function, &info) && info.dli_sname ? info.dli_sname : "";
+}
 
 // Two load-use-unload rounds of a plug-in that links the library, in a
 // process that links neither: each unload takes both out of the process,
@@ -11,8 +19,10 @@ namespace {
 // unload left memory behind.
 TEST(LibraryUnload, PluginAndLibraryLeaveAndComeBackFresh)
 {
-    const tolva_test::ProcessResult host =
-        tolva_test::RunProgram({TOLVA_TEST_UNLOAD_HOST, TOLVA_TEST_UNLOAD_PLUGIN, TOLVA_TEST_LIBRARY_FILE, "2"});
+    const std::string startUps = SymbolOf(reinterpret_cast<void*>(&TOLVA_NAMESPACE::Internal::LibraryStartUpCount));
+    ASSERT_EQ(0u, startUps.rfind("_Z", 0)) << startUps;
+    const tolva_test::ProcessResult host = tolva_test::RunProgram(
+        {TOLVA_TEST_UNLOAD_HOST, TOLVA_TEST_UNLOAD_PLUGIN, TOLVA_TEST_LIBRARY_FILE, "2", startUps});
     EXPECT_EQ(0, host.status) << host.out;
     // Each round: both mapped while loaded; the library started up once and
     // the plug-in made one instance (fresh globals of both); one extra thread

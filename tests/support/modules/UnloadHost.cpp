@@ -3,7 +3,9 @@
 // and disposes an instance, unloads it with dlclose, and does it all again.
 // Reports one "name value" line each; a sanitizer's leak check after each
 // unload ends the process with 7 when the unload left memory behind.
-// usage: UnloadHost PLUGIN LIBRARY CYCLES
+// usage: UnloadHost PLUGIN LIBRARY CYCLES START-UP-COUNT-SYMBOL (the mangled
+// name of the library's Internal::LibraryStartUpCount, read through a handle
+// of the library itself, so any plug-in that links it will do).
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -23,8 +25,20 @@ struct Plugin {
     int (*use)(void*);
     void (*dispose)(void*);
     int (*instancesMade)();
-    int (*libraryStartUps)();
 };
+
+// The library's start-up count, through a handle of its own that is given
+// back at once.
+int LibraryStartUps(const std::string& library, const char* symbol)
+{
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_NOLOAD);
+    if (!handle)
+        return -1;
+    auto count = reinterpret_cast<int (*)()>(dlsym(handle, symbol));
+    const int n = count ? count() : -2;
+    dlclose(handle);
+    return n;
+}
 
 std::string RealPath(const char* path)
 {
@@ -79,7 +93,7 @@ template <class T> bool Resolve(void* handle, const char* name, T& out)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4)
+    if (argc != 5)
         return 2;
     const std::string plugin = RealPath(argv[1]), library = RealPath(argv[2]);
     const int cycles = std::atoi(argv[3]);
@@ -94,11 +108,10 @@ int main(int argc, char** argv)
         Plugin p{};
         if (!Resolve(handle, "TolvaTestPluginCreate", p.create) || !Resolve(handle, "TolvaTestPluginUse", p.use) ||
             !Resolve(handle, "TolvaTestPluginDispose", p.dispose) ||
-            !Resolve(handle, "TolvaTestPluginInstancesMade", p.instancesMade) ||
-            !Resolve(handle, "TolvaTestPluginLibraryStartUps", p.libraryStartUps))
+            !Resolve(handle, "TolvaTestPluginInstancesMade", p.instancesMade))
             return 4;
         std::printf("%d.loaded.mapped %d %d\n", cycle, Mapped(plugin), Mapped(library));
-        std::printf("%d.loaded.start-ups %d\n", cycle, p.libraryStartUps());
+        std::printf("%d.loaded.start-ups %d\n", cycle, LibraryStartUps(library, argv[4]));
         void* instance = p.create(plugin.c_str());
         std::printf("%d.created.instances %d\n", cycle, p.instancesMade());
         std::printf("%d.used %d\n", cycle, instance ? p.use(instance) : -1);

@@ -7,7 +7,6 @@
 #include "algorithm/ZCParam_Base.h"
 #include "files/ZCStPath.h"
 #include "files/ZCStRes.h"
-#include "foundation/ZCLibraryInit.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUStringConversions.h"
 #include "foundation/tlThread.h"
@@ -114,9 +113,4 @@ TOLVA_TEST_PLUGIN_API void TolvaTestPluginDispose(void* handle)
 TOLVA_TEST_PLUGIN_API int TolvaTestPluginInstancesMade()
 {
     return g_made;
-}
-
-TOLVA_TEST_PLUGIN_API int TolvaTestPluginLibraryStartUps()
-{
-    return tl::Internal::LibraryStartUpCount();
 }
