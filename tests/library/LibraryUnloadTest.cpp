@@ -1,8 +1,13 @@
 #include "foundation/ZCLibraryInit.h"
+#include "platform/PlatformServices.h"
+#include "platform/PlatformSystem.h"
 #include "support/TestEnvironment.h"
 
+#include <chrono>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -36,3 +41,55 @@ TEST(LibraryUnload, PluginAndLibraryLeaveAndComeBackFresh)
 }
 
 } // namespace
+
+namespace {
+
+int Threads()
+{
+    int n = 0;
+    if (DIR* d = opendir("/proc/self/task")) {
+        while (dirent* e = readdir(d))
+            n += e->d_name[0] != '.';
+        closedir(d);
+    }
+    return n;
+}
+
+// A host's child-process backend that keeps no thread of its own.
+class HostChildProcesses final : public TOLVA_NAMESPACE::Platform::IChildProcesses {
+public:
+    int SpawnDetached(const std::vector<std::string>&) override { return 0; }
+    void StopReaper() override { ++stops; }
+    int RunAndCapture(const std::vector<std::string>&, unsigned, std::size_t, std::string&,
+                      TOLVA_NAMESPACE::Platform::ChildRunResult&) override
+    {
+        return 0;
+    }
+    int stops = 0;
+};
+
+} // namespace
+
+// The library's reaper of detached children is its own thread: the
+// shut-down stops and joins it whatever backend a host installed since.
+TEST(LibraryUnload, ShutDownJoinsTheLibrarysReaperUnderAnotherBackend)
+{
+    namespace lib = TOLVA_NAMESPACE;
+    const int before = Threads();
+    ASSERT_EQ(0, lib::Platform::SpawnDetached({"true"}));
+    EXPECT_EQ(before + 1, Threads());
+
+    HostChildProcesses host;
+    lib::Platform::PlatformServices services = lib::Platform::GetPlatformServices();
+    services.childProcesses = &host;
+    lib::Platform::SetPlatformServices(services);
+    EXPECT_EQ(1, lib::DllMain(lib::LibraryInstance(), lib::eProcessDetach, nullptr));
+    int now = Threads();
+    for (int i = 0; i < 2000 && now > before; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        now = Threads();
+    }
+    EXPECT_EQ(before, now);
+    EXPECT_EQ(0, host.stops);
+    EXPECT_EQ(1, lib::DllMain(lib::LibraryInstance(), lib::eProcessAttach, nullptr));
+}
