@@ -75,6 +75,8 @@ public:
 TEST(LibraryUnload, ShutDownJoinsTheLibrarysReaperUnderAnotherBackend)
 {
     namespace lib = TOLVA_NAMESPACE;
+    // A sanitizer starts a thread of its own with the first thread.
+    std::thread([] {}).join();
     const int before = Threads();
     ASSERT_EQ(0, lib::Platform::SpawnDetached({"true"}));
     EXPECT_EQ(before + 1, Threads());

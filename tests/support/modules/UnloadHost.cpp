@@ -97,6 +97,8 @@ int main(int argc, char** argv)
         return 2;
     const std::string plugin = RealPath(argv[1]), library = RealPath(argv[2]);
     const int cycles = std::atoi(argv[3]);
+    // A sanitizer starts a thread of its own with the first thread.
+    std::thread([] {}).join();
     const int threadsBefore = Threads();
     std::printf("start.mapped %d %d\n", Mapped(plugin), Mapped(library));
     for (int cycle = 1; cycle <= cycles; ++cycle) {
