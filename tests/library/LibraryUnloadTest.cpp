@@ -17,26 +17,29 @@ std::string SymbolOf(void* function)
     return dladdr(function, &info) && info.dli_sname ? info.dli_sname : "";
 }
 
-// Two load-use-unload rounds of a plug-in that links the library, in a
+// Three load-use-unload rounds of a plug-in that links the library, in a
 // process that links neither: each unload takes both out of the process,
-// with the threads the library started; the reload starts from fresh
-// globals. Built with the sanitizers, the host also ends with 7 when an
-// unload left memory behind.
+// with the threads the library started and the heap it used; the reload
+// starts from fresh globals. Built with the sanitizers, the host also ends
+// with 7 when an unload left memory behind.
 TEST(LibraryUnload, PluginAndLibraryLeaveAndComeBackFresh)
 {
     const std::string startUps = SymbolOf(reinterpret_cast<void*>(&TOLVA_NAMESPACE::Internal::LibraryStartUpCount));
     ASSERT_EQ(0u, startUps.rfind("_Z", 0)) << startUps;
     const tolva_test::ProcessResult host = tolva_test::RunProgram(
-        {TOLVA_TEST_UNLOAD_HOST, TOLVA_TEST_UNLOAD_PLUGIN, TOLVA_TEST_LIBRARY_FILE, "2", startUps});
+        {TOLVA_TEST_UNLOAD_HOST, TOLVA_TEST_UNLOAD_PLUGIN, TOLVA_TEST_LIBRARY_FILE, "3", startUps});
     EXPECT_EQ(0, host.status) << host.out;
     // Each round: both mapped while loaded; the library started up once and
     // the plug-in made one instance (fresh globals of both); one extra thread
     // (the child reaper) while in use; nothing of it left after dlclose.
     std::string expected = "start.mapped 0 0\n";
-    for (const std::string r : {"1", "2"})
+    for (const std::string r : {"1", "2", "3"}) {
         expected += r + ".loaded.mapped 1 1\n" + r + ".loaded.start-ups 1\n" + r + ".created.instances 1\n" + r +
                     ".used 0\n" + r + ".used.extra-threads 1\n" + r + ".unloaded.dlclose 0\n" + r +
                     ".unloaded.mapped 0 0\n" + r + ".unloaded.extra-threads 0\n";
+        if (r != "1")
+            expected += r + ".unloaded.heap-kept-under-32k 1\n";
+    }
     EXPECT_EQ(expected, host.out);
 }
 

@@ -2,7 +2,9 @@
 // library: loads it with dlopen (and through it the library), creates, uses
 // and disposes an instance, unloads it with dlclose, and does it all again.
 // Reports one "name value" line each; a sanitizer's leak check after each
-// unload ends the process with 7 when the unload left memory behind.
+// unload ends the process with 7 when the unload left memory behind; without
+// one, a round that keeps 32 KiB or more of the heap in use shows it (the
+// sanitizers' heaps report nothing there).
 // usage: UnloadHost PLUGIN LIBRARY CYCLES START-UP-COUNT-SYMBOL (the mangled
 // name of the library's Internal::LibraryStartUpCount, read through a handle
 // of the library itself, so any plug-in that links it will do).
@@ -13,6 +15,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fstream>
+#include <malloc.h>
 #include <string>
 #include <thread>
 
@@ -100,6 +103,7 @@ int main(int argc, char** argv)
     // A sanitizer starts a thread of its own with the first thread.
     std::thread([] {}).join();
     const int threadsBefore = Threads();
+    std::size_t heapBefore = 0;
     std::printf("start.mapped %d %d\n", Mapped(plugin), Mapped(library));
     for (int cycle = 1; cycle <= cycles; ++cycle) {
         void* handle = dlopen(plugin.c_str(), RTLD_NOW | RTLD_LOCAL);
@@ -124,6 +128,11 @@ int main(int argc, char** argv)
         std::printf("%d.unloaded.dlclose %d\n", cycle, closed);
         std::printf("%d.unloaded.mapped %d %d\n", cycle, Mapped(plugin), Mapped(library));
         std::printf("%d.unloaded.extra-threads %d\n", cycle, ThreadsAfterJoins(threadsBefore) - threadsBefore);
+        // Only from the second round: the first loads dependencies that stay.
+        const std::size_t heap = mallinfo2().uordblks;
+        if (cycle > 1)
+            std::printf("%d.unloaded.heap-kept-under-32k %d\n", cycle, heap < heapBefore + 32 * 1024);
+        heapBefore = heap;
         std::fflush(stdout);
         if (__lsan_do_recoverable_leak_check && __lsan_do_recoverable_leak_check() != 0)
             return 7;
