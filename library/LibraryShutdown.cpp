@@ -44,9 +44,13 @@ void MarkUnloading()
 
 void ArrangeFreeingAtUnload()
 {
-    // Tied to this shared object: dlclose runs it after the destructor and
-    // the static objects' ends; registered first, so it runs after all of them.
-    abi::__cxa_atexit(&FreeIfUnloading, nullptr, &__dso_handle);
+    // Loaded with dlopen and RTLD_LOCAL, so after the program's own exit
+    // handlers were arranged: at exit this runs before the shared object's
+    // destructor and does nothing; at dlclose, tied to this shared object, it
+    // runs after the destructor and, registered first, after the ends of the
+    // static objects. A library in the global scope stays until exit.
+    if (!Platform::Defaults::LibraryInGlobalScope())
+        abi::__cxa_atexit(&FreeIfUnloading, nullptr, &__dso_handle);
 }
 
 } // namespace Library

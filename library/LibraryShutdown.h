@@ -11,9 +11,9 @@ namespace Library {
 // table in LibraryShutdown.cpp. Each step may run more than once.
 void StopLibraryThreads();
 
-// Called by the shared object's destructor: the static objects end next and
-// then the never-destroyed objects are freed. At process exit that destructor
-// runs after the static objects ended and nothing is freed.
+// Called by the shared object's destructor: at dlclose the static objects
+// end next and then the never-destroyed objects are freed. At process exit
+// nothing is freed.
 void MarkUnloading();
 // Arranges that freeing; called first at load.
 void ArrangeFreeingAtUnload();

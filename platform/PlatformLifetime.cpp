@@ -1,6 +1,9 @@
 #include "platform/PlatformLifetime.h"
 
+#include "platform/PlatformModules.h"
+
 #include <atomic>
+#include <dlfcn.h>
 
 TOLVA_BEGIN_NAMESPACE
 namespace Platform {
@@ -12,6 +15,24 @@ namespace {
 constinit std::atomic<UnloadEntry*> g_kept{nullptr};
 
 } // namespace
+
+bool LibraryInGlobalScope()
+{
+    // An exported function of the library, looked up by name in the global
+    // scope: the program's handle searches it (RTLD_DEFAULT would search the
+    // caller's own scope too).
+    void* own = reinterpret_cast<void*>(&ModuleOfAddress);
+    Dl_info info{};
+    void* program = dlopen(nullptr, RTLD_NOW);
+    if (!dladdr(own, &info) || info.dli_sname == nullptr || program == nullptr) {
+        if (program != nullptr)
+            dlclose(program);
+        return true; // unknown: keep everything
+    }
+    const bool global = dlsym(program, info.dli_sname) == own;
+    dlclose(program);
+    return global;
+}
 
 void FreeAtUnload(UnloadEntry& entry)
 {

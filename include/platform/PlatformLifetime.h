@@ -23,6 +23,12 @@ struct UnloadEntry {
     UnloadEntry* next = nullptr;
 };
 
+// Whether the library is in the program's global scope (linked by the
+// program, preloaded, or loaded with RTLD_GLOBAL): then the program holds it
+// until it exits and its objects are never freed, as at exit threads of the
+// host may still use them. Called at load.
+bool LibraryInGlobalScope();
+
 // Keeps the entry for the unload; cannot fail.
 void FreeAtUnload(UnloadEntry& entry);
 // Frees every kept object, the last made first. Only the library's own

@@ -252,7 +252,8 @@ private:
 
     // A forked copy has no reaper thread and none of the parent's children;
     // its exit must not wait for the thread, nor use the condition variable
-    // that thread was waiting on.
+    // that thread was waiting on: it gets a fresh one, so that freeing the
+    // reaper there (an unload) does not wait for a waiter that is not there.
     static void BeforeFork() { Instance().m_lock.lock(); }
     static void AfterForkInParent() { Instance().m_lock.unlock(); }
     static void AfterForkInChild()
@@ -261,6 +262,7 @@ private:
         r.m_forked = true;
         r.m_threadRunning = false;
         r.m_children.clear();
+        ::new (static_cast<void*>(&r.m_wake)) std::condition_variable;
         r.m_lock.unlock();
     }
 

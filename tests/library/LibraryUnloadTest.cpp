@@ -43,6 +43,22 @@ TEST(LibraryUnload, PluginAndLibraryLeaveAndComeBackFresh)
     EXPECT_EQ(expected, host.out);
 }
 
+// A forked copy of a host (a probe in a child process) that unloads the
+// plug-in while the parent's copy of the library runs its threads: the copy
+// unloads both too and ends without waiting for threads it does not have.
+TEST(LibraryUnload, ForkedCopyUnloadsOnItsOwn)
+{
+    const std::string startUps = SymbolOf(reinterpret_cast<void*>(&TOLVA_NAMESPACE::Internal::LibraryStartUpCount));
+    const tolva_test::ProcessResult host = tolva_test::RunProgram(
+        {TOLVA_TEST_UNLOAD_HOST, TOLVA_TEST_UNLOAD_PLUGIN, TOLVA_TEST_LIBRARY_FILE, "2", startUps, "fork"});
+    EXPECT_EQ(0, host.status) << host.out;
+    for (const std::string r : {"1", "2"}) {
+        EXPECT_NE(std::string::npos, host.out.find(r + ".probe.unloaded 0 0 0\n")) << host.out;
+        EXPECT_NE(std::string::npos, host.out.find(r + ".probe.exit 0\n")) << host.out;
+        EXPECT_NE(std::string::npos, host.out.find(r + ".unloaded.mapped 0 0\n")) << host.out;
+    }
+}
+
 } // namespace
 
 namespace {

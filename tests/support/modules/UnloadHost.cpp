@@ -5,9 +5,12 @@
 // unload ends the process with 7 when the unload left memory behind; without
 // one, a round that keeps 32 KiB or more of the heap in use shows it (the
 // sanitizers' heaps report nothing there).
-// usage: UnloadHost PLUGIN LIBRARY CYCLES START-UP-COUNT-SYMBOL (the mangled
-// name of the library's Internal::LibraryStartUpCount, read through a handle
-// of the library itself, so any plug-in that links it will do).
+// usage: UnloadHost PLUGIN LIBRARY CYCLES START-UP-COUNT-SYMBOL [fork] (the
+// mangled name of the library's Internal::LibraryStartUpCount, read through a
+// handle of the library itself, so any plug-in that links it will do). With
+// "fork", each round also forks a copy of the process once the instance was
+// used (the library's threads running), which disposes it and unloads the
+// plug-in on its own, as a probe in a child process does.
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -17,7 +20,9 @@
 #include <fstream>
 #include <malloc.h>
 #include <string>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
 
@@ -96,8 +101,9 @@ template <class T> bool Resolve(void* handle, const char* name, T& out)
 
 int main(int argc, char** argv)
 {
-    if (argc != 5)
+    if (argc != 5 && !(argc == 6 && std::string(argv[5]) == "fork"))
         return 2;
+    const bool forkProbe = argc == 6;
     const std::string plugin = RealPath(argv[1]), library = RealPath(argv[2]);
     const int cycles = std::atoi(argv[3]);
     // A sanitizer starts a thread of its own with the first thread.
@@ -122,6 +128,21 @@ int main(int argc, char** argv)
         std::printf("%d.created.instances %d\n", cycle, p.instancesMade());
         std::printf("%d.used %d\n", cycle, instance ? p.use(instance) : -1);
         std::printf("%d.used.extra-threads %d\n", cycle, Threads() - threadsBefore);
+        std::fflush(stdout);
+        if (forkProbe) {
+            const pid_t child = fork();
+            if (child == 0) {
+                alarm(10); // an unload that waits for the parent's threads would hang here
+                p.dispose(instance);
+                const int closed = dlclose(handle);
+                std::printf("%d.probe.unloaded %d %d %d\n", cycle, closed, Mapped(plugin), Mapped(library));
+                std::fflush(stdout);
+                std::exit(0);
+            }
+            int status = 0;
+            waitpid(child, &status, 0);
+            std::printf("%d.probe.exit %d\n", cycle, WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
+        }
         p.dispose(instance);
         std::fflush(stdout);
         const int closed = dlclose(handle);
