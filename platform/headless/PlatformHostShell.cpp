@@ -1,4 +1,5 @@
 #include "platform/PlatformHostShell.h"
+#include "platform/PlatformLifetime.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,8 +18,8 @@ namespace {
 // any thread, and a stand-in may go away while another one is called.
 std::mutex& StandInLock()
 {
-    static std::mutex* lock = new std::mutex;
-    return *lock;
+    // Never destroyed: a stand-in may be released after static objects end.
+    return Defaults::NeverDestroyed<std::mutex, struct StandInLockTag>();
 }
 
 struct Instance {
@@ -43,8 +44,7 @@ constexpr int32_t kKinds[] = {0, 1, 2, 100, 500};
 // The registry of reference words.
 std::map<intptr_t, std::pair<ZCHostStandIn::Impl*, Instance*>>& References()
 {
-    static auto* references = new std::map<intptr_t, std::pair<ZCHostStandIn::Impl*, Instance*>>;
-    return *references;
+    return Defaults::NeverDestroyed<std::map<intptr_t, std::pair<ZCHostStandIn::Impl*, Instance*>>>();
 }
 intptr_t gNextReference = 1;
 
