@@ -6,7 +6,6 @@
 #include "foundation/ZUStringConversions.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -40,16 +39,17 @@ double Wrap(double state)
     return state;
 }
 
-// True when the text starts (after blanks and a plus sign) with a number.
+// True when the text starts, after blanks and a sign, with a decimal number:
+// the lenient parse reads any other text as 0.
 bool HoldsNumber(const char* text)
 {
     while (*text == ' ' || *text == '\t')
         ++text;
-    if (*text == '+')
+    if (*text == '+' || *text == '-')
         ++text;
-    const char* end = text + std::strlen(text);
-    double value = 0.0;
-    return std::from_chars(text, end, value).ec == std::errc();
+    if (*text == '.')
+        ++text;
+    return *text >= '0' && *text <= '9';
 }
 
 } // namespace
