@@ -127,9 +127,10 @@ ZTBufferChain* cALGORITHM::UpdateParamRealWorld(uint32_t index, double value)
         return nullptr;
     param.m_dRealWorld[active] = value;
     if (param.m_InverseScaleFunc != nullptr) {
+        // States stay in 0..1000 whatever value the caller passes.
         const double state = param.m_InverseScaleFunc(value, &param.m_ScaleInfo);
         if (std::isfinite(state))
-            param.m_dState[active] = state;
+            param.m_dState[active] = std::clamp(state, 0.0, 1000.0);
     }
     ZTBufferChain* chain = UpdateParamSelf(index);
     if (value != before && !displayOnly)

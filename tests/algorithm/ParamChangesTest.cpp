@@ -385,6 +385,10 @@ TEST(ParamChanges, RealWorldUpdatesAndResets)
     EXPECT_EQ(listening.listener.presetModified, 1);
     EXPECT_EQ(rig.alg->UpdateParamRealWorld(0, 25.0), nullptr);
     EXPECT_EQ(rig.alg->updateParamCalls, 1) << "the same value again";
+    rig.alg->UpdateParamRealWorld(0, 400.0);
+    EXPECT_EQ(rig.alg->GetParamState(0), 1000.0) << "a value past the range keeps the state in 0..1000";
+    rig.alg->UpdateParamRealWorld(0, -5.0);
+    EXPECT_EQ(rig.alg->GetParamState(0), 0.0);
     rig.alg->UpdateParamRequestRealWorld(0, 400.0);
     EXPECT_NEAR(rig.alg->GetParamRealWorld(0), 100.0, 1e-9) << "limited to the range";
     p.m_dResetState = 2000.0;
