@@ -1,6 +1,7 @@
 // The broadcaster and its listeners: order, duplicates, copies, the shell
 // listener's notices to the host, and parameter changes reaching them.
 #include "ParamShellRig.h"
+#include "algorithm/CPublicAlg.h"
 #include "presets/CPresetInfo.h"
 
 namespace tl = TOLVA_NAMESPACE;
@@ -109,4 +110,23 @@ TEST(AlgorithmListeners, AParameterChangeReachesTheHostThroughTheShellListener)
     rig.host.ClearLog();
     rig.alg->UpdateParamState(0, 600.0);
     EXPECT_EQ(rig.Details(36), std::vector<std::string>{"a=-1 b=1 out=0"});
+}
+
+TEST(PublicAlgFacade, ForwardsToItsAlgorithm)
+{
+    ParamShellRig rig;
+    rig.alg->PrepareParameterVec();
+    tl::CPublicAlg facade(rig.alg.get());
+    tl::CPublicAlg copy = facade;
+    EXPECT_EQ(copy.Algorithm(), rig.alg.get());
+    EXPECT_EQ(facade.GetNumParams(), 5u);
+    EXPECT_STREQ(facade.GetAlgName().c_str(), "Params");
+    EXPECT_EQ(facade.GetAlgSubType(), tl::ZCFourCC("Full"));
+    EXPECT_EQ(facade.GetActiveSetup(), tl::eSetupA);
+    EXPECT_EQ(&facade.GetPlugInCD(), &rig.alg->GetCD());
+    EXPECT_EQ(facade.GetPresetResourceNumber(), 1000);
+    EXPECT_EQ(facade.ResourceContainer(), rig.container->GetResContainerRef());
+    rig.host.ClearLog();
+    facade.UpdateAlg();
+    EXPECT_EQ(rig.host.Operations(), (std::vector<int32_t>{5, 0, 4})) << "the coefficients are built and sent";
 }
