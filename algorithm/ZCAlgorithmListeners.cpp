@@ -85,8 +85,7 @@ namespace {
 void Notice(cALGORITHM* algorithm, intptr_t index, intptr_t what)
 {
     if (algorithm != nullptr)
-        algorithm->CallExec(eExecShellNotice, reinterpret_cast<void*>(index), reinterpret_cast<void*>(what),
-                            nullptr);
+        algorithm->CallExec(eExecShellNotice, reinterpret_cast<void*>(index), reinterpret_cast<void*>(what), nullptr);
 }
 } // namespace
 

@@ -384,8 +384,9 @@ bool cALGORITHM::IsSharedExternalInitialized(int32_t index)
     CallExec(eExecSendBuffersAndWait, buffer, nullptr, nullptr);
     // The text with its terminator must lie inside the data area.
     const size_t bytes = DataBytes(buffer, m_DSPWordSize);
-    const bool uninitialised = bytes >= sizeof kUninitializedSharedText &&
-                               std::memcmp(buffer->data, kUninitializedSharedText, sizeof kUninitializedSharedText) == 0;
+    const bool uninitialised =
+        bytes >= sizeof kUninitializedSharedText &&
+        std::memcmp(buffer->data, kUninitializedSharedText, sizeof kUninitializedSharedText) == 0;
     FreeBuffers(buffer);
     return !uninitialised;
 }
@@ -505,29 +506,29 @@ int32_t cALGORITHM::ConvertDFracToCoefs(double value, int32_t index)
 
 int32_t cALGORITHM::ConvertFracToCoefsWithBypass(double value, int32_t index)
 {
-    uint8_t* to = CoefAddress(ActiveImage(m_Coefs, m_BypassCoefs, true, m_Bypass, m_ActiveSetup), index,
-                              m_DSPWordSize, GetCoefsNum(), 4);
+    uint8_t* to = CoefAddress(ActiveImage(m_Coefs, m_BypassCoefs, true, m_Bypass, m_ActiveSetup), index, m_DSPWordSize,
+                              GetCoefsNum(), 4);
     return to != nullptr && m_ConvertFrac != nullptr ? m_ConvertFrac(value, to) : 0;
 }
 
 int32_t cALGORITHM::ConvertFixToCoefsWithBypass(int32_t value, int32_t index)
 {
-    uint8_t* to = CoefAddress(ActiveImage(m_Coefs, m_BypassCoefs, true, m_Bypass, m_ActiveSetup), index,
-                              m_DSPWordSize, GetCoefsNum(), 4);
+    uint8_t* to = CoefAddress(ActiveImage(m_Coefs, m_BypassCoefs, true, m_Bypass, m_ActiveSetup), index, m_DSPWordSize,
+                              GetCoefsNum(), 4);
     return to != nullptr && m_ConvertFix != nullptr ? m_ConvertFix(double(value), to) : 0;
 }
 
 int32_t cALGORITHM::ConvertIntToCoefsWithBypass(int32_t value, int32_t index)
 {
-    uint8_t* to = CoefAddress(ActiveImage(m_Coefs, m_BypassCoefs, true, m_Bypass, m_ActiveSetup), index,
-                              m_DSPWordSize, GetCoefsNum(), 4);
+    uint8_t* to = CoefAddress(ActiveImage(m_Coefs, m_BypassCoefs, true, m_Bypass, m_ActiveSetup), index, m_DSPWordSize,
+                              GetCoefsNum(), 4);
     return to != nullptr && m_ConvertInt != nullptr ? m_ConvertInt(value, to) : 0;
 }
 
 int32_t cALGORITHM::ConvertDFracToCoefsWithBypass(double value, int32_t index)
 {
-    uint8_t* to = CoefAddress(ActiveImage(m_Coefs, m_BypassCoefs, true, m_Bypass, m_ActiveSetup), index,
-                              m_DSPWordSize, GetCoefsNum(), 8);
+    uint8_t* to = CoefAddress(ActiveImage(m_Coefs, m_BypassCoefs, true, m_Bypass, m_ActiveSetup), index, m_DSPWordSize,
+                              GetCoefsNum(), 8);
     return to != nullptr && m_ConvertDFrac != nullptr ? m_ConvertDFrac(value, to, 0) : 0;
 }
 

@@ -50,8 +50,7 @@ int32_t cALGORITHM::PrepareParameterVec()
     });
 }
 
-int32_t cALGORITHM::BuildParameterList(ZTDisplayFunctionsMap& displayFunctions,
-                                       ZTUserScaleFunctionsMap& scaleFunctions,
+int32_t cALGORITHM::BuildParameterList(ZTDisplayFunctionsMap& displayFunctions, ZTUserScaleFunctionsMap& scaleFunctions,
                                        ZTMouseDeltaFunctionsMap& mouseDeltaFunctions,
                                        ZTDrawClassFactoryMap& drawClasses, ZTParamExtensionFactoryMap& extensions)
 {
@@ -66,13 +65,13 @@ int32_t cALGORITHM::BuildParameterList(ZTDisplayFunctionsMap& displayFunctions,
 
 int32_t cALGORITHM::ReadParametersXML(const XML::CXMLElement* root, ZTDisplayFunctionsMap& displayFunctions,
                                       ZTUserScaleFunctionsMap& scaleFunctions,
-                                      ZTMouseDeltaFunctionsMap& mouseDeltaFunctions,
-                                      ZTDrawClassFactoryMap& drawClasses, ZTParamExtensionFactoryMap& extensions)
+                                      ZTMouseDeltaFunctionsMap& mouseDeltaFunctions, ZTDrawClassFactoryMap& drawClasses,
+                                      ZTParamExtensionFactoryMap& extensions)
 {
     ZTResContainerType** container = ResourceContainer();
-    return TOLVA_NAMESPACE::ReadParametersXML(root, displayFunctions, scaleFunctions, mouseDeltaFunctions,
-                                              drawClasses, extensions, container != nullptr ? *container : nullptr,
-                                              m_Params, m_ParamArrays);
+    return TOLVA_NAMESPACE::ReadParametersXML(root, displayFunctions, scaleFunctions, mouseDeltaFunctions, drawClasses,
+                                              extensions, container != nullptr ? *container : nullptr, m_Params,
+                                              m_ParamArrays);
 }
 
 TOLVA_END_NAMESPACE

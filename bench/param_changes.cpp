@@ -155,7 +155,6 @@ BENCHMARK(ImageCopyAnchor);
 
 int main(int argc, char** argv)
 {
-    return tolva_bench::RunWithRatios(argc, argv,
-                                      {{"UpdateParamStateLog", "LockScaleCopyAnchor"},
-                                       {"UpdateDSPCoefsWholeImage", "ImageCopyAnchor"}});
+    return tolva_bench::RunWithRatios(
+        argc, argv, {{"UpdateParamStateLog", "LockScaleCopyAnchor"}, {"UpdateDSPCoefsWholeImage", "ImageCopyAnchor"}});
 }

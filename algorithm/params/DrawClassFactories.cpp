@@ -11,11 +11,10 @@ TOLVA_BEGIN_NAMESPACE
 namespace {
 
 constexpr const char* kDrawClassNames[] = {
-    "GraphData_Point",    "GraphData_dPoint",   "GraphData_fPoint",   "GraphData_long",
-    "GraphData_double",   "GraphData_float",    "GraphData_char",     "DrawColorRect",
-    "DrawPolygon",        "DrawLineStrip",      "DrawLineStripShort", "DrawLineStripFloat",
-    "DrawText",           "DrawClippedTexture", "DrawGradientPipe",   "DrawLineSeries",
-    "DrawPointSeries",    "DrawSurroundScope",  "DrawOvalSeries",
+    "GraphData_Point",    "GraphData_dPoint",   "GraphData_fPoint",  "GraphData_long",     "GraphData_double",
+    "GraphData_float",    "GraphData_char",     "DrawColorRect",     "DrawPolygon",        "DrawLineStrip",
+    "DrawLineStripShort", "DrawLineStripFloat", "DrawText",          "DrawClippedTexture", "DrawGradientPipe",
+    "DrawLineSeries",     "DrawPointSeries",    "DrawSurroundScope", "DrawOvalSeries",
 };
 constexpr size_t kNumDrawClasses = sizeof kDrawClassNames / sizeof kDrawClassNames[0];
 static_assert(kNumDrawClasses == 19);

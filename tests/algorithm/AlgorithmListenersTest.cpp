@@ -35,9 +35,9 @@ TEST(AlgorithmListeners, NoticesWalkTheListInInsertionOrderAndDuplicatesAreToldT
     broadcaster.ActiveSetupChanged(tl::eSetupB);
     broadcaster.ActiveSideChainChanged(true);
     broadcaster.PresetLoaded(tl::Preset::CPresetInfo());
-    EXPECT_EQ(log, (std::vector<std::string>{"a modified", "b modified", "a modified", "a setup", "b setup",
-                                             "a setup", "a side on", "b side on", "a side on", "a loaded",
-                                             "b loaded", "a loaded"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"a modified", "b modified", "a modified", "a setup", "b setup", "a setup",
+                                        "a side on", "b side on", "a side on", "a loaded", "b loaded", "a loaded"}));
     log.clear();
     broadcaster.remove(&a);
     EXPECT_EQ(broadcaster.NumListeners(), 1u) << "every entry of a is removed";

@@ -105,8 +105,8 @@ TEST(ParamChanges, HookAndPresetModifiedCountsByFlagAndChange)
         p.m_ToUpdate = 0;
         const double state = c.change == eSame ? 0.0 : c.change == eExactlyTheLimit ? 1.0 : 0.5;
         EXPECT_EQ(rig.alg->UpdateParamState(0, state), nullptr);
-        const std::string what = "flags " + std::to_string(c.flags) + " reset " + std::to_string(c.reset) +
-                                 " change " + std::to_string(int(c.change));
+        const std::string what = "flags " + std::to_string(c.flags) + " reset " + std::to_string(c.reset) + " change " +
+                                 std::to_string(int(c.change));
         EXPECT_EQ(rig.alg->updateParamCalls, c.hooks) << what;
         EXPECT_EQ(listening.listener.presetModified, c.modified) << what;
         EXPECT_EQ(p.m_ToUpdate == 3, c.marked) << what;
@@ -118,7 +118,9 @@ TEST(ParamChanges, StatesAtTheEdgesAndTheHooksChainGoesToTheCaller)
 {
     ParamShellRig rig;
     AddLinear(rig, "Gain", 0, 1000);
-    rig.alg->onUpdateParam = [](tolva_test::ParamAlgorithm& a, uint32_t) { return a.PrepareCoefBufferWithBypass(0, 1, true); };
+    rig.alg->onUpdateParam = [](tolva_test::ParamAlgorithm& a, uint32_t) {
+        return a.PrepareCoefBufferWithBypass(0, 1, true);
+    };
     ZTBufferChain* chain = rig.alg->UpdateParamState(0, 1000.0);
     ASSERT_NE(chain, nullptr);
     rig.alg->FreeBuffers(chain);
@@ -150,8 +152,8 @@ TEST(ParamChanges, DragThenReleaseUpdatesOnceAtTheEnd)
         double to;
         int hooks, modified;
     } cases[] = {
-        {nullptr, 200.0, 1, 1},     // linear: the real-world value moved
-        {&StepScale, 100.0, 0, 0},  // the same real-world value as at the start
+        {nullptr, 200.0, 1, 1},    // linear: the real-world value moved
+        {&StepScale, 100.0, 0, 0}, // the same real-world value as at the start
         {&StepScale, 600.0, 1, 1},
     };
     for (const Case& c : cases) {

@@ -82,7 +82,8 @@ struct CountingListener : TOLVA_NAMESPACE::ZCAlgorithmListener {
     std::string lastTitle;
     void PresetModified(TOLVA_NAMESPACE::EPluginSetup) override { ++presetModified; }
     void SetupTitleChanged(TOLVA_NAMESPACE::EPluginSetup) override { ++setupTitle; }
-    void SetupTitleChangedWithString(TOLVA_NAMESPACE::EPluginSetup, const TOLVA_NAMESPACE::ZCFixedStringBase& t) override
+    void SetupTitleChangedWithString(TOLVA_NAMESPACE::EPluginSetup,
+                                     const TOLVA_NAMESPACE::ZCFixedStringBase& t) override
     {
         ++setupTitleWithString;
         lastTitle = t.c_str();

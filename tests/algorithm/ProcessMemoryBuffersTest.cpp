@@ -96,8 +96,8 @@ TEST(ProcessMemoryBuffers, ExternalRequestsMustLieInsideTheBlock)
         int32_t offset, count;
         bool made;
     } cases[] = {
-        {x, 0, 32, true}, {x, 31, 1, true}, {x, 30, 3, false}, {x, 32, 1, false}, {x, -1, 2, false},
-        {x, 0, 33, false}, {x, 0, -1, false}, {x, 0x7fffffff, 2, false}, {l, 0, 1, false}, {nullptr, 0, 1, false},
+        {x, 0, 32, true},  {x, 31, 1, true},  {x, 30, 3, false},         {x, 32, 1, false}, {x, -1, 2, false},
+        {x, 0, 33, false}, {x, 0, -1, false}, {x, 0x7fffffff, 2, false}, {l, 0, 1, false},  {nullptr, 0, 1, false},
     };
     for (const auto& c : cases) {
         ZTBufferChain* b = alg.PrepareExtReadBuffer(c.block, c.offset, c.count);
