@@ -411,3 +411,29 @@ TEST(ProcessMemoryBuffers, ExternalBlockListAndRequest)
     alg.SetExtBuffInfo(blocks);
     EXPECT_EQ(alg.GetExternalBuffer(1), nullptr);
 }
+
+namespace {
+// A host whose words are 8 bytes: the int32 widened to 64 bits.
+int32_t WideInt(int32_t value, void* destination)
+{
+    const int64_t word = value;
+    std::memcpy(destination, &word, sizeof word);
+    return 8;
+}
+} // namespace
+
+TEST(ProcessMemoryBuffers, ConvertersAdvanceByTheBytesTheyReport)
+{
+    ParamShellRig rig;
+    rig.host.SetWordSize(8);
+    rig.host.SetConverterAnswer(8, tl::Platform::ZCHostStandIn::eInstall, reinterpret_cast<void*>(&WideInt));
+    auto& alg = *rig.alg;
+    alg.SetExecCallBack(&tl::Platform::ZCHostStandIn::ExecCallBack, rig.ref);
+    ASSERT_EQ(alg.GetDSPWordSize(), 8);
+    const int32_t values[3] = {-1, 2, 3};
+    alg.InitStatesBuffer(1, values, 3);
+    const std::vector<uint8_t> memory = rig.host.Memory(rig.ref, 0);
+    int64_t words[4];
+    std::memcpy(words, memory.data(), sizeof words);
+    EXPECT_EQ(std::vector<int64_t>(words, words + 4), (std::vector<int64_t>{0, -1, 2, 3}));
+}
