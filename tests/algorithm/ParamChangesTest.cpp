@@ -401,3 +401,28 @@ TEST(ParamChanges, RealWorldUpdatesAndResets)
     rig.alg->SetParamResetState(0, state);
     EXPECT_EQ(rig.alg->GetParamState(0), 100.0);
 }
+
+TEST(ParamChanges, AutomationHearsRequestsAndTheBracketWithTouches)
+{
+    ParamShellRig rig;
+    auto gain = std::make_unique<tl::ZCAutomationControl>("Band", true);
+    gain->RegisterParam(0);
+    rig.alg->GetAutomationManager().AddControl(std::move(gain));
+    rig.alg->FinishCreate();
+    rig.host.ClearLog();
+    tl::ZTBufferChain* chain = rig.alg->UpdateParamRequestState(0, 400.0);
+    rig.alg->FreeBuffers(chain);
+    EXPECT_EQ(rig.Details(16), std::vector<std::string>{"a=0 value=400"});
+    rig.host.ClearLog();
+    rig.alg->UpdateParamState(0, 500.0);
+    EXPECT_TRUE(rig.Details(16).empty()) << "only the request variants notify automation";
+
+    rig.alg->SetNotifyTouchReleaseOnPresetLoad(true);
+    rig.host.ClearLog();
+    rig.alg->UpdateControlsFromParams(tl::eSetupA);
+    std::vector<int32_t> ops;
+    for (int32_t op : rig.host.Operations())
+        if (op != 36)
+            ops.push_back(op);
+    EXPECT_EQ(ops, (std::vector<int32_t>{17, 78, 16, 78, 18}));
+}
