@@ -65,6 +65,8 @@ EXCEPTIONS = {
     ("algorithm/params/sCONTROL_PARAM.cpp", "controls"): "a record clones and frees its graph items",
     ("algorithm/params/sCONTROL_PARAMXML.cpp", "controls"): "the parameter XML creates graph items by class name",
     ("algorithm/params/ZCParamExtensionMeter.cpp", "dsp"): "meter release times use the gain and time conversions",
+    # The drawable base sits in controls/ but every drawn thing of the GUI derives from it.
+    ("include/gui/ZCStaticText.h", "controls"): "a text window is a drawable (controls/CDrawable.h)",
 }
 
 SOURCE_FOLDERS = ["platform", "foundation", "library"] + [
