@@ -59,8 +59,7 @@ ZCStaticText::ZCStaticText(ZTResContainerType*& container) : CDrawable(container
 
 ZCStaticText::ZCStaticText(const ZCStaticText& other)
     : CDrawable(other), m_Text(other.m_Text), m_TruncMode(other.m_TruncMode), m_EraseImage(other.m_EraseImage),
-      m_TextWinRect(other.m_TextWinRect), m_ShowOnHover(other.m_ShowOnHover),
-      m_DontShowOnHover(other.m_DontShowOnHover)
+      m_TextWinRect(other.m_TextWinRect), m_ShowOnHover(other.m_ShowOnHover), m_DontShowOnHover(other.m_DontShowOnHover)
 {
 }
 

@@ -27,7 +27,7 @@ constexpr int kSelectLevelCount = 6;
 
 // The one table of level names, as the GUI description writes them.
 inline constexpr const char* kSelectLevelNames[kSelectLevelCount] = {"Idle",   "Automated", "Selected",
-                                                                      "Active", "Disabled",  "Hover"};
+                                                                     "Active", "Disabled",  "Hover"};
 
 // Null for a level outside 0..5.
 TOLVA_API const char* SelectLevelToText(int level);

@@ -24,10 +24,7 @@ public:
     }
 
     // A direction outside 0..3 reads the empty value and writes nothing.
-    T GetNeighbor(ENeighbors direction) const
-    {
-        return IsDirection(direction) ? m_Neighbors[direction] : T{};
-    }
+    T GetNeighbor(ENeighbors direction) const { return IsDirection(direction) ? m_Neighbors[direction] : T{}; }
     void SetNeighbor(ENeighbors direction, T neighbor)
     {
         if (IsDirection(direction))

@@ -88,17 +88,28 @@ TEST_F(MouseHover, StateTable)
         hover.SetMeasureTime(r.measure);
         hover.Put(r.state, r.previous, kNow / 1e6 - 10.0);
         switch (r.op) {
-        case MouseIn: hover.SetMouseHover(); break;
-        case Clear: hover.ClearMouseHover(); break;
-        case Key: hover.SetKeyOnHover(); break;
-        case Down: hover.SetMouseDownOnHover(); break;
-        case Up: hover.SetMouseUpOnHover(); break;
-        case None: break;
+        case MouseIn:
+            hover.SetMouseHover();
+            break;
+        case Clear:
+            hover.ClearMouseHover();
+            break;
+        case Key:
+            hover.SetKeyOnHover();
+            break;
+        case Down:
+            hover.SetMouseDownOnHover();
+            break;
+        case Up:
+            hover.SetMouseUpOnHover();
+            break;
+        case None:
+            break;
         }
         Advance(r.advance);
         const bool visible = hover.GetHoverVisibility();
-        const auto where = testing::Message() << "from " << r.state << "/" << r.previous << " op " << r.op << " +"
-                                              << r.advance << "s";
+        const auto where = testing::Message()
+                           << "from " << r.state << "/" << r.previous << " op " << r.op << " +" << r.advance << "s";
         EXPECT_EQ(hover.GetHoverState(), r.stateAfter) << where;
         EXPECT_EQ(hover.GetLastHoverState(), r.previousAfter) << where;
         EXPECT_EQ(visible, r.visible) << where;

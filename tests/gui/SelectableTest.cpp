@@ -117,10 +117,10 @@ TEST(Selectable, SetMinMaxMovesTheLevelToTheNearerEnd)
         int level, minimum, maximum;
         int expectedMin, expectedMax, expectedLevel, hooks;
     } const cases[] = {
-        {2, 5, 2, 0, 0, 0, 1},  // maximum below minimum: 0..0
-        {3, 0, 1, 0, 1, 1, 1},  // above: to the maximum
-        {0, 2, 4, 2, 4, 2, 1},  // below: to the minimum
-        {2, 1, 3, 1, 3, 2, 0},  // inside: kept, no hook
+        {2, 5, 2, 0, 0, 0, 1}, // maximum below minimum: 0..0
+        {3, 0, 1, 0, 1, 1, 1}, // above: to the maximum
+        {0, 2, 4, 2, 4, 2, 1}, // below: to the minimum
+        {2, 1, 3, 1, 3, 2, 0}, // inside: kept, no hook
         {0, -2, -1, -2, -1, -1, 1},
     };
     for (const auto& c : cases) {
@@ -376,9 +376,9 @@ TEST(SelectableHome, DirectionFromTabModifiers)
         bool control, windows, shift, alt;
         ENeighbors expected;
     } const cases[] = {
-        {false, false, true, true, tl::eNeighborTop},     {false, false, false, true, tl::eNeighborBottom},
-        {false, false, true, false, tl::eNeighborLeft},   {false, false, false, false, tl::eNeighborRight},
-        {true, false, true, false, tl::eNeighborLeft},    {true, true, false, false, tl::eNeighborRight},
+        {false, false, true, true, tl::eNeighborTop},   {false, false, false, true, tl::eNeighborBottom},
+        {false, false, true, false, tl::eNeighborLeft}, {false, false, false, false, tl::eNeighborRight},
+        {true, false, true, false, tl::eNeighborLeft},  {true, true, false, false, tl::eNeighborRight},
         {true, true, true, true, tl::eNeighborTop},
     };
     Home home({});
@@ -386,8 +386,7 @@ TEST(SelectableHome, DirectionFromTabModifiers)
         tl::PluginViewManager::ZCEventData event;
         const bool modifiers[4] = {c.control, c.windows, c.shift, c.alt};
         event.SetAllKeyModifiers(modifiers);
-        EXPECT_EQ(home.DirectionFromTabModifiers(event), c.expected)
-            << c.control << c.windows << c.shift << c.alt;
+        EXPECT_EQ(home.DirectionFromTabModifiers(event), c.expected) << c.control << c.windows << c.shift << c.alt;
     }
 }
 
@@ -444,7 +443,7 @@ TEST(SelectableHome, AdjustSelectionToClickTable)
     constexpr int kNone = -1;
     struct Case {
         const char* what;
-        int before[5]; // A, B, C, D, home
+        int before[5];  // A, B, C, D, home
         int noMultiple; // which one carries "NoMultipleSelection"
         bool shift;
         std::vector<int> clicked; // kNone stands for a null entry
@@ -454,15 +453,46 @@ TEST(SelectableHome, AdjustSelectionToClickTable)
     };
     const Case cases[] = {
         {"plain click from home", {0, 0, 0, 0, 3}, kNone, false, {B}, {0, 3, 0, 0, 0}, false, {B}},
-        {"plain click elsewhere sends the others home", {3, 2, 0, 1, 0}, kNone, false, {C}, {0, 0, 3, 0, 0}, false, {C}},
-        {"plain click on two: the last found is active", {0, 0, 0, 0, 3}, kNone, false, {A, B}, {2, 3, 0, 0, 0},
-         false, {B, A}},
+        {"plain click elsewhere sends the others home",
+         {3, 2, 0, 1, 0},
+         kNone,
+         false,
+         {C},
+         {0, 0, 3, 0, 0},
+         false,
+         {C}},
+        {"plain click on two: the last found is active",
+         {0, 0, 0, 0, 3},
+         kNone,
+         false,
+         {A, B},
+         {2, 3, 0, 0, 0},
+         false,
+         {B, A}},
         {"plain click on a selected one takes over", {3, 2, 0, 0, 0}, kNone, false, {B}, {2, 3, 0, 0, 0}, false, {B}},
-        {"plain click skips the unselectable and nulls", {0, 0, 0, 0, 3}, kNone, false, {D, kNone, B},
-         {0, 3, 0, 0, 0}, false, {B}},
-        {"plain click on three, a lone one among them", {0, 0, 0, 0, 3}, A, false, {A, B, C}, {0, 2, 3, 0, 0}, false,
+        {"plain click skips the unselectable and nulls",
+         {0, 0, 0, 0, 3},
+         kNone,
+         false,
+         {D, kNone, B},
+         {0, 3, 0, 0, 0},
+         false,
+         {B}},
+        {"plain click on three, a lone one among them",
+         {0, 0, 0, 0, 3},
+         A,
+         false,
+         {A, B, C},
+         {0, 2, 3, 0, 0},
+         false,
          {C, B, A}},
-        {"plain click on three, the active one lone", {0, 0, 0, 0, 3}, C, false, {A, B, C}, {0, 0, 3, 0, 0}, false,
+        {"plain click on three, the active one lone",
+         {0, 0, 0, 0, 3},
+         C,
+         false,
+         {A, B, C},
+         {0, 0, 3, 0, 0},
+         false,
          {C, B, A}},
         {"plain click on nothing goes home", {3, 2, 0, 0, 0}, kNone, false, {}, {0, 0, 0, 0, 3}, false, {}},
         {"shift on nothing does nothing", {3, 2, 0, 0, 0}, kNone, true, {}, {3, 2, 0, 0, 0}, false, {}},

@@ -118,7 +118,7 @@ TEST_F(StaticText, SetTextFitsTheWindowWidthByItsMode)
         {tl::TruncTextToEnd, {10, 20, 30, 120}, "Threshold Level", "Thresho..."},
         {tl::DontTruncText, {10, 20, 30, 120}, "Threshold Level", "Threshold Level"},
         {tl::TruncTextToMiddle, {10, 20, 30, 120}, "Gain", "Gain"},
-        {tl::TruncTextToMiddle, {}, "Threshold Level", "Threshold Level"},           // no width yet
+        {tl::TruncTextToMiddle, {}, "Threshold Level", "Threshold Level"},             // no width yet
         {tl::TruncTextToEnd, {10, 120, 30, 20}, "Threshold Level", "Threshold Level"}, // inverted
         {tl::DontTruncText, {10, 20, 30, 120}, long200, std::string(127, 'x')},
         {tl::TruncTextToMiddle, {}, long200, std::string(127, 'x')},
@@ -202,7 +202,10 @@ TEST_F(StaticText, DrawsPlainInAFrameAndRelativeToARectangle)
     } const cases[] = {
         {"plain", 0, {}, {}, content},
         {"in a rectangle", 1, {}, {5, 6, 25, 86}, "BFRM:window:6,5,80,20 " + content + " EFRM"},
-        {"relative, offset text rectangle", 2, {12, 30, 28, 110}, {10, 20, 40, 200},
+        {"relative, offset text rectangle",
+         2,
+         {12, 30, 28, 110},
+         {10, 20, 40, 200},
          "BFRM:window:10,2,80,16 " + content + " EFRM"},
         {"relative, window rectangle", 2, {}, {0, 0, 100, 300}, "BFRM:window:20,10,100,20 " + content + " EFRM"},
         {"relative to itself draws plainly", 2, {12, 30, 28, 110}, {12, 30, 28, 110}, content},
@@ -256,8 +259,7 @@ TEST_F(StaticText, ReadsEveryKnownChildInOrder)
                        {"", tl::TruncShortenText}};
     ZCStaticText ruled(m_Container);
     for (const Rule& r : rules) {
-        const tl::XML::CXMLElement rule =
-            Parse(std::string("<W><TextTruncRule>") + r.text + "</TextTruncRule></W>");
+        const tl::XML::CXMLElement rule = Parse(std::string("<W><TextTruncRule>") + r.text + "</TextTruncRule></W>");
         ruled.ReadFromXML(&rule);
         EXPECT_EQ(ruled.GetTruncMode(), r.mode) << r.text;
     }
