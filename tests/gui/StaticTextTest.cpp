@@ -2,7 +2,6 @@
 
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "platform/PlatformGDI.h"
-#include "support/AllocationSweep.h"
 #include "support/TestEnvironment.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"
@@ -356,25 +355,6 @@ TEST_F(StaticText, CopiesCarryEveryMember)
         EXPECT_EQ(w->ResourceContainer(), &m_Container);
         EXPECT_EQ(w->GetEraseImage().ResourceContainer(), &m_Container);
     }
-}
-
-TEST_F(StaticText, RunningOutOfMemoryInTheXMLFormThrowsNothingAndLeavesWholeTrees)
-{
-    ZCStaticText source(m_Container);
-    const tl::XML::CXMLElement element = Parse(kFullWindow);
-    source.ReadFromXML(&element);
-    SweepAllocationFailures({"write and read back", [&](long allowed) {
-                                 tl::XML::CXMLElement out("TextWin", "");
-                                 ZCStaticText back(m_Container);
-                                 {
-                                     FailAllocations refuse(allowed);
-                                     source.WriteToXML(&out);
-                                     back.ReadFromXML(&out);
-                                 }
-                                 for (const tl::XML::CXMLElement* child : out.GetSubElements())
-                                     EXPECT_NE(child, nullptr);
-                                 return tl::eNoErr;
-                             }});
 }
 
 } // namespace

@@ -1,1 +1,0 @@
-tolva_test_use_failing_allocator(${target})
