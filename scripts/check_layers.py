@@ -56,6 +56,8 @@ EXCEPTIONS = {
     ("xml/XMLResource.cpp", "files"): "XML resources are read through the resource manager",
     ("include/xml/XMLResource.h", "files"): "XML resources are named by resource keys and handles",
     ("include/xml/ZCXMLFile.h", "files"): "XML files are named by paths",
+    # The drawable base sits in controls/ but every drawn thing of the GUI derives from it.
+    ("include/gui/ZCStaticText.h", "controls"): "a text window is a drawable (controls/CDrawable.h)",
     # Parameter records call upward through the interfaces the higher layers own.
     ("include/algorithm/ZCParamExtensionImage.h", "views"): "an image list owns its images",
     ("algorithm/params/ZCParamExtensionImage.cpp", "views"): "images and animations are made by the view layer",
@@ -65,8 +67,6 @@ EXCEPTIONS = {
     ("algorithm/params/sCONTROL_PARAM.cpp", "controls"): "a record clones and frees its graph items",
     ("algorithm/params/sCONTROL_PARAMXML.cpp", "controls"): "the parameter XML creates graph items by class name",
     ("algorithm/params/ZCParamExtensionMeter.cpp", "dsp"): "meter release times use the gain and time conversions",
-    # The drawable base sits in controls/ but every drawn thing of the GUI derives from it.
-    ("include/gui/ZCStaticText.h", "controls"): "a text window is a drawable (controls/CDrawable.h)",
 }
 
 SOURCE_FOLDERS = ["platform", "foundation", "library"] + [
