@@ -6,41 +6,7 @@
 TOLVA_BEGIN_NAMESPACE
 
 // Setups, presets and chunks.
-void cALGORITHM::CopySetup() {}
-EPluginSetup cALGORITHM::ToggleActiveSetup(EPluginSetup)
-{
-    return m_ActiveSetup;
-}
-Preset::CPresetsManager* cALGORITHM::GetPresetsManager()
-{
-    return m_PresetsManager.get();
-}
-bool cALGORITHM::ChangeActiveSetup(EPluginSetup)
-{
-    return false;
-}
-Preset::EReplyFromPresetFilter cALGORITHM::QueryPresetFilter(Preset::EQueryPresetFilter, const char*,
-                                                             Preset::CPresetInfo*, int32_t)
-{
-    return static_cast<Preset::EReplyFromPresetFilter>(0);
-}
 int32_t cALGORITHM::LoadControlsFromPreset(Preset::CPresetInfo*, Preset::sPresetData*, EPluginSetup)
-{
-    return eNotImplemented;
-}
-int32_t cALGORITHM::SetChunk(ZCFourCC, const Utils::ZCStConstMemObj&)
-{
-    return eNotImplemented;
-}
-int32_t cALGORITHM::GetChunk(ZCFourCC, Utils::ZCStMemObj&, bool)
-{
-    return eNotImplemented;
-}
-int32_t cALGORITHM::GetIndexedChunkID(int32_t, ZCFourCC&)
-{
-    return eNotImplemented;
-}
-int32_t cALGORITHM::GetChunkSize(ZCFourCC, bool, uint32_t&)
 {
     return eNotImplemented;
 }
@@ -93,7 +59,6 @@ int ZCMeterManager::OptimizeMeterOrder()
     return eNotImplemented;
 }
 void ZCMeterManager::ResetAllValue() {}
-void ZCLinkGroups::AtUpdateAlg() {}
 
 // Other host operations.
 void cALGORITHM::SetDefaultSkin(const char*) {}
