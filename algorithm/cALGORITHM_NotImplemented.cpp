@@ -54,11 +54,6 @@ ZTBufferChain* cALGORITHM::ReadMetersSend(std::vector<ZCMeterManager::sMeter>&)
     return nullptr;
 }
 void cALGORITHM::ReadMetersReceive(std::vector<ZCMeterManager::sMeter>&) {}
-int ZCMeterManager::OptimizeMeterOrder()
-{
-    return eNotImplemented;
-}
-void ZCMeterManager::ResetAllValue() {}
 
 // Other host operations.
 void cALGORITHM::SetDefaultSkin(const char*) {}
