@@ -31,30 +31,6 @@ int32_t cALGORITHM::JoinPluginCommunication()
     return eNotImplemented;
 }
 
-// Idle work, display and meters.
-int32_t cALGORITHM::ReadVU(int32_t, int16_t, int32_t)
-{
-    return 0;
-}
-double cALGORITHM::ReadVU(int32_t, int16_t, double)
-{
-    return 0;
-}
-void cALGORITHM::ResetPeak(uint32_t) {}
-void cALGORITHM::ResetAllPeak() {}
-void cALGORITHM::ResetAllClip() {}
-int32_t cALGORITHM::DoIdle(int16_t)
-{
-    return eNotImplemented;
-}
-void cALGORITHM::UpdateMeterDisplay(uint32_t, ZCParamExtensionMeter*) {}
-void cALGORITHM::ReadMeters(ZCMeterManager::sMeter*, uint32_t, bool) {}
-ZTBufferChain* cALGORITHM::ReadMetersSend(std::vector<ZCMeterManager::sMeter>&)
-{
-    return nullptr;
-}
-void cALGORITHM::ReadMetersReceive(std::vector<ZCMeterManager::sMeter>&) {}
-
 // Other host operations.
 void cALGORITHM::SetDefaultSkin(const char*) {}
 int32_t cALGORITHM::GetDataFolder(FM::ZCStPath&) const

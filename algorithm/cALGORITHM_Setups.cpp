@@ -139,7 +139,7 @@ EPluginSetup cALGORITHM::ToggleActiveSetup(EPluginSetup setup)
     }
     for (sCONTROL_PARAM& param : m_Params)
         param.m_ToUpdate = 3;
-    RequestRefreshMetersBuffers();
+    m_MeterManager.SetNeedsUpdate(true);
     ReportDetail("active_setup", static_cast<int64_t>(m_ActiveSetup));
     return m_ActiveSetup;
 }

@@ -674,6 +674,14 @@ public:
     int32_t PreparePresetChunk(Utils::ZCStMemObj& memory, bool flag);
     int32_t SetPresetChunk(const Utils::ZCStConstMemObj& data);
 
+    // ---- idle display and meters ----
+    int32_t UpdateDisplay(uint32_t index);
+    void RefreshMetersBuffers();
+    double GetMeterReadResetValue(uint32_t meterIndex) const;
+    void SetMeterReadOffset(uint32_t index, uint32_t offset);
+    // Moves current toward target by base ^ (ticks since last time).
+    static double ReleaseVU(double current, double target, double& lastTime, double riseBase, double fallBase);
+
 protected:
     void ResetAllmembers();
     int32_t ReadAlgXML();
