@@ -67,8 +67,9 @@ void cALGORITHM::UpdateMeterDisplay(uint32_t index, ZCParamExtensionMeter* meter
     param.LimitRealWorld(level);
     param.m_dState[m_ActiveSetup] = param.RealWorldToState(level);
     param.m_dRealWorld[m_ActiveSetup] = 20.0 * std::log10(std::max(meter->GetPeak(), floor));
-    if (auto* clip = dynamic_cast<ZCParamExtensionMeterWithClip*>(meter))
-        if (clip->GetMeterInfo().hasClip)
+    // Only a meter whose clip indicator is on is looked at as a clip meter.
+    if (meter->GetMeterInfo().hasClip)
+        if (auto* clip = dynamic_cast<ZCParamExtensionMeterWithClip*>(meter))
             param.SetCurrentImageIndexes(clip->GetClip() ? 1 : 0, -1);
     param.m_ToUpdate = 3;
     meter->SetNeedsUpdate(false);
