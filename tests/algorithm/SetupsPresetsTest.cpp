@@ -449,3 +449,21 @@ TEST(SetupsPresets, ChunksWithAndWithoutAManager)
     EXPECT_EQ(int(rig.alg.QueryPresetFilter(static_cast<tl::Preset::EQueryPresetFilter>(5), "Separator", nullptr, 0)),
               0);
 }
+
+TEST(SetupsPresets, TheManagerIsMadeOnceWhicheverThreadAsksFirst)
+{
+    PresetsServicesScope services;
+    Rig rig;
+    std::vector<tl::Preset::CPresetsManager*> seen(8, nullptr);
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < seen.size(); ++i)
+        threads.emplace_back([&, i] { seen[i] = rig.alg.GetPresetsManager(); });
+    for (auto& t : threads)
+        t.join();
+    for (auto* m : seen)
+        EXPECT_EQ(m, seen[0]);
+    int creates = 0;
+    for (const auto& c : services.calls)
+        creates += c == "Create";
+    EXPECT_EQ(creates, 1);
+}

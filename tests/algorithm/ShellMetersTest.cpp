@@ -40,7 +40,6 @@ public:
     std::vector<uint32_t> displayed;
     int32_t UpdateDisplaySelf(uint32_t index) override { return displayed.push_back(index), 0; }
     using cALGORITHM::m_ActiveSetup;
-    using cALGORITHM::m_AlgLock;
 };
 
 struct MeterRig {
@@ -144,7 +143,6 @@ TEST(ShellMeters, MeterDisplayShowsDecibelsWithAFloor)
 TEST(ShellMeters, IdleRefreshesMarkedParametersWithoutWaitingForTheLock)
 {
     MeterRig rig;
-    rig.alg.m_AlgLock.init();
     for (int i = 0; i < 4; ++i) {
         rig.alg.m_Params.emplace_back();
         rig.alg.m_Params.back().SetScaleLin(0, 10, 1);
@@ -178,7 +176,6 @@ TEST(ShellMeters, IdleRefreshesMarkedParametersWithoutWaitingForTheLock)
     EXPECT_STREQ(rig.alg.m_Params[2].GetStringValue().c_str(), "kept");
     done = true;
     other.join();
-    rig.alg.m_AlgLock.uninit();
 }
 
 TEST(ShellMeters, ReleaseSmoothing)
