@@ -351,7 +351,7 @@ int32_t cALGORITHM::ChangeSideChainActive(int8_t state)
 
 ZCLinkGroups* cALGORITHM::InstantiateSpecificLinkGroupSelf()
 {
-    return new (std::nothrow) ZCLinkGroups();
+    return new (std::nothrow) ZCLinkGroups(m_Params, m_ActiveSetup);
 }
 
 TOLVA_END_NAMESPACE

@@ -6,41 +6,7 @@
 TOLVA_BEGIN_NAMESPACE
 
 // Setups, presets and chunks.
-void cALGORITHM::CopySetup() {}
-EPluginSetup cALGORITHM::ToggleActiveSetup(EPluginSetup)
-{
-    return m_ActiveSetup;
-}
-Preset::CPresetsManager* cALGORITHM::GetPresetsManager()
-{
-    return m_PresetsManager.get();
-}
-bool cALGORITHM::ChangeActiveSetup(EPluginSetup)
-{
-    return false;
-}
-Preset::EReplyFromPresetFilter cALGORITHM::QueryPresetFilter(Preset::EQueryPresetFilter, const char*,
-                                                             Preset::CPresetInfo*, int32_t)
-{
-    return static_cast<Preset::EReplyFromPresetFilter>(0);
-}
 int32_t cALGORITHM::LoadControlsFromPreset(Preset::CPresetInfo*, Preset::sPresetData*, EPluginSetup)
-{
-    return eNotImplemented;
-}
-int32_t cALGORITHM::SetChunk(ZCFourCC, const Utils::ZCStConstMemObj&)
-{
-    return eNotImplemented;
-}
-int32_t cALGORITHM::GetChunk(ZCFourCC, Utils::ZCStMemObj&, bool)
-{
-    return eNotImplemented;
-}
-int32_t cALGORITHM::GetIndexedChunkID(int32_t, ZCFourCC&)
-{
-    return eNotImplemented;
-}
-int32_t cALGORITHM::GetChunkSize(ZCFourCC, bool, uint32_t&)
 {
     return eNotImplemented;
 }
@@ -64,36 +30,6 @@ int32_t cALGORITHM::JoinPluginCommunication()
 {
     return eNotImplemented;
 }
-
-// Idle work, display and meters.
-int32_t cALGORITHM::ReadVU(int32_t, int16_t, int32_t)
-{
-    return 0;
-}
-double cALGORITHM::ReadVU(int32_t, int16_t, double)
-{
-    return 0;
-}
-void cALGORITHM::ResetPeak(uint32_t) {}
-void cALGORITHM::ResetAllPeak() {}
-void cALGORITHM::ResetAllClip() {}
-int32_t cALGORITHM::DoIdle(int16_t)
-{
-    return eNotImplemented;
-}
-void cALGORITHM::UpdateMeterDisplay(uint32_t, ZCParamExtensionMeter*) {}
-void cALGORITHM::ReadMeters(ZCMeterManager::sMeter*, uint32_t, bool) {}
-ZTBufferChain* cALGORITHM::ReadMetersSend(std::vector<ZCMeterManager::sMeter>&)
-{
-    return nullptr;
-}
-void cALGORITHM::ReadMetersReceive(std::vector<ZCMeterManager::sMeter>&) {}
-int ZCMeterManager::OptimizeMeterOrder()
-{
-    return eNotImplemented;
-}
-void ZCMeterManager::ResetAllValue() {}
-void ZCLinkGroups::AtUpdateAlg() {}
 
 // Other host operations.
 void cALGORITHM::SetDefaultSkin(const char*) {}

@@ -229,6 +229,10 @@ const char* ZTErrName(int code)
         return "eInstanciationFailed";
     case eMemAddressSpaceError:
         return "eMemAddressSpaceError";
+    case ePresetNoSetupData:
+        return "ePresetNoSetupData";
+    case ePresetChunkEmpty:
+        return "ePresetChunkEmpty";
     case eMemBadPointer:
         return "eMemBadPointer";
     case eMemOutOfMemory:

@@ -71,6 +71,10 @@ EXCEPTIONS = {
     ("algorithm/cALGORITHM_LifeCycle.cpp", "gui"): "creates the GUI through its registered creator and asks it to redraw",
     ("algorithm/cALGORITHM_LifeCycle.cpp", "remote"): "reports the instance's states to the attached Redis reporter",
     ("algorithm/ZCAlgorithmListeners.cpp", "presets"): "the shell listener tells the host the loaded preset's index",
+    ("algorithm/cALGORITHM_Setups.cpp", "presets"): "presets are loaded into and saved from the parameters",
+    ("algorithm/cALGORITHM_Setups.cpp", "gui"): "a setup switch or a preset load tells the GUI",
+    ("algorithm/ZCMeterManager.cpp", "dsp"): "the automatic trim converts between gains and decibels",
+    ("algorithm/cALGORITHM_Chunks.cpp", "presets"): "the presets manager is made through its registered services",
 }
 
 SOURCE_FOLDERS = ["platform", "foundation", "library"] + [

@@ -55,6 +55,7 @@ public:
     void SetStatesReadOffset(int offset) { m_StatesReadOffset = offset; }
     int GetStatesReadOffset() const { return m_StatesReadOffset; }
     double GetMultiplier() const { return m_Multiplier; }
+    void SetMultiplier(double multiplier) { m_Multiplier = multiplier; }
     double GetRangeMin() const { return m_RangeMin; }
     double GetRangeMax() const { return m_RangeMax; }
     double GetOrigin() const { return m_Origin; }

@@ -651,6 +651,37 @@ public:
     bool IsParamUnused(uint32_t index) const;
     uint32_t GetParamIDFromName(const char* name) const;
 
+    // ---- setups, presets and chunks ----
+    // Setups other than 0, 1 and -1 are refused (nothing changes).
+    const ZCFixedString<127>& GetSetupName(EPluginSetup setup) const;
+    void SetSetupName(const char* name, EPluginSetup setup);
+    void ClearSetupName(EPluginSetup setup);
+    static const char* SetupToSetupString(EPluginSetup setup);
+    static EPluginSetup SetupStringToSetup(const char* text);
+    int32_t LoadFromPreset(Preset::CPresetInfo* preset, bool notify);
+    int32_t LoadRealWorldFromPreset(Preset::sPresetData* record, EPluginSetup setup, bool notify);
+    int32_t LoadStatesFromPreset(Preset::sPresetData* record, EPluginSetup setup);
+    int32_t LoadStatesFromBuffer(const int32_t* states, uint32_t count, EPluginSetup setup);
+    int32_t LoadSetupFromBuffer(const int32_t* states, ZCFourCC setupCode, uint32_t count);
+    void IgnoreHostOnlyParams(Preset::CPresetInfo* preset);
+    int32_t SaveToPreset(Preset::CPresetInfo* preset, bool saveNames, bool bothSetups, bool pluginHooks,
+                         bool initialIgnore);
+    int32_t SaveRealWorldToPreset(Preset::sPresetData& record, EPluginSetup setup, bool skipUndoExcluded);
+    void SaveSetupName(Preset::sPresetData* record, EPluginSetup setup);
+    int32_t SetLoadParamsDynFilter(const bool* marks, uint32_t count);
+    int32_t ResetLoadParamsDynFilter();
+    int32_t UpdatePresetManager(Preset::CPresetInfo* preset);
+    int32_t PreparePresetChunk(Utils::ZCStMemObj& memory, bool flag);
+    int32_t SetPresetChunk(const Utils::ZCStConstMemObj& data);
+
+    // ---- idle display and meters ----
+    int32_t UpdateDisplay(uint32_t index);
+    void RefreshMetersBuffers();
+    double GetMeterReadResetValue(uint32_t meterIndex) const;
+    void SetMeterReadOffset(uint32_t index, uint32_t offset);
+    // Moves current toward target by base ^ (ticks since last time).
+    static double ReleaseVU(double current, double target, double& lastTime, double riseBase, double fallBase);
+
 protected:
     void ResetAllmembers();
     int32_t ReadAlgXML();

@@ -86,7 +86,7 @@ TEST(ZTErrName, NamesTheTableAndNothingElse)
     for (const Case& c : cases)
         EXPECT_STREQ(tl::ZTErrName(c.code), c.name) << c.code;
 
-    // Exactly 165 codes carry a name, each its own.
+    // Exactly 167 codes carry a name, each its own.
     std::set<std::string> names;
     int named = 0;
     for (int code = -30000; code <= 100; ++code) {
@@ -97,8 +97,8 @@ TEST(ZTErrName, NamesTheTableAndNothingElse)
             names.insert(name);
         }
     }
-    EXPECT_EQ(named, 165);
-    EXPECT_EQ(names.size(), 165u);
+    EXPECT_EQ(named, 167);
+    EXPECT_EQ(names.size(), 167u);
 }
 
 TEST(ConvertErrorWIN, MapsTheSystemErrorTable)
