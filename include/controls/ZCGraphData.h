@@ -12,18 +12,18 @@
 
 TOLVA_BEGIN_NAMESPACE
 
-struct sLineDescription {
+struct TOLVA_API sLineDescription {
     ZCPoint2D<short> start;
     ZCPoint2D<short> end;
     ZCRGBAColor color;
 };
 
-struct sPointDescription {
+struct TOLVA_API sPointDescription {
     ZCPoint2D<short> point;
     ZCRGBAColor color;
 };
 
-struct sOvalDescription {
+struct TOLVA_API sOvalDescription {
     ZURect<short> bounds;
     ZCRGBAColor color;
     float value; // handed unchanged to the oval command
