@@ -428,8 +428,7 @@ template <class P> XML::CXMLElement* TZCDrawGraph_LineStrip<P>::WriteToXML(XML::
 }
 
 template <class P>
-void TZCDrawGraph_LineStrip<P>::WriteToXML_Interpolation(XML::CXMLElement* element,
-                                                         sInterpolation& interpolation) const
+void TZCDrawGraph_LineStrip<P>::WriteToXML_Interpolation(XML::CXMLElement* element, sInterpolation& interpolation) const
 {
     if (element == nullptr || interpolation.m_Type == sInterpolation::eOff)
         return;
@@ -452,11 +451,10 @@ template <class P> int TZCDrawGraph_LineStrip<P>::GetDrawInstructions(tlGS::ZCGr
         if constexpr (std::is_same_v<P, ZCPoint2D<float>>) {
             int drawn = 0;
             if (m_Interpolation.m_Type != sInterpolation::eOff) {
-                const int capacity =
-                    std::min(m_Interpolation.m_NumPoints, ClampedCount(m_InterpolatedPoints.size()));
-                drawn = SplinePoints(this->GetData(), m_InterpolatedPoints.data(), count, capacity,
-                                     m_Interpolation.m_Step, 1000.0f, m_Interpolation.m_Type,
-                                     m_Interpolation.m_AdaptToResolution);
+                const int capacity = std::min(m_Interpolation.m_NumPoints, ClampedCount(m_InterpolatedPoints.size()));
+                drawn =
+                    SplinePoints(this->GetData(), m_InterpolatedPoints.data(), count, capacity, m_Interpolation.m_Step,
+                                 1000.0f, m_Interpolation.m_Type, m_Interpolation.m_AdaptToResolution);
             }
             // Input that cannot be interpolated is drawn as it is.
             if (drawn > 0)
@@ -466,8 +464,8 @@ template <class P> int TZCDrawGraph_LineStrip<P>::GetDrawInstructions(tlGS::ZCGr
         } else {
             writer.Data(this->GetData(), unsigned(count), tlGS::kPurposePoint2D);
         }
-        SGSDrawVertices v = StripVertices(this->m_DrawableRect, m_NoAntialiasing, m_XOR,
-                                          m_Pattern ? m_PatternBits : 0xFFFF);
+        SGSDrawVertices v =
+            StripVertices(this->m_DrawableRect, m_NoAntialiasing, m_XOR, m_Pattern ? m_PatternBits : 0xFFFF);
         if (m_OuterLine) {
             v.stroke_width = m_OuterLineThickness;
             v.draw_color = tlGS::ZCRGBAColorToSGSRGBAColor(m_OuterFGLineColor);

@@ -117,9 +117,9 @@ TEST(GraphData, DataSizeFromXMLIsCappedAndMustBeACount)
         unsigned size;
     };
     // The item starts with 5 elements; a size that is not accepted keeps them.
-    const Case cases[] = {{"10", 10},         {" 12\n", 12},       {"0", 0},   {"1048576", 1048576},
-                          {"1048577", 5},     {"4294967296", 5},   {"-1", 5},  {"abc", 5},
-                          {"7x", 5},          {"", 5},             {"+3", 5},  {"3.5", 5}};
+    const Case cases[] = {{"10", 10},     {" 12\n", 12},     {"0", 0},  {"1048576", 1048576},
+                          {"1048577", 5}, {"4294967296", 5}, {"-1", 5}, {"abc", 5},
+                          {"7x", 5},      {"", 5},           {"+3", 5}, {"3.5", 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         auto item = CreateItem("GraphData_Point");
@@ -172,7 +172,8 @@ for path in sys.argv[1:]:
     rect = root.find('PositionRect')
     print(root.get('Type'), ','.join(names), root.find('DataSize').text,
           root.find('Font/Color').get('green'), None if rect is None else sorted(rect.attrib.items()))
-)", {dir + "/empty.xml", dir + "/rect.xml"});
+)",
+                                 {dir + "/empty.xml", dir + "/rect.xml"});
     ASSERT_EQ(check.status, 0) << check.out;
     EXPECT_EQ(check.out, "GraphData Font,DataSize 10 20 None\n"
                          "GraphData Font,PositionRect,DataSize 10 20 "

@@ -64,11 +64,11 @@ TEST(LineStrip, ColoursOfTheReader)
 {
     struct Case {
         const char* children;
-        ZCRGBAColor line;   // what the line is drawn in
-        ZCRGBAColor item;   // GetColor afterwards
+        ZCRGBAColor line; // what the line is drawn in
+        ZCRGBAColor item; // GetColor afterwards
         bool runtime;
-        int commands;       // 2 with the outer line
-        ZCRGBAColor outer;  // the first of two commands
+        int commands;      // 2 with the outer line
+        ZCRGBAColor outer; // the first of two commands
     };
     const char* red = "<LineColor red='255' green='0' blue='0' alpha='255'/>";
     const ZCRGBAColor kRed(255, 0, 0, 255);
@@ -294,7 +294,8 @@ for item in items:
               '%g' % body['scale']['v'])
     else:
         print(kind, body['num_elements'], *['%g' % v for v in body['the_data'][2:4]])
-)", {}, yaml.GetYamlStr());
+)",
+                                  {}, yaml.GetYamlStr());
     ASSERT_EQ(loaded.status, 0) << loaded.out;
     EXPECT_EQ(loaded.out, "DataHere 8 250 500\n"
                           "DrawVertices LineStrip 5 0 255 128 -0.1\n"
@@ -309,7 +310,8 @@ root = ET.parse(sys.argv[1]).getroot()
 print(root.get('Type'), ' '.join(c.tag for c in root))
 i = root.find('Interpolation')
 print(i.get('Type'), i.get('NumPoints'), i.get('AdaptToResolution'), root.find('OuterLineThickness').text)
-)", {dir + "/strip.xml"});
+)",
+                                  {dir + "/strip.xml"});
     ASSERT_EQ(parsed.status, 0) << parsed.out;
     EXPECT_EQ(parsed.out, "LineStrip LineColor FGLineColor OuterFGLineColor LineThickness OuterLineThickness "
                           "Interpolation Font PositionRect DataSize\n"
@@ -318,9 +320,8 @@ print(i.get('Type'), i.get('NumPoints'), i.get('AdaptToResolution'), root.find('
 
 TEST(LineStrip, RedStripAtLogicalSevenFiftyRendersAtRowTwentyFive)
 {
-    auto strip = ReadItem<FStrip>("DrawLineStripFloat",
-                                  "<LineColor red='255' green='0' blue='0' alpha='255'/>"
-                                  "<LineThickness>40</LineThickness>");
+    auto strip = ReadItem<FStrip>("DrawLineStripFloat", "<LineColor red='255' green='0' blue='0' alpha='255'/>"
+                                                        "<LineThickness>40</LineThickness>");
     strip->SetDrawableRect(tl::ZURect<short>(0, 0, 100, 200));
     SetPoints(*strip, {{0, 750}, {1000, 750}});
     tl::tlGS::ZCGraphicStreamBinaryWriter writer(0);
@@ -349,7 +350,8 @@ from PIL import Image
 image = Image.open(sys.argv[1]).convert('RGBA')
 rows = [y for y in range(image.height) if image.getpixel((100, y))[0] > 128 and image.getpixel((100, y))[3] > 128]
 print(image.width, image.height, min(rows), max(rows))
-)", {dir + "/strip.png"});
+)",
+                                  {dir + "/strip.png"});
     ASSERT_EQ(pixels.status, 0) << pixels.out << text;
     int width = 0, height = 0, top = 0, bottom = 0;
     std::istringstream(pixels.out) >> width >> height >> top >> bottom;

@@ -92,7 +92,8 @@ for line in sys.stdin.read().split('\n'):
             u = (f(1) - np.cos(f(np.pi) * tt)) / f(2)
             out.append((f(1) - u) * y[1] + u * y[2])
     print(*[repr(float(v)) for v in out])
-)", {}, cases.str());
+)",
+                               {}, cases.str());
     ASSERT_EQ(ref.status, 0) << ref.out;
     const std::vector<double> expected = Numbers(ref.out);
     ASSERT_EQ(expected.size(), 2 * windows.size() * 10);
@@ -156,8 +157,8 @@ TEST(Spline, UnusableInputAnswersOneWithoutWriting)
         SCOPED_TRACE(c.what);
         std::vector<FPoint> out(12, FPoint(-7, -7));
         const int capacity = std::min(c.capacity, 12);
-        EXPECT_EQ(tl::CalcPointsForSpline(c.in.empty() ? nullptr : c.in.data(), out.data(), int(c.in.size()),
-                                          capacity, c.step, c.width, 2, true),
+        EXPECT_EQ(tl::CalcPointsForSpline(c.in.empty() ? nullptr : c.in.data(), out.data(), int(c.in.size()), capacity,
+                                          c.step, c.width, 2, true),
                   1);
         for (const FPoint& p : out)
             ASSERT_TRUE(p.x == -7 && p.y == -7);
