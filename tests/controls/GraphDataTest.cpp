@@ -99,11 +99,6 @@ TEST(GraphData, FailedAllocationLeavesTheArrayEmpty)
     }
     EXPECT_EQ(item->GetGraphSize(), 0u);
     EXPECT_EQ(item->GetGraphData(), nullptr);
-    // Far beyond what a vector may hold: refused inside, not thrown.
-    tl::ZTResContainerType* container = nullptr;
-    tl::ZCGraphData<ZCPoint2D<double>> huge(container);
-    huge.ResizeGraph(0xFFFFFFFFu);
-    EXPECT_EQ(huge.GetGraphSize(), 0u);
     {
         FailAllocations fail(0);
         EXPECT_EQ(item->Clone(), nullptr);

@@ -57,7 +57,8 @@ ZCRGBAColor Color(const tl::SGSDrawVertices& v)
 void SetPoints(tl::ZCGraphDataBase& item, const std::vector<tl::ZCPoint2D<float>>& points)
 {
     item.ResizeGraph(unsigned(points.size()));
-    std::memcpy(item.GetGraphData(), points.data(), points.size() * sizeof(points[0]));
+    if (!points.empty())
+        std::memcpy(item.GetGraphData(), points.data(), points.size() * sizeof(points[0]));
 }
 
 TEST(LineStrip, ColoursOfTheReader)
