@@ -51,7 +51,7 @@ void Spline(Reader& r)
     const float width = r.Float();
     const int type = int(r.Byte() % 6);
     const bool adapt = r.Byte() & 1;
-    std::vector<tl::ZCPoint2D<float>> in(std::size_t(count));
+    std::vector<tl::ZCPoint2D<float>> in(static_cast<std::size_t>(count));
     for (auto& point : in) {
         point.x = r.Float();
         point.y = r.Float();
