@@ -7,6 +7,7 @@
 #include "algorithm/sCONTROL_PARAMXML.h"
 #include "controls/ZCGraphDataBase.h"
 #include "views/ViewServices.h"
+#include "views/ZCAnimation.h"
 #include "views/ZCBaseImage.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"
@@ -24,14 +25,14 @@ namespace {
 class Graph : public tl::ZCGraphDataBase {
 public:
     using tl::ZCGraphDataBase::ZCGraphDataBase;
-    static tl::ZCGraphDataBase* Create(ZTResContainerType*& c) { return new Graph(c); }
+    static tl::ZCGraphDataBase* Create(tl::ZTResContainerType*& c) { return new Graph(c); }
     tl::ZCGraphDataBase* Clone() const override { return new Graph(*this); }
 };
 
 class Views : public tl::PluginViewManager::IViewServices {
 public:
-    tl::ZCBaseImage* CreateImage(ZTResContainerType*& c) override { return new tl::ZCBaseImage(c); }
-    tl::ZCAnimation* CreateAnimation(ZTResContainerType*& c) override { return new tl::ZCAnimation(c); }
+    tl::ZCBaseImage* CreateImage(tl::ZTResContainerType*& c) override { return new tl::ZCBaseImage(c); }
+    tl::ZCAnimation* CreateAnimation(tl::ZTResContainerType*& c) override { return new tl::ZCAnimation(c); }
     int DisposeMenu(tl::ZSMenu*& menu) override
     {
         menu = nullptr;

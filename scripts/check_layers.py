@@ -49,6 +49,11 @@ BASE_HEADERS = {
     "foundation/ZTErrName.h": "the shared error table every layer answers in",
 }
 
+# Public headers that whole lower layers may include: the layers and the reason.
+HEADER_REACHES = {
+    "include/controls/CDrawable.h": ({"gui"}, "the GUI core's controls, static texts and GUI derive from it"),
+}
+
 # Single files that reach a layer above their own, each with its reason.
 EXCEPTIONS = {
     ("xml/CXMLTreeBuilderFiles.cpp", "files"): "builds XML trees from files and paths",
@@ -182,6 +187,8 @@ def check(root, out=sys.stdout, exceptions=None):
                     continue
                 if dst is None or may_include(src, dst):
                     continue
+                if src in HEADER_REACHES.get(found, (set(), ""))[0]:
+                    continue
                 if (rel, dst) in exceptions:
                     used.add((rel, dst))
                     continue
@@ -221,6 +228,9 @@ def self_test():
         ({"foundation/services/ZCFixedString.cpp": "\n"}, {},
          "include/foundation/ZCFixedString.h: implemented in the services layer"),
         ({"include/presenters/Q.h": "\n"}, {}, "include/presenters/Q.h: folder is not in the layer table"),
+        ({"gui/G.cpp": '#include "controls/CDrawable.h"\n', "include/controls/CDrawable.h": "\n"}, {}, None),
+        ({"gui/G.cpp": '#include "controls/Other.h"\n', "include/controls/Other.h": "\n"}, {},
+         "gui may not include controls"),
         ({"files/F.cpp": '#include "platform/posix/Backend.h"\n', "platform/posix/Backend.h": "\n"}, {},
          "other layers use platform's interfaces in include/platform/ only"),
     ]

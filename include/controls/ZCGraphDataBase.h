@@ -1,11 +1,14 @@
 #pragma once
-// The base of the graph-data items a parameter draws. The record copies,
-// resizes and reads items only through these operations.
+// The base of the graph-data items a parameter draws: a label, a type name,
+// one colour and a vertex builder. The record copies, resizes and reads items
+// only through these operations.
+#include "controls/CDrawable.h"
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
 #include "foundation/ZCRGBAColor.h"
 #include "foundation/ZURect.h"
-
+#include "graphicstream/ZCGSArrays.h"
+#include "views/ZCTextObject.h"
 
 TOLVA_BEGIN_NAMESPACE
 
@@ -18,19 +21,17 @@ namespace tlGS {
 class ZCGraphicStreamBinaryWriter;
 }
 
-class TOLVA_API ZCGraphDataBase {
+class TOLVA_API ZCGraphDataBase : public CDrawable {
 public:
     explicit ZCGraphDataBase(ZTResContainerType*& container);
     ZCGraphDataBase(const ZCGraphDataBase& other);
     ZCGraphDataBase& operator=(const ZCGraphDataBase&) = delete;
+    ~ZCGraphDataBase() override;
 
-    virtual ~ZCGraphDataBase();
-    // Reads the "DrawClass" element; the base takes its "Type".
-    virtual void ReadFromXML(const XML::CXMLElement* element);
-    virtual XML::CXMLElement* WriteToXML(XML::CXMLElement* element) const;
-    virtual int GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& writer);
-    virtual void SetDrawableRect(const ZURect<short>& rect);
-    virtual bool IsDrawable();
+    // Reads the "DrawClass" element: "Type", "Font", "GraphColor", "PositionRect".
+    void ReadFromXML(const XML::CXMLElement* element) override;
+    // Writes "Type", "Font" and a non-empty "PositionRect"; never the colour.
+    XML::CXMLElement* WriteToXML(XML::CXMLElement* element) const override;
     // A new copy owned by the caller (null when memory runs out).
     virtual ZCGraphDataBase* Clone() const = 0;
     virtual void ResizeGraph(unsigned count);
@@ -42,15 +43,17 @@ public:
 
     // Completes an item after it read its XML.
     void FinishCreate() { FinishCreateSelf(); }
+    tlGS::ZCGSArrays& GetGSArrays() { return m_GSArrays; }
     const ZCFixedString<127>& GetTypeName() const { return m_TypeName; }
+    PluginViewManager::ZCTextObject& GetLabel() { return m_Label; }
 
 protected:
     virtual void FinishCreateSelf();
 
-    ZTResContainerType* m_ResContainer;
-    ZURect<short> m_DrawableRect{};
+    PluginViewManager::ZCTextObject m_Label;
     ZCFixedString<127> m_TypeName;
     ZCRGBAColor m_Color{0, 0, 0, 255};
+    tlGS::ZCGSArrays m_GSArrays;
 };
 
 TOLVA_END_NAMESPACE

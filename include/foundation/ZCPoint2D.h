@@ -5,7 +5,7 @@
 
 TOLVA_BEGIN_NAMESPACE
 
-template <class T> struct ZCPoint2D {
+template <class T> struct TOLVA_API ZCPoint2D {
     T x;
     T y;
 

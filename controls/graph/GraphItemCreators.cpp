@@ -1,0 +1,37 @@
+#include "controls/GraphItemCreators.h"
+
+#include "controls/ZCDrawGraph_LineStrip.h"
+#include "controls/ZCGraphData.h"
+#include "foundation/ZUNoThrow.h"
+
+TOLVA_BEGIN_NAMESPACE
+namespace Controls {
+namespace {
+
+template <class Item> ZCGraphDataBase* Create(ZTResContainerType*& container)
+{
+    return Detail::NoThrow<ZCGraphDataBase*>(nullptr, [&] { return new Item(container); });
+}
+
+const ZSGraphItemCreator kCreators[] = {
+    {"GraphData_Point", &Create<ZCGraphData<ZCPoint2D<short>>>},
+    {"GraphData_fPoint", &Create<ZCGraphData<ZCPoint2D<float>>>},
+    {"GraphData_dPoint", &Create<ZCGraphData<ZCPoint2D<double>>>},
+    {"GraphData_long", &Create<ZCGraphData<int>>},
+    {"GraphData_float", &Create<ZCGraphData<float>>},
+    {"GraphData_double", &Create<ZCGraphData<double>>},
+    {"GraphData_char", &Create<ZCGraphData<char>>},
+    {"DrawLineStrip", &Create<ZCDrawGraph_LineStrip>},
+    {"DrawLineStripShort", &Create<TZCDrawGraph_LineStrip<ZCPoint2D<short>>>},
+    {"DrawLineStripFloat", &Create<TZCDrawGraph_LineStrip<ZCPoint2D<float>>>},
+};
+
+} // namespace
+
+std::span<const ZSGraphItemCreator> GetGraphItemCreators()
+{
+    return kCreators;
+}
+
+} // namespace Controls
+TOLVA_END_NAMESPACE
