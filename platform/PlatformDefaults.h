@@ -35,6 +35,7 @@ ICPUIDSource& CPUIDSource();
 IMemoryStatusSource& MemoryStatusSource();
 ISockets& Sockets();
 IMenuTracker& MenuTracker();
+IMessageBoxes& MessageBoxes();
 
 void ResetWindowSystem();
 void ResetDesktop();
