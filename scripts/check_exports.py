@@ -36,6 +36,8 @@ GLOBAL_NAMES = {
 TEST_HOOKS = {
     "RM::Internal::SetStorageObserver",
     "PluginViewManager::Internal::LiveTouchLists",
+    "PluginViewManager::Internal::TextBoxQuitCode",
+    "PluginViewManager::Internal::OpenTextBoxes",
 }
 
 HIDDEN_NAMESPACES = {"Detail", "Internal", "_GLOBAL__N_1"}

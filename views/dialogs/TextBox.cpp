@@ -273,6 +273,12 @@ int ActivateTextBox(ZSPluginView* handle, const ZCPoint2D<short>& topLeft, const
         auto& children = view->subclassedChildren;
         children.erase(std::remove(children.begin(), children.end(), field), children.end());
         if (Platform::IsWindow(field)) {
+            // Keys still queued for the field (the releases of the keys that
+            // ended it) go to the view, so that the key states stay true.
+            for (const Platform::WindowMessage& m : Platform::TakeQueuedMessages(field, 0))
+                if (m.message == Platform::kMsgKeyDown || m.message == Platform::kMsgKeyUp ||
+                    m.message == Platform::kMsgSysKeyDown || m.message == Platform::kMsgSysKeyUp)
+                    Platform::PostWindowMessage(session.view, m.message, m.wParam, m.lParam);
             Unsubclass(field);
             Platform::DestroyWindow(field);
         }
