@@ -367,7 +367,14 @@ intptr_t RunDialog(int templateId, const DialogTemplate& t, WindowHandle owner, 
     if (ownerWasEnabled)
         EnableWindow(params.owner, false);
     SetWindowVisible(dialog, true);
-    SendWindowMessage(dialog, kMsgInitDialog, 0, parameter);
+    // As the system does: a dialog procedure that answers its opening
+    // with non-zero has the focus put on the first tab stop.
+    if (SendWindowMessage(dialog, kMsgInitDialog, 0, parameter) != 0)
+        for (WindowHandle item : ChildWindows(dialog))
+            if ((GetWindowStyle(item) & kStyleTabStop) != 0) {
+                SetFocusWindow(item);
+                break;
+            }
     if (!running.ended)
         SendWindowMessage(dialog, kMsgActivateWindow, 1, 0);
 
@@ -497,14 +504,14 @@ bool GetBuiltInDialogTemplate(int id, DialogTemplate& out)
     case 101:
         out = MakeTemplate(dialogStyle, 200, 100,
                            {{1020, kStaticClassName, kItemStyle, 7, 7, 186, 30, ""},
-                            {1018, kEditClassName, kItemStyle | kStyleBorder | kEditStyleAutoHorizontalScroll, 7, 42,
+                            {1018, kEditClassName, kItemStyle | kStyleTabStop | kStyleBorder | kEditStyleAutoHorizontalScroll, 7, 42,
                              186, 14, ""},
                             {1016, kButtonClassName, kItemStyle | kButtonStyleDefaultPush, 86, 76, 50, 14, "OK"},
                             {1017, kButtonClassName, kItemStyle, 143, 76, 50, 14, "Cancel"}});
         return true;
     case 110:
         out = MakeTemplate(dialogStyle, 220, 250,
-                           {{1030, kEditClassName, kItemStyle | kStyleBorder | kEditStyleAutoHorizontalScroll, 7, 7,
+                           {{1030, kEditClassName, kItemStyle | kStyleTabStop | kStyleBorder | kEditStyleAutoHorizontalScroll, 7, 7,
                              206, 14, ""},
                             {1031, "SysTreeView32", kItemStyle | kStyleBorder, 7, 25, 206, 196, ""},
                             {1017, kButtonClassName, kItemStyle, 163, 228, 50, 14, "Cancel"}});
