@@ -138,8 +138,12 @@ bool EditCharacter(WindowHandle window, EditState& s, uintptr_t c)
     }
     if (c < 32 || c == 127)
         return false;
+    // Bytes of a UTF-8 text arrive one by one; larger code points whole.
     std::string typed;
-    AppendUtf8(typed, static_cast<uint32_t>(c));
+    if (c < 256)
+        typed = static_cast<char>(c);
+    else
+        AppendUtf8(typed, static_cast<uint32_t>(c));
     if (typed.empty())
         return false;
     ReplaceSelection(s, typed);

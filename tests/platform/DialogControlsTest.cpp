@@ -74,7 +74,8 @@ TEST_F(DialogControls, EditCharactersSelectionPasteAndChangeNotices)
         {"paste", "ad", 1, 1, {22}, 0, "abcd", true},
         {"other control characters", "ab", 2, 2, {13, 9, 27, 1}, 0, "ab", false},
         {"read-only", "ab", 2, 2, {'c', 8, 22}, P::kEditStyleReadOnly, "ab", false},
-        {"a character beyond ASCII", "", 0, 0, {0xE9}, 0, "\xC3\xA9", true},
+        {"UTF-8 bytes one by one", "", 0, 0, {0xC3, 0xA9}, 0, "\xC3\xA9", true},
+        {"a code point beyond a byte", "", 0, 0, {0x20AC}, 0, "\xE2\x82\xAC", true},
     };
     static const char kTask = 0;
     ASSERT_TRUE(P::OpenClipboard(&kTask));
