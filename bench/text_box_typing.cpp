@@ -39,8 +39,8 @@ void TextBoxTyping(benchmark::State& state)
             Platform::PushInputStep(Platform::InputStep::Key(Digit(i)));
         Platform::PushInputStep(Platform::InputStep::Key(13));
         text.clear();
-        PluginViewManager::ActivateTextBox(view, ZCPoint2D<short>(0, 0), ZCPoint2D<short>(100, 20), text, key,
-                                           false, "0123456789", 0);
+        PluginViewManager::ActivateTextBox(view, ZCPoint2D<short>(0, 0), ZCPoint2D<short>(100, 20), text, key, false,
+                                           "0123456789", 0);
         Platform::PumpWindowMessages(); // the releases posted to the view
         benchmark::DoNotOptimize(text.size());
     }

@@ -114,10 +114,9 @@ using DialogProcedure = intptr_t (*)(WindowHandle dialog, uint32_t message, uint
 // kMsgInitDialog with the parameter and an activation, disables the owner
 // while it runs and answers the EndDialog result. -1 for an unknown id or
 // a dialog that cannot be made.
-TOLVA_API intptr_t RunModalDialog(int templateId, WindowHandle owner, DialogProcedure procedure,
+TOLVA_API intptr_t RunModalDialog(int templateId, WindowHandle owner, DialogProcedure procedure, intptr_t parameter);
+TOLVA_API intptr_t RunModalDialog(const DialogTemplate& dialogTemplate, WindowHandle owner, DialogProcedure procedure,
                                   intptr_t parameter);
-TOLVA_API intptr_t RunModalDialog(const DialogTemplate& dialogTemplate, WindowHandle owner,
-                                  DialogProcedure procedure, intptr_t parameter);
 // False for a window that is not a running dialog.
 TOLVA_API bool EndDialog(WindowHandle dialog, intptr_t result);
 TOLVA_API WindowHandle GetDialogItem(WindowHandle dialog, int id);
@@ -180,8 +179,8 @@ private:
 TOLVA_API ScriptedMessageBoxes& GetScriptedMessageBoxes();
 TOLVA_API IMessageBoxes& GetMessageBoxes();
 TOLVA_API void SetMessageBoxes(IMessageBoxes* backend);
-TOLVA_API int ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption,
-                             uint32_t buttons, uint32_t icon);
+TOLVA_API int ShowMessageBox(WindowHandle owner, const std::string& text, const std::string& caption, uint32_t buttons,
+                             uint32_t icon);
 
 } // namespace Platform
 TOLVA_END_NAMESPACE

@@ -506,19 +506,21 @@ bool GetBuiltInDialogTemplate(int id, DialogTemplate& out)
     const uint32_t dialogStyle = kStyleCaption | kDialogStyleModalFrame;
     switch (id) {
     case 101:
-        out = MakeTemplate(dialogStyle, 200, 100,
-                           {{1020, kStaticClassName, kItemStyle, 7, 7, 186, 30, ""},
-                            {1018, kEditClassName, kItemStyle | kStyleTabStop | kStyleBorder | kEditStyleAutoHorizontalScroll, 7, 42,
-                             186, 14, ""},
-                            {1016, kButtonClassName, kItemStyle | kButtonStyleDefaultPush, 86, 76, 50, 14, "OK"},
-                            {1017, kButtonClassName, kItemStyle, 143, 76, 50, 14, "Cancel"}});
+        out = MakeTemplate(
+            dialogStyle, 200, 100,
+            {{1020, kStaticClassName, kItemStyle, 7, 7, 186, 30, ""},
+             {1018, kEditClassName, kItemStyle | kStyleTabStop | kStyleBorder | kEditStyleAutoHorizontalScroll, 7, 42,
+              186, 14, ""},
+             {1016, kButtonClassName, kItemStyle | kButtonStyleDefaultPush, 86, 76, 50, 14, "OK"},
+             {1017, kButtonClassName, kItemStyle, 143, 76, 50, 14, "Cancel"}});
         return true;
     case 110:
-        out = MakeTemplate(dialogStyle, 220, 250,
-                           {{1030, kEditClassName, kItemStyle | kStyleTabStop | kStyleBorder | kEditStyleAutoHorizontalScroll, 7, 7,
-                             206, 14, ""},
-                            {1031, "SysTreeView32", kItemStyle | kStyleBorder, 7, 25, 206, 196, ""},
-                            {1017, kButtonClassName, kItemStyle, 163, 228, 50, 14, "Cancel"}});
+        out = MakeTemplate(
+            dialogStyle, 220, 250,
+            {{1030, kEditClassName, kItemStyle | kStyleTabStop | kStyleBorder | kEditStyleAutoHorizontalScroll, 7, 7,
+              206, 14, ""},
+             {1031, "SysTreeView32", kItemStyle | kStyleBorder, 7, 25, 206, 196, ""},
+             {1017, kButtonClassName, kItemStyle, 163, 228, 50, 14, "Cancel"}});
         return true;
     case 520:
         out = MakeTemplate(kDialogStyleModalFrame, 250, 200,

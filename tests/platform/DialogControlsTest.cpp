@@ -232,8 +232,11 @@ TEST_F(DialogControls, MessageBoxesAnswerFromTheScript)
         uint32_t buttons;
         int scripted; // 0: none
         int answer;
-    } cases[] = {{P::kMessageBoxOk, 0, 1},       {P::kMessageBoxOkCancel, 0, 2}, {P::kMessageBoxOkCancel, 1, 1},
-                 {P::kMessageBoxOkCancel, 2, 2}, {P::kMessageBoxOk, 2, 1}};
+    } cases[] = {{P::kMessageBoxOk, 0, 1},
+                 {P::kMessageBoxOkCancel, 0, 2},
+                 {P::kMessageBoxOkCancel, 1, 1},
+                 {P::kMessageBoxOkCancel, 2, 2},
+                 {P::kMessageBoxOk, 2, 1}};
     for (const auto& c : cases) {
         if (c.scripted != 0)
             boxes.Push(c.scripted);

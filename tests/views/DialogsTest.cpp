@@ -117,9 +117,8 @@ TEST_F(Dialogs, MessageBoxShowsAnIconFromAFile)
     PVM::ZCMessageBoxCreateOptions o;
     o.iconPath = path.c_str();
     intptr_t icon = 0;
-    P::PushInputStep(InputStep::Call([&] {
-        icon = P::SendWindowMessage(P::GetDialogItem(P::ActiveDialog(), 1015), P::kMsgStaticGetIcon, 0, 0);
-    }));
+    P::PushInputStep(InputStep::Call(
+        [&] { icon = P::SendWindowMessage(P::GetDialogItem(P::ActiveDialog(), 1015), P::kMsgStaticGetIcon, 0, 0); }));
     P::PushInputStep(P::PressDialogButton(1013));
     EXPECT_EQ(0, PVM::DisplayMessageBox(o));
     ASSERT_NE(0, icon);
@@ -197,9 +196,8 @@ TEST_F(Dialogs, TextDialogCancelPlacementAndSelection)
     // Without the second button Cancel is hidden; the script's end is the system cancel.
     o.secondButton = false;
     o.text = "x";
-    P::PushInputStep(InputStep::Call([&] {
-        cancelVisible = P::IsWindowVisible(P::GetDialogItem(P::ActiveDialog(), 1017));
-    }));
+    P::PushInputStep(
+        InputStep::Call([&] { cancelVisible = P::IsWindowVisible(P::GetDialogItem(P::ActiveDialog(), 1017)); }));
     EXPECT_EQ(-2, PVM::ActivateWindowDialog(nullptr, &o));
     EXPECT_FALSE(cancelVisible);
     EXPECT_STREQ("", o.text.c_str());

@@ -155,8 +155,8 @@ TEST_F(TextBox, FieldRectangleStyleIdFontAndSubclassing)
 
 TEST_F(TextBox, HostQuitEndsTheBoxAndStillEndsTheHostLoop)
 {
-    const BoxResult r = Run("12", {InputStep::Text("3"), InputStep::Call([] { P::PostQuitMessage(7); }),
-                                   InputStep::Key(13)});
+    const BoxResult r =
+        Run("12", {InputStep::Text("3"), InputStep::Call([] { P::PostQuitMessage(7); }), InputStep::Key(13)});
     EXPECT_EQ(PVM::eTextDismissalCancelled, r.key);
     EXPECT_EQ("", r.text);
     EXPECT_EQ(1u, P::PendingInputSteps()); // the Return was never played

@@ -98,9 +98,8 @@ struct AboutState {
 
 intptr_t AboutProcedure(WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
-    auto* state = reinterpret_cast<AboutState*>(message == Platform::kMsgInitDialog
-                                                    ? lParam
-                                                    : Platform::GetWindowUserData(dialog));
+    auto* state = reinterpret_cast<AboutState*>(
+        message == Platform::kMsgInitDialog ? lParam : Platform::GetWindowUserData(dialog));
     if (state == nullptr)
         return 0;
     switch (message) {
@@ -139,8 +138,7 @@ intptr_t AboutProcedure(WindowHandle dialog, uint32_t message, uintptr_t wParam,
         }
         Platform::PaintRecord paint;
         if (Platform::BeginPaint(dialog, paint) != nullptr) {
-            Platform::DrawBitmap(paint.dc, state->image.GetNativeImage(), 0, 0, state->imageWidth,
-                                 state->imageHeight);
+            Platform::DrawBitmap(paint.dc, state->image.GetNativeImage(), 0, 0, state->imageWidth, state->imageHeight);
             Platform::EndPaint(dialog, paint);
         }
         return 1;
@@ -190,9 +188,8 @@ bool Acceptable(const ZCGetUserTextCreateOpts& options, const std::string& text)
 
 intptr_t TextDialogProcedure(WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
-    auto* state = reinterpret_cast<TextDialogState*>(message == Platform::kMsgInitDialog
-                                                         ? lParam
-                                                         : Platform::GetWindowUserData(dialog));
+    auto* state = reinterpret_cast<TextDialogState*>(
+        message == Platform::kMsgInitDialog ? lParam : Platform::GetWindowUserData(dialog));
     if (state == nullptr)
         return 0;
     ZCGetUserTextCreateOpts& options = *state->options;
@@ -276,14 +273,12 @@ Platform::DialogTemplate MessageBoxTemplate(const ZCMessageBoxCreateOptions& opt
     t.height = hasText ? 170 : 90;
     if (hasAdditional) {
         t.items.push_back(DialogItemTemplate{kBoxOk, Platform::kButtonClassName, button, 20, y, 60, 15, "Ok"});
-        t.items.push_back(
-            DialogItemTemplate{kBoxCancel, Platform::kButtonClassName, button, 80, y, 50, 15, "Cancel"});
+        t.items.push_back(DialogItemTemplate{kBoxCancel, Platform::kButtonClassName, button, 80, y, 50, 15, "Cancel"});
         t.items.push_back(
             DialogItemTemplate{kBoxAdditional, Platform::kButtonClassName, button, 130, y, 50, 15, "Additional"});
     } else {
         t.items.push_back(DialogItemTemplate{kBoxOk, Platform::kButtonClassName, button, 120, y, 70, 15, "Ok"});
-        t.items.push_back(
-            DialogItemTemplate{kBoxCancel, Platform::kButtonClassName, button, 45, y, 70, 15, "Cancel"});
+        t.items.push_back(DialogItemTemplate{kBoxCancel, Platform::kButtonClassName, button, 45, y, 70, 15, "Cancel"});
     }
     t.items.push_back(DialogItemTemplate{kBoxIcon, Platform::kStaticClassName, item | Platform::kStaticStyleIcon, 8, 10,
                                          60, 60, "Static"});
@@ -299,9 +294,8 @@ Platform::DialogTemplate MessageBoxTemplate(const ZCMessageBoxCreateOptions& opt
 
 intptr_t MessageBoxProcedure(WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
-    auto* state = reinterpret_cast<MessageBoxState*>(message == Platform::kMsgInitDialog
-                                                         ? lParam
-                                                         : Platform::GetWindowUserData(dialog));
+    auto* state = reinterpret_cast<MessageBoxState*>(
+        message == Platform::kMsgInitDialog ? lParam : Platform::GetWindowUserData(dialog));
     if (state == nullptr)
         return 0;
     switch (message) {
@@ -366,8 +360,8 @@ int ActivateAboutBox(ZCAboutBoxInfo* info, const ZCPluginViewCreateOptions* /*op
         WindowHandle root = view != nullptr ? Platform::GetRootAncestor(view) : nullptr;
         if (root != nullptr)
             Platform::EnableWindow(root, false);
-        const intptr_t result = Platform::RunModalDialog(kAboutTemplate, state.owner, AboutProcedure,
-                                                         reinterpret_cast<intptr_t>(&state));
+        const intptr_t result =
+            Platform::RunModalDialog(kAboutTemplate, state.owner, AboutProcedure, reinterpret_cast<intptr_t>(&state));
         if (root != nullptr && Platform::IsWindow(root))
             Platform::EnableWindow(root, true);
         if (Platform::IsWindow(view))
@@ -406,8 +400,7 @@ int AlertBox(const ZCGetUserTextCreateOpts& options)
         WindowHandle view = ViewWindow(options.view);
         WindowHandle owner = Platform::IsWindow(view) ? Platform::GetWindowParent(view) : nullptr;
         const uint32_t buttons = options.secondButton ? Platform::kMessageBoxOkCancel : Platform::kMessageBoxOk;
-        const int answer =
-            Platform::ShowMessageBox(owner, options.message.c_str(), options.title.c_str(), buttons, 0);
+        const int answer = Platform::ShowMessageBox(owner, options.message.c_str(), options.title.c_str(), buttons, 0);
         if (answer == Platform::kDialogOk)
             return eNoErr;
         if (answer == Platform::kDialogCancel)

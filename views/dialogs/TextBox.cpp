@@ -99,7 +99,8 @@ bool PassCharacter(const ZCControl& control, uintptr_t c)
     if (c == 13)
         return false;
     const ZCFixedString<255>& accepted = control.acceptedCharacters;
-    if (!accepted.empty() && (c == 0 || c > 255 || !std::memchr(accepted.c_str(), static_cast<int>(c), accepted.size())))
+    if (!accepted.empty() &&
+        (c == 0 || c > 255 || !std::memchr(accepted.c_str(), static_cast<int>(c), accepted.size())))
         return false;
     if (control.maximumLength <= 0)
         return true;
@@ -153,8 +154,7 @@ void RestoreSubclassedChildren(ZCPluginViewWin& view)
     view.subclassedChildren.clear();
 }
 
-intptr_t ZCDispatcherWIN::EditBoxEventHandler(WindowHandle window, uint32_t message, uintptr_t wParam,
-                                              intptr_t lParam)
+intptr_t ZCDispatcherWIN::EditBoxEventHandler(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
     const auto previous =
         reinterpret_cast<Platform::WindowProcedure>(Platform::GetWindowProperty(window, kEditBoxSubclassProperty));
@@ -230,7 +230,8 @@ int ActivateTextBox(ZSPluginView* handle, const ZCPoint2D<short>& topLeft, const
         session.control.dispatcher.InstallEventHandler(&session.control, &session, TextBoxHandler);
         Platform::SendWindowMessage(field, Platform::kMsgSetFont, reinterpret_cast<uintptr_t>(DefaultDialogFont()), 0);
         Platform::SetFocusWindow(field);
-        const Platform::WindowProcedure previous = Platform::SetWindowProcedure(field, &ZCDispatcherWIN::EditBoxEventHandler);
+        const Platform::WindowProcedure previous =
+            Platform::SetWindowProcedure(field, &ZCDispatcherWIN::EditBoxEventHandler);
         Platform::SetWindowProperty(field, kEditBoxSubclassProperty, reinterpret_cast<intptr_t>(previous));
         Platform::SetWindowUserData(field, reinterpret_cast<intptr_t>(&session.control));
         view->subclassedChildren.push_back(field);
