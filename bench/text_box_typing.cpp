@@ -1,6 +1,7 @@
 // Typing 1000 digits into a text box through the input script, its nested
 // loop, the handler, the subclass filter and the edit control, against the
-// same key and character messages pumped straight to a bare edit control.
+// same key and character messages pumped straight to a bare edit control
+// whose parent hears its change notices.
 #include <cstdint>
 
 #include "BenchRatio.h"
@@ -48,11 +49,26 @@ void TextBoxTyping(benchmark::State& state)
     PluginViewManager::DisposePluginView(view);
 }
 
+intptr_t AnswerAtOnce(Platform::WindowHandle, uint32_t, uintptr_t, intptr_t)
+{
+    return 0;
+}
+
 void BareEditControl(benchmark::State& state)
 {
     Platform::RegisterControlClasses();
+    // A parent that hears the change notices, as the view does.
+    Platform::RegisterWindowClassEx("BenchEditParent", Platform::ExecutableModule(), AnswerAtOnce, 0);
+    Platform::WindowCreateParams outer;
+    outer.className = "BenchEditParent";
+    outer.module = Platform::ExecutableModule();
+    outer.width = 200;
+    outer.height = 100;
+    Platform::WindowHandle parent = Platform::CreateWindowOfClass(outer);
     Platform::WindowCreateParams params;
     params.className = Platform::kEditClassName;
+    params.parent = parent;
+    params.childId = 4;
     params.style = 0x50800084;
     params.width = 100;
     params.height = 20;
@@ -73,7 +89,8 @@ void BareEditControl(benchmark::State& state)
         benchmark::DoNotOptimize(Platform::GetControlText(edit).size());
     }
     state.SetItemsProcessed(state.iterations() * kCharacters);
-    Platform::DestroyWindow(edit);
+    Platform::DestroyWindow(parent);
+    Platform::UnregisterWindowClassIfUnused("BenchEditParent", Platform::ExecutableModule());
 }
 
 } // namespace
