@@ -24,6 +24,13 @@ constexpr int kTextBoxQuitCode = 0x54424F58;
 
 int g_openTextBoxes = 0;
 
+// Made once: the property is read on every message of the field.
+const std::string& SubclassProperty()
+{
+    static const std::string* name = new std::string(kEditBoxSubclassProperty);
+    return *name;
+}
+
 struct TextBoxSession {
     ZCControl control;
     WindowHandle view = nullptr;
@@ -116,7 +123,7 @@ bool PassCharacter(const ZCControl& control, uintptr_t c)
 void Unsubclass(WindowHandle field)
 {
     const auto previous =
-        reinterpret_cast<Platform::WindowProcedure>(Platform::RemoveWindowProperty(field, kEditBoxSubclassProperty));
+        reinterpret_cast<Platform::WindowProcedure>(Platform::RemoveWindowProperty(field, SubclassProperty()));
     if (previous != nullptr)
         Platform::SetWindowProcedure(field, previous);
     Platform::SetWindowUserData(field, 0);
@@ -157,7 +164,7 @@ void RestoreSubclassedChildren(ZCPluginViewWin& view)
 intptr_t ZCDispatcherWIN::EditBoxEventHandler(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
     const auto previous =
-        reinterpret_cast<Platform::WindowProcedure>(Platform::GetWindowProperty(window, kEditBoxSubclassProperty));
+        reinterpret_cast<Platform::WindowProcedure>(Platform::GetWindowProperty(window, SubclassProperty()));
     auto* control = reinterpret_cast<ZCControl*>(Platform::GetWindowUserData(window));
     if (previous == nullptr)
         return Platform::DefaultWindowProcedure(window, message, wParam, lParam);
@@ -173,7 +180,23 @@ intptr_t ZCDispatcherWIN::EditBoxEventHandler(WindowHandle window, uint32_t mess
         m.message = message;
         m.wParam = wParam;
         m.lParam = lParam;
-        if (control->dispatcher.HandleEvent(ZCEventMessage(m)))
+        // One message block per thread, but for a key that arrives while
+        // another is handled.
+        thread_local ZCEventMessage reused;
+        thread_local int depth = 0;
+        struct Depth {
+            int& d;
+            explicit Depth(int& d) : d(d) { ++d; }
+            ~Depth() { --d; }
+        } inside(depth);
+        bool consumed;
+        if (depth == 1) {
+            reused.SetOSMessage(m);
+            consumed = control->dispatcher.HandleEvent(reused);
+        } else {
+            consumed = control->dispatcher.HandleEvent(ZCEventMessage(m));
+        }
+        if (consumed)
             return 0;
         if (WindowHandle parent = Platform::GetWindowParent(window))
             Platform::PostWindowMessage(parent, message, wParam, lParam);
@@ -232,7 +255,7 @@ int ActivateTextBox(ZSPluginView* handle, const ZCPoint2D<short>& topLeft, const
         Platform::SetFocusWindow(field);
         const Platform::WindowProcedure previous =
             Platform::SetWindowProcedure(field, &ZCDispatcherWIN::EditBoxEventHandler);
-        Platform::SetWindowProperty(field, kEditBoxSubclassProperty, reinterpret_cast<intptr_t>(previous));
+        Platform::SetWindowProperty(field, SubclassProperty(), reinterpret_cast<intptr_t>(previous));
         Platform::SetWindowUserData(field, reinterpret_cast<intptr_t>(&session.control));
         view->subclassedChildren.push_back(field);
         ++view->openTextBoxes;
