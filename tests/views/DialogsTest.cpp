@@ -116,13 +116,16 @@ TEST_F(Dialogs, MessageBoxShowsAnIconFromAFile)
     std::fclose(f);
     PVM::ZCMessageBoxCreateOptions o;
     o.iconPath = path.c_str();
-    intptr_t icon = 0;
-    P::PushInputStep(InputStep::Call(
-        [&] { icon = P::SendWindowMessage(P::GetDialogItem(P::ActiveDialog(), 1015), P::kMsgStaticGetIcon, 0, 0); }));
+    int iconWidth = 0;
+    P::PushInputStep(InputStep::Call([&] {
+        const intptr_t icon =
+            P::SendWindowMessage(P::GetDialogItem(P::ActiveDialog(), 1015), P::kMsgStaticGetIcon, 0, 0);
+        if (icon != 0)
+            iconWidth = reinterpret_cast<P::IconObject*>(icon)->width;
+    }));
     P::PushInputStep(P::PressDialogButton(1013));
     EXPECT_EQ(0, PVM::DisplayMessageBox(o));
-    ASSERT_NE(0, icon);
-    EXPECT_EQ(64, reinterpret_cast<P::IconObject*>(icon)->width);
+    EXPECT_EQ(64, iconWidth);
     EXPECT_EQ(0, P::LiveIconObjects());
 }
 
