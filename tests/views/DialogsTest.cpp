@@ -2,10 +2,15 @@
 // the input script.
 #include "ViewFixture.h"
 
+#include "files/RMResourceManager.h"
+#include "files/ZCStPath.h"
+#include "foundation/ZTErrName.h"
 #include "platform/PlatformDialogs.h"
+#include "support/ResourceFixtures.h"
 #include "views/Dialogs.h"
 #include "views/ZCPluginViewWin.h"
 
+#include <cstring>
 #include <map>
 #include <string>
 
@@ -247,6 +252,59 @@ TEST_F(Dialogs, AboutBoxWithoutInfoOrImage)
     EXPECT_EQ(520, r.templateId);
     EXPECT_EQ("About", r.title);
     EXPECT_EQ(nullptr, info.nativeImage);
+}
+
+TEST_F(Dialogs, AboutBoxShowsTheImageAndTheLines)
+{
+    // A 3 x 2 RGB image.
+    static const unsigned char kPng[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49,
+                                         0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x03, 0x00, 0x00, 0x00, 0x02, 0x08, 0x02,
+                                         0x00, 0x00, 0x00, 0x12, 0x16, 0xf1, 0x4d, 0x00, 0x00, 0x00, 0x10, 0x49, 0x44,
+                                         0x41, 0x54, 0x78, 0x9c, 0x63, 0xe0, 0x12, 0x91, 0x83, 0x20, 0x06, 0x38, 0x0b,
+                                         0x00, 0x0d, 0xac, 0x01, 0x69, 0xf8, 0x51, 0x7e, 0xdc, 0x00, 0x00, 0x00, 0x00,
+                                         0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    const std::string bundle = tolva_test::MakeBundleFixture("AboutBox", "plain");
+    tl::ZTResContainerType* container = nullptr;
+    ASSERT_EQ(tl::eNoErr, tl::RM::OpenResContainer(tl::FM::ZCStPath(bundle.c_str()), 2, container));
+    tl::ZTPtr data = tl::Utils::NewZTPtr(sizeof kPng);
+    std::memcpy(data, kPng, sizeof kPng);
+    tl::ZTResourceType* resource = nullptr;
+    ASSERT_EQ(tl::eNoErr, tl::RM::AddResource(container, "PNG_", 300, data, sizeof kPng, resource));
+    ASSERT_EQ(tl::eNoErr, tl::RM::WriteResource(resource));
+    ASSERT_EQ(tl::eNoErr, tl::RM::ReleaseResource(resource));
+
+    PVM::ZCAboutBoxInfo info;
+    info.container = container;
+    info.view = view;
+    info.imageID = 300;
+    info.title = "About";
+    info.lines[0] = "Tolva";
+    info.lines[2] = "1.0";
+    info.width = 300;
+    info.height = 200;
+    bool rootEnabled = true, hadBitmap = false;
+    std::string lines;
+    P::WindowRect box, field;
+    P::PushInputStep(InputStep::Call([&] {
+        WindowHandle d = P::ActiveDialog();
+        rootEnabled = P::IsWindowEnabled(parent);
+        hadBitmap = info.nativeImage != nullptr;
+        P::GetWindowRectangle(d, box);
+        P::GetWindowRectangle(P::GetDialogItem(d, 1021), field);
+        lines = P::GetControlText(P::GetDialogItem(d, 1021));
+        P::PostWindowMessage(d, P::kMsgLeftButtonDown, 1, 0);
+    }));
+    EXPECT_EQ(0, PVM::ActivateAboutBox(&info, nullptr));
+    EXPECT_FALSE(rootEnabled);
+    EXPECT_TRUE(P::IsWindowEnabled(parent));
+    EXPECT_TRUE(hadBitmap);
+    EXPECT_EQ("Tolva\n1.0\n", lines);
+    EXPECT_EQ(300, box.right - box.left);
+    EXPECT_EQ(200, box.bottom - box.top);
+    EXPECT_EQ(box.top + 2 + 8, field.top); // below the image
+    EXPECT_EQ(box.left + 4, field.left);
+    EXPECT_EQ(WindowOf(view), P::GetFocusWindow());
+    tl::RM::CloseResContainer(container);
 }
 
 TEST_F(Dialogs, DialogsOpenFromInsideTheViewsHandler)
