@@ -26,6 +26,7 @@ ICPUIDSource& CPUIDSource();
 IMemoryStatusSource& MemoryStatusSource();
 ISockets& Sockets();
 IMenuTracker& MenuTracker();
+IMessageBoxes& MessageBoxes();
 
 void ResetWindowSystem();
 void ResetDesktop();

@@ -3,6 +3,7 @@
 #include "platform/PlatformClock.h"
 #include "platform/PlatformDefaults.h"
 #include "platform/PlatformFileDialogs.h"
+#include "platform/PlatformDialogs.h"
 #include "platform/PlatformMenus.h"
 
 #include <atomic>
@@ -29,6 +30,7 @@ struct Slots {
     std::atomic<IMemoryStatusSource*> memoryStatus{nullptr};
     std::atomic<ISockets*> sockets{nullptr};
     std::atomic<IMenuTracker*> menuTracker{nullptr};
+    std::atomic<IMessageBoxes*> messageBoxes{nullptr};
 };
 
 // Constant-initialised, so it is usable before and after every other static.
@@ -61,6 +63,7 @@ PlatformServices GetPlatformServices()
     s.memoryStatus = g_slots.memoryStatus.load();
     s.sockets = g_slots.sockets.load();
     s.menuTracker = g_slots.menuTracker.load();
+    s.messageBoxes = g_slots.messageBoxes.load();
     return s;
 }
 
@@ -82,6 +85,7 @@ void SetPlatformServices(const PlatformServices& s)
     g_slots.memoryStatus.store(s.memoryStatus);
     g_slots.sockets.store(s.sockets);
     g_slots.menuTracker.store(s.menuTracker);
+    g_slots.messageBoxes.store(s.messageBoxes);
 }
 
 #define TOLVA_PLATFORM_SLOT(Interface, slot, Get, Set, Default)                                                        \
@@ -110,6 +114,7 @@ TOLVA_PLATFORM_SLOT(ICPUIDSource, cpuidSource, GetCPUIDSource, SetCPUIDSource, C
 TOLVA_PLATFORM_SLOT(IMemoryStatusSource, memoryStatus, GetMemoryStatusSource, SetMemoryStatusSource, MemoryStatusSource)
 TOLVA_PLATFORM_SLOT(ISockets, sockets, GetSockets, SetSockets, Sockets)
 TOLVA_PLATFORM_SLOT(IMenuTracker, menuTracker, GetMenuTracker, SetMenuTracker, MenuTracker)
+TOLVA_PLATFORM_SLOT(IMessageBoxes, messageBoxes, GetMessageBoxes, SetMessageBoxes, MessageBoxes)
 
 #undef TOLVA_PLATFORM_SLOT
 
@@ -123,6 +128,8 @@ void ResetForTests()
     Defaults::ResetMemoryStatusSource();
     GetScriptedFileDialogs().Reset();
     GetScriptedMenuTracker().Reset();
+    GetScriptedMessageBoxes().Reset();
+    ResetDialogs();
     UseSystemMicrosecondClock();
 }
 

@@ -39,6 +39,8 @@ TEST_HOOKS = {
     "RM::Internal::SetStorageObserver",
     "PluginViewManager::Internal::LiveTouchLists",
     "Internal::LibraryStartUpCount",
+    "PluginViewManager::Internal::TextBoxQuitCode",
+    "PluginViewManager::Internal::OpenTextBoxes",
 }
 
 HIDDEN_NAMESPACES = {"Detail", "Internal", "_GLOBAL__N_1"}

@@ -164,6 +164,15 @@ int Dispose()
     });
 }
 
+Platform::FontObject* DefaultDialogFont()
+{
+    ViewLayerState& s = State();
+    std::lock_guard<std::recursive_mutex> lock(s.lock);
+    if (!s.dialogFont)
+        s.dialogFont = Platform::CreateFontObject("MS Shell Dlg", -12);
+    return s.dialogFont;
+}
+
 int CreatePluginView(const ZCPluginViewCreateOptions& options, ZSPluginView*& out)
 {
     return Detail::NoThrowCode([&] {
@@ -240,6 +249,7 @@ int DisposePluginView(ZSPluginView* handle)
     // The long press would read this record.
     if (ZCPluginViewWin::staticTouchTimerView == view)
         ZCPluginViewWin::StopTouchTimer();
+    RestoreSubclassedChildren(*view);
     if (Platform::WindowHandle window = view->window) {
         view->window = nullptr;
         Platform::SetWindowUserData(window, 0);

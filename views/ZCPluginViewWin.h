@@ -8,6 +8,7 @@
 #include "views/ZCDispatcherWIN.h"
 
 #include <cstdint>
+#include <vector>
 
 TOLVA_BEGIN_NAMESPACE
 
@@ -42,6 +43,10 @@ public:
     bool disposed = false;
     // The copy of the message the outermost dispatch hands over.
     ZCEventMessage message;
+    // Child windows a text box has subclassed, and how many text boxes run
+    // on the view; disposal gives them their own procedures back first.
+    std::vector<Platform::WindowHandle> subclassedChildren;
+    int openTextBoxes = 0;
 
     // The long press: one timer for all views, and the view whose data it uses.
     static Utils::ZTTimerRef staticTouchTimer;
@@ -69,6 +74,12 @@ public:
 private:
     ZCPluginViewWin* m_view;
 };
+
+// The view layer's default dialog font, made when missing (null only when
+// it cannot be made).
+Platform::FontObject* DefaultDialogFont();
+// Gives every child the view's text boxes subclassed its previous procedure.
+void RestoreSubclassedChildren(ZCPluginViewWin& view);
 
 // The Alt-key hook, removed by Dispose.
 void InstallAltKeyHook();

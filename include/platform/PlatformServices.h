@@ -33,6 +33,7 @@ class ICPUIDSource;        // PlatformSystem.h
 class IMemoryStatusSource; // PlatformSystem.h
 class ISockets;            // PlatformSockets.h
 class IMenuTracker;        // PlatformMenus.h
+class IMessageBoxes;       // PlatformDialogs.h (its Get…/Set… pair is there)
 
 // One slot per service; null stands for the default backend.
 struct PlatformServices {
@@ -52,6 +53,7 @@ struct PlatformServices {
     IMemoryStatusSource* memoryStatus = nullptr;
     ISockets* sockets = nullptr;
     IMenuTracker* menuTracker = nullptr;
+    IMessageBoxes* messageBoxes = nullptr;
 };
 
 // What is installed now (null slots: the defaults are in use).
@@ -106,7 +108,8 @@ TOLVA_API void SetMenuTracker(IMenuTracker* backend);
 // registry (the
 // machine's registry file read again on the next query), no folder
 // overrides, an empty file-dialog script and record, no memory figures
-// override, an empty menu-tracker script and record. Windows, window classes and cursor objects that are still alive
+// override, an empty menu-tracker script and record, an empty message-box script and
+// record, no dialog records and the default dialog base units. Windows, window classes and cursor objects that are still alive
 // belong to their owners and stay; so do the machine folder root and the
 // library search folder.
 TOLVA_API void ResetForTests();

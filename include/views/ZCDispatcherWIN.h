@@ -83,6 +83,11 @@ public:
     // word is a dispatcher (the creation parameter is that record).
     static intptr_t WindowEventHandler(Platform::WindowHandle window, uint32_t message, uintptr_t wParam,
                                        intptr_t lParam);
+    // The procedure of a text box's edit field: keys go to the dispatcher of
+    // the control record in its user data, typed characters are filtered,
+    // the rest goes to the procedure kept in its "EditBoxSubClassing" property.
+    static intptr_t EditBoxEventHandler(Platform::WindowHandle window, uint32_t message, uintptr_t wParam,
+                                        intptr_t lParam);
 
 private:
     bool MousePress(const Platform::WindowMessage& m, ZEMouseButton button);
