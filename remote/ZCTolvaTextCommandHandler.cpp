@@ -184,7 +184,7 @@ int ZCTolvaTextCommandHandler::run_text_command(const YAML::Node& command, Utils
     const ZCFixedString<127> key(name.Scalar().c_str());
     Redis::ZCTolvaRedisReporter* reporter = get_redis_reporter();
     const YAML::Node places = command["return-value"];
-    const bool replies = reporter != nullptr && places.IsMap();
+    const bool replies = reporter != nullptr && places.IsDefined() && places.IsMap();
     ZSReplyContext context{this, replies ? &places : nullptr, false};
     auto found = mCommands.find(key);
     if (found != mCommands.end() && found->second.handler) {
