@@ -20,9 +20,11 @@ namespace {
 const char kParentField[] = "parent redis key";
 const char kFeaturePrefix[] = "tl:feature:";
 
+// Kept per thread: every lock asks for it, and the system call is not free.
 uint32_t CurrentThread()
 {
-    return uint32_t(tlThread::GetCurrentThreadRef());
+    thread_local const uint32_t id = uint32_t(tlThread::GetCurrentThreadRef());
+    return id;
 }
 
 // A double-quoted YAML scalar: the text stays whole whatever flow indicators it holds.
