@@ -84,8 +84,7 @@ bool ZCTolvaRedisReporter::is_on_subscription_thread() const
     return mSubscriptionThread.load() == CurrentThread();
 }
 
-ZCTolvaRedisReporter::ZCTolvaRedisReporter(const char* namePart, const char* collection)
-    : mClient(namePart, collection)
+ZCTolvaRedisReporter::ZCTolvaRedisReporter(const char* namePart, const char* collection) : mClient(namePart, collection)
 {
     ZCStReporterLock lock(*this);
     mClient.connect();

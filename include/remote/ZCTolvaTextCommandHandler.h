@@ -72,7 +72,8 @@ protected:
     {
         Handler* self = static_cast<Handler*>(this);
         register_command(
-            name, [self, member](const YAML::Node& command, Utils::ZCStMemObj* output) {
+            name,
+            [self, member](const YAML::Node& command, Utils::ZCStMemObj* output) {
                 return (self->*member)(command, output);
             },
             help);

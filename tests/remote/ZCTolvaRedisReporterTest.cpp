@@ -98,9 +98,12 @@ TEST_F(ReporterTest, ComponentInfoPushesItsFieldsInOrder)
     const std::vector<std::string> always = {"path=/opt/plugins/Skellan.bundle", "affiliation=jrTL",
                                              "external_version=1.2.3.4", "internal_version=5.6.7.8",
                                              "api_version=9.0.0.1"};
-    std::vector<std::string> identity = {"shortName=Skellan Amp Stereo", "component_type=TYPE",
-                                         "component_subtype=MSTR",       "process_function_name=SkellanProcess",
-                                         "outputs=2",                    "total_inputs=3",
+    std::vector<std::string> identity = {"shortName=Skellan Amp Stereo",
+                                         "component_type=TYPE",
+                                         "component_subtype=MSTR",
+                                         "process_function_name=SkellanProcess",
+                                         "outputs=2",
+                                         "total_inputs=3",
                                          "sidechain_inputs=1"};
     reporter.report_ComponentInfo("ignored", info, false);
     EXPECT_EQ(pushed(), always);
@@ -117,9 +120,8 @@ TEST_F(ReporterTest, FeatureValues)
         const char* value; // null: no such key
         bool on;
     };
-    const Case cases[] = {{"yes", true},   {"YES", true},  {"True", true}, {"tRuE", true}, {"1", false},
-                          {"", false},     {"no", false},  {"yes ", false}, {"truely", false},
-                          {nullptr, false}};
+    const Case cases[] = {{"yes", true}, {"YES", true}, {"True", true},  {"tRuE", true},    {"1", false},
+                          {"", false},   {"no", false}, {"yes ", false}, {"truely", false}, {nullptr, false}};
     for (const Case& c : cases) {
         Cli({"del", "tl:feature:switch"});
         if (c.value != nullptr)
@@ -215,7 +217,7 @@ TEST_F(ReporterTest, MessagesOfTheChannel)
         {"{subscribe: tl:test:child:1}", true, false},
         {"{subscribe \t tl:test:child:1}", true, false},
         {"subscribe tl:test:other:2", false, false}, // not registered: nothing
-        {"subscribe:tl:test:child:1", false, true},   // no white space
+        {"subscribe:tl:test:child:1", false, true},  // no white space
         {"subscribetl:test:child:1", false, true},
         {"subscribe ", false, true},
         {"please subscribe tl:test:child:1", false, true}, // matched whole

@@ -45,7 +45,7 @@ protected:
 
 // Runs a text and keeps what it printed.
 int RunText(ZCTolvaTextCommandHandler& handler, const std::string& text, std::string& printed,
-        Utils::ZCStMemObj* output = nullptr)
+            Utils::ZCStMemObj* output = nullptr)
 {
     testing::internal::CaptureStdout();
     const int rc = handler.handle_text_commands(text.c_str(), output);
@@ -136,9 +136,9 @@ TEST_F(TextCommandTest, RepliesAtTheirPlaces)
     Cli({"del", "replies"});
     std::string printed;
     RunText(handler,
-        "{command: ping, return-value: {command-id: 9, list-left: replies, key: reply-key, hash-name: h, "
-        "hash-key: f, set: s, stdout: 1}}",
-        printed);
+            "{command: ping, return-value: {command-id: 9, list-left: replies, key: reply-key, hash-name: h, "
+            "hash-key: f, set: s, stdout: 1}}",
+            printed);
     EXPECT_EQ(Cli({"lrange", "replies", "0", "-1"}), "9;0\n");
     EXPECT_EQ(Cli({"get", "reply-key"}), "9;0\n");
     EXPECT_EQ(Cli({"hget", "h", "f"}), "9;0\n");
@@ -159,8 +159,8 @@ TEST_F(TextCommandTest, ACommandTakesItsReplyOver)
     {
         TestHandler handler(&reporter);
         std::string printed;
-        EXPECT_EQ(RunText(handler, "{command: reply-later, return-value: {command-id: 4, list-right: replies}}", printed),
-                  0);
+        EXPECT_EQ(
+            RunText(handler, "{command: reply-later, return-value: {command-id: 4, list-right: replies}}", printed), 0);
         EXPECT_EQ(Cli({"blpop", "replies", "5"}), "replies\n4;42\n");
         // Without a reply to write there is nothing to take over.
         EXPECT_EQ(RunText(handler, "{command: reply-later}", printed), -8);
@@ -177,9 +177,9 @@ TEST_F(TextCommandTest, BaseCommands)
     std::string printed;
 
     Utils::ZCStMemObj out;
-    EXPECT_EQ(RunText(handler, "{command: get-redis-instance-name}\n---\n{command: get-redis-instance-name}", printed,
-                  &out),
-              0);
+    EXPECT_EQ(
+        RunText(handler, "{command: get-redis-instance-name}\n---\n{command: get-redis-instance-name}", printed, &out),
+        0);
     EXPECT_EQ(std::string(out.GetPtr(), out.GetPtrSize()), I + I); // appended, no terminator
     EXPECT_EQ(RunText(handler, "{command: get-redis-instance-name}", printed), 0);
 
@@ -200,10 +200,11 @@ TEST_F(TextCommandTest, BaseCommands)
     Utils::ZCStMemObj none;
     EXPECT_EQ(RunText(alone, "{command: get-redis-instance-name}", printed, &none), Redis::eRedisNotConnected);
     EXPECT_EQ(none.GetPtrSize(), 0u);
-    for (const char* text : {"{command: ping}", "ping", "{command: commands-help}",
-                             "{command: start-listening-to-redis-commands}",
-                             "{command: stop-listening-to-redis-commands}", "{command: set-parent-redis-reporter, "
-                                                                            "parent: p}"})
+    for (const char* text :
+         {"{command: ping}", "ping", "{command: commands-help}", "{command: start-listening-to-redis-commands}",
+          "{command: stop-listening-to-redis-commands}",
+          "{command: set-parent-redis-reporter, "
+          "parent: p}"})
         EXPECT_EQ(RunText(alone, text, printed), 0) << text;
 }
 

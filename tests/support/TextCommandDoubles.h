@@ -13,9 +13,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
-#include <optional>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -135,7 +135,8 @@ public:
         if (m_baseOnly)
             return;
         set_class_name("TestTextCommandHandler");
-        register_command("fail", [](const YAML::Node&, tl::Utils::ZCStMemObj*) { return -7; }, "Fails with -7.");
+        register_command(
+            "fail", [](const YAML::Node&, tl::Utils::ZCStMemObj*) { return -7; }, "Fails with -7.");
         register_command(
             "throw", [](const YAML::Node&, tl::Utils::ZCStMemObj*) -> int { throw std::runtime_error("test failure"); },
             "Throws.");
@@ -143,8 +144,7 @@ public:
             "bad-alloc", [](const YAML::Node&, tl::Utils::ZCStMemObj*) -> int { throw std::bad_alloc(); },
             "Runs out of memory.");
         register_command(
-            "read-number",
-            [](const YAML::Node& command, tl::Utils::ZCStMemObj*) { return command["value"].as<int>(); },
+            "read-number", [](const YAML::Node& command, tl::Utils::ZCStMemObj*) { return command["value"].as<int>(); },
             "Answers its value.");
         register_command(
             "wait",
@@ -166,8 +166,8 @@ public:
                 return 0;
             },
             "Answers 42 from another thread.");
-        register_command(std::string(127, 'n').c_str(), [](const YAML::Node&, tl::Utils::ZCStMemObj*) { return 3; },
-                         "A long name.");
+        register_command(
+            std::string(127, 'n').c_str(), [](const YAML::Node&, tl::Utils::ZCStMemObj*) { return 3; }, "A long name.");
     }
     tl::Redis::ZCTolvaRedisReporter* get_redis_reporter() override { return m_reporter; }
 
@@ -223,7 +223,6 @@ public:
     bool lockAroundCommands = true;
 
 private:
-
     std::mutex m_hookMutex;
     std::vector<std::string> m_hookMessages;
 };
