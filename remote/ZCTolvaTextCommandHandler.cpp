@@ -4,12 +4,16 @@
 #include "foundation/ZTErrName.h"
 #include "remote/ZCTolvaRedisReporter.h"
 
+#include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <map>
+#include <optional>
+#include <sstream>
 #include <vector>
 
 TOLVA_BEGIN_NAMESPACE
@@ -71,6 +75,129 @@ template <class Body> int Guarded(Body&& body) noexcept
         PrintLine("Text command failed: unknown exception");
         return eExceptionErr;
     }
+}
+
+// Builds the documents of a text as YAML::LoadAll does, but ends a text on
+// which the parser makes no progress: on some ill-formed texts ("{a: 1}, b")
+// it hands out empty documents at the same place without end, and LoadAll
+// collects them until memory runs out.
+class ZCBoundedDocumentBuilder : public YAML::EventHandler {
+public:
+    explicit ZCBoundedDocumentBuilder(std::size_t maxDocuments) : mMaxDocuments(maxDocuments) {}
+
+    void OnDocumentStart(const YAML::Mark& mark) override
+    {
+        if (mDocuments > 0 && mark.pos <= mLastStart)
+            throw YAML::ParserException(mark, "the text makes no progress");
+        if (++mDocuments > mMaxDocuments)
+            throw YAML::ParserException(mark, "too many documents");
+        mLastStart = mark.pos;
+        mRoot.reset();
+        mStack.clear();
+        mKeys.clear();
+        mAnchors.clear();
+    }
+    void OnDocumentEnd() override {}
+    void OnNull(const YAML::Mark&, YAML::anchor_t anchor) override { Add(YAML::Node(YAML::NodeType::Null), anchor); }
+    void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override
+    {
+        auto found = mAnchors.find(anchor);
+        if (found == mAnchors.end())
+            throw YAML::ParserException(mark, "unknown anchor");
+        Attach(found->second);
+    }
+    void OnScalar(const YAML::Mark&, const std::string& tag, YAML::anchor_t anchor, const std::string& value) override
+    {
+        YAML::Node node(value);
+        node.SetTag(tag);
+        Add(node, anchor);
+    }
+    void OnSequenceStart(const YAML::Mark&, const std::string& tag, YAML::anchor_t anchor,
+                         YAML::EmitterStyle::value style) override
+    {
+        Open(YAML::NodeType::Sequence, tag, anchor, style);
+    }
+    void OnSequenceEnd() override { Close(); }
+    void OnMapStart(const YAML::Mark&, const std::string& tag, YAML::anchor_t anchor,
+                    YAML::EmitterStyle::value style) override
+    {
+        Open(YAML::NodeType::Map, tag, anchor, style);
+    }
+    void OnMapEnd() override { Close(); }
+
+    // The document just handled (null when it was empty).
+    YAML::Node Root() const { return mRoot ? *mRoot : YAML::Node(); }
+
+private:
+    // Nodes are handles: they are only ever copied, never assigned, since
+    // assigning one rebinds the node it refers to.
+    void Remember(const YAML::Node& node, YAML::anchor_t anchor)
+    {
+        if (anchor != YAML::NullAnchor) {
+            mAnchors.erase(anchor);
+            mAnchors.emplace(anchor, node);
+        }
+    }
+    void Add(const YAML::Node& node, YAML::anchor_t anchor)
+    {
+        Remember(node, anchor);
+        Attach(node);
+    }
+    void Open(YAML::NodeType::value type, const std::string& tag, YAML::anchor_t anchor,
+              YAML::EmitterStyle::value style)
+    {
+        YAML::Node node(type);
+        node.SetTag(tag);
+        node.SetStyle(style);
+        Remember(node, anchor);
+        mStack.push_back(node);
+        mKeys.emplace_back();
+    }
+    void Close()
+    {
+        if (mStack.empty())
+            return;
+        const YAML::Node node = mStack.back();
+        mStack.pop_back();
+        mKeys.pop_back();
+        Attach(node);
+    }
+    void Attach(const YAML::Node& node)
+    {
+        if (mStack.empty()) {
+            mRoot.emplace(node);
+            return;
+        }
+        YAML::Node& parent = mStack.back();
+        if (parent.IsSequence()) {
+            parent.push_back(node);
+        } else if (!mKeys.back()) {
+            mKeys.back().emplace(node);
+        } else {
+            parent.force_insert(*mKeys.back(), node);
+            mKeys.back().reset();
+        }
+    }
+
+    std::size_t mMaxDocuments;
+    std::size_t mDocuments = 0;
+    int mLastStart = -1;
+    std::optional<YAML::Node> mRoot;
+    std::vector<YAML::Node> mStack;
+    std::vector<std::optional<YAML::Node>> mKeys;
+    std::map<YAML::anchor_t, YAML::Node> mAnchors;
+};
+
+std::vector<YAML::Node> LoadAllDocuments(const char* text)
+{
+    const std::size_t length = std::strlen(text);
+    std::istringstream stream(std::string(text, length));
+    YAML::Parser parser(stream);
+    ZCBoundedDocumentBuilder builder(length + 1); // a document takes at least one byte
+    std::vector<YAML::Node> documents;
+    while (parser.HandleNextDocument(builder))
+        documents.push_back(builder.Root());
+    return documents;
 }
 
 } // namespace
@@ -146,7 +273,7 @@ void ZCTolvaTextCommandHandler::register_base_commands()
 int ZCTolvaTextCommandHandler::handle_text_commands(const char* text, Utils::ZCStMemObj* output)
 {
     return Guarded([&] {
-        const std::vector<YAML::Node> documents = YAML::LoadAll(text ? text : "");
+        const std::vector<YAML::Node> documents = LoadAllDocuments(text ? text : "");
         int result = eNoErr;
         for (const YAML::Node& document : documents) {
             if (document.IsMap()) {

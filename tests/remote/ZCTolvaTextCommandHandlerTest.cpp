@@ -84,6 +84,8 @@ TEST_F(TextCommandTest, RunsOfTexts)
         {"{command: read-number, value: twelve}", -1, 0, "bad conversion"},
         {"{command: ping, return-value: {command-id: [1]}}", -1, 1, "bad conversion"},
         {"{command: ping}\n---\n{command: [unclosed", -1, 0, "end of sequence"},
+        {"{command: ping}, x", -1, 0, "makes no progress"},
+        {"[{command: ping}], {command: ping}", -1, 0, "makes no progress"},
         {"{command: throw}", eExceptionErr, 0, "test failure"},
         {"{command: bad-alloc}\n---\n{command: ping}", eExceptionErr, 0, "bad_alloc"},
     };
@@ -121,6 +123,8 @@ TEST_F(TextCommandTest, RepliesAtTheirPlaces)
         {"{command: unknown-name, return-value: {list-right: replies}}", "-25"},
         {"{command: unknown-name, return-value: {command-id: 3, list-right: replies}}", "3;-25"},
         {"{command: ping, command-id: 5, return-value: {list-right: replies}}", "0"},
+        {"{command: &c ping, return-value: {command-id: *c, list-right: replies}}", "ping;0"},
+        {"--- !tag\n? command\n: fail\nreturn-value:\n  list-right: replies\n  command-id: '8'\n", "8;-7"},
         {"{command: ping, return-value: replies}", nullptr},
         {"{command: ping, return-value: {command-id: 1}}", nullptr}, // no place named
         {"{command: read-number, value: x, return-value: {list-right: replies}}", nullptr},
