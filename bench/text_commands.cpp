@@ -3,6 +3,7 @@
 // persistence, folders below a temporary root), against the same parse plus
 // the two commands sent with hiredis directly.
 #include "bench/BenchRatio.h"
+#include "bench/BenchRedisServer.h"
 
 #include "platform/PlatformFolders.h"
 #include "remote/ZCTolvaRedisReporter.h"
@@ -14,22 +15,10 @@
 
 #include <boost/filesystem.hpp>
 
-#include <arpa/inet.h>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <spawn.h>
 #include <string>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace tl = tlTolvaV10_0_4_15;
 
@@ -40,73 +29,6 @@ const char kPingWithReply[] = "{command: ping, return-value: {list-right: bench:
 
 int gPort = 0;
 std::string gInstance; // the reporter's hash, which the anchor increments too
-
-int FreePort()
-{
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof(a);
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-        port = ntohs(a.sin_port);
-    close(fd);
-    return port;
-}
-
-struct Server {
-    pid_t pid = -1;
-    std::string dir;
-    bool Start()
-    {
-        char folder[] = "/tmp/tolva-bench-commands-XXXXXX";
-        if (mkdtemp(folder) == nullptr)
-            return false;
-        dir = folder;
-        gPort = FreePort();
-        tl::Platform::SetMachineFolderRoot((dir + "/root").c_str());
-        const std::string config = tl::Redis::ZCRedisClient::get_default_config_file_path().c_str();
-        boost::system::error_code ec;
-        boost::filesystem::create_directories(boost::filesystem::path(config).parent_path(), ec);
-        FILE* f = std::fopen(config.c_str(), "w");
-        if (f == nullptr)
-            return false;
-        std::fprintf(f, "bind 127.0.0.1\nport %d\nsave \"\"\nappendonly no\ndir %s\n", gPort, dir.c_str());
-        std::fclose(f);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        char* argv[] = {const_cast<char*>("redis-server"), const_cast<char*>(config.c_str()), nullptr};
-        int rc = posix_spawnp(&pid, "redis-server", &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0)
-            return false;
-        for (int i = 0; i < 200; ++i) {
-            timeval tv{0, 200000};
-            redisContext* c = redisConnectWithTimeout("127.0.0.1", gPort, tv);
-            bool ok = c != nullptr && c->err == 0;
-            if (c != nullptr)
-                redisFree(c);
-            if (ok)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        return false;
-    }
-    ~Server()
-    {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-        tl::Platform::SetMachineFolderRoot(nullptr);
-        boost::system::error_code ec;
-        if (!dir.empty())
-            boost::filesystem::remove_all(dir, ec);
-    }
-};
 
 class BenchHandler : public tl::ZCTolvaTextCommandHandler {
 public:
@@ -176,11 +98,19 @@ void PingReplyHiredis(benchmark::State& state)
 int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
-    Server server;
-    if (!server.Start()) {
+    tolva_bench::RedisBenchServer server;
+    // The reporter's client finds the server through its configuration file,
+    // here below a temporary machine folder.
+    const std::string root = server.Folder() + "/root";
+    tl::Platform::SetMachineFolderRoot(root.c_str());
+    const std::string config = tl::Redis::ZCRedisClient::get_default_config_file_path().c_str();
+    boost::system::error_code ec;
+    boost::filesystem::create_directories(boost::filesystem::path(config).parent_path(), ec);
+    if (!server.Start(config)) {
         std::fprintf(stderr, "could not start redis-server\n");
         return 1;
     }
+    gPort = server.Port();
     benchmark::RegisterBenchmark("PingOurs", PingOurs);
     benchmark::RegisterBenchmark("PingLoadAll", PingLoadAll);
     benchmark::RegisterBenchmark("PingReplyOurs", PingReplyOurs);
@@ -190,6 +120,9 @@ int main(int argc, char** argv)
     std::vector<char*> args(argv, argv + argc);
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave.data());
-    return tolva_bench::RunWithRatios(int(args.size()), args.data(),
-                                      {{"PingOurs", "PingLoadAll"}, {"PingReplyOurs", "PingReplyHiredis"}});
+    const int rc = tolva_bench::RunWithRatios(int(args.size()), args.data(),
+                                              {{"PingOurs", "PingLoadAll"}, {"PingReplyOurs", "PingReplyHiredis"}});
+    boost::filesystem::remove_all(root, ec);
+    tl::Platform::SetMachineFolderRoot(nullptr);
+    return rc;
 }

@@ -118,39 +118,40 @@ bool ZCTolvaRedisReporter::is_connected() const
 
 // Hash of the instance.
 
-void ZCTolvaRedisReporter::report_runtime_detail(const char* field, const char* text)
+void ZCTolvaRedisReporter::write_instance_field(const char* field, const char* text)
 {
     if (field == nullptr)
         return;
     ZCStReporterLock lock(*this);
     if (mClient.is_connected())
         mClient.set_hash_item_now(mClient.instance_name(), field, text ? text : "");
+}
+
+void ZCTolvaRedisReporter::report_runtime_detail(const char* field, const char* text)
+{
+    write_instance_field(field, text);
 }
 
 void ZCTolvaRedisReporter::report_runtime_detail(const char* field, int64_t value)
 {
     ZCFixedString<31> text((long long)value);
-    report_runtime_detail(field, text.c_str());
+    write_instance_field(field, text.c_str());
 }
 
 void ZCTolvaRedisReporter::report_runtime_detail(const char* field, double value)
 {
     ZCFixedString<31> text(value); // the connection's value text
-    report_runtime_detail(field, text.c_str());
+    write_instance_field(field, text.c_str());
 }
 
 void ZCTolvaRedisReporter::report_runtime_detail(const char* field, bool value)
 {
-    report_runtime_detail(field, value ? "true" : "false");
+    write_instance_field(field, value ? "true" : "false");
 }
 
 void ZCTolvaRedisReporter::report_instance_detail(const char* field, const char* text)
 {
-    if (field == nullptr)
-        return;
-    ZCStReporterLock lock(*this);
-    if (mClient.is_connected())
-        mClient.set_hash_item_now(mClient.instance_name(), field, text ? text : "");
+    write_instance_field(field, text);
 }
 
 int64_t ZCTolvaRedisReporter::increment_runtime_detail(const char* field, int64_t amount)

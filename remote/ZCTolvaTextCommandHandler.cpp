@@ -232,7 +232,7 @@ Redis::ZCTolvaRedisReporter* ZCTolvaTextCommandHandler::get_redis_reporter()
 
 int ZCTolvaTextCommandHandler::handle_scalar_command(const char* text)
 {
-    if (text != nullptr && std::string(text) == "ping") {
+    if (text != nullptr && std::strcmp(text, "ping") == 0) {
         if (Redis::ZCTolvaRedisReporter* reporter = get_redis_reporter())
             reporter->increment_runtime_detail("ping", 1);
     }

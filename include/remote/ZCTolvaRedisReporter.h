@@ -110,6 +110,7 @@ protected:
 private:
     void lock() const;
     void unlock() const;
+    void write_instance_field(const char* field, const char* text);
     void end_listening(bool fromDestructor);
 
     mutable std::atomic<uint32_t> mLockOwner{0};
