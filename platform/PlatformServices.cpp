@@ -3,6 +3,7 @@
 #include "platform/PlatformClock.h"
 #include "platform/PlatformDefaults.h"
 #include "platform/PlatformFileDialogs.h"
+#include "platform/PlatformMenus.h"
 
 #include <atomic>
 
@@ -27,6 +28,7 @@ struct Slots {
     std::atomic<ICPUIDSource*> cpuidSource{nullptr};
     std::atomic<IMemoryStatusSource*> memoryStatus{nullptr};
     std::atomic<ISockets*> sockets{nullptr};
+    std::atomic<IMenuTracker*> menuTracker{nullptr};
 };
 
 // Constant-initialised, so it is usable before and after every other static.
@@ -58,6 +60,7 @@ PlatformServices GetPlatformServices()
     s.cpuidSource = g_slots.cpuidSource.load();
     s.memoryStatus = g_slots.memoryStatus.load();
     s.sockets = g_slots.sockets.load();
+    s.menuTracker = g_slots.menuTracker.load();
     return s;
 }
 
@@ -78,6 +81,7 @@ void SetPlatformServices(const PlatformServices& s)
     g_slots.cpuidSource.store(s.cpuidSource);
     g_slots.memoryStatus.store(s.memoryStatus);
     g_slots.sockets.store(s.sockets);
+    g_slots.menuTracker.store(s.menuTracker);
 }
 
 #define TOLVA_PLATFORM_SLOT(Interface, slot, Get, Set, Default)                                                        \
@@ -105,6 +109,7 @@ TOLVA_PLATFORM_SLOT(IFileDialogs, fileDialogs, GetFileDialogs, SetFileDialogs, F
 TOLVA_PLATFORM_SLOT(ICPUIDSource, cpuidSource, GetCPUIDSource, SetCPUIDSource, CPUIDSource)
 TOLVA_PLATFORM_SLOT(IMemoryStatusSource, memoryStatus, GetMemoryStatusSource, SetMemoryStatusSource, MemoryStatusSource)
 TOLVA_PLATFORM_SLOT(ISockets, sockets, GetSockets, SetSockets, Sockets)
+TOLVA_PLATFORM_SLOT(IMenuTracker, menuTracker, GetMenuTracker, SetMenuTracker, MenuTracker)
 
 #undef TOLVA_PLATFORM_SLOT
 
@@ -117,6 +122,7 @@ void ResetForTests()
     Defaults::ResetFolders();
     Defaults::ResetMemoryStatusSource();
     GetScriptedFileDialogs().Reset();
+    GetScriptedMenuTracker().Reset();
     UseSystemMicrosecondClock();
 }
 

@@ -65,6 +65,9 @@ EXCEPTIONS = {
     ("algorithm/params/sCONTROL_PARAM.cpp", "controls"): "a record clones and frees its graph items",
     ("algorithm/params/sCONTROL_PARAMXML.cpp", "controls"): "the parameter XML creates graph items by class name",
     ("algorithm/params/ZCParamExtensionMeter.cpp", "dsp"): "meter release times use the gain and time conversions",
+    # The algorithm shell calls the GUI and the Redis reporter through the interfaces they own.
+    ("algorithm/cALGORITHM_LifeCycle.cpp", "gui"): "creates the GUI through its registered creator and asks it to redraw",
+    ("algorithm/cALGORITHM_LifeCycle.cpp", "remote"): "reports the instance's states to the attached Redis reporter",
 }
 
 SOURCE_FOLDERS = ["platform", "foundation", "library"] + [

@@ -41,14 +41,5 @@ ZCAnimation* CreateAnimation(ZTResContainerType*& container)
     return Detail::NoThrow<ZCAnimation*>(nullptr, [&] { return new ZCAnimation(container); });
 }
 
-int DisposeMenu(ZSMenu*& menu)
-{
-    IViewServices* services = g_services.load();
-    if (services != nullptr)
-        return services->DisposeMenu(menu);
-    menu = nullptr;
-    return eNotImplemented;
-}
-
 } // namespace PluginViewManager
 TOLVA_END_NAMESPACE

@@ -1,9 +1,11 @@
 // A headless host built against the installed TolvaLib. It loads the example
 // plug-in module, reads the parameter and view descriptions the module
 // carries as resources, builds parameters from them, draws an EQ curve into
-// a graphic stream and exports that stream as SVG and YAML.
+// a graphic stream and exports that stream as SVG and YAML, and runs the
+// plug-in's algorithm through its life cycle on the host stand-in.
 #include "algorithm/DisplayFunctions.h"
 #include "algorithm/ZCParam_Base.h"
+#include "algorithm/cALGORITHM.h"
 #include "component/ZCCPUInfo.h"
 #include "dsp/Biquad.h"
 #include "dsp/FilterDesign.h"
@@ -22,6 +24,7 @@
 #include "graphicstream/ZCGraphicStreamToYAML.h"
 #include "platform/ConvertErrorPOSIX.h"
 #include "platform/PlatformConstants.h"
+#include "platform/PlatformHostShell.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"
 #include "xml/XMLResource.h"
@@ -33,6 +36,7 @@
 #include <deque>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace tl = TOLVA_NAMESPACE;
 namespace gs = TOLVA_NAMESPACE::tlGS;
@@ -41,6 +45,63 @@ namespace {
 
 using NameFunc = const char* (*)();
 using ProcessFunc = int (*)(float*, int, double);
+using CreateAlgorithmFunc = tl::cALGORITHM* (*)(const tl::TolvaComponentInfo*, tl::ZTResContainerType**);
+using DestroyAlgorithmFunc = void (*)(tl::cALGORITHM*);
+
+// The plug-in's algorithm driven by the host stand-in: hand-over, set-up,
+// the initial and updated buffers, disposal. Answers the stand-in's
+// findings (leaks, double frees) as lines; false when a step could not run.
+bool RunAlgorithm(tl::ZTNativeDLLRefType* module, const tl::FM::ZCStPath& pluginPath,
+                  tl::ZTResContainerType*& container, std::vector<std::string>& findings)
+{
+    void* createAddress = nullptr;
+    void* destroyAddress = nullptr;
+    if (tl::Utils::GetSymbol(module, "TolvaExampleCreateAlgorithm", createAddress) != tl::eNoErr ||
+        tl::Utils::GetSymbol(module, "TolvaExampleDestroyAlgorithm", destroyAddress) != tl::eNoErr)
+        return false;
+    tl::TolvaComponentInfo info;
+    info.componentType = tl::ZCFourCC("TNat");
+    info.componentSubType = tl::ZCFourCC("ExEQ");
+    info.pluginFilePath = pluginPath;
+
+    tl::Platform::ZCHostStandIn host;
+    const intptr_t reference = host.NewInstance();
+    host.SetMemoryWords(reference, 0, 2);
+    host.SetMemoryWords(reference, 1, 1);
+    tl::cALGORITHM* alg = reinterpret_cast<CreateAlgorithmFunc>(createAddress)(&info, &container);
+    if (alg == nullptr)
+        return false;
+    tl::ZCFixedString<63> shortName;
+    alg->GetAlgNameOfLength(3, shortName);
+    std::printf("\nalgorithm \"%s\" (%s), type '%s', undo level %u, tempo listener %s, suspends %s\n",
+                alg->GetAlgName().c_str(), shortName.c_str(), alg->GetAlgType().Text().c_str(), alg->GetUndoLevel(),
+                alg->IsTempoListener() ? "yes" : "no", alg->ShouldSuspendProcess() ? "yes" : "no");
+    const int handOver = alg->SetExecCallBack(&tl::Platform::ZCHostStandIn::ExecCallBack, reference);
+    std::printf("  SetExecCallBack %d, word size %d\n", handOver, alg->GetDSPWordSize());
+    // Steps the example's resources do not feed (no process-code description)
+    // answer their codes; the life cycle goes on.
+    const int finishCreate = alg->FinishCreate();
+    const int processCode = alg->InitProcessCode();
+    const int instanceData = alg->InitInstanceData();
+    const int data = alg->InitData();
+    std::printf("  FinishCreate %d, InitProcessCode %d, InitInstanceData %d, InitData %d\n", finishCreate, processCode,
+                instanceData, data);
+    alg->InitAlg(true);
+    if (tl::ZTBufferChain* chain = alg->UpdateAlg()) {
+        alg->CallExec(tl::eExecSendBuffersAndWait, chain, nullptr, nullptr);
+        alg->CallExec(tl::eExecFreeBuffers, chain, nullptr, nullptr);
+    }
+    const std::vector<uint8_t> coefs = host.Memory(reference, 1);
+    float gain = 0;
+    if (coefs.size() >= sizeof gain)
+        std::memcpy(&gain, coefs.data(), sizeof gain);
+    alg->Dispose();
+    reinterpret_cast<DestroyAlgorithmFunc>(destroyAddress)(alg);
+    std::printf("  gain coefficient in the process memory: %.4f; %zu host operations\n", gain,
+                host.Operations().size());
+    findings = host.FinalReport();
+    return true;
+}
 
 int Fail(const char* what, int code)
 {
@@ -233,7 +294,17 @@ int main(int argc, char** argv)
     std::printf("\ngraphic stream of %u bytes (%d x %d) written as\n  %s\n  %s\n", bytes.GetPtrSize(), width, height,
                 svgPath.c_str(), yamlPath.c_str());
 
-    // 7. Summary. The module is released here; the container scope releases
+    // 7. The algorithm on the host stand-in.
+    std::vector<std::string> findings;
+    if (!RunAlgorithm(module, pluginPath, resources.GetResContainerRefRef(), findings))
+        return Fail("running the plug-in's algorithm", tl::eGenericErr);
+    for (const std::string& line : findings)
+        std::fprintf(stderr, "tolva_example: host stand-in: %s\n", line.c_str());
+    if (!findings.empty())
+        return Fail("the algorithm's buffers", tl::eGenericErr);
+    std::printf("  host stand-in: no leaked or doubly freed buffers\n");
+
+    // 8. Summary. The module is released here; the container scope releases
     //    the XML resources and closes the container when main returns.
     tl::RM::ZSResourceManagerInfo info;
     tl::RM::GetResourceManagerInfo(info, resources.GetResContainerRef());

@@ -1,11 +1,80 @@
-// A very small plug-in module: two C functions a host finds by name, and the
-// parameter and view descriptions embedded as module resources (see
-// examples/CMakeLists.txt).
+// A very small plug-in module: an algorithm the host creates through an
+// exported function, two plain C functions a host finds by name, and the
+// algorithm, parameter and view descriptions embedded as module resources
+// (see examples/CMakeLists.txt).
+#include "algorithm/cALGORITHM.h"
 #include "dsp/GainConversions.h"
+
+#include <new>
 
 namespace tl = TOLVA_NAMESPACE;
 
 #define TOLVA_EXAMPLE_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+// One gain coefficient and two state words.
+class ExampleEQAlgorithm : public tl::cALGORITHM {
+public:
+    ExampleEQAlgorithm(const tl::TolvaComponentInfo& info, tl::ZTResContainerType*& container)
+        : cALGORITHM(info, container)
+    {
+    }
+
+    tl::ZTBufferChain* UpdateParamSelf(uint32_t) override { return nullptr; }
+    // The gain as a coefficient word.
+    tl::ZTBufferChain* UpdateAlgSelf() override
+    {
+        tl::ZTBufferChain* buffer = Request(tl::ZPAPI_PROCESS_MEMORY::eCoefsMemory, 1, 1);
+        if (buffer != nullptr)
+            GetFracConverter()(tl::dbToGain(m_GainDB), buffer->data);
+        return buffer;
+    }
+    // Cleared states.
+    tl::ZTBufferChain* InitAlgSelf() override
+    {
+        tl::ZTBufferChain* buffer = Request(tl::ZPAPI_PROCESS_MEMORY::eStatesMemory, 0, 2);
+        if (buffer != nullptr) {
+            GetIntConverter()(0, buffer->data);
+            GetIntConverter()(0, static_cast<uint8_t*>(buffer->data) + GetDSPWordSize());
+        }
+        return buffer;
+    }
+    int32_t UpdateDisplaySelf(uint32_t) override { return 0; }
+    bool GetInitialStatesSelf(uint8_t*) override { return false; }
+
+private:
+    tl::ZTBufferChain* Request(int32_t kind, int32_t flag, int32_t count)
+    {
+        tl::ZTBufferChain request{};
+        request.memoryKind = kind;
+        request.memoryOperation = getToWRITE();
+        request.coefficientFlag = flag;
+        request.reference = GetExecRefcon();
+        request.wordCount = count;
+        tl::ZTBufferChain* buffer = nullptr;
+        return CallExec(tl::eExecNewBuffer, &request, nullptr, &buffer) == 0 ? buffer : nullptr;
+    }
+
+    double m_GainDB = -6.0;
+};
+
+} // namespace
+
+// The plug-in's algorithm for a component and its resource container; null
+// when it cannot be made. Freed with TolvaExampleDestroyAlgorithm.
+TOLVA_EXAMPLE_EXPORT tl::cALGORITHM* TolvaExampleCreateAlgorithm(const tl::TolvaComponentInfo* info,
+                                                                 tl::ZTResContainerType** container)
+{
+    if (info == nullptr || container == nullptr)
+        return nullptr;
+    return new (std::nothrow) ExampleEQAlgorithm(*info, *container);
+}
+
+TOLVA_EXAMPLE_EXPORT void TolvaExampleDestroyAlgorithm(tl::cALGORITHM* algorithm)
+{
+    delete algorithm;
+}
 
 TOLVA_EXAMPLE_EXPORT const char* TolvaExamplePluginName()
 {

@@ -38,6 +38,8 @@ FileDialogRequest Common(EFileDialogKind kind, const ZCDialogCreationOptions& op
     FileDialogRequest request;
     request.kind = kind;
     request.title = options.m_Title.c_str();
+    request.message = options.m_Message.c_str();
+    request.flags = options.m_Flags;
     request.defaultName = options.m_DefaultFileName.c_str();
     if (options.m_DefaultFolder.IsValid())
         request.defaultFolder = options.m_DefaultFolder.GetNativePathString().c_str();

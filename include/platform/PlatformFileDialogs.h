@@ -5,6 +5,7 @@
 #include "platform/PlatformScriptedService.h"
 #include "platform/PlatformServices.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ enum class EFileDialogKind : int { eSave, eOpen, eFolderTree };
 struct FileDialogRequest {
     EFileDialogKind kind = EFileDialogKind::eOpen;
     std::string title;
+    std::string message;     // the caller's prompt; the dialogs do not show it
+    std::uint32_t flags = 0; // the caller's raw option word
     std::string defaultName;
     std::string defaultFolder;       // empty when none was given
     bool forceDefaultFolder = false; // start there even when another folder is remembered

@@ -32,6 +32,7 @@ class IFileDialogs;        // PlatformFileDialogs.h
 class ICPUIDSource;        // PlatformSystem.h
 class IMemoryStatusSource; // PlatformSystem.h
 class ISockets;            // PlatformSockets.h
+class IMenuTracker;        // PlatformMenus.h
 
 // One slot per service; null stands for the default backend.
 struct PlatformServices {
@@ -50,6 +51,7 @@ struct PlatformServices {
     ICPUIDSource* cpuidSource = nullptr;
     IMemoryStatusSource* memoryStatus = nullptr;
     ISockets* sockets = nullptr;
+    IMenuTracker* menuTracker = nullptr;
 };
 
 // What is installed now (null slots: the defaults are in use).
@@ -93,6 +95,9 @@ TOLVA_API void SetMemoryStatusSource(IMemoryStatusSource* source);
 // Default: POSIX TCP over IPv4 and getrandom.
 TOLVA_API ISockets& GetSockets();
 TOLVA_API void SetSockets(ISockets* backend);
+// Default: the scripted tracker (GetScriptedMenuTracker).
+TOLVA_API IMenuTracker& GetMenuTracker();
+TOLVA_API void SetMenuTracker(IMenuTracker* backend);
 
 // Tests: uninstalls every backend and returns the defaults to their start
 // state: the system clock, the default frame and text metrics, no key held,
@@ -101,7 +106,7 @@ TOLVA_API void SetSockets(ISockets* backend);
 // registry (the
 // machine's registry file read again on the next query), no folder
 // overrides, an empty file-dialog script and record, no memory figures
-// override. Windows, window classes and cursor objects that are still alive
+// override, an empty menu-tracker script and record. Windows, window classes and cursor objects that are still alive
 // belong to their owners and stay; so do the machine folder root and the
 // library search folder.
 TOLVA_API void ResetForTests();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 TOLVA_BEGIN_NAMESPACE
@@ -42,6 +43,7 @@ constexpr uint32_t kMsgMouseMove = 0x0200;
 constexpr uint32_t kMsgLeftButtonDown = 0x0201;
 constexpr uint32_t kMsgLeftButtonUp = 0x0202;
 constexpr uint32_t kMsgLeftButtonDoubleClick = 0x0203;
+constexpr uint32_t kMsgTouch = 0x0240; // wParam the input count, lParam the input handle
 constexpr uint32_t kMsgUser = 0x0400;
 // The smallest timer interval; shorter ones are raised to it.
 constexpr uint32_t kMinimumTimerMilliseconds = 10;
@@ -306,6 +308,79 @@ TOLVA_API void UseManualClock(uint64_t startMilliseconds);
 TOLVA_API void AdvanceManualClock(uint64_t milliseconds);
 TOLVA_API void UseSystemClock();
 
+// Touch input. A window registered for touch receives kMsgTouch with the
+// number of inputs and a handle that holds them until it is closed. Points
+// are screen pixels in hundredths.
+constexpr uint32_t kTouchInputMove = 1;
+constexpr uint32_t kTouchInputDown = 2;
+constexpr uint32_t kTouchInputUp = 4;
+constexpr uint32_t kTouchInputInRange = 8;
+constexpr uint32_t kTouchInputPrimary = 16;
+using TouchInputHandle = intptr_t;
+struct TouchInput {
+    int32_t x = 0;
+    int32_t y = 0;
+    void* source = nullptr;
+    uint32_t id = 0;
+    uint32_t flags = 0;
+};
+// The four touch functions as the system offers them; a missing one is null.
+struct TouchFunctions {
+    bool (*registerTouchWindow)(WindowHandle window, uint32_t flags) = nullptr;
+    bool (*unregisterTouchWindow)(WindowHandle window) = nullptr;
+    // False for a closed handle, more inputs than it holds, or another record size.
+    bool (*getTouchInputInfo)(TouchInputHandle handle, unsigned count, TouchInput* inputs, int recordSize) = nullptr;
+    bool (*closeTouchInputHandle)(TouchInputHandle handle) = nullptr;
+};
+TOLVA_API TouchFunctions GetTouchFunctions();
+// Tests: a system without touch (every entry null) or with it again.
+TOLVA_API void SetTouchFunctionsMissing(bool missing);
+// Whether the window is registered and its registration flags.
+TOLVA_API bool GetTouchRegistration(WindowHandle window, uint32_t& flags);
+// Posts kMsgTouch with a new handle holding the inputs; false for a dead
+// window or one not registered for touch.
+TOLVA_API bool InjectTouch(WindowHandle window, const std::vector<TouchInput>& inputs);
+TOLVA_API int LiveTouchInputHandles();
+
+// Keyboard hooks of the calling thread. A keystroke message (kMsgKeyDown,
+// kMsgKeyUp, kMsgSysKeyDown, kMsgSysKeyUp) taken from a queue first goes to the thread's newest hook
+// with code kHookCodeTaken, or kHookCodePeeked when only looked at; the
+// hook passes it on with CallNextKeyboardHook; a non-zero answer drops the
+// message.
+constexpr int kHookCodeTaken = 0;
+constexpr int kHookCodePeeked = 3;
+using KeyboardHookHandle = intptr_t;
+using KeyboardHookProcedure = intptr_t (*)(int code, uintptr_t virtualKey, intptr_t flags);
+// 0 when the hook cannot be installed.
+TOLVA_API KeyboardHookHandle SetKeyboardHook(KeyboardHookProcedure procedure);
+// From any thread; false for a handle not installed.
+TOLVA_API bool RemoveKeyboardHook(KeyboardHookHandle hook);
+// The answer of the hooks after this one on its thread; 0 past the last.
+TOLVA_API intptr_t CallNextKeyboardHook(KeyboardHookHandle hook, int code, uintptr_t virtualKey, intptr_t flags);
+TOLVA_API int LiveKeyboardHooks();
+// The calling thread's next posted message, left in the queue (hooks run
+// with kHookCodePeeked); false when nothing is posted.
+TOLVA_API bool LookAtWindowMessage(WindowMessage& out);
+// Takes out the posted messages of that number for the window (all numbers
+// for 0), in queue order, so their owner can free what they carry.
+TOLVA_API std::vector<WindowMessage> TakeQueuedMessages(WindowHandle window, uint32_t message);
+
+// Synthesised key input: sets or clears the asynchronous state of the key;
+// false (and nothing changed) while input is made to fail.
+struct KeyInputRecord {
+    int virtualKey = 0;
+    bool up = false;
+};
+TOLVA_API bool SendKeyInput(int virtualKey, bool up);
+TOLVA_API std::vector<KeyInputRecord> SentKeyInputs();
+TOLVA_API void SetKeyInputFails(bool fail);
+
+// Settings: the lines one wheel notch scrolls (-1: a page per notch; 3
+// unless set).
+constexpr int kWheelScrollPage = -1;
+TOLVA_API int GetWheelScrollLines();
+TOLVA_API void SetWheelScrollLines(int lines);
+
 // The service behind every call of this header and of
 // PlatformWindowClasses.h (installed through PlatformServices.h); each call
 // forwards to the method of the same meaning.
@@ -409,6 +484,28 @@ public:
     virtual void SetAsyncKeyState(int virtualKey, bool down) = 0;
     virtual bool Translate(const WindowMessage& message) = 0;
 
+    // touch, keyboard hooks, synthesised keys and settings
+    virtual TouchFunctions TouchTable() = 0;
+    virtual void SetTouchMissing(bool missing) = 0;
+    virtual bool RegisterTouch(WindowHandle window, uint32_t flags) = 0;
+    virtual bool UnregisterTouch(WindowHandle window) = 0;
+    virtual bool TouchRegistration(WindowHandle window, uint32_t& flags) = 0;
+    virtual bool InjectTouch(WindowHandle window, const std::vector<TouchInput>& inputs) = 0;
+    virtual bool ReadTouch(TouchInputHandle handle, unsigned count, TouchInput* inputs, int recordSize) = 0;
+    virtual bool CloseTouch(TouchInputHandle handle) = 0;
+    virtual int LiveTouchHandles() = 0;
+    virtual KeyboardHookHandle SetHook(KeyboardHookProcedure procedure) = 0;
+    virtual bool RemoveHook(KeyboardHookHandle hook) = 0;
+    virtual intptr_t CallNextHook(KeyboardHookHandle hook, int code, uintptr_t virtualKey, intptr_t flags) = 0;
+    virtual int LiveHooks() = 0;
+    virtual bool Look(WindowMessage& out) = 0;
+    virtual std::vector<WindowMessage> TakeQueued(WindowHandle window, uint32_t message) = 0;
+    virtual bool SendKey(int virtualKey, bool up) = 0;
+    virtual std::vector<KeyInputRecord> SentKeys() = 0;
+    virtual void SetKeyInputFails(bool fail) = 0;
+    virtual int WheelScrollLines() = 0;
+    virtual void SetWheelScrollLines(int lines) = 0;
+
     // device contexts and fonts (PlatformGDI.h)
     virtual FontObject* CreateFontFrom(const FontDescription& description) = 0;
     virtual DeviceContext* WindowContext(WindowHandle window) = 0;
@@ -422,6 +519,9 @@ public:
     virtual void SetLineHeight(int32_t height) = 0;
     virtual int ExtentQueries() = 0;
     virtual int LiveContexts() = 0;
+    virtual bool SetPixelFormat(DeviceContext* dc, int index) = 0;
+    virtual void SetPixelFormatCount(int count) = 0;
+    virtual std::vector<std::pair<WindowHandle, int>> PixelFormatRequests() = 0;
 
     // the clock
     virtual uint64_t Now() = 0;

@@ -2,7 +2,7 @@
 // What the lower subsystems ask of the view layer: images and animations
 // they cannot build themselves, and menu disposal. A host or a test may
 // install its own services here; with none installed the view layer's own
-// images and animations are made and a menu is only forgotten.
+// images, animations and menus are used.
 #include "foundation/TolvaNamespace.h"
 
 
@@ -12,7 +12,7 @@ struct ZTResContainerType;
 
 class ZCBaseImage;
 class ZCAnimation;
-// The platform-independent menu record; only the view layer looks inside.
+// A native popup menu (views/NativeMenus.h); only the view layer looks inside.
 struct ZSMenu;
 
 namespace PluginViewManager {
@@ -35,7 +35,7 @@ TOLVA_API IViewServices* GetViewServices();
 TOLVA_API ZCBaseImage* CreateImage(ZTResContainerType*& container);
 TOLVA_API ZCAnimation* CreateAnimation(ZTResContainerType*& container);
 // Destroys the menu and clears the reference; without view services the
-// reference is cleared and -25 answered.
+// view layer's own menus do it (NativeMenus.h).
 TOLVA_API int DisposeMenu(ZSMenu*& menu);
 
 } // namespace PluginViewManager

@@ -102,6 +102,28 @@ public:
     void SetAsyncKeyState(int virtualKey, bool down) override;
     bool Translate(const WindowMessage& message) override;
 
+    // touch, keyboard hooks, synthesised keys and settings (PlatformInput.cpp)
+    TouchFunctions TouchTable() override;
+    void SetTouchMissing(bool missing) override;
+    bool RegisterTouch(WindowHandle window, uint32_t flags) override;
+    bool UnregisterTouch(WindowHandle window) override;
+    bool TouchRegistration(WindowHandle window, uint32_t& flags) override;
+    bool InjectTouch(WindowHandle window, const std::vector<TouchInput>& inputs) override;
+    bool ReadTouch(TouchInputHandle handle, unsigned count, TouchInput* inputs, int recordSize) override;
+    bool CloseTouch(TouchInputHandle handle) override;
+    int LiveTouchHandles() override;
+    KeyboardHookHandle SetHook(KeyboardHookProcedure procedure) override;
+    bool RemoveHook(KeyboardHookHandle hook) override;
+    intptr_t CallNextHook(KeyboardHookHandle hook, int code, uintptr_t virtualKey, intptr_t flags) override;
+    int LiveHooks() override;
+    bool Look(WindowMessage& out) override;
+    std::vector<WindowMessage> TakeQueued(WindowHandle window, uint32_t message) override;
+    bool SendKey(int virtualKey, bool up) override;
+    std::vector<KeyInputRecord> SentKeys() override;
+    void SetKeyInputFails(bool fail) override;
+    int WheelScrollLines() override;
+    void SetWheelScrollLines(int lines) override;
+
     // device contexts and fonts (PlatformGDI.cpp)
     FontObject* CreateFontFrom(const FontDescription& description) override;
     DeviceContext* WindowContext(WindowHandle window) override;
@@ -115,6 +137,9 @@ public:
     void SetLineHeight(int32_t height) override;
     int ExtentQueries() override;
     int LiveContexts() override;
+    bool SetPixelFormat(DeviceContext* dc, int index) override;
+    void SetPixelFormatCount(int count) override;
+    std::vector<std::pair<WindowHandle, int>> PixelFormatRequests() override;
 
     // the clock
     uint64_t Now() override;
@@ -132,6 +157,13 @@ HeadlessWindowSystem& TheHeadlessWindowSystem();
 void ResetDeviceContexts();
 // Forgets a registration set to fail (PlatformWindowClasses.cpp).
 void ResetWindowClassFailure();
+// Returns touch, key input and settings to their start (PlatformInput.cpp).
+void ResetInputSettings();
+// Runs the calling thread's hooks on a key message; true when one dropped
+// it (PlatformInput.cpp). Other messages pass untouched.
+bool HookDropsKeyMessage(const WindowMessage& message, int code);
+// Forgets the touch handles of a window being destroyed (PlatformInput.cpp).
+void DropTouchHandlesOf(WindowHandle window);
 
 } // namespace Platform
 TOLVA_END_NAMESPACE

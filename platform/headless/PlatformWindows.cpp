@@ -74,7 +74,8 @@ struct ThreadQueue {
     intptr_t extraInfo = 0; // of the message being dispatched; the owner thread's alone
     WindowHandle focus = nullptr;
     WindowHandle capture = nullptr;
-    uint8_t keys[256] = {};
+    // Written under the lock, read by the owner thread without it.
+    std::atomic<uint8_t> keys[256] = {};
     ScriptedService<WindowHandle, std::optional<InputStep>> input{std::nullopt};
 };
 
@@ -104,9 +105,9 @@ struct WindowLayer {
 
 WindowLayer& Layer()
 {
-    // Never destroyed: windows may be released during the library's shut-down.
-    static auto* layer = new WindowLayer;
-    return *layer;
+    // Never destroyed by the runtime: windows may be released during the
+    // library's shut-down, at exit after the static objects ended.
+    return Defaults::NeverDestroyed<WindowLayer>();
 }
 
 std::atomic<bool> g_manualClock{false};
@@ -170,12 +171,23 @@ ThreadQueue& QueueOf(WindowLayer& layer, std::thread::id thread)
     return *q;
 }
 
+thread_local ThreadQueue* t_ownQueue = nullptr;
+
 ThreadQueue& OwnQueue(WindowLayer& layer)
 {
-    thread_local ThreadQueue* own = nullptr;
-    if (own == nullptr)
-        own = &QueueOf(layer, std::this_thread::get_id());
-    return *own;
+    if (t_ownQueue == nullptr)
+        t_ownQueue = &QueueOf(layer, std::this_thread::get_id());
+    return *t_ownQueue;
+}
+
+// The calling thread's queue, without the lock once it exists.
+ThreadQueue& OwnQueueUnlocked(WindowLayer& layer)
+{
+    if (t_ownQueue == nullptr) {
+        std::lock_guard<std::mutex> guard(layer.lock);
+        OwnQueue(layer);
+    }
+    return *t_ownQueue;
 }
 
 WindowProcedure ProcedureOf(WindowHandle window)
@@ -266,11 +278,12 @@ void NoteKey(ThreadQueue& q, const WindowMessage& m)
     const uint8_t key = static_cast<uint8_t>(m.wParam);
     const bool down = m.message == kMsgKeyDown || m.message == kMsgSysKeyDown;
     if (down) {
-        if ((q.keys[key] & 0x80) == 0)
-            q.keys[key] ^= 0x01; // the toggle flips on each new press
-        q.keys[key] |= 0x80;
+        uint8_t state = q.keys[key].load(std::memory_order_relaxed);
+        if ((state & 0x80) == 0)
+            state ^= 0x01; // the toggle flips on each new press
+        q.keys[key].store(static_cast<uint8_t>(state | 0x80), std::memory_order_relaxed);
     } else {
-        q.keys[key] &= 0x7F;
+        q.keys[key].fetch_and(0x7F, std::memory_order_relaxed);
     }
 }
 
@@ -502,6 +515,7 @@ bool HeadlessWindowSystem::Destroy(WindowHandle window)
     procedure(window, kMsgDestroy, 0, 0);
     for (WindowHandle child : Children(window))
         Destroy(child);
+    DropTouchHandlesOf(window);
     WindowLayer& layer = Layer();
     std::lock_guard<std::mutex> guard(layer.lock);
     auto it = layer.windows.find(window);
@@ -976,11 +990,58 @@ bool HeadlessWindowSystem::Peek(WindowMessage& out)
             std::lock_guard<std::mutex> guard(layer.lock);
             found = TakeNext(layer, OwnQueue(layer), out, sent, nullptr, nullptr, false);
         }
+        if (!found)
+            return false;
+        if (sent == nullptr) {
+            if (HookDropsKeyMessage(out, kHookCodeTaken))
+                continue;
+            return true;
+        }
         // A sent message is answered here: its sender is waiting for it.
-        if (!found || sent == nullptr)
-            return found;
         Complete(sent, Deliver(out));
     }
+}
+
+bool HeadlessWindowSystem::Look(WindowMessage& out)
+{
+    WindowLayer& layer = Layer();
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> guard(layer.lock);
+            ThreadQueue& q = OwnQueue(layer);
+            if (q.posted.empty())
+                return false;
+            out = q.posted.front();
+        }
+        if (!HookDropsKeyMessage(out, kHookCodePeeked))
+            return true;
+        std::lock_guard<std::mutex> guard(layer.lock);
+        ThreadQueue& q = OwnQueue(layer);
+        // The hook may have taken messages itself: drop only the one it saw.
+        if (!q.posted.empty() && q.posted.front().window == out.window && q.posted.front().message == out.message &&
+            q.posted.front().wParam == out.wParam && q.posted.front().lParam == out.lParam)
+            q.posted.pop_front();
+    }
+}
+
+std::vector<WindowMessage> HeadlessWindowSystem::TakeQueued(WindowHandle window, uint32_t message)
+{
+    WindowLayer& layer = Layer();
+    std::lock_guard<std::mutex> guard(layer.lock);
+    std::vector<WindowMessage> taken;
+    PlatformWindow* w = Live(layer, window);
+    if (w == nullptr)
+        return taken;
+    auto& posted = w->queue->posted;
+    for (auto it = posted.begin(); it != posted.end();) {
+        if (it->window == window && (message == 0 || it->message == message)) {
+            taken.push_back(*it);
+            it = posted.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    return taken;
 }
 
 intptr_t HeadlessWindowSystem::Dispatch(const WindowMessage& message)
@@ -1009,6 +1070,8 @@ unsigned HeadlessWindowSystem::Pump()
                 break;
             target = TargetOf(layer, message);
         }
+        if (sent == nullptr && HookDropsKeyMessage(message, kHookCodeTaken))
+            continue;
         const intptr_t result = DeliverTo(*q, message, target);
         if (sent != nullptr)
             Complete(sent, result);
@@ -1019,9 +1082,8 @@ unsigned HeadlessWindowSystem::Pump()
 
 intptr_t HeadlessWindowSystem::MessageExtraInfo()
 {
-    WindowLayer& layer = Layer();
-    std::lock_guard<std::mutex> guard(layer.lock);
-    return OwnQueue(layer).extraInfo;
+    // Only the owner thread writes it, while it dispatches.
+    return OwnQueueUnlocked(Layer()).extraInfo;
 }
 
 void HeadlessWindowSystem::PostQuit(int code)
@@ -1163,9 +1225,7 @@ int16_t HeadlessWindowSystem::KeyState(int virtualKey)
 {
     if (virtualKey < 0 || virtualKey > 255)
         return 0;
-    WindowLayer& layer = Layer();
-    std::lock_guard<std::mutex> guard(layer.lock);
-    const uint8_t state = OwnQueue(layer).keys[virtualKey];
+    const uint8_t state = OwnQueueUnlocked(Layer()).keys[virtualKey].load(std::memory_order_relaxed);
     return static_cast<int16_t>(((state & 0x80) != 0 ? 0xFF80 : 0) | (state & 0x01));
 }
 
@@ -1175,8 +1235,11 @@ void HeadlessWindowSystem::SetKeyState(int virtualKey, bool down)
         return;
     WindowLayer& layer = Layer();
     std::lock_guard<std::mutex> guard(layer.lock);
-    uint8_t& state = OwnQueue(layer).keys[virtualKey];
-    state = static_cast<uint8_t>(down ? (state | 0x80) : (state & 0x7F));
+    std::atomic<uint8_t>& state = OwnQueue(layer).keys[virtualKey];
+    if (down)
+        state.fetch_or(0x80, std::memory_order_relaxed);
+    else
+        state.fetch_and(0x7F, std::memory_order_relaxed);
 }
 
 int16_t HeadlessWindowSystem::AsyncKeyState(int virtualKey)
@@ -1282,6 +1345,7 @@ void HeadlessWindowSystem::Reset()
     UseSystemClock();
     ResetWindowClassFailure();
     ResetDeviceContexts();
+    ResetInputSettings();
     WindowLayer& layer = Layer();
     std::vector<ThreadQueue*> queues;
     {
@@ -1290,7 +1354,8 @@ void HeadlessWindowSystem::Reset()
         std::fill(std::begin(layer.asyncKeys), std::end(layer.asyncKeys), 0);
         for (auto& entry : layer.queues) {
             ThreadQueue& q = *entry.second;
-            std::fill(std::begin(q.keys), std::end(q.keys), 0);
+            for (auto& key : q.keys)
+                key.store(0, std::memory_order_relaxed);
             q.quit = false;
             queues.push_back(&q);
         }

@@ -303,8 +303,9 @@ TEST(ParamMenu, SharedMenuIsDisposedOnceAndReadsNullEverywhere)
 
 TEST(ParamMenu, WithoutViewServicesTheMenuIsOnlyForgotten)
 {
+    // The view layer's own menus dispose it: what is no menu is only forgotten.
     tl::ZSMenu* menu = reinterpret_cast<tl::ZSMenu*>(&g_noContainer);
-    EXPECT_EQ(tl::PluginViewManager::DisposeMenu(menu), tl::eNotImplemented);
+    EXPECT_EQ(tl::PluginViewManager::DisposeMenu(menu), tl::eNoErr);
     EXPECT_EQ(menu, nullptr);
     // Images are then the view layer's own: the image is kept, and an
     // animation without frames is not valid and is dropped.

@@ -4,7 +4,7 @@
 #include "foundation/ZTErrName.h"
 #include "platform/PlatformModules.h"
 #include "platform/PlatformWindowClasses.h"
-#include "platform/PluginViewManagerInit.h"
+#include "views/PluginViewManager.h"
 #include "support/TestEnvironment.h"
 
 #include <dlfcn.h>

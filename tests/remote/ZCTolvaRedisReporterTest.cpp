@@ -3,6 +3,7 @@
 // channel, and a reporter that finds no server.
 #include "remote/ZCTolvaRedisReporter.h"
 
+#include "support/RecordingReporter.h"
 #include "support/RedisServerFixture.h"
 #include "support/TextCommandDoubles.h"
 
@@ -311,21 +312,6 @@ protected:
     std::string path;
 };
 
-// The double an algorithm's tests use: valid whatever the connection.
-class RecordingReporter : public ZCTolvaRedisReporter {
-public:
-    RecordingReporter() : ZCTolvaRedisReporter("test", "recording") {}
-    void report_runtime_detail(const char* field, int64_t value) override
-    {
-        fields.push_back(std::string(field) + "=" + std::to_string(value));
-    }
-    using ZCTolvaRedisReporter::report_runtime_detail;
-    std::vector<std::string> fields;
-
-protected:
-    bool IsValidSelf() const override { return true; }
-};
-
 TEST_F(NoServerTest, EveryOperationIsANoOpButTheRegistryWorks)
 {
     const auto begin = std::chrono::steady_clock::now();
@@ -364,16 +350,21 @@ TEST_F(NoServerTest, EveryOperationIsANoOpButTheRegistryWorks)
     EXPECT_EQ(reporter.get_child("tl:test:child:3"), nullptr);
 }
 
+// The double the algorithm's tests use, on the real base: quick, valid, and
+// it observes what is reported.
 TEST_F(NoServerTest, ARecordingDoubleIsValidAndObservesReports)
 {
     const auto begin = std::chrono::steady_clock::now();
-    RecordingReporter reporter;
+    tolva_test::RecordingReporter reporter;
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(500));
     EXPECT_TRUE(reporter.IsValid());
     ZCTolvaRedisReporter& base = reporter;
-    base.report_runtime_detail("alg state", int64_t(2));
-    base.report_runtime_detail("other", "text"); // the base's: nothing
-    EXPECT_EQ(reporter.fields, std::vector<std::string>{"alg state=2"});
+    base.report_runtime_detail("alg state", "created");
+    base.report_runtime_detail("count", int64_t(2));
+    base.set_parent_reporter("tl:shell:1");
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"alg state", "created"}, {"count", "2"}, {"parent redis key", "tl:shell:1"}};
+    EXPECT_EQ(reporter.Details(), expected);
 }
 
 } // namespace

@@ -35,6 +35,13 @@ std::string MakeScannerBundles(const std::string& bundlesJSON)
     return dir;
 }
 
+std::string MakeScannerHost(const std::string& optionsJSON)
+{
+    const ProcessResult r = RunProgram({TOLVA_TEST_PYTHON, Script(), "host", MakeTempDir("host")}, optionsJSON);
+    EXPECT_EQ(r.status, 0) << r.out;
+    return r.out;
+}
+
 void WriteYAMLWithPython(const std::string& path, const std::string& documentsJSON, const std::string& style)
 {
     const ProcessResult r = RunProgram({TOLVA_TEST_PYTHON, Script(), "yaml", path, style}, documentsJSON);

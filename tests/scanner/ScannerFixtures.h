@@ -11,6 +11,9 @@ std::string MakeScannerBundle(const std::string& name, const std::string& specJS
 std::string MakeScannerBundles(const std::string& bundlesJSON);
 // A YAML file written by PyYAML: one document per item of the JSON list.
 void WriteYAMLWithPython(const std::string& path, const std::string& documentsJSON, const std::string& style);
+// A host shell "Host/Shell.bundle" with plug-in folders below a fresh folder
+// (see the script's host command); the script's JSON answer.
+std::string MakeScannerHost(const std::string& optionsJSON);
 // The preferences folder of the feature flags (below the test's home).
 std::string FeatureFlagsFile();
 

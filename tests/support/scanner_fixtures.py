@@ -4,6 +4,9 @@ process-description and component resources, feature flags and scan views.
 usage: scanner_fixtures.py bundle DIR NAME < SPEC.json   prints the bundle path
        scanner_fixtures.py yaml FILE STYLE < DATA.json    STYLE: block, flow, quoted
                                                           (DATA a list: one document each)
+       scanner_fixtures.py host DIR < OPTIONS.json        a host shell with plug-in folders;
+                                                          prints its paths and the table of
+                                                          components the host must be told of
 XML is written by xml.etree and YAML by PyYAML, so the library reads files
 it did not write.
 
@@ -29,6 +32,15 @@ SPEC keys (all optional):
            "no_linux64": true removes Contents/Linux64}
   path_length: (bundles only) folders are put above the bundle so that its
                path has exactly that many characters
+  scanner_prefs: {"PluginScannerInfo": {"FolderSelectionDialogTitle": text, ...}, ...}
+                 the host's "ScanFilter" 1002 preferences
+  scan_view: {"id": 1004, "data": {...}} a scan view resource of type "ScanFilter"
+             written by PyYAML
+  anicursor: id of an "ANICURSORS" resource (an empty animated cursor)
+
+host OPTIONS (all optional): "display_dialog" (default false), "scan_view" (the
+data of the host's resource 1004; none without), "branch" (default "Main"),
+"prefs" (false leaves out resource 1002).
 """
 import json
 import os
@@ -161,6 +173,19 @@ def bundle(root, name, spec):
         write(os.path.join(res, leaf), text)
     if "plugin" in spec:
         plugin(res, b, spec["plugin"])
+    if "scanner_prefs" in spec:
+        root = ET.Element("ScannerPrefs")
+        for kind, texts in spec["scanner_prefs"].items():
+            element = ET.SubElement(root, kind)
+            for name, text in texts.items():
+                ET.SubElement(element, name).text = text
+        write(os.path.join(res, "ScanFilter", "1002.xml"), tree_bytes(root))
+    if "scan_view" in spec:
+        view = spec["scan_view"]
+        write(os.path.join(res, "ScanFilter", "%d.xml" % view.get("id", 1004)),
+              yaml.safe_dump(view["data"], default_flow_style=False))
+    if "anicursor" in spec:
+        write(os.path.join(res, "ANICURSORS", str(spec["anicursor"])), b"RIFF\x04\0\0\0ACON")
     return b
 
 
@@ -191,6 +216,57 @@ def yaml_text(documents, style):
     raise SystemExit("unknown style " + style)
 
 
+def maker_plugin(*components):
+    return {"affiliations": "jrTL",
+            "plugin": {"components": [[name, "efct", sub, False, True] for name, sub in components]}}
+
+
+# The host's plug-in folders, below the host's own folder; a component is
+# listed with the folder that holds its bundle.
+HOST_BUNDLES = {
+    "Plugins/A/Alpha": maker_plugin(("Alpha", "aaaa"), ("Beta", "bbbb")),
+    "Plugins/A/Stranger": dict(maker_plugin(("Other", "aaaa")), affiliations="XXXX"),
+    "Plugins/B/Gamma": maker_plugin(("Gamma", "cccc")),
+    "Plugins/B/Undescribed": {"affiliations": "jrTL",
+                              "plugin": {"components": [["Quiet", "efct", "eeee", False, False]]}},
+    "Chosen/Delta": maker_plugin(("Delta", "dddd")),
+}
+HOST_TOLD = [("A", "Alpha", "Plugins/A/Alpha"), ("A", "Beta", "Plugins/A/Alpha"),
+             ("B", "Gamma", "Plugins/B/Gamma"), ("Chosen", "Delta", "Chosen/Delta")]
+
+
+def host(root, options):
+    top = os.path.join(root, "Host")
+    shell = {
+        "scan_filter": {"id": 1000, "Thng": ["efct"], "Affiliation": ["jrTL"],
+                        "Version": ["1.0.0.0", "5.0.0.0"], "APIVersion": ["1.0.0.0", "20.0.0.0"],
+                        "PluginFolderHint": "V10PluginFolder", "ScanDepth": 1,
+                        "DisplayPluginsLocateDialog": str(options.get("display_dialog", False)).lower(),
+                        "BranchName": options.get("branch", "Main")},
+        "anicursor": 100,
+    }
+    if options.get("prefs", True):
+        shell["scanner_prefs"] = {
+            "PluginScannerInfo": {"FolderSelectionDialogTitle": "Locate the plug-ins",
+                                  "FolderSelectionDialogMessage": "Choose the folder of the plug-ins",
+                                  "PreferencesDialogTitle": "Scanner preferences"},
+            "ZPAPIScannerInfo": {"FolderSelectionDialogTitle": "Locate the API plug-ins"}}
+    if options.get("scan_view") is not None:
+        shell["scan_view"] = {"id": 1004, "data": options["scan_view"]}
+    out = {"host": bundle(top, "Shell", shell), "folders": {}}
+    for rel, spec in HOST_BUNDLES.items():
+        parent = os.path.join(top, os.path.dirname(rel))
+        os.makedirs(parent, exist_ok=True)
+        bundle(parent, os.path.basename(rel), spec)
+    for name in ("A", "B", "Empty"):
+        os.makedirs(os.path.join(top, "Plugins", name), exist_ok=True)
+        out["folders"][name] = os.path.join(top, "Plugins", name)
+    out["folders"]["Chosen"] = os.path.join(top, "Chosen")
+    out["told"] = [{"folder": folder, "name": name, "bundle": os.path.join(top, rel + ".bundle")}
+                   for folder, name, rel in HOST_TOLD]
+    return out
+
+
 if __name__ == "__main__":
     data = json.load(sys.stdin)
     if sys.argv[1] == "bundle":
@@ -203,6 +279,8 @@ if __name__ == "__main__":
                 parent = padded(parent, os.path.basename(rel), spec["path_length"])
             os.makedirs(parent, exist_ok=True)
             print(bundle(parent, os.path.basename(rel), spec))
+    elif sys.argv[1] == "host":
+        print(json.dumps(host(sys.argv[2], data)))
     elif sys.argv[1] == "yaml":
         write(sys.argv[2], yaml_text(data, sys.argv[3]))
     else:

@@ -1,0 +1,242 @@
+// Operations of the shell that are not implemented yet: each answers
+// eNotImplemented, null, false or does nothing. Move a body out of this file
+// when it is implemented.
+#include "algorithm/cALGORITHM.h"
+
+TOLVA_BEGIN_NAMESPACE
+
+// Process-memory buffers.
+ZTBufferChain* cALGORITHM::UpdateDSPCoefs(bool)
+{
+    return nullptr;
+}
+
+// Setups, presets and chunks.
+void cALGORITHM::CopySetup() {}
+EPluginSetup cALGORITHM::ToggleActiveSetup(EPluginSetup)
+{
+    return m_ActiveSetup;
+}
+Preset::CPresetsManager* cALGORITHM::GetPresetsManager()
+{
+    return m_PresetsManager.get();
+}
+bool cALGORITHM::ChangeActiveSetup(EPluginSetup)
+{
+    return false;
+}
+Preset::EReplyFromPresetFilter cALGORITHM::QueryPresetFilter(Preset::EQueryPresetFilter, const char*,
+                                                             Preset::CPresetInfo*, int32_t)
+{
+    return static_cast<Preset::EReplyFromPresetFilter>(0);
+}
+int32_t cALGORITHM::LoadControlsFromPreset(Preset::CPresetInfo*, Preset::sPresetData*, EPluginSetup)
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::SetChunk(ZCFourCC, const Utils::ZCStConstMemObj&)
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::GetChunk(ZCFourCC, Utils::ZCStMemObj&, bool)
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::GetIndexedChunkID(int32_t, ZCFourCC&)
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::GetChunkSize(ZCFourCC, bool, uint32_t&)
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::InitializeInternalPresets()
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::LoadFromInternalPresets()
+{
+    return eNotImplemented;
+}
+
+// Parameter list and parameter changes.
+int32_t cALGORITHM::PrepareParameterVec()
+{
+    return eNotImplemented;
+}
+void cALGORITHM::ScaleAllParams(EPluginSetup) {}
+void cALGORITHM::UnscaleAllParams(EPluginSetup) {}
+ETranslateTextRetType cALGORITHM::TranslateTextToRealWorld(uint32_t, const char*, double&)
+{
+    return eTranslateTextRejected;
+}
+ZTBufferChain* cALGORITHM::UpdateParamFromTextSelf(uint32_t, const char*, ETranslateTextRetType& result)
+{
+    result = eTranslateTextRejected;
+    return nullptr;
+}
+double cALGORITHM::OffsetToNextDifferentStateDiscrete(uint32_t, double)
+{
+    return 0;
+}
+double cALGORITHM::OffsetToNextDifferentStateContinuous(uint32_t, double)
+{
+    return 0;
+}
+void cALGORITHM::TranslateParam(uint32_t, double, ZCFixedStringBase&) {}
+ZTBufferChain* cALGORITHM::SetParamResetState(uint32_t, double&)
+{
+    return nullptr;
+}
+
+// Messages between instances.
+void cALGORITHM::RegisterAsyncMessageListener(cALGORITHM*) {}
+void cALGORITHM::UnregisterAsyncMessageListener(cALGORITHM*) {}
+int32_t cALGORITHM::SendAsyncMessageToInstances(ZCFourCC, ZCFourCC, const void*, int32_t, bool)
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::JoinPluginCommunication()
+{
+    return eNotImplemented;
+}
+
+// Idle work, display and meters.
+int32_t cALGORITHM::ReadVU(int32_t, int16_t, int32_t)
+{
+    return 0;
+}
+double cALGORITHM::ReadVU(int32_t, int16_t, double)
+{
+    return 0;
+}
+void cALGORITHM::ResetPeak(uint32_t) {}
+void cALGORITHM::ResetAllPeak() {}
+void cALGORITHM::ResetAllClip() {}
+int32_t cALGORITHM::DoIdle(int16_t)
+{
+    return eNotImplemented;
+}
+void cALGORITHM::UpdateMeterDisplay(uint32_t, ZCParamExtensionMeter*) {}
+void cALGORITHM::ReadMeters(ZCMeterManager::sMeter*, uint32_t, bool) {}
+ZTBufferChain* cALGORITHM::ReadMetersSend(std::vector<ZCMeterManager::sMeter>&)
+{
+    return nullptr;
+}
+void cALGORITHM::ReadMetersReceive(std::vector<ZCMeterManager::sMeter>&) {}
+int ZCMeterManager::OptimizeMeterOrder()
+{
+    return eNotImplemented;
+}
+void ZCMeterManager::ResetAllValue() {}
+void ZCLinkGroups::AtUpdateAlg() {}
+
+// Other host operations.
+void cALGORITHM::SetDefaultSkin(const char*) {}
+int32_t cALGORITHM::GetDataFolder(FM::ZCStPath&) const
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::GetDataSubFolder(const char*, FM::ZCStPath&) const
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::GetPathToFileInDataFolder(const char*, FM::ZCStPath&) const
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::GetGraphDataAsGraphicStream(tlGS::ZCGraphicStreamBinaryWriter&)
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::GetGraphDataAsGraphicStreamForControl(int32_t, tlGS::ZCGraphicStreamBinaryWriter&)
+{
+    return eNotImplemented;
+}
+
+// Process code: native modules and DSP code.
+int32_t cALGORITHM::Locate(LocateInfo*, int32_t*, int32_t*)
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::GetPathToNativeProcessDLL(FM::ZCStPath&)
+{
+    return eNotImplemented;
+}
+void cALGORITHM::FixCodeSizes() {}
+ZCFixedString<63> cALGORITHM::GetNativeProcessResourceType() const
+{
+    return ZCFixedString<63>();
+}
+
+// Control registration and automation pass-throughs of the GUI side.
+int32_t cALGORITHM::ClearMidiControlsAttachment(Preset::CPresetInfo*)
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::SetAutomatableControlStr(const char*, int32_t)
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::SyncronizeMidiGroup(bool, int32_t, int32_t, int32_t)
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::GetControlNameOfLength(int32_t, int32_t, char*)
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::SetControllerValue(int32_t, double)
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::GetControlAutomationInfo(ControllerAutomationInfoVer9*)
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::TranslateController(int32_t, double, ZCFixedStringBase&)
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::SetAutomationRefCons(int32_t, int32_t, int32_t)
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::ControlLedStateFromMap(int32_t, int32_t, int32_t&)
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::ControlStateFromRealWorldValue(int32_t, double, double&)
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::GetMIDIEventControls(TolvaMidiEvent&, std::vector<uint32_t>&)
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::WriteDefaultPageTablesToXML(XML::CXMLElement*)
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::WriteDefaultPageTablesDiscCtrlsToXML(XML::CXMLElement*)
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::GetAutomationRefCon1(int32_t)
+{
+    return eNotImplemented;
+}
+int32_t cALGORITHM::GetAutomationRefCon2(int32_t)
+{
+    return eNotImplemented;
+}
+
+// Named plug-in values and Redis reporting.
+void cALGORITHM::InitExportItemMap()
+{
+    InitExportItemMapSelf();
+}
+void cALGORITHM::StartRedisReporting() {}
+void cALGORITHM::StopRedisReporting() {}
+
+TOLVA_END_NAMESPACE

@@ -1,0 +1,80 @@
+#pragma once
+// The automation controls of an algorithm: each control leads with its first
+// registered parameter and tells the host of new values and of the start and
+// end of a gesture.
+#include "foundation/TolvaNamespace.h"
+#include "foundation/ZCFixedString.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+TOLVA_BEGIN_NAMESPACE
+
+class cALGORITHM;
+
+class TOLVA_API ZCAutomationControl {
+public:
+    ZCAutomationControl(const char* name, bool automatable);
+    ZCAutomationControl(const ZCAutomationControl&) = delete;
+    ZCAutomationControl& operator=(const ZCAutomationControl&) = delete;
+    virtual ~ZCAutomationControl();
+
+    void Init(cALGORITHM* algorithm) { m_Algorithm = algorithm; }
+    void RegisterParam(uint32_t paramID) { m_ParamIDs.push_back(paramID); }
+    const std::vector<uint32_t>& GetRegisteredParams() const { return m_ParamIDs; }
+    // The first registered parameter; all bits set with none.
+    uint32_t GetLeadParamID() const { return m_ParamIDs.empty() ? UINT32_MAX : m_ParamIDs.front(); }
+    const ZCFixedString<63>& GetName() const { return m_Name; }
+    bool IsAutomatable() const { return m_Automatable; }
+    bool IsTouched() const { return m_Touched; }
+    intptr_t GetAutomationRefCon() const { return m_AutomationRefCon; }
+    void SetAutomationRefCon(intptr_t reference) { m_AutomationRefCon = reference; }
+
+    // Operation 16 with the reference and the value's address, when automatable.
+    virtual int32_t NotifySetControlValue(double value);
+    // Operation 17 once per gesture; the control becomes touched.
+    virtual int32_t Touch();
+    // Operation 18 only while touched; the touch ends.
+    virtual int32_t Release();
+
+protected:
+    cALGORITHM* m_Algorithm = nullptr;
+    ZCFixedString<63> m_Name;
+    std::vector<uint32_t> m_ParamIDs;
+    intptr_t m_AutomationRefCon = 0;
+    bool m_Automatable;
+    bool m_Touched = false;
+};
+
+class TOLVA_API ZCAutomationManager {
+public:
+    ZCAutomationManager();
+    ZCAutomationManager(const ZCAutomationManager&) = delete;
+    ZCAutomationManager& operator=(const ZCAutomationManager&) = delete;
+    ~ZCAutomationManager();
+
+    void Init(cALGORITHM* algorithm);
+    int32_t FinishCreate();
+    bool IsFinished() const { return m_Finished; }
+    // Takes ownership; null is ignored.
+    void AddControl(std::unique_ptr<ZCAutomationControl> control);
+
+    int32_t GetNumAutomationControllers() const { return static_cast<int32_t>(m_Controls.size()); }
+    ZCAutomationControl* GetAutomationControl(int32_t index) const;
+    ZCAutomationControl* GetAutomationControlByLeadParamID(uint32_t paramID) const;
+    ZCAutomationControl* GetAutomationControlByName(const char* name) const;
+    // -1 when no control has that name.
+    int32_t GetControlIndexByName(const char* name) const;
+
+    void NotifyParamValue(uint32_t paramID, double state);
+    void Touch(uint32_t paramID);
+    void Release(uint32_t paramID);
+
+private:
+    cALGORITHM* m_Algorithm = nullptr;
+    std::vector<std::unique_ptr<ZCAutomationControl>> m_Controls;
+    bool m_Finished = false;
+};
+
+TOLVA_END_NAMESPACE

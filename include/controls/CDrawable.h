@@ -1,0 +1,41 @@
+#pragma once
+// The base of everything the GUI toolkit draws: controls, graph items, static
+// texts and the GUI itself. It holds the hidden flag, the rectangle in view
+// coordinates and the container images are loaded from; it draws nothing.
+#include "files/ZCStRes.h"
+#include "foundation/TolvaNamespace.h"
+#include "foundation/ZURect.h"
+#include "xml/CXMLable.h"
+
+TOLVA_BEGIN_NAMESPACE
+
+namespace tlGS {
+class ZCGraphicStreamBinaryWriter;
+}
+
+class TOLVA_API CDrawable : public CXMLable, public RM::ZCResContainerUser {
+public:
+    explicit CDrawable(ZTResContainerType*& container);
+    // Shares the container reference; the copy starts with no loaded resources.
+    CDrawable(const CDrawable& other);
+    CDrawable& operator=(const CDrawable& other);
+    ~CDrawable() override;
+
+    // Writes nothing in the base.
+    virtual int GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& writer);
+    // Stored as given, not normalised.
+    virtual void SetDrawableRect(const ZURect<short>& rect);
+    virtual bool IsDrawable();
+
+    const ZURect<short>& GetDrawableRect() const { return m_DrawableRect; }
+    void Hide() { m_Hidden = true; }
+    void Show() { m_Hidden = false; }
+    bool IsHidden() const { return m_Hidden; }
+    bool ToDraw() const { return !m_Hidden; }
+
+protected:
+    bool m_Hidden = false;
+    ZURect<short> m_DrawableRect{};
+};
+
+TOLVA_END_NAMESPACE

@@ -1,0 +1,78 @@
+// The automation core: controls led by their first parameter tell the host of
+// values and gestures through the execution callback.
+#include "platform/PlatformHostShell.h"
+#include "support/AlgorithmFixtures.h"
+#include "support/TestAlgorithm.h"
+
+#include <gtest/gtest.h>
+
+namespace tl = TOLVA_NAMESPACE;
+using tl::Platform::ZCHostStandIn;
+
+namespace {
+
+struct AutomationShell {
+    AutomationShell() : bundle("bare"), alg(bundle.info, bundle.Container())
+    {
+        ref = host.NewInstance();
+        alg.SetExecCallBack(&ZCHostStandIn::ExecCallBack, ref);
+        auto gain = std::make_unique<tl::ZCAutomationControl>("Gain", true);
+        gain->RegisterParam(2);
+        gain->RegisterParam(3);
+        gain->SetAutomationRefCon(77);
+        auto meter = std::make_unique<tl::ZCAutomationControl>("Meter", false);
+        meter->RegisterParam(2);
+        alg.GetAutomationManager().AddControl(std::move(gain));
+        alg.GetAutomationManager().AddControl(std::move(meter));
+        alg.GetAutomationManager().AddControl(nullptr);
+        alg.FinishCreate();
+        host.ClearLog();
+    }
+    tolva_test::AlgorithmBundleScope bundle;
+    tolva_test::TestAlgorithm alg;
+    ZCHostStandIn host;
+    intptr_t ref = 0;
+};
+
+} // namespace
+
+TEST(AutomationManager, ValuesReachTheHostOnlyForAutomatableControls)
+{
+    AutomationShell s;
+    s.alg.GetAutomationManager().NotifyParamValue(2, 250.0);
+    s.alg.GetAutomationManager().NotifyParamValue(3, 1.0); // not a lead parameter
+    ASSERT_EQ(s.host.Operations(), (std::vector<int32_t>{16}));
+    EXPECT_EQ(s.host.Log()[0].detail, "a=77 value=250");
+}
+
+TEST(AutomationManager, TouchAndReleaseOncePerGesture)
+{
+    AutomationShell s;
+    s.alg.Touch(2);
+    s.alg.Touch(2);
+    s.alg.Release(2);
+    s.alg.Release(2);
+    s.alg.Release(5);
+    // Both controls led by parameter 2 start and end one gesture each.
+    EXPECT_EQ(s.host.Operations(), (std::vector<int32_t>{17, 17, 18, 18}));
+    EXPECT_FALSE(s.alg.GetAutomationControl(0)->IsTouched());
+}
+
+TEST(AutomationManager, QueriesByIndexNameAndLeadParameter)
+{
+    AutomationShell s;
+    EXPECT_EQ(s.alg.GetNumAutomationControllers(), 2);
+    uint32_t lead = 0;
+    EXPECT_EQ(s.alg.ControlLeadParamID(1, lead), 0);
+    EXPECT_EQ(lead, 2u);
+    EXPECT_EQ(s.alg.ControlLeadParamID(2, lead), tl::eOutOfRangeNumber);
+    EXPECT_EQ(s.alg.ControlLeadParamID(-1, lead), tl::eOutOfRangeNumber);
+    EXPECT_EQ(s.alg.GetNumRegisteredParamsForControl(0), 2);
+    EXPECT_EQ(s.alg.GetNumRegisteredParamsForControl(2), tl::eControlOutOfRange);
+    EXPECT_EQ(s.alg.GetAutomationControlIndexByName("Meter"), 1);
+    EXPECT_EQ(s.alg.GetAutomationControlIndexByName("meter"), -1);
+    EXPECT_EQ(s.alg.GetAutomationControlByName("Gain"), s.alg.GetAutomationControl(0));
+    EXPECT_EQ(s.alg.GetAutomationControlByLeadParamID(2), s.alg.GetAutomationControl(0));
+    EXPECT_EQ(s.alg.GetAutomationControlByLeadParamID(3), nullptr);
+    EXPECT_EQ(s.alg.GetAutomationControl(5), nullptr);
+}
