@@ -2,6 +2,7 @@
 // hiredis directly, on one redis-server started here on a free loopback port
 // (no persistence). Prints each pair's median ratio and its min-max over the
 // repetitions.
+#include "bench/BenchRedisServer.h"
 #include "remote/ZCRedisConnection.h"
 
 #include <benchmark/benchmark.h>
@@ -31,70 +32,6 @@ using namespace tlTolvaV10_0_4_15;
 namespace {
 
 int gPort = 0;
-
-int FreePort()
-{
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof(a);
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-        port = ntohs(a.sin_port);
-    close(fd);
-    return port;
-}
-
-struct Server {
-    pid_t pid = -1;
-    std::string dir;
-    bool Start()
-    {
-        char folder[] = "/tmp/tolva-bench-redis-XXXXXX";
-        if (mkdtemp(folder) == nullptr)
-            return false;
-        dir = folder;
-        gPort = FreePort();
-        const std::string config = dir + "/server.conf";
-        FILE* f = std::fopen(config.c_str(), "w");
-        if (f == nullptr)
-            return false;
-        std::fprintf(f, "bind 127.0.0.1\nport %d\nsave \"\"\nappendonly no\ndir %s\n", gPort, dir.c_str());
-        std::fclose(f);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        char* argv[] = {const_cast<char*>("redis-server"), const_cast<char*>(config.c_str()), nullptr};
-        int rc = posix_spawnp(&pid, "redis-server", &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0)
-            return false;
-        for (int i = 0; i < 200; ++i) {
-            timeval tv{0, 200000};
-            redisContext* c = redisConnectWithTimeout("127.0.0.1", gPort, tv);
-            bool ok = c != nullptr && c->err == 0;
-            if (c != nullptr)
-                redisFree(c);
-            if (ok)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        return false;
-    }
-    ~Server()
-    {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-        if (!dir.empty()) {
-            std::remove((dir + "/server.conf").c_str());
-            rmdir(dir.c_str());
-        }
-    }
-};
 
 Redis::ZTStack FortyFields()
 {
@@ -196,11 +133,12 @@ public:
 
 int main(int argc, char** argv)
 {
-    Server server;
+    tolva_bench::RedisBenchServer server;
     if (!server.Start()) {
         std::fprintf(stderr, "could not start redis-server\n");
         return 1;
     }
+    gPort = server.Port();
     // Each repetition runs ours right beside its anchor, so drift of the
     // shared machine falls on both alike.
     for (int repetition = 0; repetition < 9; ++repetition) {

@@ -962,26 +962,47 @@ void ZCRedisConnection::subscribe(const char* channel, ZTSubscriptionCallback ca
 void ZCRedisConnection::unsubscribe()
 {
     Detail::NoThrowCode([&] {
-        EndSubscription(true);
+        RequestEndOfSubscription();
+        WaitForEndOfSubscription();
         return 0;
     });
 }
 
-void ZCRedisConnection::EndSubscription(bool publishQuit)
+void ZCRedisConnection::request_unsubscribe()
+{
+    Detail::NoThrowCode([&] {
+        RequestEndOfSubscription();
+        return 0;
+    });
+}
+
+void ZCRedisConnection::wait_for_unsubscribe()
+{
+    Detail::NoThrowCode([&] {
+        WaitForEndOfSubscription();
+        return 0;
+    });
+}
+
+void ZCRedisConnection::RequestEndOfSubscription()
+{
+    if (!mSubscriptionRunning.load())
+        return;
+    mStopRequested.store(true);
+    ZCFixedString<511> channel;
+    {
+        std::lock_guard<std::mutex> lock(mSubscriberMutex);
+        channel = mChannel;
+    }
+    if (!channel.empty()) // empty once the thread has ended meanwhile
+        publish_now(channel.c_str(), quit_word.c_str());
+}
+
+void ZCRedisConnection::WaitForEndOfSubscription()
 {
     if (!mSubscriptionRunning.load()) {
         ReapSubscriptionThread();
         return;
-    }
-    mStopRequested.store(true);
-    if (publishQuit) {
-        ZCFixedString<511> channel;
-        {
-            std::lock_guard<std::mutex> lock(mSubscriberMutex);
-            channel = mChannel;
-        }
-        if (!channel.empty()) // empty once the thread has ended meanwhile
-            publish_now(channel.c_str(), quit_word.c_str());
     }
     if (tCurrentSubscription == this)
         return; // the thread ends after the message it is handling

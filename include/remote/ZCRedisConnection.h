@@ -149,6 +149,11 @@ public:
     // One subscription at a time; the callback runs on the subscription thread.
     void subscribe(const char* channel, ZTSubscriptionCallback callback, void* userData);
     void unsubscribe();
+    // unsubscribe in two steps, for a caller that must not hold its own lock
+    // while it waits: the first publishes the quit word, the second waits for
+    // the thread and uses no main connection.
+    void request_unsubscribe();
+    void wait_for_unsubscribe();
     bool is_subscription_running() const { return mSubscriptionRunning.load(); }
 
 protected:
@@ -181,7 +186,8 @@ protected:
 private:
     static int SubscriptionEntry(intptr_t self);
     void subscribe_thread_implementation();
-    void EndSubscription(bool publishQuit);
+    void RequestEndOfSubscription();
+    void WaitForEndOfSubscription();
     void ReapSubscriptionThread();
 
     // Guards the subscriber context between the thread and a stop that shuts its socket down.

@@ -72,7 +72,11 @@ protected:
         boost::system::error_code ignored;
         boost::filesystem::remove(ConfigPath(), ignored);
     }
-    void TearDown() override { tl::Platform::SetMachineFolderRoot(nullptr); }
+    // Back to the suite's root: the real machine folders are never the tests'.
+    void TearDown() override
+    {
+        tl::Platform::SetMachineFolderRoot((tolva_test::TemporaryRoot() + "/machine").c_str());
+    }
 
     std::string m_Root;
 };
