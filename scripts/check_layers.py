@@ -62,7 +62,6 @@ EXCEPTIONS = {
     ("include/xml/XMLResource.h", "files"): "XML resources are named by resource keys and handles",
     ("include/xml/ZCXMLFile.h", "files"): "XML files are named by paths",
     # The drawable base sits in controls/ but every drawn thing of the GUI derives from it.
-    ("include/gui/ZCStaticText.h", "controls"): "a text window is a drawable (controls/CDrawable.h)",
     # Parameter records call upward through the interfaces the higher layers own.
     ("include/algorithm/ZCParamExtensionImage.h", "views"): "an image list owns its images",
     ("algorithm/params/ZCParamExtensionImage.cpp", "views"): "images and animations are made by the view layer",
