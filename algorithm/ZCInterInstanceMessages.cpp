@@ -282,9 +282,8 @@ int ZCPluginCommunicationManager::Init()
     std::lock_guard<std::mutex> lock(State().globalMutex);
     RegistryState& state = State();
     if (!state.registry) {
-        state.registry = Detail::NoThrow<std::shared_ptr<ZCPluginCommunicationRegistry>>(nullptr, [&] {
-            return std::make_shared<ZCPluginCommunicationRegistry>(state.nextGeneration++);
-        });
+        state.registry = Detail::NoThrow<std::shared_ptr<ZCPluginCommunicationRegistry>>(
+            nullptr, [&] { return std::make_shared<ZCPluginCommunicationRegistry>(state.nextGeneration++); });
         if (!state.registry)
             return eSomeThingNotInitailzed;
     }

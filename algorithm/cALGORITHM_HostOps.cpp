@@ -191,8 +191,7 @@ int32_t cALGORITHM::GetPathToFileInDataFolder(const char* name, FM::ZCStPath& pa
 
 // ---- the network shell's process code ----
 
-ZCFixedString<31> cALGORITHM::ObtainProcessCodeResourceType(int32_t processorKind, int32_t systemKind,
-                                                            bool alternative)
+ZCFixedString<31> cALGORITHM::ObtainProcessCodeResourceType(int32_t processorKind, int32_t systemKind, bool alternative)
 {
     const bool onLinux = systemKind == kMorrowLinux32 || systemKind == kMorrowLinux64;
     if (!onLinux) {
@@ -270,8 +269,7 @@ size_t cALGORITHM::GetMorrowProcessSize(int32_t processorKind, int32_t systemKin
     return GetMorrowProcess(processorKind, systemKind, nullptr, 0, &size) == eNoErr ? size : 0;
 }
 
-int32_t cALGORITHM::RetrieveMorrowProcessCode(int32_t processorKind, int32_t systemKind, void* buffer,
-                                              size_t capacity)
+int32_t cALGORITHM::RetrieveMorrowProcessCode(int32_t processorKind, int32_t systemKind, void* buffer, size_t capacity)
 {
     return GetMorrowProcess(processorKind, systemKind, buffer, capacity, nullptr);
 }

@@ -11,12 +11,12 @@ TOLVA_BEGIN_NAMESPACE
 #pragma pack(push, 4)
 struct LocateInfo {
     int32_t reserved0[7];
-    uint32_t codeType;        // 28: four blanks mean native processing
+    uint32_t codeType; // 28: four blanks mean native processing
     int32_t reserved1;
-    int32_t codeOffset;       // 36
-    int32_t statesOffset;     // 40
-    int32_t coefsOffset;      // 44
-    int32_t idleCodeOffset;   // 48
+    int32_t codeOffset;     // 36
+    int32_t statesOffset;   // 40
+    int32_t coefsOffset;    // 44
+    int32_t idleCodeOffset; // 48
 };
 #pragma pack(pop)
 

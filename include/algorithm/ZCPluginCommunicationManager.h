@@ -65,8 +65,7 @@ public:
     void Clean();
     void RegisterMessageListener(cALGORITHM* algorithm);
     void UnregisterMessageListener(cALGORITHM* algorithm);
-    void SendMessageToInstances(cALGORITHM* sender, ZCFourCC target, ZCFourCC code, const void* data,
-                                int32_t length);
+    void SendMessageToInstances(cALGORITHM* sender, ZCFourCC target, ZCFourCC code, const void* data, int32_t length);
 
     // The ring. Push answers the new write count, or -1 when the ring is full.
     int32_t Push(const MessageData& message);

@@ -294,7 +294,7 @@ TEST_F(InterInstanceMessages, EightInstancesExchangeUnderLoad)
             for (int n = 0; n < 40; ++n) {
                 const char* type = n % 3 == 0 ? "AllP" : (n % 3 == 1 ? "Even" : "Oddd");
                 members[size_t(i)]->SendAsyncMessageToInstances(ZCFourCC(type), ZCFourCC("Ask "), "q", 2,
-                                                               n % 5 == 0 && i != 7);
+                                                                n % 5 == 0 && i != 7);
                 if (n == 20 && i == 7) {
                     members[7]->UnregisterAsyncMessageListener(members[7]);
                     members[7]->departed = true;

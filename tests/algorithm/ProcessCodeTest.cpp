@@ -28,9 +28,9 @@ namespace {
 
 class CodeAlgorithm : public tolva_test::TestAlgorithm {
 public:
-    using TestAlgorithm::TestAlgorithm;
     using cALGORITHM::ExtractCodeNumFromDSP;
     using cALGORITHM::ObtainProcessCodeResourceType;
+    using TestAlgorithm::TestAlgorithm;
 };
 
 // Words packed by python's struct, little-endian.
@@ -49,10 +49,11 @@ std::vector<long long> UnpackWords(const std::vector<uint8_t>& memory, int first
 {
     const std::string path = tolva_test::MakeTempDir("mem") + "/program.bin";
     tolva_test::WriteFile(path, std::string(memory.begin(), memory.end()));
-    const auto r = tolva_test::RunPython("import struct,sys\nd=open(sys.argv[1],'rb').read()\n"
-                                         "print(' '.join(str(x) for x in struct.unpack_from('<%dI' % int(sys.argv[3]), d, "
-                                         "4*int(sys.argv[2]))))\n",
-                                         {path, std::to_string(first), std::to_string(count)});
+    const auto r =
+        tolva_test::RunPython("import struct,sys\nd=open(sys.argv[1],'rb').read()\n"
+                              "print(' '.join(str(x) for x in struct.unpack_from('<%dI' % int(sys.argv[3]), d, "
+                              "4*int(sys.argv[2]))))\n",
+                              {path, std::to_string(first), std::to_string(count)});
     EXPECT_EQ(0, r.status) << r.out;
     std::vector<long long> words;
     std::istringstream in(r.out);
