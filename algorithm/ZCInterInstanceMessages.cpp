@@ -58,13 +58,13 @@ public:
     void WaitWhileInside(tlThread::ZCIdleCommandQueueAbs* queue)
     {
         std::unique_lock<std::mutex> lock(m_lock);
-        if (m_workerThread == tlThread::GetCurrentThreadRef())
+        if (m_workerThread == std::this_thread::get_id())
             return;
         m_left.wait(lock, [&] { return m_current != queue; });
     }
 
     void Stop() { m_stop.store(true); }
-    tlThread::ZCThreadRef WorkerRef()
+    std::thread::id WorkerRef()
     {
         std::lock_guard<std::mutex> lock(m_lock);
         return m_workerThread;
@@ -83,14 +83,14 @@ private:
     std::condition_variable m_left;
     std::vector<tlThread::ZCIdleCommandQueueAbs*> m_queues;
     tlThread::ZCIdleCommandQueueAbs* m_current = nullptr;
-    tlThread::ZCThreadRef m_workerThread;
+    std::thread::id m_workerThread;
 };
 
 void ZCPluginCommunicationRegistry::Run()
 {
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        m_workerThread = tlThread::GetCurrentThreadRef();
+        m_workerThread = std::this_thread::get_id();
     }
     while (!m_stop.load()) {
         bool allEmpty = false;
@@ -168,8 +168,7 @@ void JoinRetiredWorkers()
     }
     std::vector<std::shared_ptr<ZCPluginCommunicationRegistry>> keep;
     for (auto& registry : toJoin) {
-        if (registry->m_thread != tlThread::kInvalidThread &&
-            tlThread::GetCurrentThreadRef() == registry->WorkerRef()) {
+        if (registry->m_thread != tlThread::kInvalidThread && std::this_thread::get_id() == registry->WorkerRef()) {
             keep.push_back(registry);
             continue;
         }
@@ -332,7 +331,7 @@ void ZCPluginCommunicationManager::UnregisterMessageListener(cALGORITHM* algorit
 void ZCPluginCommunicationManager::WaitForDeliveryToEnd(cALGORITHM* algorithm)
 {
     std::unique_lock<std::mutex> lock(m_lock);
-    if (m_deliveringThread == tlThread::GetCurrentThreadRef())
+    if (m_deliveringThread == std::this_thread::get_id())
         return;
     m_deliveryEnded.wait(lock, [&] { return m_deliveringTo != algorithm; });
 }
@@ -404,7 +403,7 @@ void ZCPluginCommunicationManager::ExecuteOne()
             // while holding its own lock gets its record skipped.
             if (target == nullptr || target->TryLockAlg()) {
                 m_deliveringTo = target;
-                m_deliveringThread = tlThread::GetCurrentThreadRef();
+                m_deliveringThread = std::this_thread::get_id();
                 break;
             }
         }
@@ -417,7 +416,7 @@ void ZCPluginCommunicationManager::ExecuteOne()
     {
         std::lock_guard<std::mutex> lock(m_lock);
         m_deliveringTo = nullptr;
-        m_deliveringThread = tlThread::ZCThreadRef();
+        m_deliveringThread = std::thread::id();
         m_readCount.store(read + 1, std::memory_order_release);
     }
     m_deliveryEnded.notify_all();

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 TOLVA_BEGIN_NAMESPACE
@@ -101,7 +102,7 @@ private:
     std::mutex m_lock;
     std::condition_variable m_deliveryEnded;
     cALGORITHM* m_deliveringTo = nullptr;
-    tlThread::ZCThreadRef m_deliveringThread;
+    std::thread::id m_deliveringThread;
 };
 
 // Stops and joins the message worker (and any worker that ended itself) with
