@@ -5,9 +5,14 @@
 #include "files/RMResourceManager.h"
 #include "files/ZCStFile.h"
 #include "files/ZCStPath.h"
+#include "foundation/UtilsSystem.h"
+#include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
+#include "xml/CXMLElement.h"
+#include "xml/CXMLTreeBuilder.h"
 
+#include <cstring>
 #include <string>
 
 TOLVA_BEGIN_NAMESPACE
@@ -288,6 +293,147 @@ ZCFixedString<63> cALGORITHM::GetMorrowProcessorName()
     if (processorKind == 11)
         return ZCFixedString<63>("AVX");
     return ZCFixedString<63>("Generic");
+}
+
+// ---- processing state, transport and musical context ----
+
+void cALGORITHM::SetProcessActive(bool active)
+{
+    SetProcessActiveSelf(active);
+    m_ProcessActive = active;
+    m_MeterManager.ResetAllValue();
+    ReportDetail("isProcessActive", active);
+}
+
+int32_t cALGORITHM::GetDelayInfo(ZCDelayInfo& info)
+{
+    for (int32_t& word : info.m_Words)
+        word = m_ThroughDelay;
+    return GetDelayInfoSelf(info);
+}
+
+void cALGORITHM::SetMusicInfo(const ZCMusicInfo& info)
+{
+    // -1 keeps a field as it is.
+    if (info.m_Resolution != -1.0f)
+        m_MusicInfo.m_Resolution = info.m_Resolution;
+    if (info.m_Tempo != -1.0)
+        m_MusicInfo.m_Tempo = info.m_Tempo;
+    if (info.m_TimeSigDenominator != -1.0f)
+        m_MusicInfo.m_TimeSigDenominator = info.m_TimeSigDenominator;
+    if (info.m_TimeSigNumerator != -1.0f)
+        m_MusicInfo.m_TimeSigNumerator = info.m_TimeSigNumerator;
+    SetMusicInfoSelf(m_MusicInfo);
+}
+
+void cALGORITHM::SetTimeCodeData(sTolvaTimeCodeType& timeCode)
+{
+    m_TimeCode = timeCode;
+    SetTimeCodeDataSelf(m_TimeCode);
+}
+
+void cALGORITHM::SetTrimModeRatio(double ratio)
+{
+    SetTrimModeRatioSelf(ratio);
+}
+
+int32_t cALGORITHM::SetTrackName(const char* first, const char* second)
+{
+    m_TrackName.clear();
+    if (second != nullptr) {
+        // At most 63 bytes, never cutting a UTF-8 sequence.
+        size_t length = std::strlen(second);
+        if (length > 63) {
+            length = 63;
+            while (length > 0 && (static_cast<unsigned char>(second[length]) & 0xC0) == 0x80)
+                --length;
+        }
+        m_TrackName.append(second, length);
+    }
+    SetTrackNameSelf(first, second);
+    return eNoErr;
+}
+
+int32_t cALGORITHM::TransportChange(bool playing, bool recording, int32_t position, int32_t length)
+{
+    return TransportChangeSelf(playing, recording, position, length);
+}
+
+namespace {
+int32_t MainInputs(cALGORITHM& alg)
+{
+    return alg.GetNumInputs() - alg.GetNumSideChainInputs();
+}
+} // namespace
+
+bool cALGORITHM::IsMono()
+{
+    return MainInputs(*this) == 1 && GetNumOutputs() == 1;
+}
+
+bool cALGORITHM::IsStereo()
+{
+    return MainInputs(*this) == 2 && GetNumOutputs() == 2;
+}
+
+bool cALGORITHM::IsMono2Stereo()
+{
+    return MainInputs(*this) == 1 && GetNumOutputs() == 2;
+}
+
+// ---- processors and process-code descriptions ----
+
+int32_t cALGORITHM::SetCurrentProcessor(const SProcessorSpec& processor)
+{
+    ProcessMemory::SDSPReqRes found;
+    if (!m_ProcCodeManager.GetDSPReqResForSpecificProcessor(processor, found))
+        return eGenericErr;
+    m_DSPReqRes = found;
+    return eNoErr;
+}
+
+int32_t cALGORITHM::GetDSPReqRes(ProcessMemory::SDSPReqRes* record)
+{
+    if (record == nullptr)
+        return eNoErr;
+    if (record->StructVersion == 3) {
+        record->ResID = GetCodeResID();
+        record->IdleResID = GetIdleCodeResID();
+    }
+    record->Processor = m_DSPReqRes.Processor;
+    m_ProcCodeManager.GetDSPReqResForSpecificProcessor(record->Processor, *record);
+    return eNoErr;
+}
+
+ZCFixedString<255> cALGORITHM::GetProcessCodeBinaryKey()
+{
+    ZCFixedString<255> key;
+    ZCFixedString<255> version;
+    if (m_CD.pluginFilePath.GetError() == eNoErr)
+        Utils::GetVersionString(m_CD.pluginFilePath, version, false);
+    key.append(version.c_str());
+    key.append("|");
+    key.append(m_AlgName.c_str());
+    key.append("|");
+    key.append(m_AlgType.Text().c_str());
+    return key;
+}
+
+int32_t cALGORITHM::GetProcessCodeManagerXML(XML::CXMLElement& element)
+{
+    m_ProcCodeManager.WriteToXML(&element);
+    return eNoErr;
+}
+
+int32_t cALGORITHM::GetProcessCodeManagerMemObj(Utils::ZCStMemObj& memory)
+{
+    return Detail::NoThrowCode([&] {
+        XML::CXMLElement element("ProcessCodeManager", "");
+        m_ProcCodeManager.WriteToXML(&element);
+        XML::CXMLTreeBuilder writer(element);
+        writer.WriteToZCStMemObj(memory);
+        return eNoErr;
+    });
 }
 
 TOLVA_END_NAMESPACE

@@ -684,6 +684,22 @@ public:
     size_t GetMorrowProcessSize(int32_t processorKind, int32_t systemKind);
     int32_t RetrieveMorrowProcessCode(int32_t processorKind, int32_t systemKind, void* buffer, size_t capacity);
     ZCFixedString<63> GetMorrowProcessorName();
+    void SetProcessActive(bool active);
+    int32_t GetDelayInfo(ZCDelayInfo& info);
+    void SetMusicInfo(const ZCMusicInfo& info);
+    void SetTimeCodeData(sTolvaTimeCodeType& timeCode);
+    void GetTimeCodeData(sTolvaTimeCodeType& timeCode) const { timeCode = m_TimeCode; }
+    void SetTrimModeRatio(double ratio);
+    int32_t SetTrackName(const char* first, const char* second);
+    int32_t TransportChange(bool playing, bool recording, int32_t position, int32_t length);
+    bool IsMono();
+    bool IsStereo();
+    bool IsMono2Stereo();
+    int32_t SetCurrentProcessor(const SProcessorSpec& processor);
+    int32_t GetDSPReqRes(ProcessMemory::SDSPReqRes* record);
+    ZCFixedString<255> GetProcessCodeBinaryKey();
+    int32_t GetProcessCodeManagerXML(XML::CXMLElement& element);
+    int32_t GetProcessCodeManagerMemObj(Utils::ZCStMemObj& memory);
 
     // ---- DSP code and the native module ----
     ZTBufferChain* RelocateDSPCode(int32_t* inputs, int32_t* outputs, const char* type, int16_t id,

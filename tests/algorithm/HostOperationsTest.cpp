@@ -1,6 +1,7 @@
 // Small host operations: sample rate, bypass, mute and delay, channel ports,
 // the data folders beside the plug-in and the network shell's files.
 #include "files/ZCStPath.h"
+#include "foundation/ZCStMemObj.h"
 #include "platform/PlatformHostShell.h"
 #include "support/AlgorithmFixtures.h"
 #include "support/RecordingReporter.h"
@@ -35,6 +36,18 @@ public:
     void SetBypassSelf(bool bypass) override { calls.push_back(std::string("SetBypassSelf ") + (bypass ? "1" : "0")); }
     Chain* SetMuteSelf(bool) override { return OneBuffer(); }
     Chain* SetDelaySelf(int32_t value) override { return value > 0 ? OneBuffer() : nullptr; }
+    void SetMusicInfoSelf(const tl::ZCMusicInfo& info) override { music = info; }
+    int32_t SetTrackNameSelf(const char* first, const char* second) override
+    {
+        calls.push_back(std::string("SetTrackNameSelf ") + (first ? first : "-") + " " + (second ? second : "-"));
+        return 0;
+    }
+    int32_t GetDelayInfoSelf(tl::ZCDelayInfo& info) override
+    {
+        info.m_Words[2] = 9;
+        return 4;
+    }
+    tl::ZCMusicInfo music;
 
 private:
     Chain* OneBuffer()
@@ -283,6 +296,94 @@ TEST(HostOperations, NetworkProcessorName)
     AlgorithmBundleScope bundle("bare");
     HostAlgorithm alg(bundle.info, bundle.Container());
     EXPECT_STREQ("Error", alg.GetMorrowProcessorName().c_str());
+}
+
+TEST(HostOperations, MusicInfoTrackNameDelayAndActivity)
+{
+    HostShell shell;
+    tl::ZCMusicInfo info;
+    info.m_Resolution = -1.0f;
+    info.m_Tempo = 90.0;
+    info.m_TimeSigDenominator = -1.0f;
+    info.m_TimeSigNumerator = 3.0f;
+    shell.alg->SetMusicInfo(info);
+    EXPECT_EQ(1.0f, shell.alg->GetMusicInfo().m_Resolution);
+    EXPECT_EQ(90.0, shell.alg->GetMusicInfo().m_Tempo);
+    EXPECT_EQ(4.0f, shell.alg->GetMusicInfo().m_TimeSigDenominator);
+    EXPECT_EQ(3.0f, shell.alg->GetMusicInfo().m_TimeSigNumerator);
+    EXPECT_EQ(90.0, shell.alg->music.m_Tempo);
+    info.m_Tempo = -1.0;
+    shell.alg->SetMusicInfo(info);
+    EXPECT_EQ(90.0, shell.alg->GetMusicInfo().m_Tempo);
+
+    // 62 ASCII bytes and a two-byte character: the cut keeps the character out whole.
+    const std::string name = std::string(62, 'n') + "\xC3\xA9" + "tail";
+    EXPECT_EQ(0, shell.alg->SetTrackName("first", name.c_str()));
+    EXPECT_EQ(std::string(62, 'n'), shell.alg->GetTrackName().c_str());
+    EXPECT_EQ("SetTrackNameSelf first " + name, shell.alg->calls.back());
+    EXPECT_EQ(0, shell.alg->SetTrackName(nullptr, "short"));
+    EXPECT_STREQ("short", shell.alg->GetTrackName().c_str());
+
+    tl::ZCDelayInfo delay;
+    EXPECT_EQ(4, shell.alg->GetDelayInfo(delay));
+    EXPECT_EQ(0, delay.m_Words[0]);
+    EXPECT_EQ(9, delay.m_Words[2]);
+
+    tl::sTolvaTimeCodeType code;
+    code.m_Bytes[23] = 7;
+    shell.alg->SetTimeCodeData(code);
+    tl::sTolvaTimeCodeType back;
+    shell.alg->GetTimeCodeData(back);
+    EXPECT_EQ(7, back.m_Bytes[23]);
+
+    shell.alg->SetProcessActive(true);
+    EXPECT_TRUE(shell.alg->GetProcessActive());
+    EXPECT_EQ((std::vector<std::string>{"true"}), shell.reporter.Values("isProcessActive"));
+}
+
+TEST(HostOperations, ChannelLayouts)
+{
+    const struct {
+        int32_t inputs, sideChain, outputs;
+        bool mono, stereo, monoToStereo;
+    } cases[] = {
+        {1, 0, 1, true, false, false}, {2, 0, 2, false, true, false}, {1, 0, 2, false, false, true},
+        {3, 1, 2, false, true, false}, {2, 1, 1, true, false, false}, {2, 0, 1, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.inputs) + "/" + std::to_string(c.sideChain) + "/" + std::to_string(c.outputs));
+        HostShell shell;
+        shell.alg->SetNumInputs(c.inputs);
+        shell.alg->SetNumSideChainInputs(c.sideChain);
+        shell.alg->SetNumOutputs(c.outputs);
+        EXPECT_EQ(c.mono, shell.alg->IsMono());
+        EXPECT_EQ(c.stereo, shell.alg->IsStereo());
+        EXPECT_EQ(c.monoToStereo, shell.alg->IsMono2Stereo());
+    }
+}
+
+TEST(HostOperations, ProcessorsAndTheProcessCodeManagerText)
+{
+    HostShell shell;
+    ASSERT_EQ(0, shell.alg->InitProcessCode());
+    EXPECT_EQ(0, shell.alg->SetCurrentProcessor(tl::SProcessorSpec(3, 0)));
+    EXPECT_EQ(3, shell.alg->GetDSPReqResRecord().Processor.family);
+    const tl::ProcessMemory::SDSPReqRes before = shell.alg->GetDSPReqResRecord();
+    EXPECT_EQ(-1, shell.alg->SetCurrentProcessor(tl::SProcessorSpec(1, 0)));
+    EXPECT_TRUE(before == shell.alg->GetDSPReqResRecord());
+
+    tl::Utils::ZCStMemObj memory;
+    EXPECT_EQ(0, shell.alg->GetProcessCodeManagerMemObj(memory));
+    const std::string text(memory.GetPtr(), memory.GetPtrSize());
+    const auto parsed =
+        tolva_test::RunPython("import sys, xml.etree.ElementTree as ET\nroot = ET.fromstring(sys.stdin.buffer.read())\n"
+                              "print(root.tag, len(list(root.iter())) > 1)\n",
+                              {}, text);
+    EXPECT_EQ(0, parsed.status) << text;
+    EXPECT_EQ("ProcessCodeManager True\n", parsed.out) << text;
+
+    // No version text in the fixture: the key still has its three parts.
+    EXPECT_STREQ("|Bare|????", shell.alg->GetProcessCodeBinaryKey().c_str());
 }
 
 } // namespace
