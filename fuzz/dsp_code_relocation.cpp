@@ -8,7 +8,7 @@
 #include "files/ZCStRes.h"
 #include "platform/PlatformHostShell.h"
 
-#include <boost/filesystem.hpp>
+#include <filesystem>
 
 #include <unistd.h>
 
@@ -39,10 +39,10 @@ constexpr uint32_t kProgramWords = 1u << 16;
 struct Fixture {
     Fixture()
     {
-        folder = (boost::filesystem::temp_directory_path() / ("tolva-fuzz-dsp-" + std::to_string(getpid()))).string();
+        folder = (std::filesystem::temp_directory_path() / ("tolva-fuzz-dsp-" + std::to_string(getpid()))).string();
         resources = folder + "/Fuzz.bundle/Contents/Resources";
-        boost::filesystem::create_directories(resources + "/ZS56");
-        boost::filesystem::create_directories(resources + "/AlgXML");
+        std::filesystem::create_directories(resources + "/ZS56");
+        std::filesystem::create_directories(resources + "/AlgXML");
         std::ofstream(resources + "/resource_config.yaml") << "Extensions:\n  AlgXML: .xml\n";
         std::ofstream(resources + "/AlgXML/1001.xml")
             << "<AlgXML><cALGORITHM><AlgName>Fuzz</AlgName></cALGORITHM></AlgXML>";
@@ -57,8 +57,8 @@ struct Fixture {
     ~Fixture()
     {
         container.reset();
-        boost::system::error_code ec;
-        boost::filesystem::remove_all(folder, ec);
+        std::error_code ec;
+        std::filesystem::remove_all(folder, ec);
     }
     std::string folder, resources;
     tl::TolvaComponentInfo info;
