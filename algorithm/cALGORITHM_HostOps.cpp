@@ -436,4 +436,24 @@ int32_t cALGORITHM::GetProcessCodeManagerMemObj(Utils::ZCStMemObj& memory)
     });
 }
 
+int32_t cALGORITHM::GetPluginResource(const ZCResKey& key, Utils::ZCStMemObj& data)
+{
+    return RM::GetRawResourceData(*ResourceContainer(), key, data);
+}
+
+int32_t cALGORITHM::GetVersNumString(ZCFixedStringBase& text, bool withoutPrivateBuild)
+{
+    if (m_CD.pluginFilePath.GetError() != eNoErr)
+        return m_CD.pluginFilePath.GetError();
+    return Utils::GetVersionString(m_CD.pluginFilePath, text, withoutPrivateBuild);
+}
+
+void cALGORITHM::AdjustProcessCodeDescriptions()
+{
+    if (m_DescriptionsAdjusted)
+        return;
+    AdjustProcessCodeDescriptionsSelf();
+    m_DescriptionsAdjusted = true;
+}
+
 TOLVA_END_NAMESPACE

@@ -700,6 +700,14 @@ public:
     ZCFixedString<255> GetProcessCodeBinaryKey();
     int32_t GetProcessCodeManagerXML(XML::CXMLElement& element);
     int32_t GetProcessCodeManagerMemObj(Utils::ZCStMemObj& memory);
+    const char* GetGenericValue(const char* key) { return GetGenericValueSelf(key); }
+    int32_t SetGenericValue(const char* key, const char* value) { return SetGenericValueSelf(key, value); }
+    void ActivatePluginSpecificToolBar(const char*) { ActivatePluginSpecificToolBarSelf(); }
+    int32_t DisplayMessage(const char* text) { return DisplayMessageSelf(text); }
+    int32_t GetActualOutInSize(int32_t size) { return GetActualOutInSizeSelf(size); }
+    int32_t GetPluginResource(const ZCResKey& key, Utils::ZCStMemObj& data);
+    int32_t GetVersNumString(ZCFixedStringBase& text, bool withoutPrivateBuild);
+    void AdjustProcessCodeDescriptions();
 
     // ---- DSP code and the native module ----
     ZTBufferChain* RelocateDSPCode(int32_t* inputs, int32_t* outputs, const char* type, int16_t id,

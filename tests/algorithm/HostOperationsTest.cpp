@@ -386,4 +386,19 @@ TEST(HostOperations, ProcessorsAndTheProcessCodeManagerText)
     EXPECT_STREQ("|Bare|????", shell.alg->GetProcessCodeBinaryKey().c_str());
 }
 
+TEST(HostOperations, PluginResourceAndOneAdjustmentOfTheDescriptions)
+{
+    HostShell shell;
+    tl::Utils::ZCStMemObj data;
+    ASSERT_EQ(0, shell.alg->GetPluginResource(tl::ZCResKey("AlgXML", 1001), data));
+    EXPECT_EQ(tolva_test::ReadFile(shell.bundle.Path() + "/Contents/Resources/AlgXML/1001.xml"),
+              std::string(data.GetPtr(), data.GetPtrSize()));
+    EXPECT_NE(0, shell.alg->GetPluginResource(tl::ZCResKey("AlgXML", 4242), data));
+
+    shell.alg->events.clear();
+    shell.alg->AdjustProcessCodeDescriptions();
+    shell.alg->AdjustProcessCodeDescriptions();
+    EXPECT_EQ((std::vector<std::string>{"AdjustProcessCodeDescriptionsSelf"}), shell.alg->events);
+}
+
 } // namespace
