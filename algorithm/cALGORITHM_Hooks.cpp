@@ -191,7 +191,7 @@ int32_t cALGORITHM::SetChainerSideChainOffset(int32_t)
 }
 int32_t cALGORITHM::GetParamNumStates(uint32_t index)
 {
-    return m_Params[index].GetNumStates();
+    return index < m_Params.size() ? m_Params[index].GetNumStates() : 0;
 }
 int32_t cALGORITHM::PrepareMouseDeltaFunctionsMapSelf(ZTMouseDeltaFunctionsMap&)
 {

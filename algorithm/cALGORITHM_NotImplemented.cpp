@@ -5,12 +5,6 @@
 
 TOLVA_BEGIN_NAMESPACE
 
-// Process-memory buffers.
-ZTBufferChain* cALGORITHM::UpdateDSPCoefs(bool)
-{
-    return nullptr;
-}
-
 // Setups, presets and chunks.
 void cALGORITHM::CopySetup() {}
 EPluginSetup cALGORITHM::ToggleActiveSetup(EPluginSetup)
@@ -57,36 +51,6 @@ int32_t cALGORITHM::InitializeInternalPresets()
 int32_t cALGORITHM::LoadFromInternalPresets()
 {
     return eNotImplemented;
-}
-
-// Parameter list and parameter changes.
-int32_t cALGORITHM::PrepareParameterVec()
-{
-    return eNotImplemented;
-}
-void cALGORITHM::ScaleAllParams(EPluginSetup) {}
-void cALGORITHM::UnscaleAllParams(EPluginSetup) {}
-ETranslateTextRetType cALGORITHM::TranslateTextToRealWorld(uint32_t, const char*, double&)
-{
-    return eTranslateTextRejected;
-}
-ZTBufferChain* cALGORITHM::UpdateParamFromTextSelf(uint32_t, const char*, ETranslateTextRetType& result)
-{
-    result = eTranslateTextRejected;
-    return nullptr;
-}
-double cALGORITHM::OffsetToNextDifferentStateDiscrete(uint32_t, double)
-{
-    return 0;
-}
-double cALGORITHM::OffsetToNextDifferentStateContinuous(uint32_t, double)
-{
-    return 0;
-}
-void cALGORITHM::TranslateParam(uint32_t, double, ZCFixedStringBase&) {}
-ZTBufferChain* cALGORITHM::SetParamResetState(uint32_t, double&)
-{
-    return nullptr;
 }
 
 // Idle work, display and meters.

@@ -20,6 +20,13 @@ if(TOLVA_FUZZ)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# GCC marks inline and template statics STB_GNU_UNIQUE, which keeps a shared
+# object loaded after its last dlclose; clang never does.
+set(TOLVA_NO_GNU_UNIQUE "")
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(TOLVA_NO_GNU_UNIQUE -fno-gnu-unique)
+endif()
+
 function(tolva_apply_warnings target)
   target_compile_options(${target} PRIVATE ${TOLVA_WARNINGS})
 endfunction()

@@ -116,5 +116,10 @@ function(tolva_embed_resources target folder)
   string(APPEND text "\".popsection\\n\");\n")
   file(CONFIGURE OUTPUT "${source}" CONTENT "${text}" @ONLY)
   set_source_files_properties("${source}" PROPERTIES OBJECT_DEPENDS "${depends}" GENERATED TRUE)
+  # Nothing of it may keep the module loaded after its last dlclose (GCC
+  # would mark inline statics STB_GNU_UNIQUE; clang has no such binding).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    set_property(SOURCE "${source}" APPEND PROPERTY COMPILE_OPTIONS -fno-gnu-unique)
+  endif()
   target_sources(${target} PRIVATE "${source}")
 endfunction()

@@ -16,6 +16,7 @@
 
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
+#include "platform/PlatformLifetime.h"
 
 TOLVA_BEGIN_NAMESPACE
 namespace tlThread {
@@ -277,8 +278,9 @@ struct ThreadRegistry {
 
 ThreadRegistry& Registry()
 {
-    static ThreadRegistry* registry = new ThreadRegistry; // lives until exit; threads may outlive statics
-    return *registry;
+    // Never destroyed by the runtime: the host's threads may end after the
+    // static objects ended. Freed at unload.
+    return Platform::Defaults::NeverDestroyed<ThreadRegistry>();
 }
 
 std::shared_ptr<ThreadState> FindThread(pthread_t thread)

@@ -4,6 +4,8 @@
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
 #include "foundation/tlThread.h"
+#include "library/LibraryShutdown.h"
+#include "platform/PlatformLifetime.h"
 #include "platform/PlatformModules.h"
 #include "platform/PlatformSystem.h"
 #include "remote/ZCFendorScanService.h"
@@ -17,23 +19,32 @@ namespace {
 
 constexpr uint64_t kLibraryOptions = 0x7A40;
 
+struct InitLock : tlThread::ThreadMutexInited {
+    InitLock() { init(); }
+};
+
 tlThread::ThreadMutexInited& StartupLock()
 {
-    // Never destroyed: the shut-down may run after the static objects ended.
-    static auto* lock = [] {
-        auto* m = new tlThread::ThreadMutexInited;
-        m->init();
-        return m;
-    }();
-    return *lock;
+    // Never destroyed by the runtime: the shut-down runs at exit after the
+    // static objects ended. Freed at unload.
+    return Platform::Defaults::NeverDestroyed<InitLock>();
 }
 
 std::atomic<uint64_t> g_initFlags{0};
+std::atomic<int> g_startUps{0};
 ZTNativeDLLRefType* g_libraryInstance = nullptr;
 ZCLibraryInit* g_libraryInit = nullptr;
 
+void ArrangeUnload() __attribute__((constructor(101)));
 void LibraryAttach() __attribute__((constructor));
 void LibraryDetach() __attribute__((destructor));
+
+// Before every other constructor of the library, so the freeing at unload
+// comes after every static object's end.
+void ArrangeUnload()
+{
+    Library::ArrangeFreeingAtUnload();
+}
 
 void LibraryAttach()
 {
@@ -46,6 +57,7 @@ void LibraryAttach()
 void LibraryDetach()
 {
     DllMain(g_libraryInstance, eProcessDetach, nullptr);
+    Library::MarkUnloading();
 }
 
 } // namespace
@@ -100,15 +112,18 @@ int DllMain(ZTNativeDLLRefType* module, unsigned long reason, void*)
 {
     if (reason == eProcessAttach) {
         g_libraryInstance = module;
-        if (!g_libraryInit)
+        if (!g_libraryInit) {
             g_libraryInit = new ZCLibraryInit(module, kLibraryOptions, "TolvaLib");
+            g_startUps.fetch_add(1);
+        }
     } else if (reason == eProcessDetach) {
+        // No thread may stay in the library's code once it is unloaded; they
+        // stop before the services they may use are disposed.
+        Library::StopLibraryThreads();
         if (g_libraryInit) {
             delete g_libraryInit;
             g_libraryInit = nullptr;
         }
-        // No thread may stay in the library's code once it is unloaded.
-        Platform::StopChildReaper();
     }
     return 1;
 }
@@ -122,6 +137,15 @@ ZCLibraryInit* GetLibraryInit()
 {
     return g_libraryInit;
 }
+
+namespace Internal {
+
+int LibraryStartUpCount()
+{
+    return g_startUps.load();
+}
+
+} // namespace Internal
 
 namespace Utils {
 

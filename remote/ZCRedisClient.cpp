@@ -69,8 +69,9 @@ struct DataRoots {
 
 DataRoots& Roots()
 {
-    static DataRoots* roots = new DataRoots; // lives until the process ends
-    return *roots;
+    // An ordinary static: the shut-down reads no data root.
+    static DataRoots roots;
+    return roots;
 }
 
 // True when path lies at or below root, element by element.

@@ -1,15 +1,17 @@
 #!/usr/bin/python3
 """Checks the dynamic symbols a built libTolvaLib.so exports.
 
-Usage: check_exports.py LIBRARY     check the library's exported symbols
-       check_exports.py --self-test  check the rules on a table of names
+Usage: check_exports.py LIBRARY               check the library's exported symbols
+       check_exports.py --unloadable MODULE...  check only what keeps modules loaded
+       check_exports.py --self-test            check the rules on a table of names
 
 Every defined dynamic symbol must belong to the library: its namespace
 (outside Detail, Internal and anonymous namespaces, but for the test hooks
 listed below), or one of the older global functions. Names of dependencies
 (Boost, yaml-cpp, expat, libzip, nlohmann-json, hiredis, libpng, zlib) and of
-the standard library must not leave the shared object. The library must stay
-loaded once loaded (NODELETE).
+the standard library must not leave the shared object. Nothing may keep the
+library loaded after its last dlclose: no NODELETE flag and no dynamic symbol
+of binding UNIQUE (STB_GNU_UNIQUE).
 """
 
 import re
@@ -36,6 +38,7 @@ GLOBAL_NAMES = {
 TEST_HOOKS = {
     "RM::Internal::SetStorageObserver",
     "PluginViewManager::Internal::LiveTouchLists",
+    "Internal::LibraryStartUpCount",
 }
 
 HIDDEN_NAMESPACES = {"Detail", "Internal", "_GLOBAL__N_1"}
@@ -118,9 +121,28 @@ def exported(library):
     return names
 
 
-def stays_loaded(library):
-    result = subprocess.run(["readelf", "-d", library], capture_output=True, text=True, check=True)
-    return any("FLAGS_1" in line and "NODELETE" in line for line in result.stdout.splitlines())
+def unique_symbols(dyn_syms):
+    """Names of UNIQUE symbols in the text of `readelf --dyn-syms -W`."""
+    names = []
+    for line in dyn_syms.splitlines():
+        # Num: Value Size Type Bind Vis Ndx Name
+        fields = line.split()
+        if len(fields) >= 8 and fields[0].endswith(":") and fields[4] == "UNIQUE":
+            names.append(fields[7].split("@")[0])
+    return names
+
+
+def pins(module):
+    """What keeps the module loaded after its last dlclose."""
+    found = []
+    dynamic = subprocess.run(["readelf", "-d", "-W", module], capture_output=True, text=True, check=True).stdout
+    if any("FLAGS_1" in line and "NODELETE" in line for line in dynamic.splitlines()):
+        found.append(f"{module}: marked NODELETE")
+    dyn_syms = subprocess.run(["readelf", "--dyn-syms", "-W", module], capture_output=True, text=True,
+                              check=True).stdout
+    for name in unique_symbols(dyn_syms):
+        found.append(f"{module}: {name} has binding UNIQUE")
+    return found
 
 
 def check(library):
@@ -128,10 +150,8 @@ def check(library):
     if not mangled:
         print(f"{library}: no exported symbols")
         return False
-    problems = []
-    # Its never-destroyed objects would be lost at each dlclose otherwise.
-    if not stays_loaded(library):
-        problems.append(f"{library}: not marked NODELETE (link with -z nodelete)")
+    # A host unloads plug-ins, and with the last of them the library.
+    problems = pins(library)
     for name, text in zip(mangled, demangle(mangled)):
         rule = verdict(name, text)
         if rule:
@@ -140,6 +160,34 @@ def check(library):
         print(problem)
     print(f"{len(mangled)} exported symbols, {len(problems)} problems")
     return not problems
+
+
+def check_unloadable(modules):
+    problems = [p for m in modules for p in pins(m)]
+    for problem in problems:
+        print(problem)
+    print(f"{len(modules)} modules, {len(problems)} problems")
+    return not problems
+
+
+def self_test_unique():
+    """The UNIQUE symbols of a readelf listing; other bindings and lines pass."""
+    listing = """
+Symbol table '.dynsym' contains 5 entries:
+   Num:    Value          Size Type    Bind   Vis      Ndx Name
+     0: 0000000000000000     0 NOTYPE  LOCAL  DEFAULT  UND 
+     1: 0000000000000000     0 FUNC    GLOBAL DEFAULT  UND dlopen@GLIBC_2.34 (2)
+     2: 00000000002a1b40     8 OBJECT  UNIQUE DEFAULT   27 _ZZN5boost6system6detail15to_std_categoryERKNS0_14error_categoryEE15system_instance
+     3: 00000000002a1b48     1 OBJECT  WEAK   DEFAULT   27 _ZGVZN4Some6InlineEvE1x
+     4: 00000000002a1b50     8 OBJECT  UNIQUE DEFAULT   27 _ZN4Some1T1sE@@V1
+"""
+    got = unique_symbols(listing)
+    expected = ["_ZZN5boost6system6detail15to_std_categoryERKNS0_14error_categoryEE15system_instance",
+                "_ZN4Some1T1sE"]
+    if got != expected:
+        print(f"UNIQUE symbols: expected {expected!r}, got {got!r}")
+        return 1
+    return 0
 
 
 def self_test():
@@ -177,6 +225,7 @@ def self_test():
         if (expected is None) != (got is None) or (expected is not None and not got.startswith(expected)):
             failures += 1
             print(f"{name} ({text}): expected {expected!r}, got {got!r}")
+    failures += self_test_unique()
     print("self-test", "failed" if failures else "passed")
     return failures == 0
 
@@ -184,6 +233,8 @@ def self_test():
 def main(argv):
     if len(argv) == 2 and argv[1] == "--self-test":
         return 0 if self_test() else 1
+    if len(argv) >= 3 and argv[1] == "--unloadable":
+        return 0 if check_unloadable(argv[2:]) else 1
     if len(argv) != 2:
         print(__doc__)
         return 2

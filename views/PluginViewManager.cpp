@@ -1,4 +1,5 @@
 #include "views/PluginViewManager.h"
+#include "platform/PlatformLifetime.h"
 
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
@@ -36,8 +37,7 @@ struct ViewLayerState {
 ViewLayerState& State()
 {
     // Never destroyed: the library's shut-down may run after static objects end.
-    static auto* s = new ViewLayerState;
-    return *s;
+    return Platform::Defaults::NeverDestroyed<ViewLayerState>();
 }
 
 std::string ModuleLeaf(ZTNativeDLLRefType* module)

@@ -2,6 +2,7 @@
 
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUStringConversions.h"
+#include "platform/PlatformLifetime.h"
 #include "xml/XMLNumberText.h"
 
 #include <cstring>
@@ -219,18 +220,34 @@ private:
         block->prev = block->next = nullptr;
     }
 
+public:
+    // Gives back the empty blocks; a block with elements still alive stays.
+    ~ElementPool()
+    {
+        Block* block = m_Open;
+        while (block != nullptr) {
+            Block* next = block->next;
+            if (block->used == 0) {
+                Unlink(block);
+                block->~Block();
+                ::operator delete(block);
+            }
+            block = next;
+        }
+    }
+
+private:
     std::mutex m_Lock;
     Block* m_Open = nullptr; // blocks with free slots, most recently freed into first
     std::size_t m_Empty = 0; // blocks in that list with no slot in use
 };
 
-// Made in static storage, so that making it cannot fail, and never destroyed:
-// elements may outlive every other static object.
+// Made in static storage, so that making it cannot fail, and never destroyed
+// by the runtime: elements may outlive every other static object. Freed at
+// unload.
 ElementPool& Pool() noexcept
 {
-    alignas(ElementPool) static unsigned char storage[sizeof(ElementPool)];
-    static ElementPool* pool = new (storage) ElementPool;
-    return *pool;
+    return Platform::Defaults::NeverDestroyed<ElementPool>();
 }
 
 void* Allocate(std::size_t size) noexcept

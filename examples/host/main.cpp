@@ -95,6 +95,16 @@ bool RunAlgorithm(tl::ZTNativeDLLRefType* module, const tl::FM::ZCStPath& plugin
     float gain = 0;
     if (coefs.size() >= sizeof gain)
         std::memcpy(&gain, coefs.data(), sizeof gain);
+    // A parameter change: the chain the change answers is handed over and freed.
+    const uint32_t gainIndex = alg->GetParamIDFromName("Gain");
+    float changed = 0;
+    if (tl::ZTBufferChain* chain = alg->UpdateParamRealWorld(gainIndex, 0.0)) {
+        alg->SendAndFreeBuffers(chain, tl::eExecSendBuffersAndWait, true);
+        const std::vector<uint8_t> after = host.Memory(reference, 1);
+        if (after.size() >= sizeof changed)
+            std::memcpy(&changed, after.data(), sizeof changed);
+    }
+    std::printf("  %u parameters from ParamXML; Gain set to 0 dB: coefficient %.4f\n", alg->GetNumParams(), changed);
     alg->Dispose();
     reinterpret_cast<DestroyAlgorithmFunc>(destroyAddress)(alg);
     std::printf("  gain coefficient in the process memory: %.4f; %zu host operations\n", gain,

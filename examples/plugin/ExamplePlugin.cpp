@@ -21,7 +21,14 @@ public:
     {
     }
 
-    tl::ZTBufferChain* UpdateParamSelf(uint32_t) override { return nullptr; }
+    // A change of the gain parameter gives its coefficient word.
+    tl::ZTBufferChain* UpdateParamSelf(uint32_t index) override
+    {
+        if (index != GetParamIDFromName("Gain"))
+            return nullptr;
+        m_GainDB = GetParamRealWorld(index);
+        return UpdateAlgSelf();
+    }
     // The gain as a coefficient word.
     tl::ZTBufferChain* UpdateAlgSelf() override
     {

@@ -7,6 +7,7 @@
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
 #include "foundation/ZUStringConversions.h"
+#include "platform/PlatformLifetime.h"
 
 #include <algorithm>
 #include <cstring>
@@ -22,19 +23,19 @@ namespace {
 
 ResourceManagerObject& Manager()
 {
-    // Never destroyed: shut-down may run after the static objects ended.
-    static auto* m = new ResourceManagerObject;
-    return *m;
+    // Never destroyed by the runtime: the shut-down disposes the manager, at
+    // exit after the static objects ended. Freed at unload.
+    return Platform::Defaults::NeverDestroyed<ResourceManagerObject>();
 }
+
+struct ManagerLifeLockObject : tlThread::ThreadMutexInited {
+    ManagerLifeLockObject() { init(); }
+};
 
 tlThread::ThreadMutexInited& ManagerLifeLock()
 {
-    static auto* m = [] {
-        auto* lock = new tlThread::ThreadMutexInited;
-        lock->init();
-        return lock;
-    }();
-    return *m;
+    // As the manager it guards.
+    return Platform::Defaults::NeverDestroyed<ManagerLifeLockObject>();
 }
 
 // Addresses by a 64-bit tag: open addressing over a power-of-two table with
@@ -167,8 +168,8 @@ struct Registry {
 
 Registry& TheRegistry()
 {
-    static auto* r = new Registry;
-    return *r;
+    // As the manager: the shut-down releases the resources it lists.
+    return Platform::Defaults::NeverDestroyed<Registry>();
 }
 
 class ManagerLock {

@@ -3,6 +3,7 @@
 #include "files/ZCStPath.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
+#include "platform/PlatformLifetime.h"
 #include "platform/PlatformModules.h"
 
 #include <map>
@@ -21,8 +22,9 @@ struct LoadCounts {
 
 LoadCounts& Counts()
 {
-    static auto* c = new LoadCounts;
-    return *c;
+    // Never destroyed by the runtime: the shut-down releases modules (resource
+    // containers of module files), at exit after the static objects ended.
+    return Platform::Defaults::NeverDestroyed<LoadCounts>();
 }
 
 void CountLoad(void* handle, int delta)

@@ -35,4 +35,11 @@ struct LocateInfo;
 struct TolvaMidiEvent;
 struct ControllerAutomationInfoVer9;
 
+// A complex sample of the process code: real, then imaginary part.
+struct cmplx {
+    float re = 0.0f;
+    float im = 0.0f;
+};
+static_assert(sizeof(cmplx) == 8, "two float32 words");
+
 TOLVA_END_NAMESPACE

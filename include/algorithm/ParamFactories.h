@@ -5,6 +5,7 @@
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
 
+#include <cstddef>
 #include <map>
 
 
@@ -35,5 +36,15 @@ typedef std::map<ZCFixedString<127>, sUserScaleFunctions> ZTUserScaleFunctionsMa
 // "DynamicMarkers", "ImageList", "Meter", "MeterWithClip", "AttenuationMeter",
 // "BoostAttenMeter", "Matrix"), replacing entries of the same names.
 TOLVA_API void AddLibraryParamExtensions(ZTParamExtensionFactoryMap& map);
+
+// The library's draw-class names in registration order. Their creators are
+// registered here by the graph classes when those are linked in; a name
+// without a creator stays out of the maps.
+TOLVA_API size_t NumLibraryDrawClassNames();
+TOLVA_API const char* LibraryDrawClassName(size_t index);
+// eValueNotFound for a name that is not one of the library's; null clears.
+TOLVA_API int SetLibraryDrawClassCreator(const char* name, ZTGraphDataCreator creator);
+// Enters every registered draw class, replacing entries of the same names.
+TOLVA_API void AddLibraryDrawClasses(ZTDrawClassFactoryMap& map);
 
 TOLVA_END_NAMESPACE

@@ -541,6 +541,117 @@ public:
     void SetServiceClient(ZTOwnedHandle<Fendor::ZCFendorClient> client);
     Fendor::ZCFendorClient* GetServiceClient() const { return m_ServiceClient.get(); }
 
+    // ---- process-memory buffers (chains through the execution callback) ----
+    ZTBufferChain* NewBuffer(int32_t kind, int32_t operation, int32_t coefFlag, int32_t offset, int32_t count,
+                             int32_t external);
+    ZTBufferChain* NewBuffer(int32_t kind, int32_t operation, int32_t coefFlag, const ProcessMemory::sEXT_BUFF* block);
+    ZTBufferChain* ChainBufs(ZTBufferChain* first, ZTBufferChain* second);
+    int32_t FreeBuffers(ZTBufferChain*& chain);
+    int32_t SendBuffers(ZTBufferChain* chain, int32_t operation);
+    int32_t SendAndFreeBuffers(ZTBufferChain*& chain, int32_t operation, bool send);
+    void BreakChainAtLastBuffer();
+    ZTBufferChain* PrepareStatesBuffer(int32_t operation, int32_t offset, int32_t count);
+    ZTBufferChain* PrepareStatesReadBuffer(int32_t offset, int32_t count);
+    ZTBufferChain* PrepareStatesWriteBuffer(int32_t offset, int32_t count);
+    ZTBufferChain* PrepareStatesReadWriteBuffer(int32_t offset, int32_t count);
+    ZTBufferChain* PrepareCoefBuffer(int32_t offset, int32_t count, const uint8_t* source, bool send);
+    ZTBufferChain* PrepareCoefBufferWithBypass(int32_t offset, int32_t count, bool send);
+    ZTBufferChain* PrepareExtBuffer(const ProcessMemory::sEXT_BUFF* block, int32_t operation, int32_t offset,
+                                    int32_t count);
+    ZTBufferChain* PrepareExtReadBuffer(const ProcessMemory::sEXT_BUFF* block, int32_t offset, int32_t count);
+    ZTBufferChain* PrepareExtWriteBuffer(const ProcessMemory::sEXT_BUFF* block, int32_t offset, int32_t count);
+    ZTBufferChain* PrepareExtReadWriteBuffer(const ProcessMemory::sEXT_BUFF* block, int32_t offset, int32_t count);
+    void InitOneState(int32_t offset, int32_t value);
+    void InitOneState(int32_t offset, float value);
+    void InitStatesBuffer(int32_t offset, const int32_t* values, int32_t count);
+    void InitStatesBuffer(int32_t offset, const double* values, int32_t count);
+    ZTBufferChain* InitExternalFromArray(int32_t index, const int32_t* values, int32_t count);
+    ZTBufferChain* InitExternalFromArray(int32_t index, const float* values, int32_t count);
+    ZTBufferChain* InitExternalFromArray(int32_t index, const double* values, int32_t count);
+    ZTBufferChain* InitExternalFromArray(int32_t index, const cmplx* values, int32_t count);
+    ZTBufferChain* InitOneExternal(int32_t index, double value);
+    ZTBufferChain* InitOneExternalByPtr(const ProcessMemory::sEXT_BUFF* block, double value);
+    int32_t SendFreeAndSplitIntoSmallBuffers(int32_t kind, int32_t total, const ProcessMemory::sEXT_BUFF* block,
+                                             const int32_t* values, uint32_t pause, int32_t chunk);
+    bool IsSharedExternalInitialized(int32_t index);
+    ProcessMemory::sEXT_BUFF* GetExternalBuffer(int32_t index);
+    int32_t GetExternalBuffersNum() const { return int32_t(m_DSPReqRes.ExternBuffs.size()); }
+    int32_t GetExternalBuffersInfo(std::vector<ProcessMemory::sEXT_BUFF>& blocks) const;
+    int32_t SetExtBuffInfo(const std::vector<ProcessMemory::sEXT_BUFF>& blocks);
+    uint32_t GetExtAccessCount() const;
+    int32_t GetExternalMemoryName(int32_t index, ZCFixedStringBase& name) const;
+    int32_t GetProcessMemoryRequest(ProcessMemory::ZSProcessMemoryRequest* request) const;
+    // Addresses inside the coefficient images; null outside them.
+    uint8_t* GetPointerToCoef(EPluginSetup setup, int32_t index);
+    uint8_t* GetPointerToBypassCoef(EPluginSetup setup, int32_t index);
+    uint8_t* GetPointerToCoefWithBypass(EPluginSetup ignored, int32_t index);
+    // One coefficient of the active image; the bytes written, 0 outside it.
+    int32_t ConvertFracToCoefs(double value, int32_t index);
+    int32_t ConvertFixToCoefs(int32_t value, int32_t index);
+    int32_t ConvertIntToCoefs(int32_t value, int32_t index);
+    int32_t ConvertDFracToCoefs(double value, int32_t index);
+    int32_t ConvertFracToCoefsWithBypass(double value, int32_t index);
+    int32_t ConvertFixToCoefsWithBypass(int32_t value, int32_t index);
+    int32_t ConvertIntToCoefsWithBypass(int32_t value, int32_t index);
+    int32_t ConvertDFracToCoefsWithBypass(double value, int32_t index);
+    void VerifyCompCoefs(int32_t word) { m_CoefsCheckWord = word; }
+    int32_t GetCoefsCheckWord() const { return m_CoefsCheckWord; }
+
+    // ---- building the parameter list ----
+    int32_t BuildParameterList(ZTDisplayFunctionsMap& displayFunctions, ZTUserScaleFunctionsMap& scaleFunctions,
+                               ZTMouseDeltaFunctionsMap& mouseDeltaFunctions, ZTDrawClassFactoryMap& drawClasses,
+                               ZTParamExtensionFactoryMap& extensions);
+    int32_t ReadParametersXML(const XML::CXMLElement* root, ZTDisplayFunctionsMap& displayFunctions,
+                              ZTUserScaleFunctionsMap& scaleFunctions, ZTMouseDeltaFunctionsMap& mouseDeltaFunctions,
+                              ZTDrawClassFactoryMap& drawClasses, ZTParamExtensionFactoryMap& extensions);
+    int32_t PrepareDisplayFunctionsMap(ZTDisplayFunctionsMap& map);
+    int32_t PrepareScaleFunctionsMap(ZTUserScaleFunctionsMap& map);
+    int32_t PrepareMouseDeltaFunctionsMap(ZTMouseDeltaFunctionsMap& map);
+    int32_t PrepareDrawClassFactoryMap(ZTDrawClassFactoryMap& map);
+    int32_t PrepareParamExtensionFactoryMap(ZTParamExtensionFactoryMap& map);
+    const ZTDrawClassFactoryMap& GetDrawClassFactoryMap() const { return m_DrawClassFactories; }
+    const ZTParamExtensionFactoryMap& GetParamExtensionFactoryMap() const { return m_ExtensionFactories; }
+
+    // ---- parameter changes ----
+    // An index out of range answers the neutral value (null chain, 0, false,
+    // empty text; eIndexOutOfRange where a code is answered).
+    ZTBufferChain* UpdateParamRequestState(uint32_t index, double state);
+    ZTBufferChain* UpdateParamState(uint32_t index, double state);
+    ZTBufferChain* UpdateParamRequestRealWorld(uint32_t index, double value);
+    ZTBufferChain* UpdateParamRealWorld(uint32_t index, double value);
+    ZTBufferChain* DragParam(uint32_t index, double state);
+    ZTBufferChain* UpdateParamFromText(uint32_t index, const char* text, ETranslateTextRetType& result);
+    bool DoesNewStateChangeRealWorld(uint32_t index, double state);
+    double StateToRealWorld(uint32_t index, double state) const;
+    double RealWorldToState(uint32_t index, double value) const;
+    double OffsetToNextDifferentState(uint32_t index, double direction);
+    double UpdateMouseDeltaStep(uint32_t index, double delta) const;
+    void NotifyParamValue(uint32_t index);
+    int32_t UpdateControlsFromParams(EPluginSetup setup);
+    void SetParamToUpdateFlag(uint32_t index, int32_t mark);
+    void RefreshAllParams();
+    void SetParamValueString(uint32_t index, const char* text);
+    int32_t OnLinkedParamValueModified(uint32_t index);
+    bool IsParamIndex(uint32_t index) const { return index < m_Params.size(); }
+    double GetParamState(uint32_t index) const;
+    double GetParamRealWorld(uint32_t index) const;
+    double GetParamInitialState(uint32_t index) const;
+    double GetParamResetState(uint32_t index) const;
+    EParamType GetParamType(uint32_t index) const;
+    uint32_t GetParamFlags(uint32_t index) const;
+    double GetStateStep(uint32_t index) const;
+    void GetParamName(uint32_t index, ZCFixedStringBase& name) const;
+    void GetParamScaleType(uint32_t index, ZCFixedStringBase& type) const;
+    void GetParamUnitsString(uint32_t index, ZCFixedStringBase& text) const;
+    void GetParamValueString(uint32_t index, ZCFixedStringBase& text) const;
+    void GetParamLabelString(uint32_t index, ZCFixedStringBase& text) const;
+    int32_t GetParamDisabledMode(uint32_t index) const;
+    ZCParamExtension* GetParamExtension(uint32_t index) const;
+    ZCGraphDataBase* GetParamGraphData(uint32_t index) const;
+    uint32_t GetParamGraphSize(uint32_t index) const;
+    bool IsParamUnused(uint32_t index) const;
+    uint32_t GetParamIDFromName(const char* name) const;
+
 protected:
     void ResetAllmembers();
     int32_t ReadAlgXML();
@@ -557,6 +668,8 @@ protected:
     void ReportDetail(const char* field, const char* text) const;
     void ReportDetail(const char* field, int64_t value) const;
     void ReportDetail(const char* field, bool value) const;
+    ZTBufferChain* SetSingleStateInt(int32_t offset, int32_t value);
+    ZTBufferChain* SetSingleStateFloat(int32_t offset, double value);
 
     // ---- members, in declared order ----
     ZCAlgorithmBroadcaster m_Broadcaster;
@@ -725,6 +838,9 @@ protected:
                                     ZCFixedString<63>& description);
     int32_t DoGetMorrowProcess(int32_t processorKind, int32_t systemKind, void* buffer, size_t capacity,
                                size_t* size, bool retried);
+
+private:
+    static double GetParamNextState(const sCONTROL_PARAM* record, double state, double delta);
 };
 
 TOLVA_END_NAMESPACE

@@ -42,6 +42,12 @@ TOLVA_API ZTNativeDLLRefType* LibraryInstance();
 // The process-wide start-up object (null after process detach).
 TOLVA_API ZCLibraryInit* GetLibraryInit();
 
+namespace Internal {
+// For tests: how often this copy of the library started up (process attach
+// with no start-up object); 1 after a fresh load.
+TOLVA_API int LibraryStartUpCount();
+} // namespace Internal
+
 namespace Utils {
 TOLVA_API int Init(uint64_t options);
 TOLVA_API uint64_t GetInitFlags();

@@ -163,6 +163,8 @@ constexpr int eMorrowInitFailed = -9001;
 constexpr int eCommEndOfRecievedMessage = -11001;
 constexpr int eCommSocketDisconnected = -11002;
 constexpr int eWMEventNotHandled = -12001;
+// An index past its list (not among the named codes).
+constexpr int eIndexOutOfRange = -18001;
 constexpr int eNotJobServerThread = -23001;
 constexpr int eNotJobServerTrack = -23002;
 constexpr int eNotMixerBasicStructJob = -23003;

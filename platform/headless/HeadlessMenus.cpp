@@ -1,4 +1,5 @@
 #include "platform/PlatformMenus.h"
+#include "platform/PlatformLifetime.h"
 
 #include "platform/PlatformDefaults.h"
 
@@ -25,8 +26,7 @@ struct MenuRegistry {
 MenuRegistry& Registry()
 {
     // Never destroyed: menus may be destroyed during the library's shut-down.
-    static auto* r = new MenuRegistry;
-    return *r;
+    return Defaults::NeverDestroyed<MenuRegistry>();
 }
 
 uintptr_t Number(MenuHandle menu)

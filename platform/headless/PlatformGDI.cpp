@@ -1,5 +1,7 @@
 #include "platform/PlatformGDI.h"
 
+#include "platform/PlatformDefaults.h"
+
 #include "platform/headless/HeadlessWindowSystem.h"
 
 #include <algorithm>
@@ -87,9 +89,9 @@ template <class T> T* HandleOf(uintptr_t number)
 
 GDIState& State()
 {
-    // Never destroyed: contexts may be released during the library's shut-down.
-    static auto* state = new GDIState;
-    return *state;
+    // Never destroyed by the runtime: contexts and fonts are released during
+    // the library's shut-down, which at exit runs after the static objects ended.
+    return Platform::Defaults::NeverDestroyed<GDIState>();
 }
 
 DeviceContext* Known(GDIState& s, DeviceContext* dc)

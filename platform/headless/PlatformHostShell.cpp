@@ -1,9 +1,11 @@
 #include "platform/PlatformHostShell.h"
+#include "platform/PlatformLifetime.h"
 
 #include <algorithm>
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 TOLVA_BEGIN_NAMESPACE
@@ -17,8 +19,8 @@ namespace {
 // any thread, and a stand-in may go away while another one is called.
 std::mutex& StandInLock()
 {
-    static std::mutex* lock = new std::mutex;
-    return *lock;
+    // Never destroyed: a stand-in may be released after static objects end.
+    return Defaults::NeverDestroyed<std::mutex, struct StandInLockTag>();
 }
 
 struct Instance {
@@ -43,8 +45,7 @@ constexpr int32_t kKinds[] = {0, 1, 2, 100, 500};
 // The registry of reference words.
 std::map<intptr_t, std::pair<ZCHostStandIn::Impl*, Instance*>>& References()
 {
-    static auto* references = new std::map<intptr_t, std::pair<ZCHostStandIn::Impl*, Instance*>>;
-    return *references;
+    return Defaults::NeverDestroyed<std::map<intptr_t, std::pair<ZCHostStandIn::Impl*, Instance*>>>();
 }
 intptr_t gNextReference = 1;
 
@@ -101,6 +102,17 @@ struct ZCHostStandIn::Impl {
 };
 
 namespace {
+// Writes into the stream when there is one.
+struct DetailText {
+    std::ostringstream* stream;
+    template <class T> DetailText& operator<<(const T& value)
+    {
+        if (stream != nullptr)
+            *stream << value;
+        return *this;
+    }
+};
+
 int32_t WordSizeOf(const ZCHostStandIn::Impl& impl)
 {
     return impl.hasWordSize && impl.wordSize > 0 ? impl.wordSize : 4;
@@ -112,15 +124,20 @@ void ZCHostStandIn::Impl::Apply(Block& block, Instance& instance, intptr_t ref)
     const BUFFER_HEADER& h = block.header;
     auto memory = instance.memory.find(h.memoryKind);
     const size_t wordSize = size_t(WordSizeOf(*this));
-    std::ostringstream where;
-    where << "reference " << ref << " kind " << h.memoryKind << " offset " << h.wordOffset << " count " << h.wordCount;
+    // Built only for a problem: formatting costs more than the copy.
+    auto where = [&] {
+        std::ostringstream text;
+        text << "reference " << ref << " kind " << h.memoryKind << " offset " << h.wordOffset << " count "
+             << h.wordCount;
+        return text;
+    };
     if (memory == instance.memory.end()) {
-        problems.push_back("unknown memory: " + where.str());
+        problems.push_back("unknown memory: " + where().str());
         return;
     }
     const int64_t words = int64_t(memory->second.size() / wordSize);
     if (h.wordOffset < 0 || h.wordCount < 0 || int64_t(h.wordOffset) + h.wordCount > words) {
-        problems.push_back("offset outside memory: " + where.str());
+        problems.push_back("offset outside memory: " + where().str());
         return;
     }
     uint8_t* target = memory->second.data() + size_t(h.wordOffset) * wordSize;
@@ -141,7 +158,7 @@ void ZCHostStandIn::Impl::Apply(Block& block, Instance& instance, intptr_t ref)
             std::memcpy(target + i * wordSize, data, wordSize);
         break;
     default:
-        problems.push_back("unknown memory operation: " + where.str());
+        problems.push_back("unknown memory operation: " + where().str());
         break;
     }
 }
@@ -149,7 +166,11 @@ void ZCHostStandIn::Impl::Apply(Block& block, Instance& instance, intptr_t ref)
 int32_t ZCHostStandIn::Impl::Exec(int32_t op, intptr_t ref, Instance& instance, void* a, void* b, void* out,
                                   std::string& detail)
 {
-    std::ostringstream text;
+    // The detail text is formatted only while logging.
+    std::optional<std::ostringstream> stream;
+    if (logging)
+        stream.emplace();
+    DetailText text{stream ? &*stream : nullptr};
     int32_t status = 0;
     switch (op) {
     case 0:
@@ -198,6 +219,10 @@ int32_t ZCHostStandIn::Impl::Exec(int32_t op, intptr_t ref, Instance& instance, 
             block.alive = false;
             --live;
             ++count;
+            // With logging off (benchmarks) freed blocks are not kept; a later
+            // free of one is still reported, as an unknown buffer.
+            if (!logging)
+                blocks.erase(&block.header);
             return true;
         });
         text << "buffers=" << count;
@@ -289,7 +314,8 @@ int32_t ZCHostStandIn::Impl::Exec(int32_t op, intptr_t ref, Instance& instance, 
              << " out=" << (out != nullptr);
         break;
     }
-    detail = text.str();
+    if (stream)
+        detail = stream->str();
     return status;
 }
 
@@ -314,6 +340,10 @@ int32_t Dispatch(int32_t operation, intptr_t reference, void* a, void* b, void* 
     std::string detail;
     int32_t status = 0;
     if (automation) {
+        if (!impl.logging) {
+            ++impl.calls;
+            return status;
+        }
         std::ostringstream text;
         text << "automation a=" << reinterpret_cast<intptr_t>(a);
         detail = text.str();

@@ -1,6 +1,7 @@
 // Touch input, keyboard hooks, synthesised key input and the input settings
 // of the headless window system.
 #include "platform/PlatformWindows.h"
+#include "platform/PlatformLifetime.h"
 #include "platform/headless/HeadlessWindowSystem.h"
 
 #include <algorithm>
@@ -41,8 +42,7 @@ struct InputState {
 InputState& State()
 {
     // Never destroyed: hooks may be removed during the library's shut-down.
-    static auto* s = new InputState;
-    return *s;
+    return Defaults::NeverDestroyed<InputState>();
 }
 
 bool RegisterTouchEntry(WindowHandle window, uint32_t flags)

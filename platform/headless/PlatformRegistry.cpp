@@ -236,8 +236,9 @@ IRegistry::~IRegistry() = default;
 
 IRegistry& Defaults::Registry()
 {
-    static auto* registry = new Registry::InMemoryRegistry;
-    return *registry;
+    // Never destroyed by the runtime, like every default backend: a service
+    // may be called while the library shuts down at exit.
+    return Defaults::NeverDestroyed<Registry::InMemoryRegistry>();
 }
 
 // Back to the start: empty, the machine file not yet read.

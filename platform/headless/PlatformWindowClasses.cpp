@@ -1,5 +1,7 @@
 #include "platform/PlatformWindowClasses.h"
 
+#include "platform/PlatformDefaults.h"
+
 #include "platform/headless/HeadlessWindowSystem.h"
 
 #include <algorithm>
@@ -20,9 +22,9 @@ struct Registry {
 
 Registry& TheRegistry()
 {
-    // Never destroyed: the library's shut-down may run after static objects end.
-    static auto* r = new Registry;
-    return *r;
+    // Never destroyed by the runtime: the library's shut-down unregisters the
+    // view classes, at exit after the static objects ended.
+    return Platform::Defaults::NeverDestroyed<Registry>();
 }
 
 std::atomic<int> g_fonts{0};

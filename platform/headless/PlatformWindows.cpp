@@ -105,9 +105,9 @@ struct WindowLayer {
 
 WindowLayer& Layer()
 {
-    // Never destroyed: windows may be released during the library's shut-down.
-    static auto* layer = new WindowLayer;
-    return *layer;
+    // Never destroyed by the runtime: windows may be released during the
+    // library's shut-down, at exit after the static objects ended.
+    return Defaults::NeverDestroyed<WindowLayer>();
 }
 
 std::atomic<bool> g_manualClock{false};

@@ -17,15 +17,16 @@ namespace {
 
 constexpr int kBadExecutableFormat = -2012;
 
+// Ordinary statics: the shut-down loads no module.
 std::mutex& SearchFolderLock()
 {
-    static auto* m = new std::mutex;
-    return *m;
+    static std::mutex m;
+    return m;
 }
 std::string& SearchFolder()
 {
-    static auto* s = new std::string;
-    return *s;
+    static std::string s;
+    return s;
 }
 
 class PosixModules final : public IModules {

@@ -247,11 +247,13 @@ private:
                          m_children.end());
     }
 
+    template <class T, class Tag> friend T& Defaults::NeverDestroyed();
     ChildReaper() { pthread_atfork(&BeforeFork, &AfterForkInParent, &AfterForkInChild); }
 
     // A forked copy has no reaper thread and none of the parent's children;
     // its exit must not wait for the thread, nor use the condition variable
-    // that thread was waiting on.
+    // that thread was waiting on: it gets a fresh one, so that freeing the
+    // reaper there (an unload) does not wait for a waiter that is not there.
     static void BeforeFork() { Instance().m_lock.lock(); }
     static void AfterForkInParent() { Instance().m_lock.unlock(); }
     static void AfterForkInChild()
@@ -260,6 +262,7 @@ private:
         r.m_forked = true;
         r.m_threadRunning = false;
         r.m_children.clear();
+        ::new (static_cast<void*>(&r.m_wake)) std::condition_variable;
         r.m_lock.unlock();
     }
 
@@ -274,10 +277,9 @@ private:
 
 ChildReaper& ChildReaper::Instance()
 {
-    // Never destroyed: the shut-down that stops it may run after the static
-    // objects ended.
-    static ChildReaper* reaper = new ChildReaper;
-    return *reaper;
+    // Never destroyed by the runtime: the shut-down that stops it runs at
+    // exit after the static objects ended. Freed at unload, once stopped.
+    return Defaults::NeverDestroyed<ChildReaper>();
 }
 
 } // namespace
@@ -296,6 +298,15 @@ void StopChildReaper()
 {
     ChildReaper::Instance().Stop();
 }
+
+} // namespace Posix
+
+void StopOwnThreads()
+{
+    Posix::StopChildReaper();
+}
+
+namespace Posix {
 
 int RunChildAndCapture(const std::vector<std::string>& argv, unsigned timeoutMilliseconds, std::size_t outputCap,
                        std::string& output, ChildRunResult& result)

@@ -1,7 +1,7 @@
 # Modules that several suites load: the stand-in inner-process dictionary, a
-# module with embedded resources, and a probe that loads the library with
-# dlopen into a process that does not link it. Made once; a suite asks for
-# them with tolva_test_use_modules(<target>).
+# module with embedded resources, a probe that loads the library with dlopen
+# into a process that does not link it, and a plug-in with its host. Made
+# once; a suite asks for them with tolva_test_use_modules(<target>).
 add_library(tolva_test_dictionary MODULE ${PROJECT_SOURCE_DIR}/tests/support/dictionary/InnerProcessDictionary.cpp)
 set_target_properties(tolva_test_dictionary PROPERTIES
     OUTPUT_NAME InnerProcessDictionary_Win32 PREFIX "" SUFFIX ".so"
@@ -21,13 +21,32 @@ target_include_directories(tolva_test_load_probe PRIVATE ${PROJECT_SOURCE_DIR}/i
 target_link_libraries(tolva_test_load_probe PRIVATE ${CMAKE_DL_LIBS})
 tolva_apply_warnings(tolva_test_load_probe)
 
+# A plug-in that links the library and the host that loads, uses and unloads
+# it (and with it the library) in a process of its own.
+add_library(tolva_test_unload_plugin MODULE ${PROJECT_SOURCE_DIR}/tests/support/modules/UnloadPlugin.cpp)
+set_target_properties(tolva_test_unload_plugin PROPERTIES
+    OUTPUT_NAME UnloadPlugin PREFIX "" SUFFIX ".so"
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/modules)
+target_link_libraries(tolva_test_unload_plugin PRIVATE TolvaLib)
+target_compile_options(tolva_test_unload_plugin PRIVATE ${TOLVA_NO_GNU_UNIQUE})
+tolva_embed_resources(tolva_test_unload_plugin ${PROJECT_SOURCE_DIR}/tests/support/modules/unload_rsrc VERSION "1.0.0.1")
+tolva_apply_warnings(tolva_test_unload_plugin)
+
+add_executable(tolva_test_unload_host ${PROJECT_SOURCE_DIR}/tests/support/modules/UnloadHost.cpp)
+target_link_libraries(tolva_test_unload_host PRIVATE ${CMAKE_DL_LIBS})
+tolva_apply_warnings(tolva_test_unload_host)
+
 function(tolva_test_use_modules target)
-  add_dependencies(${target} tolva_test_dictionary tolva_test_rsrc_module tolva_test_load_probe TolvaLib)
+  add_dependencies(${target} tolva_test_dictionary tolva_test_rsrc_module tolva_test_load_probe TolvaLib
+      tolva_test_unload_plugin tolva_test_unload_host)
   target_compile_definitions(${target} PRIVATE
       TOLVA_TEST_DICTIONARY_MODULE="$<TARGET_FILE:tolva_test_dictionary>"
       TOLVA_TEST_RSRC_MODULE="$<TARGET_FILE:tolva_test_rsrc_module>"
       TOLVA_TEST_LOAD_PROBE="$<TARGET_FILE:tolva_test_load_probe>"
       TOLVA_TEST_LIBRARY_FILE="$<TARGET_FILE:TolvaLib>"
+      TOLVA_TEST_UNLOAD_PLUGIN="$<TARGET_FILE:tolva_test_unload_plugin>"
+      TOLVA_TEST_UNLOAD_HOST="$<TARGET_FILE:tolva_test_unload_host>"
       TOLVA_TEST_RSRC_FOLDER="${PROJECT_SOURCE_DIR}/tests/support/modules/rsrc")
   target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS} PkgConfig::LIBZIP)
 endfunction()

@@ -1,4 +1,5 @@
 #include "views/menus/MenuRecords.h"
+#include "platform/PlatformLifetime.h"
 
 #include "foundation/ZUNoThrow.h"
 
@@ -22,8 +23,7 @@ struct Registry {
 Registry& TheRegistry()
 {
     // Never destroyed: menus may be cleared during the library's shut-down.
-    static auto* r = new Registry;
-    return *r;
+    return Platform::Defaults::NeverDestroyed<Registry>();
 }
 
 template <class T> T* Register(std::unordered_set<const void*> Registry::*set)

@@ -1,4 +1,5 @@
 #include "views/ZCGDIObjectCache.h"
+#include "platform/PlatformLifetime.h"
 
 #include "foundation/ZUNoThrow.h"
 
@@ -186,7 +187,7 @@ ZCGDIObjectCache& ZCGDIObjectCache::Get()
     // The maps outlive every static, so that item records freed late in the
     // shut-down still release into them; the objects left are deleted at
     // process end.
-    static ZCGDIObjectCache* cache = new ZCGDIObjectCache;
+    static ZCGDIObjectCache* cache = &Platform::Defaults::NeverDestroyed<ZCGDIObjectCache>();
     static struct Reaper {
         ~Reaper() { cache->DeleteAll(); }
     } reaper;

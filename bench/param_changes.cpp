@@ -1,0 +1,160 @@
+// Parameter changes and coefficient transfer against their anchors in the
+// same run, the stand-in's log off:
+// - UpdateParamState on a logarithmic parameter whose hook answers a 16-word
+//   buffer made through the stand-in (freed by the caller), against an
+//   uncontended recursive mutex, the raw scale call and malloc/memcpy/free of
+//   16 words;
+// - UpdateDSPCoefs(false) of 4096 coefficients (freed by the caller), against
+//   a memcpy of the image into a malloc'ed block and its free.
+#include "algorithm/cALGORITHM.h"
+#include "bench/BenchRatio.h"
+#include "files/ZCStPath.h"
+#include "files/ZCStRes.h"
+#include "platform/PlatformHostShell.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/filesystem.hpp>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unistd.h>
+
+namespace tl = TOLVA_NAMESPACE;
+
+namespace {
+
+constexpr int kWords = 16;
+constexpr int kCoefs = 4096;
+
+class BenchAlgorithm : public tl::cALGORITHM {
+public:
+    using cALGORITHM::cALGORITHM;
+    tl::ZTBufferChain* UpdateParamSelf(uint32_t) override
+    {
+        tl::ZTBufferChain* b = NewBuffer(1, getToWRITE(), 1, 0, kWords, 0);
+        if (b != nullptr)
+            std::memcpy(b->data, words, sizeof words);
+        return b;
+    }
+    tl::ZTBufferChain* UpdateAlgSelf() override { return nullptr; }
+    tl::ZTBufferChain* InitAlgSelf() override { return nullptr; }
+    int32_t UpdateDisplaySelf(uint32_t) override { return 0; }
+    bool GetInitialStatesSelf(uint8_t*) override { return false; }
+    int32_t words[kWords] = {};
+    using cALGORITHM::m_Params;
+};
+
+struct Fixture {
+    Fixture()
+    {
+        folder = (boost::filesystem::temp_directory_path() / ("tolva-bench-par-" + std::to_string(getpid()))).string();
+        const std::string res = folder + "/Bench.bundle/Contents/Resources";
+        boost::filesystem::create_directories(res + "/AlgXML");
+        std::ofstream(res + "/resource_config.yaml") << "Extensions:\n  AlgXML: .xml\n";
+        std::ofstream(res + "/AlgXML/1001.xml") << "<AlgXML><cALGORITHM><AlgName>B</AlgName></cALGORITHM></AlgXML>";
+        info.componentType = tl::ZCFourCC("TNat");
+        info.componentSubType = tl::ZCFourCC("Bnch");
+        info.pluginFilePath = tl::FM::ZCStPath((folder + "/Bench.bundle").c_str());
+        container = std::make_unique<tl::RM::ZCStResContainer>(info.pluginFilePath, 0);
+        host.SetLogging(false);
+        reference = host.NewInstance();
+        host.SetMemoryWords(reference, 1, kCoefs);
+        alg = std::make_unique<BenchAlgorithm>(info, container->GetResContainerRefRef());
+        alg->SetExecCallBack(&tl::Platform::ZCHostStandIn::ExecCallBack, reference);
+        alg->DSPReqResRecord().InternalY = kCoefs;
+        alg->InitData();
+        alg->m_Params.emplace_back();
+        alg->m_Params.back().SetScaleLog(20.0, 20000.0, 0.1);
+    }
+    ~Fixture()
+    {
+        alg.reset();
+        container.reset();
+        boost::system::error_code ec;
+        boost::filesystem::remove_all(folder, ec);
+    }
+    std::string folder;
+    tl::TolvaComponentInfo info;
+    std::unique_ptr<tl::RM::ZCStResContainer> container;
+    tl::Platform::ZCHostStandIn host;
+    intptr_t reference = 0;
+    std::unique_ptr<BenchAlgorithm> alg;
+};
+
+Fixture& Shared()
+{
+    static Fixture fixture;
+    return fixture;
+}
+
+void UpdateParamStateLog(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    double next = 100.0;
+    for (auto _ : state) {
+        next = next == 100.0 ? 700.0 : 100.0;
+        tl::ZTBufferChain* chain = f.alg->UpdateParamState(0, next);
+        benchmark::DoNotOptimize(chain);
+        f.alg->FreeBuffers(chain);
+    }
+}
+
+void LockScaleCopyAnchor(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    std::recursive_mutex lock;
+    tl::sSCALE_INFO info = f.alg->m_Params[0].GetScaleInfo();
+    const tl::ZTScaleFunc scale = f.alg->m_Params[0].m_ScaleFunc;
+    double next = 100.0;
+    int32_t words[kWords] = {};
+    for (auto _ : state) {
+        next = next == 100.0 ? 700.0 : 100.0;
+        lock.lock();
+        double value = scale(next, &info);
+        benchmark::DoNotOptimize(value);
+        void* block = std::malloc(sizeof words);
+        std::memcpy(block, words, sizeof words);
+        benchmark::DoNotOptimize(block);
+        std::free(block);
+        lock.unlock();
+    }
+}
+
+void UpdateDSPCoefsWholeImage(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    for (auto _ : state) {
+        tl::ZTBufferChain* chain = f.alg->UpdateDSPCoefs(false);
+        benchmark::DoNotOptimize(chain);
+        f.alg->FreeBuffers(chain);
+    }
+}
+
+void ImageCopyAnchor(benchmark::State& state)
+{
+    Fixture& f = Shared();
+    const std::vector<uint8_t>& image = f.alg->GetCoefsImage(tl::eCurrentSetup);
+    for (auto _ : state) {
+        void* block = std::malloc(image.size());
+        std::memcpy(block, image.data(), image.size());
+        benchmark::DoNotOptimize(block);
+        std::free(block);
+    }
+}
+
+} // namespace
+
+BENCHMARK(UpdateParamStateLog);
+BENCHMARK(LockScaleCopyAnchor);
+BENCHMARK(UpdateDSPCoefsWholeImage);
+BENCHMARK(ImageCopyAnchor);
+
+int main(int argc, char** argv)
+{
+    return tolva_bench::RunWithRatios(
+        argc, argv, {{"UpdateParamStateLog", "LockScaleCopyAnchor"}, {"UpdateDSPCoefsWholeImage", "ImageCopyAnchor"}});
+}
