@@ -19,32 +19,8 @@ int32_t cALGORITHM::LoadFromInternalPresets()
     return eNotImplemented;
 }
 
-// Messages between instances.
-void cALGORITHM::RegisterAsyncMessageListener(cALGORITHM*) {}
-void cALGORITHM::UnregisterAsyncMessageListener(cALGORITHM*) {}
-int32_t cALGORITHM::SendAsyncMessageToInstances(ZCFourCC, ZCFourCC, const void*, int32_t, bool)
-{
-    return eNotImplemented;
-}
-int32_t cALGORITHM::JoinPluginCommunication()
-{
-    return eNotImplemented;
-}
 
 // Other host operations.
-void cALGORITHM::SetDefaultSkin(const char*) {}
-int32_t cALGORITHM::GetDataFolder(FM::ZCStPath&) const
-{
-    return eNotImplemented;
-}
-int32_t cALGORITHM::GetDataSubFolder(const char*, FM::ZCStPath&) const
-{
-    return eNotImplemented;
-}
-int32_t cALGORITHM::GetPathToFileInDataFolder(const char*, FM::ZCStPath&) const
-{
-    return eNotImplemented;
-}
 int32_t cALGORITHM::GetGraphDataAsGraphicStream(tlGS::ZCGraphicStreamBinaryWriter&)
 {
     return eNotImplemented;
@@ -52,21 +28,6 @@ int32_t cALGORITHM::GetGraphDataAsGraphicStream(tlGS::ZCGraphicStreamBinaryWrite
 int32_t cALGORITHM::GetGraphDataAsGraphicStreamForControl(int32_t, tlGS::ZCGraphicStreamBinaryWriter&)
 {
     return eNotImplemented;
-}
-
-// Process code: native modules and DSP code.
-int32_t cALGORITHM::Locate(LocateInfo*, int32_t*, int32_t*)
-{
-    return eNotImplemented;
-}
-int32_t cALGORITHM::GetPathToNativeProcessDLL(FM::ZCStPath&)
-{
-    return eNotImplemented;
-}
-void cALGORITHM::FixCodeSizes() {}
-ZCFixedString<63> cALGORITHM::GetNativeProcessResourceType() const
-{
-    return ZCFixedString<63>();
 }
 
 // Control registration and automation pass-throughs of the GUI side.

@@ -13,6 +13,8 @@ public:
     virtual void UpdatePointer(int kind);
     // Updates the disabled look from the parameter's disabled mode.
     virtual void UpdateDisabledMode(int kind);
+    // Sets a control flag by name; controls without that flag ignore it.
+    virtual void SetControlFlag(const char*, bool) {}
 };
 
 // The visible-control class; only these are attached to parameter records.
