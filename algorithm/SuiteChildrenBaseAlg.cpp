@@ -107,8 +107,14 @@ int32_t SuiteChildrenBaseAlg::UpdateDisplaySelf(uint32_t index)
 
 void SuiteChildrenBaseAlg::UpdateSkin()
 {
-    if (!hasValidGUI())
-        return;
+    if (hasValidGUI())
+        SwitchSkin();
+    // In every case the listeners hear the active setup's title.
+    m_Broadcaster.SetupTitleChanged(GetActiveSetup(), GetSetupName(GetActiveSetup()));
+}
+
+void SuiteChildrenBaseAlg::SwitchSkin()
+{
     const int32_t skin = GetSkinID();
     // An index outside the three names leaves the skin as it is.
     if (skin < 0 || skin > 2)

@@ -58,6 +58,8 @@ protected:
     bool m_TrackNameSet = false;
 
 private:
+    // The GUI part of UpdateSkin: the new skin, its link and the rectangle.
+    void SwitchSkin();
     // The record of a parameter, or null outside the list.
     ZCParam_Base* Param(uint32_t id);
     void SetParamRealWorld(uint32_t id, double value);

@@ -204,3 +204,35 @@ TEST(SuiteMembers, NoTrackNameParameterAndDisplayedModes)
 }
 
 } // namespace
+
+namespace {
+
+// Records the titles the broadcaster tells.
+struct TitleListener : tl::ZCAlgorithmListener {
+    std::vector<std::string> titles;
+    void SetupTitleChangedWithString(tl::EPluginSetup, const tl::ZCFixedStringBase& title) override
+    {
+        titles.emplace_back(title.c_str());
+    }
+};
+
+} // namespace
+
+TEST(SuiteMembers, EveryUpdateSkinTellsTheActiveSetupsTitle)
+{
+    SuiteShell shell;
+    TitleListener listener;
+    shell.strip->Broadcaster().insert(&listener);
+    shell.strip->SetSetupName("Lead", shell.strip->GetActiveSetup());
+    listener.titles.clear(); // naming the setup tells it too
+    shell.strip->Set(kSkin, 1);
+    shell.strip->UpdateSkin(); // a switch
+    shell.strip->UpdateSkin(); // the same skin: no switch
+    shell.strip->Set(kSkin, 7);
+    shell.strip->UpdateSkin(); // outside the names
+    shell.gui->state = 0x10;
+    shell.strip->UpdateSkin(); // no valid GUI
+    EXPECT_EQ((std::vector<std::string>{"Lead", "Lead", "Lead", "Lead"}), listener.titles);
+    EXPECT_EQ(1u, shell.gui->skins.size());
+    shell.strip->Broadcaster().remove(&listener);
+}
