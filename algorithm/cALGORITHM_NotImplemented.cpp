@@ -20,16 +20,6 @@ int32_t cALGORITHM::LoadFromInternalPresets()
 }
 
 
-// Other host operations.
-int32_t cALGORITHM::GetGraphDataAsGraphicStream(tlGS::ZCGraphicStreamBinaryWriter&)
-{
-    return eNotImplemented;
-}
-int32_t cALGORITHM::GetGraphDataAsGraphicStreamForControl(int32_t, tlGS::ZCGraphicStreamBinaryWriter&)
-{
-    return eNotImplemented;
-}
-
 // Control registration and automation pass-throughs of the GUI side.
 int32_t cALGORITHM::ClearMidiControlsAttachment(Preset::CPresetInfo*)
 {

@@ -12,6 +12,9 @@
 TOLVA_BEGIN_NAMESPACE
 
 class cALGORITHM;
+namespace tlGS {
+class ZCGraphicStreamBinaryWriter;
+}
 
 class TOLVA_API ZCAutomationControl {
 public:
@@ -37,6 +40,8 @@ public:
     virtual int32_t Touch();
     // Operation 18 only while touched; the touch ends.
     virtual int32_t Release();
+    // The graph data of each registered parameter that has some, in order.
+    virtual int32_t GetGraphDataAsGraphicStream(tlGS::ZCGraphicStreamBinaryWriter& writer);
 
 protected:
     cALGORITHM* m_Algorithm = nullptr;
