@@ -20,6 +20,12 @@ int32_t cALGORITHM::LoadFromInternalPresets()
 }
 
 
+// The real-time MIDI map of the automation controls.
+int32_t ZCAutomationManager::MidiProcessControlChange(TolvaMidiEvent&)
+{
+    return eNotImplemented;
+}
+
 // Control registration and automation pass-throughs of the GUI side.
 int32_t cALGORITHM::ClearMidiControlsAttachment(Preset::CPresetInfo*)
 {

@@ -12,6 +12,7 @@
 TOLVA_BEGIN_NAMESPACE
 
 class cALGORITHM;
+struct TolvaMidiEvent;
 namespace tlGS {
 class ZCGraphicStreamBinaryWriter;
 }
@@ -71,6 +72,9 @@ public:
     ZCAutomationControl* GetAutomationControlByName(const char* name) const;
     // -1 when no control has that name.
     int32_t GetControlIndexByName(const char* name) const;
+
+    // The controls mapped to the event's controller take its value.
+    int32_t MidiProcessControlChange(TolvaMidiEvent& event);
 
     void NotifyParamValue(uint32_t paramID, double state);
     void Touch(uint32_t paramID);

@@ -466,6 +466,9 @@ public:
     ZCLinkGroups* GetLinkGroups() const { return m_LinkGroups; }
     ZCMeterManager& GetMeterManager() { return m_MeterManager; }
     ZCAutomationManager& GetAutomationManager() { return m_AutomationManager; }
+    // The plug-in's hook first (pass-on preset to true); when it answers 0 and
+    // passes the event on, the automation manager's answer.
+    int32_t MidiProcessInput(TolvaMidiEvent& event);
     ZCExportItemMap& GetExportItemMap() { return m_ExportItems; }
     CStandardGUI_X* GetGUI() const { return m_GUI; }
     ZCNativeProcessFunc* GetNativeProcessFunc() const { return m_NativeProcess; }

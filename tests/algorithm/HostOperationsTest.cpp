@@ -48,6 +48,14 @@ public:
         return 4;
     }
     tl::ZCMusicInfo music;
+    int32_t midiResult = 0;
+    bool midiPassOn = true;
+    int32_t MidiProcessInputSelf(tl::TolvaMidiEvent&, bool& passOn) override
+    {
+        calls.push_back(std::string("MidiProcessInputSelf ") + (passOn ? "1" : "0"));
+        passOn = midiPassOn;
+        return midiResult;
+    }
 
 private:
     Chain* OneBuffer()
@@ -402,3 +410,23 @@ TEST(HostOperations, PluginResourceAndOneAdjustmentOfTheDescriptions)
 }
 
 } // namespace
+
+TEST(HostOperations, MidiInputGoesToTheHookThenToTheAutomationManager)
+{
+    // The event is only passed along here, never read.
+    alignas(16) unsigned char raw[64] = {};
+    auto& event = *reinterpret_cast<tl::TolvaMidiEvent*>(raw);
+    const int32_t manager = tl::ZCAutomationManager().MidiProcessControlChange(event);
+    const struct {
+        int32_t hook;
+        bool passOn;
+        int32_t result;
+    } cases[] = {{0, true, manager}, {0, false, 0}, {3, true, 3}, {-7, false, -7}};
+    for (const auto& c : cases) {
+        HostShell shell;
+        shell.alg->midiResult = c.hook;
+        shell.alg->midiPassOn = c.passOn;
+        EXPECT_EQ(c.result, shell.alg->MidiProcessInput(event));
+        EXPECT_EQ(shell.alg->calls, (std::vector<std::string>{"MidiProcessInputSelf 1"}));
+    }
+}
