@@ -274,58 +274,49 @@ ZTBufferChain* InitExternal(cALGORITHM& alg, const sEXT_BUFF& block, int32_t cou
     }
     return alg.ChainBufs(x, y);
 }
+
+// An external block written from an array: the count is clamped to the
+// block, and only whole groups of wordsPerValue words are written.
+template <class T, class Write>
+ZTBufferChain* InitExternalFromValues(cALGORITHM& alg, int32_t index, const T* values, int32_t count,
+                                      int32_t wordsPerValue, Write write)
+{
+    const sEXT_BUFF* block = alg.GetExternalBuffer(index);
+    if (block == nullptr || int32_t(block->theSize) <= 0)
+        return nullptr;
+    count = std::clamp(count, 0, int32_t(block->theSize));
+    const int32_t words = (count / wordsPerValue) * wordsPerValue;
+    return InitExternal(alg, *block, count, alg.getToWRITE(), [&](ZTBufferChain* buffer) {
+        if (values != nullptr)
+            FillWords(buffer, alg.GetDSPWordSize(), words, write);
+    });
+}
 } // namespace
 
 ZTBufferChain* cALGORITHM::InitExternalFromArray(int32_t index, const int32_t* values, int32_t count)
 {
-    const sEXT_BUFF* block = GetExternalBuffer(index);
-    if (block == nullptr || int32_t(block->theSize) <= 0)
-        return nullptr;
-    count = std::clamp(count, 0, int32_t(block->theSize));
-    return InitExternal(*this, *block, count, m_ToWRITE, [&](ZTBufferChain* buffer) {
-        if (values != nullptr)
-            FillWords(buffer, m_DSPWordSize, count, [&](int32_t i, void* to) { return m_ConvertInt(values[i], to); });
-    });
+    return InitExternalFromValues(*this, index, values, count, 1,
+                                  [&](int32_t i, void* to) { return m_ConvertInt(values[i], to); });
 }
 
 ZTBufferChain* cALGORITHM::InitExternalFromArray(int32_t index, const float* values, int32_t count)
 {
-    const sEXT_BUFF* block = GetExternalBuffer(index);
-    if (block == nullptr || int32_t(block->theSize) <= 0)
-        return nullptr;
-    count = std::clamp(count, 0, int32_t(block->theSize));
-    return InitExternal(*this, *block, count, m_ToWRITE, [&](ZTBufferChain* buffer) {
-        if (values != nullptr)
-            FillWords(buffer, m_DSPWordSize, count,
-                      [&](int32_t i, void* to) { return m_ConvertFrac(double(values[i]), to); });
-    });
+    return InitExternalFromValues(*this, index, values, count, 1,
+                                  [&](int32_t i, void* to) { return m_ConvertFrac(double(values[i]), to); });
 }
 
 ZTBufferChain* cALGORITHM::InitExternalFromArray(int32_t index, const double* values, int32_t count)
 {
-    const sEXT_BUFF* block = GetExternalBuffer(index);
-    if (block == nullptr || int32_t(block->theSize) <= 0)
-        return nullptr;
-    count = std::clamp(count, 0, int32_t(block->theSize));
-    return InitExternal(*this, *block, count, m_ToWRITE, [&](ZTBufferChain* buffer) {
-        if (values != nullptr)
-            FillWords(buffer, m_DSPWordSize, count, [&](int32_t i, void* to) { return m_ConvertFrac(values[i], to); });
-    });
+    return InitExternalFromValues(*this, index, values, count, 1,
+                                  [&](int32_t i, void* to) { return m_ConvertFrac(values[i], to); });
 }
 
 ZTBufferChain* cALGORITHM::InitExternalFromArray(int32_t index, const cmplx* values, int32_t count)
 {
-    const sEXT_BUFF* block = GetExternalBuffer(index);
-    if (block == nullptr || int32_t(block->theSize) <= 0)
-        return nullptr;
-    count = std::clamp(count, 0, int32_t(block->theSize));
     // count words hold count / 2 pairs, real part first.
-    return InitExternal(*this, *block, count, m_ToWRITE, [&](ZTBufferChain* buffer) {
-        if (values != nullptr)
-            FillWords(buffer, m_DSPWordSize, (count / 2) * 2, [&](int32_t i, void* to) {
-                const cmplx& pair = values[i / 2];
-                return m_ConvertFrac(double(i % 2 == 0 ? pair.re : pair.im), to);
-            });
+    return InitExternalFromValues(*this, index, values, count, 2, [&](int32_t i, void* to) {
+        const cmplx& pair = values[i / 2];
+        return m_ConvertFrac(double(i % 2 == 0 ? pair.re : pair.im), to);
     });
 }
 

@@ -51,6 +51,27 @@ template <class V> uint32_t LoadCount(const Preset::sPresetData& record, const V
     return static_cast<uint32_t>(n);
 }
 
+// Walks the parameters a load may touch: those the record marks for reset
+// (or holds no value for) go to 'reset', those it holds a value for to 'load'.
+template <class V, class Reset, class Load>
+void ForEachLoadedParam(std::vector<sCONTROL_PARAM>& params, const Preset::sPresetData& record, const V& values,
+                        Reset reset, Load load)
+{
+    const uint32_t n = LoadCount(record, values, params.size());
+    for (uint32_t i = 0; i < params.size(); ++i) {
+        sCONTROL_PARAM& param = params[i];
+        if (SkippedOnLoad(param))
+            continue;
+        const int32_t mark = i < n ? MarkOf(record, i) : 2;
+        if (mark == 1)
+            continue;
+        if (mark != 0)
+            reset(param);
+        else
+            load(i, param);
+    }
+}
+
 void SetStateKeepingRealWorld(sCONTROL_PARAM& param, double state, EPluginSetup s)
 {
     param.m_dState[s] = state;
@@ -191,22 +212,12 @@ int32_t cALGORITHM::LoadRealWorldFromPreset(Preset::sPresetData* record, EPlugin
     if (record == nullptr || !IsSetupOrCurrent(setup))
         return eNoErr;
     const EPluginSetup s = GetAbsoluteSetup(setup);
-    const uint32_t n = LoadCount(*record, record->m_RealWorldValues, m_Params.size());
-    for (uint32_t i = 0; i < m_Params.size(); ++i) {
-        sCONTROL_PARAM& param = m_Params[i];
-        if (SkippedOnLoad(param))
-            continue;
-        const int32_t mark = i < n ? MarkOf(*record, i) : 2;
-        if (mark == 1)
-            continue;
-        if (mark != 0) {
-            SetRealWorldWithState(param, param.m_dResetRealWorld, s);
-            continue;
-        }
+    auto reset = [s](sCONTROL_PARAM& param) { SetRealWorldWithState(param, param.m_dResetRealWorld, s); };
+    ForEachLoadedParam(m_Params, *record, record->m_RealWorldValues, reset, [&](uint32_t i, sCONTROL_PARAM& param) {
         double value = record->m_RealWorldValues[i];
         // A value that is no number leaves the parameter.
         if (!std::isfinite(value))
-            continue;
+            return;
         param.m_dRealWorld[s] = value;
         LimitLoadedRealWorld(i, s);
         if ((param.GetFlags() & kFlagAvoidValidation) == 0) {
@@ -224,7 +235,7 @@ int32_t cALGORITHM::LoadRealWorldFromPreset(Preset::sPresetData* record, EPlugin
         }
         if (param.m_InverseScaleFunc != nullptr)
             param.UpdateStateFromRealWorld(s);
-    }
+    });
     for (sCONTROL_PARAM& param : m_Params)
         param.m_ToUpdate = 3;
     if (notify && NotifyPresetLoadedToHost(nullptr))
@@ -237,24 +248,13 @@ int32_t cALGORITHM::LoadStatesFromPreset(Preset::sPresetData* record, EPluginSet
     if (record == nullptr || !IsSetupOrCurrent(setup))
         return eNoErr;
     const EPluginSetup s = GetAbsoluteSetup(setup);
-    const uint32_t n = LoadCount(*record, record->m_States, m_Params.size());
-    for (uint32_t i = 0; i < m_Params.size(); ++i) {
-        sCONTROL_PARAM& param = m_Params[i];
-        if (SkippedOnLoad(param))
-            continue;
-        const int32_t mark = i < n ? MarkOf(*record, i) : 2;
-        if (mark == 1)
-            continue;
-        if (mark != 0) {
-            SetStateKeepingRealWorld(param, param.m_dResetState, s);
-            continue;
-        }
+    auto reset = [s](sCONTROL_PARAM& param) { SetStateKeepingRealWorld(param, param.m_dResetState, s); };
+    ForEachLoadedParam(m_Params, *record, record->m_States, reset, [&](uint32_t i, sCONTROL_PARAM& param) {
         const int32_t state = record->m_States[i];
         // Stored states outside 0..1000 leave the parameter.
-        if (state < 0 || state > kMaxState)
-            continue;
-        SetStateKeepingRealWorld(param, state, s);
-    }
+        if (state >= 0 && state <= kMaxState)
+            SetStateKeepingRealWorld(param, state, s);
+    });
     for (sCONTROL_PARAM& param : m_Params)
         param.m_ToUpdate = 3;
     UpdateControlsFromParams(s);

@@ -1,12 +1,12 @@
 #pragma once
-// A redis-server for the Redis benches: a free loopback port, no persistence,
-// its files in a temporary folder removed at the end; optionally the
-// configuration is also written where the library's client looks for it.
-#include <hiredis/hiredis.h>
-
+// A redis-server for the Redis benches and fuzz targets: a free loopback
+// port, no persistence, its files in a temporary folder removed at the end;
+// optionally the configuration is also written where the library's client
+// looks for it. Needs no client library, so any target may include it.
 #include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
@@ -38,6 +38,21 @@ inline int FreeLoopbackPort()
     return port;
 }
 
+// True when something accepts connections on the loopback port.
+inline bool LoopbackAccepts(int port)
+{
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    const bool ok = connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0;
+    close(fd);
+    return ok;
+}
+
 class RedisBenchServer {
 public:
     RedisBenchServer() = default;
@@ -50,7 +65,7 @@ public:
             waitpid(m_pid, nullptr, 0);
         }
         if (!m_dir.empty()) {
-            std::remove((m_dir + "/server.conf").c_str());
+            std::remove(ConfigFile().c_str());
             rmdir(m_dir.c_str());
         }
     }
@@ -72,7 +87,7 @@ public:
         if (Folder().empty())
             return false;
         m_port = FreeLoopbackPort();
-        const std::string config = m_dir + "/server.conf";
+        const std::string config = ConfigFile();
         for (const std::string& path : {config, alsoAt}) {
             if (path.empty())
                 continue;
@@ -91,18 +106,15 @@ public:
         if (rc != 0)
             return false;
         for (int i = 0; i < 200; ++i) {
-            timeval tv{0, 200000};
-            redisContext* c = redisConnectWithTimeout("127.0.0.1", m_port, tv);
-            bool ok = c != nullptr && c->err == 0;
-            if (c != nullptr)
-                redisFree(c);
-            if (ok)
+            if (LoopbackAccepts(m_port))
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(25));
         }
         return false;
     }
     int Port() const { return m_port; }
+    // The server's configuration, in the form the library's client reads.
+    std::string ConfigFile() const { return m_dir + "/server.conf"; }
 
 private:
     pid_t m_pid = -1;

@@ -4,37 +4,19 @@
 // times, against 1000 cached GetAndFilterXMLResourceByComponentInfo hits of
 // the same description by a plain resource-container user. Heap growth per
 // batch is reported as a counter (0 expected).
-#include "algorithm/cALGORITHM.h"
+#include "bench/BenchAlgorithm.h"
 #include "bench/BenchRatio.h"
-#include "component/TolvaComponentInfo.h"
-#include "files/ZCStPath.h"
-#include "files/ZCStRes.h"
-#include "platform/PlatformHostShell.h"
 
 #include <benchmark/benchmark.h>
-#include <boost/filesystem.hpp>
 
-#include <fstream>
 #include <malloc.h>
 #include <memory>
-#include <string>
-#include <unistd.h>
 
 namespace tl = TOLVA_NAMESPACE;
 
 namespace {
 
 constexpr int kInstances = 1000;
-
-class BenchAlgorithm : public tl::cALGORITHM {
-public:
-    using cALGORITHM::cALGORITHM;
-    tl::ZTBufferChain* UpdateParamSelf(uint32_t) override { return nullptr; }
-    tl::ZTBufferChain* UpdateAlgSelf() override { return nullptr; }
-    tl::ZTBufferChain* InitAlgSelf() override { return nullptr; }
-    int32_t UpdateDisplaySelf(uint32_t) override { return 0; }
-    bool GetInitialStatesSelf(uint8_t*) override { return false; }
-};
 
 const char kAlgXML[] = R"(<AlgXML>
   <cALGORITHM SubComp="Othr"><AlgName>Other</AlgName></cALGORITHM>
@@ -46,32 +28,8 @@ const char kAlgXML[] = R"(<AlgXML>
   </cALGORITHM>
 </AlgXML>)";
 
-struct Fixture {
-    Fixture()
-    {
-        folder = (boost::filesystem::temp_directory_path() / ("tolva-bench-alg-" + std::to_string(getpid()))).string();
-        const std::string res = folder + "/Bench.bundle/Contents/Resources";
-        boost::filesystem::create_directories(res + "/AlgXML");
-        std::ofstream(res + "/resource_config.yaml") << "Extensions:\n  AlgXML: .xml\n";
-        std::ofstream(res + "/AlgXML/1001.xml") << kAlgXML;
-        info.componentType = tl::ZCFourCC("TNat");
-        info.componentSubType = tl::ZCFourCC("Bnch");
-        info.pluginFilePath = tl::FM::ZCStPath((folder + "/Bench.bundle").c_str());
-        container = std::make_unique<tl::RM::ZCStResContainer>(info.pluginFilePath, 0);
-        host.SetLogging(false);
-        reference = host.NewInstance();
-    }
-    ~Fixture()
-    {
-        container.reset();
-        boost::system::error_code ec;
-        boost::filesystem::remove_all(folder, ec);
-    }
-    std::string folder;
-    tl::TolvaComponentInfo info;
-    std::unique_ptr<tl::RM::ZCStResContainer> container;
-    tl::Platform::ZCHostStandIn host;
-    intptr_t reference = 0;
+struct Fixture : tolva_bench::AlgorithmBundle {
+    Fixture() : AlgorithmBundle("tolva-bench-alg-", kAlgXML) {}
 };
 
 Fixture& Shared()
@@ -92,7 +50,7 @@ void AlgorithmLifeCycle(benchmark::State& state)
     bool first = true;
     for (auto _ : state) {
         for (int i = 0; i < kInstances; ++i) {
-            auto alg = std::make_unique<BenchAlgorithm>(f.info, f.container->GetResContainerRefRef());
+            auto alg = std::make_unique<tolva_bench::BenchAlgorithm>(f.info, f.container->GetResContainerRefRef());
             alg->SetExecCallBack(&tl::Platform::ZCHostStandIn::ExecCallBack, f.reference);
             alg->Dispose();
             benchmark::DoNotOptimize(alg->GetOptionWord());

@@ -5,18 +5,17 @@
 #include "files/ZCStPath.h"
 #include "scanner/ZCTolvaPluginFolderScanner.h"
 
+#include "BenchBundles.h"
 #include "BenchRatio.h"
 
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <expat.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,42 +25,24 @@ namespace {
 
 constexpr int kBundles = 200;
 
-void Write(const std::filesystem::path& path, const std::string& text)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 std::string Folder()
 {
     static const std::string folder = [] {
         const std::filesystem::path root =
             std::filesystem::temp_directory_path() / ("tolva_bench_scan_" + std::to_string(::getpid()));
         for (int n = 0; n < kBundles; ++n) {
-            const std::string sub = "aa" + std::string(1, char('a' + n % 26)) + char('a' + n / 26);
+            const std::string sub = tolva_bench::BundleSubType(n);
             const std::filesystem::path res =
                 root / ("Plugin" + std::to_string(n) + ".bundle") / "Contents" / "Resources";
-            std::filesystem::create_directories(res.parent_path() / "Linux64");
-            Write(res / "extensions.txt", "ProcessXML .xml\nAlgXML .xml\nPrescan .xml\nXinf .xml\n");
-            Write(res / "Affiliations" / "1", "jrTL");
-            Write(res / "Xinf" / "InfoXML.xml",
-                  "<Xinf><Versions><APIVersion>10.0.4.15</APIVersion><InternalVersion>2.0.0.0</InternalVersion>"
-                  "</Versions><PluginExternalVersion>2.0</PluginExternalVersion><VendorName>Tolva Audio</VendorName>"
-                  "</Xinf>");
-            const std::string process =
-                "<ProcessXML><SubComponent><SubComponentType Name=\"Comp" + std::to_string(n) + "\">" + sub +
-                "</SubComponentType><ProcessCodeMatch><thng>efct</thng><ProcessCodeDescriptionID final=\"yes\">D"
-                "</ProcessCodeDescriptionID></ProcessCodeMatch></SubComponent><ProcessCodeDescription ID=\"D\">"
-                "<ProcessFunctionName>Proc</ProcessFunctionName><States>4</States></ProcessCodeDescription>"
-                "</ProcessXML>";
-            Write(res / "ProcessXML" / "1000.xml", process);
-            Write(res / "ProcessXML" / "1001.xml", process);
-            Write(res / "AlgXML" / "1001.xml", "<AlgXML><cALGORITHM SubComp=\"" + sub +
-                                                   "\"><Name>x</Name><IsVirtualInstrument/></cALGORITHM></AlgXML>");
-            Write(res / "Prescan" / "1000.xml", "<Prescan><TolvaComponentInfo><componentType>efct</componentType>"
-                                                "<componentSubType>" +
-                                                    sub + "</componentSubType><shortName>Comp" + std::to_string(n) +
-                                                    "</shortName></TolvaComponentInfo></Prescan>");
+            tolva_bench::WriteBundleResources(res, "ProcessXML .xml\nAlgXML .xml\nPrescan .xml\nXinf .xml\n", sub, n);
+            tolva_bench::WriteBenchFile(res / "AlgXML" / "1001.xml",
+                                        "<AlgXML><cALGORITHM SubComp=\"" + sub +
+                                            "\"><Name>x</Name><IsVirtualInstrument/></cALGORITHM></AlgXML>");
+            tolva_bench::WriteBenchFile(res / "Prescan" / "1000.xml",
+                                        "<Prescan><TolvaComponentInfo><componentType>efct</componentType>"
+                                        "<componentSubType>" +
+                                            sub + "</componentSubType><shortName>Comp" + std::to_string(n) +
+                                            "</shortName></TolvaComponentInfo></Prescan>");
         }
         return root.string();
     }();
@@ -152,13 +133,9 @@ BENCHMARK(BM_PrescanRoad)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // Feature flags and folders below a private home, never the user's.
     const std::string home =
         std::filesystem::temp_directory_path() / ("tolva_bench_home_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(home);
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    tolva_bench::UsePrivateHome(home);
     Folder();
     const int result = tolva_bench::RunWithRatios(
         argc, argv, {{"BM_FileRoad", "BM_RawWalkAndParse"}, {"BM_PrescanRoad", "BM_FileRoad"}});

@@ -9,29 +9,17 @@
 #include "remote/ZCTolvaPluginRedisScanner.h"
 
 #include "BenchRatio.h"
+#include "BenchRedisServer.h"
 
 #include <benchmark/benchmark.h>
 #include <hiredis/hiredis.h>
 
-#include <arpa/inet.h>
-#include <chrono>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <netinet/in.h>
-#include <spawn.h>
 #include <string>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace tl = TOLVA_NAMESPACE;
 
@@ -41,47 +29,6 @@ constexpr int kFiles = 1000;
 
 int gPort = 0;
 std::string gRoot, gFolder, gConfig;
-
-int FreePort()
-{
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof(a);
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-        port = ntohs(a.sin_port);
-    close(fd);
-    return port;
-}
-
-pid_t StartServer()
-{
-    gPort = FreePort();
-    gConfig = gRoot + "/server.conf";
-    std::ofstream(gConfig) << "bind 127.0.0.1\nport " << gPort << "\nsave \"\"\nappendonly no\ndir " << gRoot << "\n";
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    char* argv[] = {const_cast<char*>("redis-server"), const_cast<char*>(gConfig.c_str()), nullptr};
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, "redis-server", &actions, nullptr, argv, environ) != 0)
-        pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-    for (int i = 0; pid > 0 && i < 200; ++i) {
-        timeval tv{0, 200000};
-        redisContext* c = redisConnectWithTimeout("127.0.0.1", gPort, tv);
-        bool ok = c != nullptr && c->err == 0;
-        if (c != nullptr)
-            redisFree(c);
-        if (ok)
-            return pid;
-        std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    }
-    return -1;
-}
 
 // 1000 bundle folders (the reader checks that each plug-in file exists) and
 // their scan results.
@@ -287,9 +234,11 @@ int main(int argc, char** argv)
     gRoot = std::filesystem::temp_directory_path() / ("tolva_bench_scancache_" + std::to_string(::getpid()));
     gFolder = gRoot + "/Plug Ins";
     std::filesystem::create_directories(gFolder);
-    const pid_t server = StartServer();
+    tolva_bench::RedisBenchServer server;
     int result = 1;
-    if (server > 0) {
+    if (server.Start()) {
+        gPort = server.Port();
+        gConfig = server.ConfigFile();
         // The cache to read: written once before any timing.
         Client c;
         if (c.Connect()) {
@@ -301,8 +250,6 @@ int main(int argc, char** argv)
         } else {
             std::fprintf(stderr, "could not connect to redis-server\n");
         }
-        kill(server, SIGTERM);
-        waitpid(server, nullptr, 0);
     } else {
         std::fprintf(stderr, "could not start redis-server\n");
     }

@@ -7,14 +7,13 @@
 #include "scanner/ZCPluginScannerWithScanView.h"
 #include "scanner/ZCTolvaPluginFolderScanner.h"
 
+#include "BenchBundles.h"
 #include "BenchRatio.h"
 
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -24,12 +23,6 @@ namespace {
 
 constexpr int kBundlesPerFolder = 100;
 constexpr int kFolders = 2;
-
-void Write(const std::filesystem::path& path, const std::string& text)
-{
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path, std::ios::binary) << text;
-}
 
 std::filesystem::path Root()
 {
@@ -47,41 +40,28 @@ std::string FolderName(int folder)
 void MakeTree()
 {
     const std::filesystem::path host = Root() / "Shell.bundle" / "Contents" / "Resources";
-    Write(host / "extensions.txt", "ScanFilter .xml\n");
-    Write(host / "ScanFilter" / "1000.xml",
-          "<ScanFilter><Version><Minimal>1.0.0.0</Minimal><Maximal>5.0.0.0</Maximal></Version>"
-          "<APIVersion><Minimal>1.0.0.0</Minimal><Maximal>20.0.0.0</Maximal></APIVersion>"
-          "<ThngList><Thng>efct</Thng></ThngList><AffiliationList><Affiliation>jrTL</Affiliation>"
-          "</AffiliationList><DisplayPluginsLocateDialog>false</DisplayPluginsLocateDialog></ScanFilter>");
+    tolva_bench::WriteBenchFile(host / "extensions.txt", "ScanFilter .xml\n");
+    tolva_bench::WriteBenchFile(
+        host / "ScanFilter" / "1000.xml",
+        "<ScanFilter><Version><Minimal>1.0.0.0</Minimal><Maximal>5.0.0.0</Maximal></Version>"
+        "<APIVersion><Minimal>1.0.0.0</Minimal><Maximal>20.0.0.0</Maximal></APIVersion>"
+        "<ThngList><Thng>efct</Thng></ThngList><AffiliationList><Affiliation>jrTL</Affiliation>"
+        "</AffiliationList><DisplayPluginsLocateDialog>false</DisplayPluginsLocateDialog></ScanFilter>");
     for (int folder = 0; folder < kFolders; ++folder)
         for (int n = 0; n < kBundlesPerFolder; ++n) {
             const int k = folder * kBundlesPerFolder + n;
-            const std::string sub = "aa" + std::string(1, char('a' + k % 26)) + char('a' + k / 26);
+            const std::string sub = tolva_bench::BundleSubType(k);
             const std::filesystem::path res =
                 Root() / FolderName(folder) / ("Plugin" + std::to_string(n) + ".bundle") / "Contents" / "Resources";
-            std::filesystem::create_directories(res.parent_path() / "Linux64");
-            Write(res / "extensions.txt", "ProcessXML .xml\nAlgXML .xml\nXinf .xml\n");
-            Write(res / "Affiliations" / "1", "jrTL");
-            Write(res / "Xinf" / "InfoXML.xml",
-                  "<Xinf><Versions><APIVersion>10.0.4.15</APIVersion><InternalVersion>2.0.0.0</InternalVersion>"
-                  "</Versions><PluginExternalVersion>2.0</PluginExternalVersion><VendorName>Tolva Audio</VendorName>"
-                  "</Xinf>");
-            const std::string process =
-                "<ProcessXML><SubComponent><SubComponentType Name=\"Comp" + std::to_string(k) + "\">" + sub +
-                "</SubComponentType><ProcessCodeMatch><thng>efct</thng><ProcessCodeDescriptionID final=\"yes\">D"
-                "</ProcessCodeDescriptionID></ProcessCodeMatch></SubComponent><ProcessCodeDescription ID=\"D\">"
-                "<ProcessFunctionName>Proc</ProcessFunctionName><States>4</States></ProcessCodeDescription>"
-                "</ProcessXML>";
-            Write(res / "ProcessXML" / "1000.xml", process);
-            Write(res / "ProcessXML" / "1001.xml", process);
-            Write(res / "AlgXML" / "1001.xml",
-                  "<AlgXML><cALGORITHM SubComp=\"" + sub + "\"><Name>x</Name></cALGORITHM></AlgXML>");
+            tolva_bench::WriteBundleResources(res, "ProcessXML .xml\nAlgXML .xml\nXinf .xml\n", sub, k);
+            tolva_bench::WriteBenchFile(res / "AlgXML" / "1001.xml", "<AlgXML><cALGORITHM SubComp=\"" + sub +
+                                                                         "\"><Name>x</Name></cALGORITHM></AlgXML>");
         }
     // The major-version view names one folder absolutely, one relatively.
     tl::FM::ZCStPath view(tl::eUserDomain, tl::eTolvaPreferencesFolder);
     view.Append("V10PluginFolder_ScanView.txt");
-    Write(view.GetNativePathString().c_str(),
-          "folders:\n- " + (Root() / FolderName(0)).string() + "\n- " + FolderName(1) + "\n");
+    tolva_bench::WriteBenchFile(view.GetNativePathString().c_str(),
+                                "folders:\n- " + (Root() / FolderName(0)).string() + "\n- " + FolderName(1) + "\n");
 }
 
 void Count(void* user, tl::TolvaComponentInfo&, tl::ZTResContainerType*)
@@ -134,12 +114,7 @@ BENCHMARK(BM_FolderScannerOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    // Folders below a private home, never the user's.
-    const std::string home = (Root() / "home").string();
-    std::filesystem::create_directories(home);
-    ::setenv("HOME", home.c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (home + "/.config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (home + "/.local/share").c_str(), 1);
+    tolva_bench::UsePrivateHome((Root() / "home").string());
     MakeTree();
     const int result = tolva_bench::RunWithRatios(argc, argv, {{"BM_DriverScan", "BM_FolderScannerOnly"}});
     std::error_code ignored;

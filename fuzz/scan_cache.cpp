@@ -5,57 +5,27 @@
 #include "remote/ZCRedisClient.h"
 #include "remote/ZCTolvaPluginRedisScanner.h"
 
-#include <arpa/inet.h>
-#include <chrono>
-#include <csignal>
+#include "bench/BenchRedisServer.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
-#include <netinet/in.h>
 #include <set>
-#include <spawn.h>
 #include <string>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
-
-extern char** environ;
 
 namespace tl = TOLVA_NAMESPACE;
 
 namespace {
 
-pid_t gServer = -1;
 std::string gRoot;
 
-void StopServer()
+void RemoveRoot()
 {
-    if (gServer > 0) {
-        kill(gServer, SIGTERM);
-        waitpid(gServer, nullptr, 0);
-    }
     std::error_code ignored;
     std::filesystem::remove_all(gRoot, ignored);
-}
-
-int FreePort()
-{
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t n = sizeof(a);
-    int port = 0;
-    if (bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof(a)) == 0 &&
-        getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-        port = ntohs(a.sin_port);
-    close(fd);
-    return port;
 }
 
 // The client of a server of its own, or null.
@@ -64,25 +34,14 @@ tl::Redis::ZCRedisClient* Client()
     static tl::Redis::ZCRedisClient* client = []() -> tl::Redis::ZCRedisClient* {
         gRoot = std::filesystem::temp_directory_path() / ("tolva_fuzz_scancache_" + std::to_string(::getpid()));
         std::filesystem::create_directories(gRoot + "/Plug Ins/Exists.bundle");
-        const std::string config = gRoot + "/server.conf";
-        std::ofstream(config) << "bind 127.0.0.1\nport " << FreePort() << "\nsave \"\"\nappendonly no\ndir " << gRoot
-                              << "\n";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        char* argv[] = {const_cast<char*>("redis-server"), const_cast<char*>(config.c_str()), nullptr};
-        if (posix_spawnp(&gServer, "redis-server", &actions, nullptr, argv, environ) != 0)
-            gServer = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        std::atexit(&StopServer);
+        std::atexit(&RemoveRoot);
+        // Stopped when the process ends.
+        static tolva_bench::RedisBenchServer server;
+        if (!server.Start())
+            return nullptr;
         auto* c = new tl::Redis::ZCRedisClient("fuzz", "scan");
-        c->set_config_file_path(config.c_str());
-        for (int i = 0; gServer > 0 && i < 200; ++i) {
-            if (c->connect() == 0)
-                return c;
-            std::this_thread::sleep_for(std::chrono::milliseconds(25));
-        }
-        return nullptr;
+        c->set_config_file_path(server.ConfigFile().c_str());
+        return c->connect() == 0 ? c : nullptr;
     }();
     return client;
 }

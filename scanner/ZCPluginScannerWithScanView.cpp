@@ -82,6 +82,19 @@ void TracePath(const char* lead, int err, const char* failed, const FM::ZCStPath
         std::cout << lead << Native(path, text) << std::endl;
 }
 
+// The path of a view file in one of the user's folders; path is set only
+// when the folder and the file name were accepted.
+int ViewFileIn(ZESystemFolders folder, const char* leaf, FM::ZCStPath& path)
+{
+    FM::ZCStPath file(eUserDomain, folder);
+    int err = file.GetError();
+    if (err == eNoErr)
+        err = file.Append(leaf);
+    if (err == eNoErr)
+        path = file;
+    return err;
+}
+
 } // namespace
 
 ZCPluginScannerWithScanView::ZCPluginScannerWithScanView(ZTResContainerType* container, ZCPluginFolderScanner& scanner,
@@ -187,13 +200,7 @@ int ZCPluginScannerWithScanView::GetPathToSpecificScanViewFile(FM::ZCStPath& pat
             return err;
         ZCFixedString<255> leaf = container.GetLeaf();
         leaf.append(m_FolderScanner.GetScanViewFileTag().c_str()).append("_ScanView.txt");
-        FM::ZCStPath file(eUserDomain, eTolvaPreferencesFolder);
-        int err = file.GetError();
-        if (err == eNoErr)
-            err = file.Append(leaf.c_str());
-        if (err == eNoErr)
-            path = file;
-        return err;
+        return ViewFileIn(eTolvaPreferencesFolder, leaf.c_str(), path);
     });
 }
 
@@ -202,13 +209,7 @@ int ZCPluginScannerWithScanView::GetPathToBranchScanViewFile(const char* indicat
     return Detail::NoThrowCode([&] {
         ZCFixedString<255> leaf(m_ScanFilter.GetBranchName().c_str());
         leaf.append("_").append("Release_").append(indicator != nullptr ? indicator : "").append("_ScanView.txt");
-        FM::ZCStPath file(eUserDomain, eTolvaScanViewFolder);
-        int err = file.GetError();
-        if (err == eNoErr)
-            err = file.Append(leaf.c_str());
-        if (err == eNoErr)
-            path = file;
-        return err;
+        return ViewFileIn(eTolvaScanViewFolder, leaf.c_str(), path);
     });
 }
 
@@ -217,13 +218,7 @@ int ZCPluginScannerWithScanView::GetPathToMajorVersionScanViewFile(FM::ZCStPath&
     return Detail::NoThrowCode([&] {
         ZCFixedString<255> leaf(indicator != nullptr ? indicator : "");
         leaf.append("_ScanView.txt");
-        FM::ZCStPath file(eUserDomain, eTolvaPreferencesFolder);
-        int err = file.GetError();
-        if (err == eNoErr)
-            err = file.Append(leaf.c_str());
-        if (err == eNoErr)
-            path = file;
-        return err;
+        return ViewFileIn(eTolvaPreferencesFolder, leaf.c_str(), path);
     });
 }
 

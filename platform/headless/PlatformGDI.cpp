@@ -109,6 +109,18 @@ DeviceContext* Add(GDIState& s, WindowHandle window)
     return raw;
 }
 
+// Runs use(state, context) with the lock held when dc is a live context;
+// otherwise answers missing.
+template <class R, class Use> R WithContext(DeviceContext* dc, R missing, Use use)
+{
+    GDIState& s = State();
+    std::lock_guard<std::mutex> guard(s.lock);
+    DeviceContext* known = Known(s, dc);
+    if (known == nullptr)
+        return missing;
+    return use(s, *known);
+}
+
 // Called with the lock held.
 int32_t LineHeight(const GDIState& s, const DeviceContext& dc)
 {
@@ -159,44 +171,34 @@ bool HeadlessWindowSystem::DeleteMemoryContext(DeviceContext* dc)
 
 FontObject* HeadlessWindowSystem::Select(DeviceContext* dc, FontObject* font)
 {
-    GDIState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    DeviceContext* known = Known(s, dc);
-    if (known == nullptr)
-        return nullptr;
-    FontObject* previous = known->font;
-    known->font = font;
-    return previous;
+    return WithContext(dc, static_cast<FontObject*>(nullptr),
+                       [&](GDIState&, DeviceContext& known) { return std::exchange(known.font, font); });
 }
 
 bool HeadlessWindowSystem::Extent(DeviceContext* dc, const char* text, int length, TextExtent& out)
 {
-    GDIState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    DeviceContext* known = Known(s, dc);
-    if (known == nullptr || length < 0 || (text == nullptr && length > 0))
-        return false;
-    ++s.extentQueries;
-    int32_t width = 0;
-    for (int i = 0; i < length; ++i)
-        width += s.widths[static_cast<unsigned char>(text[i])];
-    out.width = width;
-    out.height = LineHeight(s, *known);
-    return true;
+    return WithContext(dc, false, [&](GDIState& s, DeviceContext& known) {
+        if (length < 0 || (text == nullptr && length > 0))
+            return false;
+        ++s.extentQueries;
+        int32_t width = 0;
+        for (int i = 0; i < length; ++i)
+            width += s.widths[static_cast<unsigned char>(text[i])];
+        out.width = width;
+        out.height = LineHeight(s, known);
+        return true;
+    });
 }
 
 bool HeadlessWindowSystem::Metrics(DeviceContext* dc, TextMetrics& out)
 {
-    GDIState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    DeviceContext* known = Known(s, dc);
-    if (known == nullptr)
-        return false;
-    out.height = LineHeight(s, *known);
-    out.ascent = out.height - out.height / 4;
-    out.descent = out.height - out.ascent;
-    out.averageCharWidth = s.widths[static_cast<unsigned char>('x')];
-    return true;
+    return WithContext(dc, false, [&](GDIState& s, DeviceContext& known) {
+        out.height = LineHeight(s, known);
+        out.ascent = out.height - out.height / 4;
+        out.descent = out.height - out.ascent;
+        out.averageCharWidth = s.widths[static_cast<unsigned char>('x')];
+        return true;
+    });
 }
 
 void HeadlessWindowSystem::SetCharacterWidth(int byte, int32_t width)
@@ -232,13 +234,10 @@ int HeadlessWindowSystem::LiveContexts()
 
 bool HeadlessWindowSystem::SetPixelFormat(DeviceContext* dc, int index)
 {
-    GDIState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    DeviceContext* known = Known(s, dc);
-    if (known == nullptr)
-        return false;
-    s.pixelFormatRequests.emplace_back(known->window, index);
-    return known->window != nullptr && index >= 1 && index <= s.pixelFormats;
+    return WithContext(dc, false, [&](GDIState& s, DeviceContext& known) {
+        s.pixelFormatRequests.emplace_back(known.window, index);
+        return known.window != nullptr && index >= 1 && index <= s.pixelFormats;
+    });
 }
 
 void HeadlessWindowSystem::SetPixelFormatCount(int count)
@@ -525,117 +524,92 @@ void SetSystemBitmapSize(int id, int32_t width, int32_t height)
 
 uint32_t SetTextColor(DeviceContextHandle dc, uint32_t color)
 {
-    GDIState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    DeviceContext* known = Known(s, dc);
-    if (known == nullptr)
-        return 0;
-    return std::exchange(known->textColor, color);
+    return WithContext(dc, uint32_t(0),
+                       [&](GDIState&, DeviceContext& known) { return std::exchange(known.textColor, color); });
 }
 
 uint32_t SetBackgroundColor(DeviceContextHandle dc, uint32_t color)
 {
-    GDIState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    DeviceContext* known = Known(s, dc);
-    if (known == nullptr)
-        return 0;
-    return std::exchange(known->backColor, color);
+    return WithContext(dc, uint32_t(0),
+                       [&](GDIState&, DeviceContext& known) { return std::exchange(known.backColor, color); });
 }
 
 PenHandle SelectPen(DeviceContextHandle dc, PenHandle pen)
 {
-    GDIState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    DeviceContext* known = Known(s, dc);
-    if (known == nullptr)
-        return nullptr;
-    return std::exchange(known->pen, pen);
+    return WithContext(dc, static_cast<PenHandle>(nullptr),
+                       [&](GDIState&, DeviceContext& known) { return std::exchange(known.pen, pen); });
 }
 
 bool DrawTextAt(DeviceContextHandle dc, int32_t x, int32_t y, const WindowRect* rect, bool opaque, bool clipped,
                 const std::string& text)
 {
-    GDIState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    DeviceContext* known = Known(s, dc);
-    if (known == nullptr)
-        return false;
-    DrawOperation op;
-    op.kind = DrawOperation::Kind::eText;
-    op.text = text;
-    op.x = x;
-    op.y = y;
-    if (rect != nullptr)
-        op.rect = *rect;
-    op.opaque = opaque && rect != nullptr;
-    op.clipped = clipped && rect != nullptr;
-    Record(*known, std::move(op));
-    return true;
+    return WithContext(dc, false, [&](GDIState&, DeviceContext& known) {
+        DrawOperation op;
+        op.kind = DrawOperation::Kind::eText;
+        op.text = text;
+        op.x = x;
+        op.y = y;
+        if (rect != nullptr)
+            op.rect = *rect;
+        op.opaque = opaque && rect != nullptr;
+        op.clipped = clipped && rect != nullptr;
+        Record(known, std::move(op));
+        return true;
+    });
 }
 
 bool FillRectangle(DeviceContextHandle dc, const WindowRect& rect, uint32_t color)
 {
-    GDIState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    DeviceContext* known = Known(s, dc);
-    if (known == nullptr)
-        return false;
-    DrawOperation op;
-    op.kind = DrawOperation::Kind::eFill;
-    op.rect = rect;
-    op.color = color;
-    Record(*known, std::move(op));
-    return true;
+    return WithContext(dc, false, [&](GDIState&, DeviceContext& known) {
+        DrawOperation op;
+        op.kind = DrawOperation::Kind::eFill;
+        op.rect = rect;
+        op.color = color;
+        Record(known, std::move(op));
+        return true;
+    });
 }
 
 bool DrawLine(DeviceContextHandle dc, WindowPoint from, WindowPoint to)
 {
-    GDIState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    DeviceContext* known = Known(s, dc);
-    if (known == nullptr)
-        return false;
-    DrawOperation op;
-    op.kind = DrawOperation::Kind::eLine;
-    op.x = from.x;
-    op.y = from.y;
-    op.to = to;
-    auto pen = s.pens.find(Number(known->pen));
-    if (pen != s.pens.end()) {
-        op.color = pen->second.color;
-        op.penWidth = pen->second.width;
-    } else {
-        op.penWidth = 1; // the stock black pen
-    }
-    Record(*known, std::move(op));
-    return true;
+    return WithContext(dc, false, [&](GDIState& s, DeviceContext& known) {
+        DrawOperation op;
+        op.kind = DrawOperation::Kind::eLine;
+        op.x = from.x;
+        op.y = from.y;
+        op.to = to;
+        auto pen = s.pens.find(Number(known.pen));
+        if (pen != s.pens.end()) {
+            op.color = pen->second.color;
+            op.penWidth = pen->second.width;
+        } else {
+            op.penWidth = 1; // the stock black pen
+        }
+        Record(known, std::move(op));
+        return true;
+    });
 }
 
 bool DrawBitmap(DeviceContextHandle dc, BitmapHandle bitmap, int32_t x, int32_t y, int32_t width, int32_t height)
 {
-    GDIState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    DeviceContext* known = Known(s, dc);
-    if (known == nullptr || s.bitmaps.count(Number(bitmap)) == 0)
-        return false;
-    DrawOperation op;
-    op.kind = DrawOperation::Kind::eBitmap;
-    op.bitmap = bitmap;
-    op.x = x;
-    op.y = y;
-    op.width = width;
-    op.height = height;
-    Record(*known, std::move(op));
-    return true;
+    return WithContext(dc, false, [&](GDIState& s, DeviceContext& known) {
+        if (s.bitmaps.count(Number(bitmap)) == 0)
+            return false;
+        DrawOperation op;
+        op.kind = DrawOperation::Kind::eBitmap;
+        op.bitmap = bitmap;
+        op.x = x;
+        op.y = y;
+        op.width = width;
+        op.height = height;
+        Record(known, std::move(op));
+        return true;
+    });
 }
 
 std::vector<DrawOperation> DrawnOn(DeviceContextHandle dc)
 {
-    GDIState& s = State();
-    std::lock_guard<std::mutex> guard(s.lock);
-    DeviceContext* known = Known(s, dc);
-    return known == nullptr ? std::vector<DrawOperation>() : known->drawn;
+    return WithContext(dc, std::vector<DrawOperation>(), [](GDIState&, DeviceContext& known) { return known.drawn; });
 }
 
 } // namespace Platform

@@ -100,6 +100,19 @@ void ExpectLinesInOrder(const std::string& out, std::initializer_list<std::strin
     }
 }
 
+// One scan at the given trace level with its output captured.
+struct TracedScan {
+    int err;
+    std::string out;
+};
+template <class Driver, class Into> TracedScan ScanTraced(Driver& driver, unsigned level, Into& into)
+{
+    SetTraceScanLevel(level);
+    testing::internal::CaptureStdout();
+    const int err = driver.ScanForComponents(into);
+    return {err, testing::internal::GetCapturedStdout()};
+}
+
 void WriteView(const std::string& file, const std::string& folder)
 {
     tolva_test::WriteYAMLWithPython(file, nlohmann::json::array({{{"folders", {folder}}}}).dump(), "block");
@@ -186,11 +199,8 @@ TEST_F(ScanDriver, HostTreeScansEndToEnd)
     EXPECT_EQ(driver.GetPluginScanFilter().GetBranchName(), "Main");
     Recorder recorder;
     driver.SetSubComponentWasRegisteredFunc(&recorder, &Recorder::Callback);
-    SetTraceScanLevel(3);
-    testing::internal::CaptureStdout();
     ZCTolvaComponentInfoList list;
-    const int err = driver.ScanForComponents(list);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const auto [err, out] = ScanTraced(driver, 3, list);
     ASSERT_EQ(err, eNoErr) << out;
 
     ASSERT_EQ(driver.GetFoldersToScan().size(), 2u) << out;
@@ -321,11 +331,8 @@ TEST_F(ScanDriver, MissingViewIsCreatedFromTheIndicator)
     ZCPluginScannerWithScanView driver(Container(), m_Maker, 1000);
     Recorder recorder;
     driver.SetSubComponentWasRegisteredFunc(&recorder, &Recorder::Callback);
-    SetTraceScanLevel(2);
-    testing::internal::CaptureStdout();
     ZCPluginDiskScannerResults results;
-    const int err = driver.ScanForComponents(results);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const auto [err, out] = ScanTraced(driver, 2, results);
     ASSERT_EQ(err, eNoErr) << out;
     ExpectTold(recorder.told, Expected({"B"}, recorder));
     EXPECT_EQ(FoldersByPython(Major()), Path("B"));
@@ -499,11 +506,8 @@ TEST_F(ScanDriver, DialogLoopAsksUntilAFolderYieldsComponents)
     dialogs.Choose(Path("Empty"));
     dialogs.Choose(Path("Chosen"));
     Platform::CursorObject* before = Platform::GetCurrentCursor();
-    SetTraceScanLevel(1);
-    testing::internal::CaptureStdout();
     ZCPluginDiskScannerResults results;
-    const int err = driver.ScanForComponents(results);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const auto [err, out] = ScanTraced(driver, 1, results);
     ASSERT_EQ(err, eNoErr) << out;
 
     ExpectTold(recorder.told, Expected({"Chosen"}, recorder));
@@ -634,11 +638,8 @@ TEST_F(ScanDriver, WithoutAHostContainer)
     driver.SetPluginScanFilter(withFilter.GetPluginScanFilter());
     Recorder recorder;
     driver.SetSubComponentWasRegisteredFunc(&recorder, &Recorder::Callback);
-    SetTraceScanLevel(1);
-    testing::internal::CaptureStdout();
     ZCPluginDiskScannerResults results;
-    const int err = driver.ScanForComponents(results);
-    const std::string out = testing::internal::GetCapturedStdout();
+    const auto [err, out] = ScanTraced(driver, 1, results);
     ASSERT_EQ(err, eNoErr) << out;
     FM::ZCStPath path;
     EXPECT_EQ(driver.GetPathToSpecificScanViewFile(path), eFMFileNotFound);

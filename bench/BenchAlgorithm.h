@@ -1,0 +1,61 @@
+#pragma once
+// The algorithm benches' shared pieces: an algorithm whose hooks do nothing,
+// and a bundle holding one algorithm description with the host stand-in.
+#include "algorithm/cALGORITHM.h"
+#include "component/TolvaComponentInfo.h"
+#include "files/ZCStPath.h"
+#include "files/ZCStRes.h"
+#include "platform/PlatformHostShell.h"
+
+#include <boost/filesystem.hpp>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+namespace tolva_bench {
+
+class BenchAlgorithm : public TOLVA_NAMESPACE::cALGORITHM {
+public:
+    using cALGORITHM::cALGORITHM;
+    TOLVA_NAMESPACE::ZTBufferChain* UpdateParamSelf(uint32_t) override { return nullptr; }
+    TOLVA_NAMESPACE::ZTBufferChain* UpdateAlgSelf() override { return nullptr; }
+    TOLVA_NAMESPACE::ZTBufferChain* InitAlgSelf() override { return nullptr; }
+    int32_t UpdateDisplaySelf(uint32_t) override { return 0; }
+    bool GetInitialStatesSelf(uint8_t*) override { return false; }
+};
+
+// A temporary folder (prefix plus process id) with Bench.bundle, whose
+// AlgXML 1001 is algXML, its container open and one stand-in instance.
+struct AlgorithmBundle {
+    AlgorithmBundle(const std::string& prefix, const char* algXML)
+    {
+        folder = (boost::filesystem::temp_directory_path() / (prefix + std::to_string(getpid()))).string();
+        const std::string res = folder + "/Bench.bundle/Contents/Resources";
+        boost::filesystem::create_directories(res + "/AlgXML");
+        std::ofstream(res + "/resource_config.yaml") << "Extensions:\n  AlgXML: .xml\n";
+        std::ofstream(res + "/AlgXML/1001.xml") << algXML;
+        info.componentType = TOLVA_NAMESPACE::ZCFourCC("TNat");
+        info.componentSubType = TOLVA_NAMESPACE::ZCFourCC("Bnch");
+        info.pluginFilePath = TOLVA_NAMESPACE::FM::ZCStPath((folder + "/Bench.bundle").c_str());
+        container = std::make_unique<TOLVA_NAMESPACE::RM::ZCStResContainer>(info.pluginFilePath, 0);
+        host.SetLogging(false);
+        reference = host.NewInstance();
+    }
+    AlgorithmBundle(const AlgorithmBundle&) = delete;
+    AlgorithmBundle& operator=(const AlgorithmBundle&) = delete;
+    ~AlgorithmBundle()
+    {
+        container.reset();
+        boost::system::error_code ec;
+        boost::filesystem::remove_all(folder, ec);
+    }
+    std::string folder;
+    TOLVA_NAMESPACE::TolvaComponentInfo info;
+    std::unique_ptr<TOLVA_NAMESPACE::RM::ZCStResContainer> container;
+    TOLVA_NAMESPACE::Platform::ZCHostStandIn host;
+    intptr_t reference = 0;
+};
+
+} // namespace tolva_bench
