@@ -306,6 +306,11 @@ void ZCLinkGroups::ResetLinkedParam(unsigned param)
     SetParamState(param, m_Params[param].m_dResetState);
 }
 
+bool ZCLinkGroups::IsParam(unsigned param) const
+{
+    return param < m_Params.size();
+}
+
 void ZCLinkGroups::ResetMinDelta(unsigned param)
 {
     double lastRealWorld = 0, last = 0;

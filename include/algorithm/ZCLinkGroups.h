@@ -131,7 +131,7 @@ private:
     void InitFunctionsMap();
     void ResetLinkedParam(unsigned param);
     void ResetMinDelta(unsigned param);
-    bool IsParam(unsigned param) const { return param < m_Params.size(); }
+    bool IsParam(unsigned param) const;
     EPluginSetup Setup() const { return m_ActiveSetup == eSetupB ? eSetupB : eSetupA; }
 
     std::map<unsigned, sLastValues> m_LastValues;
