@@ -22,18 +22,47 @@ constexpr uint32_t kNoParam = 0xFFFFFFFFu;
 constexpr unsigned kConstantDisabledFlag = 0x200;
 
 // Names by bit; 32 and 33 have none.
-constexpr const char* kControlFlagNames[kLastControlFlag + 1] = {
-    "DisplayCursor",        "Automatable",          "NoAutomatableImage",      "StickyTouch",
-    "ReciveTextEntery",     "IgnoreMouseOnTextWin", "ChildControl",            "EraseWithBackground",
-    "HasDynamicGUI_OnInit", "MarkerSwitchOnClick",  "MarkerSwitchOnMouseUp",   "MarkerSwitchOnDoubleClick",
-    "SliderTextFollowKnob", "SliderMouseTrackKnob", "SliderNoBackground",      "SliderIconFollowKnob",
-    "SliderLogResolution",  "TextTempTouch",        "SetOppositeNextState",    "PopupNoCheckmark",
-    "PopupAppearOnMousePos", "ZoomFromAlg",         "HideWhenDisabled",        "IgnoreDisableMode",
-    "Hidden",               "CanAttachToMIDI",      "SaveMIDIAttachment",      "DefaultDraw",
-    "JumpToScaleMarks",     "DrawSelectionAboveControl", "DropEnabled",        "NoMouseUpAfterDrag",
-    nullptr,                nullptr,                "ImmediateDrawOnTouchDrag", "Momentary",
-    "CanAttachToRTMIDI",    "DraggableSourceControl", "ForceMouseOver",        "ReceiveEmptyTextEntry",
-    "ShouldClip"};
+constexpr const char* kControlFlagNames[kLastControlFlag + 1] = {"DisplayCursor",
+                                                                 "Automatable",
+                                                                 "NoAutomatableImage",
+                                                                 "StickyTouch",
+                                                                 "ReciveTextEntery",
+                                                                 "IgnoreMouseOnTextWin",
+                                                                 "ChildControl",
+                                                                 "EraseWithBackground",
+                                                                 "HasDynamicGUI_OnInit",
+                                                                 "MarkerSwitchOnClick",
+                                                                 "MarkerSwitchOnMouseUp",
+                                                                 "MarkerSwitchOnDoubleClick",
+                                                                 "SliderTextFollowKnob",
+                                                                 "SliderMouseTrackKnob",
+                                                                 "SliderNoBackground",
+                                                                 "SliderIconFollowKnob",
+                                                                 "SliderLogResolution",
+                                                                 "TextTempTouch",
+                                                                 "SetOppositeNextState",
+                                                                 "PopupNoCheckmark",
+                                                                 "PopupAppearOnMousePos",
+                                                                 "ZoomFromAlg",
+                                                                 "HideWhenDisabled",
+                                                                 "IgnoreDisableMode",
+                                                                 "Hidden",
+                                                                 "CanAttachToMIDI",
+                                                                 "SaveMIDIAttachment",
+                                                                 "DefaultDraw",
+                                                                 "JumpToScaleMarks",
+                                                                 "DrawSelectionAboveControl",
+                                                                 "DropEnabled",
+                                                                 "NoMouseUpAfterDrag",
+                                                                 nullptr,
+                                                                 nullptr,
+                                                                 "ImmediateDrawOnTouchDrag",
+                                                                 "Momentary",
+                                                                 "CanAttachToRTMIDI",
+                                                                 "DraggableSourceControl",
+                                                                 "ForceMouseOver",
+                                                                 "ReceiveEmptyTextEntry",
+                                                                 "ShouldClip"};
 
 bool IsNamed(const XML::CXMLElement* element, const char* name)
 {
@@ -354,8 +383,7 @@ void ZCBaseControl::ReadFromXMLFlags(const XML::CXMLElement* element, cALGORITHM
     }
 }
 
-void ZCBaseControl::ReadFromXMLParameterList(const XML::CXMLElement* element, cALGORITHM* algorithm,
-                                             bool fromList)
+void ZCBaseControl::ReadFromXMLParameterList(const XML::CXMLElement* element, cALGORITHM* algorithm, bool fromList)
 {
     if (element == nullptr)
         return;

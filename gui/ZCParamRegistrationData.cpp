@@ -26,34 +26,78 @@ constexpr unsigned kDragFlag = 0x8;
 constexpr unsigned kCyclicContinuousFlag = 0x2000;
 constexpr unsigned kNotUndoableFlags = 0x4 | 0x20 | 0x10000;
 
-constexpr const char* kRegisterTypeNames[kRegisterTypeCount] = {
-    "None",         "MouseDown",          "MouseUp",
-    "MouseVertical", "MouseHorizontal",   "MouseWheelVertical",
-    "MouseWheelHorizontal", "MouseDrawVertical", "MouseDrawHorizontal",
-    "Reset",        "OptionReset",        "FixedState",
-    "Cyclic",       "ZoomX",              "ZoomY",
-    "ScrollX",      "ScrollY",            "RadioButton",
-    "OnOff",        "PopUp",              "PopUpRightButton",
-    "Snap",         "Graph",              "Vertices",
-    "LoopStart",    "LoopEnd",            "DisplayOnly",
-    "TouchPinchVertical", "TouchPinchHorizontal", "User1",
-    "User2",        "User3",              "User4",
-    "User5",        "User6"};
+constexpr const char* kRegisterTypeNames[kRegisterTypeCount] = {"None",
+                                                                "MouseDown",
+                                                                "MouseUp",
+                                                                "MouseVertical",
+                                                                "MouseHorizontal",
+                                                                "MouseWheelVertical",
+                                                                "MouseWheelHorizontal",
+                                                                "MouseDrawVertical",
+                                                                "MouseDrawHorizontal",
+                                                                "Reset",
+                                                                "OptionReset",
+                                                                "FixedState",
+                                                                "Cyclic",
+                                                                "ZoomX",
+                                                                "ZoomY",
+                                                                "ScrollX",
+                                                                "ScrollY",
+                                                                "RadioButton",
+                                                                "OnOff",
+                                                                "PopUp",
+                                                                "PopUpRightButton",
+                                                                "Snap",
+                                                                "Graph",
+                                                                "Vertices",
+                                                                "LoopStart",
+                                                                "LoopEnd",
+                                                                "DisplayOnly",
+                                                                "TouchPinchVertical",
+                                                                "TouchPinchHorizontal",
+                                                                "User1",
+                                                                "User2",
+                                                                "User3",
+                                                                "User4",
+                                                                "User5",
+                                                                "User6"};
 
 // The writer's order; "Cyclic" goes last.
-constexpr ERegisterType kWriteOrder[] = {
-    eRegisterNone,          eRegisterFixedState,         eRegisterMouseDown,
-    eRegisterMouseUp,       eRegisterMouseVertical,      eRegisterMouseHorizontal,
-    eRegisterMouseDrawVertical, eRegisterMouseDrawHorizontal, eRegisterMouseWheelVertical,
-    eRegisterMouseWheelHorizontal, eRegisterRadioButton, eRegisterOptionReset,
-    eRegisterReset,         eRegisterOnOff,              eRegisterSnap,
-    eRegisterGraph,         eRegisterPopUp,              eRegisterPopUpRightButton,
-    eRegisterVertices,      eRegisterZoomX,              eRegisterZoomY,
-    eRegisterScrollX,       eRegisterScrollY,            eRegisterTouchPinchVertical,
-    eRegisterTouchPinchHorizontal, eRegisterUser1,       eRegisterUser2,
-    eRegisterUser3,         eRegisterUser4,              eRegisterUser5,
-    eRegisterUser6,         eRegisterLoopStart,          eRegisterLoopEnd,
-    eRegisterDisplayOnly,   eRegisterCyclic};
+constexpr ERegisterType kWriteOrder[] = {eRegisterNone,
+                                         eRegisterFixedState,
+                                         eRegisterMouseDown,
+                                         eRegisterMouseUp,
+                                         eRegisterMouseVertical,
+                                         eRegisterMouseHorizontal,
+                                         eRegisterMouseDrawVertical,
+                                         eRegisterMouseDrawHorizontal,
+                                         eRegisterMouseWheelVertical,
+                                         eRegisterMouseWheelHorizontal,
+                                         eRegisterRadioButton,
+                                         eRegisterOptionReset,
+                                         eRegisterReset,
+                                         eRegisterOnOff,
+                                         eRegisterSnap,
+                                         eRegisterGraph,
+                                         eRegisterPopUp,
+                                         eRegisterPopUpRightButton,
+                                         eRegisterVertices,
+                                         eRegisterZoomX,
+                                         eRegisterZoomY,
+                                         eRegisterScrollX,
+                                         eRegisterScrollY,
+                                         eRegisterTouchPinchVertical,
+                                         eRegisterTouchPinchHorizontal,
+                                         eRegisterUser1,
+                                         eRegisterUser2,
+                                         eRegisterUser3,
+                                         eRegisterUser4,
+                                         eRegisterUser5,
+                                         eRegisterUser6,
+                                         eRegisterLoopStart,
+                                         eRegisterLoopEnd,
+                                         eRegisterDisplayOnly,
+                                         eRegisterCyclic};
 static_assert(sizeof(kWriteOrder) / sizeof(kWriteOrder[0]) == kRegisterTypeCount);
 
 // Modifier names in the order the reader looks for them and the writer
@@ -247,8 +291,7 @@ void ZCParamRegistrationData::CopyFrom(const ZCParamRegistrationData& other)
     m_HasGraph = other.m_HasGraph;
     // Every copy owns its own windows; a window that cannot be copied is left out.
     auto copyText = [](const ZCStaticText* w) -> ZCStaticText* {
-        return w == nullptr ? nullptr
-                            : Detail::NoThrow<ZCStaticText*>(nullptr, [&] { return new ZCStaticText(*w); });
+        return w == nullptr ? nullptr : Detail::NoThrow<ZCStaticText*>(nullptr, [&] { return new ZCStaticText(*w); });
     };
     m_LabelWin = copyText(other.m_LabelWin);
     m_UnitsWin = copyText(other.m_UnitsWin);
@@ -470,7 +513,7 @@ ZTBufferChain* ZCParamRegistrationData::OffsetParamValue(double delta, ERegister
 }
 
 ZTBufferChain* ZCParamRegistrationData::OffsetParamValueToNextDifferentValue(double delta, ERegisterType type,
-                                                                          const bool* modifiers)
+                                                                             const bool* modifiers)
 {
     if ((type != eRegisterNone && !IsRegisteredToType(type, modifiers)) || !HasParam())
         return nullptr;
@@ -513,8 +556,7 @@ ZTBufferChain* ZCParamRegistrationData::FinishDragParam()
     return Request(m_State);
 }
 
-bool ZCParamRegistrationData::DoesNewStateChangeRealWorld(double delta, ERegisterType type,
-                                                          const bool* modifiers) const
+bool ZCParamRegistrationData::DoesNewStateChangeRealWorld(double delta, ERegisterType type, const bool* modifiers) const
 {
     if (!IsRegisteredToType(type, modifiers) || !HasParam())
         return false;
@@ -735,8 +777,8 @@ void ZCParamRegistrationData::ReadFromXMLForGUI(const XML::CXMLElement* element,
     });
 }
 
-void ZCParamRegistrationData::ReadFromXML_BitmapWin(const XML::CXMLElement* element,
-                                                    const ZURect<short>& controlRect, ZTResContainerType*& container)
+void ZCParamRegistrationData::ReadFromXML_BitmapWin(const XML::CXMLElement* element, const ZURect<short>& controlRect,
+                                                    ZTResContainerType*& container)
 {
     std::string type;
     if (element == nullptr || !element->GetAttrib("Type", type) || type != "AlgBitmap")
@@ -759,8 +801,7 @@ void ZCParamRegistrationData::ReadFromXML_BitmapWin(const XML::CXMLElement* elem
     });
 }
 
-XML::CXMLElement* ZCParamRegistrationData::WriteToXML(XML::CXMLElement* element,
-                                                      const ZURect<short>& reference) const
+XML::CXMLElement* ZCParamRegistrationData::WriteToXML(XML::CXMLElement* element, const ZURect<short>& reference) const
 {
     if (element == nullptr)
         return element;

@@ -100,8 +100,9 @@ TEST(ControlFlags, ValueAttribute)
         const char* xml;
         bool hidden;
     } cases[] = {
-        {"<Hidden Value=\"OFF\"/>", false}, {"<Hidden Value=\"off\"/>", false}, {"<Hidden Value=\"no\"/>", true},
-        {"<Hidden/>", true},                {"<Hidden Value=\"\"/>", true},
+        {"<Hidden Value=\"OFF\"/>", false}, {"<Hidden Value=\"off\"/>", false},
+        {"<Hidden Value=\"no\"/>", true},   {"<Hidden/>", true},
+        {"<Hidden Value=\"\"/>", true},
     };
     for (const Case& c : cases) {
         tl::ZCBaseControl control;
@@ -304,14 +305,14 @@ TEST(ControlBase, RoundTripKeepsFixedStatesAndModifiers)
     const std::string dir = MakeTempDir("controlbase");
     WriteFile(dir + "/c.xml", text);
     EXPECT_EQ(RunProgram({"xmllint", "--noout", dir + "/c.xml"}).status, 0);
-    const ProcessResult order = RunPython(
-        "import sys, xml.etree.ElementTree as E\n"
-               "r = E.parse(sys.argv[1]).getroot()\n"
-               "print(' '.join(c.tag for c in r))\n"
-               "p = r.find('ParameterList')[0]\n"
-               "print(' '.join(c.tag + ':' + (c.text or '') + ':' + c.get('Modifiers', '') for c in p))\n"
-        "print(p.get('Value'), p.find('RegisterType').get('State'))\n",
-        {dir + "/c.xml"});
+    const ProcessResult order =
+        RunPython("import sys, xml.etree.ElementTree as E\n"
+                  "r = E.parse(sys.argv[1]).getroot()\n"
+                  "print(' '.join(c.tag for c in r))\n"
+                  "p = r.find('ParameterList')[0]\n"
+                  "print(' '.join(c.tag + ':' + (c.text or '') + ':' + c.get('Modifiers', '') for c in p))\n"
+                  "print(p.get('Value'), p.find('RegisterType').get('State'))\n",
+                  {dir + "/c.xml"});
     EXPECT_EQ(order.out, "Flags ParameterList\n"
                          "RegisterType:FixedState:Alt RegisterType:MouseDown:Alt RegisterType:FixedState:Shift "
                          "Role:Pad role:Alt\n"
