@@ -327,6 +327,7 @@ int ZCBaseControl::GetGraphDataAsGraphicStream(tlGS::ZCGraphicStreamBinaryWriter
             writer.Remark(remark.c_str());
         } else {
             SGSDrawVertices vertices;
+            vertices.header.id = tlGS::kClipVertices;
             vertices.method = tlGS::kMethodLineStrip;
             writer.ClipVertices(vertices);
         }

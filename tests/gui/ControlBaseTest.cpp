@@ -1,6 +1,8 @@
 #include "gui/ZCBaseControl.h"
 
+#include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "support/ControlBaseRig.h"
+#include "support/ParamDoubles.h"
 #include "support/TestEnvironment.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"
@@ -317,4 +319,48 @@ TEST(ControlBase, RoundTripKeepsFixedStatesAndModifiers)
                          "RegisterType:FixedState:Alt RegisterType:MouseDown:Alt RegisterType:FixedState:Shift "
                          "Role:Pad role:Alt\n"
                          "250 250\n");
+}
+
+// A graph item whose points are not of the drawable kind.
+class RefusingGraphData : public IntGraphData {
+public:
+    using IntGraphData::IntGraphData;
+    tl::ZCGraphDataBase* Clone() const override { return new RefusingGraphData(*this); }
+    int GetGraphDataAsGraphicStream(tl::tlGS::ZCGraphicStreamBinaryWriter&) override { return -7; }
+};
+
+// Each parameter with graph points gets its id as meta-data; a graph that
+// cannot draw itself leaves a remark instead of the clip.
+TEST(ControlBase, GraphDataStreamDecodedByPython)
+{
+    RegistrationRig rig;
+    tl::ZCBaseControl control;
+    IntGraphData graph(rig.container);
+    graph.ResizeGraph(4);
+    rig.alg.GetParam(kThree).SetGraphDataObject(&graph);
+    IntGraphData empty(rig.container);
+    rig.alg.GetParam(kCyclic).SetGraphDataObject(&empty);
+    RefusingGraphData refusing(rig.container);
+    refusing.ResizeGraph(2);
+    rig.alg.GetParam(kDrag).SetGraphDataObject(&refusing);
+    for (uint32_t id : {kCont, kThree, kCyclic, kDrag}) {
+        auto r = Reg(rig, id, false);
+        control.Register(r);
+    }
+    tl::tlGS::ZCGraphicStreamBinaryWriter writer(1u << 20);
+    writer.ActivateRemarks(true);
+    const int result = control.GetGraphDataAsGraphicStream(writer);
+    tl::Utils::ZCStMemObj& bytes = writer.GetStreamMemObj();
+    const std::string dir = MakeTempDir("graphstream");
+    WriteFile(dir + "/stream.bin", std::string(bytes.GetPtr(), bytes.GetPtrSize()));
+    const ProcessResult decoded =
+        RunProgram({TOLVA_TEST_PYTHON, std::string(TOLVA_TEST_SUPPORT_DIR) + "/gs_decode.py", dir + "/stream.bin"});
+    ASSERT_EQ(decoded.status, 0) << decoded.out;
+    EXPECT_EQ(decoded.out, "data:META:ParamID: 1\ncVIN\ndata:META:ParamID: 3\n"
+                           "data:#REM:No graph points because graph type is not ZTPoint2s paramID 3\n");
+    EXPECT_EQ(result, -7);
+    const std::string json = RunProgram({TOLVA_TEST_PYTHON, std::string(TOLVA_TEST_SUPPORT_DIR) + "/gs_decode.py",
+                                         "--json", dir + "/stream.bin"})
+                                 .out;
+    EXPECT_NE(json.find("\"method\": \"strp\""), std::string::npos) << json;
 }
