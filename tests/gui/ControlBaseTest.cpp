@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 namespace tl = TOLVA_NAMESPACE;
@@ -363,4 +364,20 @@ TEST(ControlBase, GraphDataStreamDecodedByPython)
                                          "--json", dir + "/stream.bin"})
                                  .out;
     EXPECT_NE(json.find("\"method\": \"strp\""), std::string::npos) << json;
+}
+
+TEST(ControlBase, ControlNameOfLength)
+{
+    tl::ZCBaseControl control;
+    control.SetName(tl::ZCFixedString<127>(std::string(70, 'n').c_str()));
+    EXPECT_EQ(std::strlen(control.GetNamePtr()), 63u);
+    char out[8];
+    std::memset(out, 'x', sizeof out);
+    EXPECT_EQ(control.GetControlNameOfLength(4, out), 0);
+    EXPECT_STREQ(out, "nnnn");
+    control.SetName(tl::ZCFixedString<15>("ab"));
+    std::memset(out, 'x', sizeof out);
+    control.GetControlNameOfLength(6, out);
+    EXPECT_STREQ(out, "ab");
+    EXPECT_EQ(out[6], '\0');
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -278,4 +279,43 @@ TEST(ParamRegistration, CopiesOwnTheirWindows)
     r.reset();
     // The copies outlive the original (ASan sees any shared window).
     EXPECT_EQ(copy.GetLabelWin()->GetText(), assigned.GetLabelWin()->GetText());
+}
+
+TEST(ParamRegistration, WritesLinkGroupsOfItsParameter)
+{
+    RegistrationRig rig;
+    tl::ControlledLinkGroup controlled;
+    controlled.m_GroupNumbers = {1, 12};
+    controlled.m_LinkEnabledValue = 3;
+    controlled.m_LinkFunction = "Absolute";
+    rig.alg.GetParam(kCont).SetLinkGroups({2, 7});
+    rig.alg.GetParam(kCont).SetControlledLinkGroups({controlled});
+    tl::ZCParamRegistrationData r(&rig.alg, kCont, false, tl::ZCRegisterInfo());
+    tl::XML::CXMLElement param("Param", "");
+    r.WriteToXML(&param, tl::ZURect<short>());
+    std::string text;
+    tl::XML::WriteXMLToString(text, &param, false, false, 0);
+    text.erase(std::remove(text.begin(), text.end(), '\n'), text.end());
+    EXPECT_EQ(text, "<Param Name=\"Cont\" UpdateGraphics=\"false\"><LinkGroups>  2  7  </LinkGroups>"
+                    "<LinkGroupsThisParamControls><Group><GroupNumbers> 1 12 </GroupNumbers>"
+                    "<LinkEnabledValue>3</LinkEnabledValue><LinkFunction>Absolute</LinkFunction></Group>"
+                    "</LinkGroupsThisParamControls></Param>");
+}
+
+TEST(ParamRegistration, BitmapWindowOnlyForAlgBitmap)
+{
+    RegistrationRig rig;
+    const tl::ZURect<short> control(10, 10, 30, 50);
+    tl::ZCParamRegistrationData r(&rig.alg, kCont, false, tl::ZCRegisterInfo());
+    auto other = Parse("<Param><BitmapWin Type=\"Other\"><ImageList/></BitmapWin></Param>");
+    r.ReadFromXMLForGUI(other.get(), rig.container, control);
+    EXPECT_EQ(r.GetSpecificData(), nullptr);
+    EXPECT_FALSE(r.HasImageWin());
+    auto alg = Parse("<Param><BitmapWin Type=\"AlgBitmap\"><ImageList/></BitmapWin></Param>");
+    r.ReadFromXMLForGUI(alg.get(), rig.container, control);
+    EXPECT_NE(r.GetSpecificData(), nullptr);
+    EXPECT_EQ(r.GetImageRect(), control);
+    EXPECT_EQ(r.GetParamCurrentImageResID(), -1);
+    tl::ZCParamRegistrationData copy(r);
+    EXPECT_NE(copy.GetSpecificData(), r.GetSpecificData());
 }
