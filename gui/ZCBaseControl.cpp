@@ -302,7 +302,7 @@ ZTBufferChain* ZCBaseControl::OffsetParamIter(ZCParamRegistrationData& registrat
 bool ZCBaseControl::AreRegisteredParamsSavableToUndo() const
 {
     for (const ZCParamRegistrationData& r : m_Registrations)
-        if (r.IsParamSavableToUndo() || !r.IsRegisteredToTypes(TBitVector<uint64_t>(1)))
+        if (r.IsParamSavableToUndo() || !r.GetRegisterFlag(eRegisterNone))
             return true;
     return false;
 }

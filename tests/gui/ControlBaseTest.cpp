@@ -381,3 +381,25 @@ TEST(ControlBase, ControlNameOfLength)
     EXPECT_STREQ(out, "ab");
     EXPECT_EQ(out[6], '\0');
 }
+
+TEST(ControlBase, SavableToUndo)
+{
+    RegistrationRig rig;
+    struct Case {
+        uint32_t param;
+        tl::ERegisterType type;
+        bool savable;
+    } cases[] = {
+        {kDisplayOnly, tl::eRegisterNone, false},
+        {kDisplayOnly, tl::eRegisterMouseDown, true},
+        {kCont, tl::eRegisterNone, true},
+    };
+    tl::ZCBaseControl empty;
+    EXPECT_FALSE(empty.AreRegisteredParamsSavableToUndo());
+    for (const Case& c : cases) {
+        tl::ZCBaseControl control;
+        tl::ZCParamRegistrationData r(&rig.alg, c.param, false, tl::ZCRegisterInfo(c.type, nullptr));
+        control.Register(r);
+        EXPECT_EQ(control.AreRegisteredParamsSavableToUndo(), c.savable) << c.param << " " << c.type;
+    }
+}
