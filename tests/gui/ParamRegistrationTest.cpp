@@ -319,3 +319,31 @@ TEST(ParamRegistration, BitmapWindowOnlyForAlgBitmap)
     tl::ZCParamRegistrationData copy(r);
     EXPECT_NE(copy.GetSpecificData(), r.GetSpecificData());
 }
+
+TEST(ParamRegistration, SkinChangeTakesOnlyTheWindowsTheSkinHas)
+{
+    RegistrationRig rig;
+    rig.alg.GetParam(kCont).SetValueString("42 dB");
+    tl::ZCParamRegistrationData own(&rig.alg, kCont, false, tl::ZCRegisterInfo());
+    auto* label = new tl::ZCStaticText(rig.container);
+    own.SetLabelWin(label);
+    tl::ZCParamRegistrationData skin;
+    skin.SetValueWin(new tl::ZCStaticText(rig.container));
+    skin.SetImageRect(tl::ZURect<short>(1, 2, 3, 4));
+    own.UpdateDataForSkinChange(skin);
+    EXPECT_EQ(own.GetLabelWin(), label);
+    ASSERT_NE(own.GetValueWin(), nullptr);
+    EXPECT_NE(own.GetValueWin(), skin.GetValueWin());
+    EXPECT_STREQ(own.GetValueWin()->GetText().c_str(), "42 dB");
+    EXPECT_EQ(own.GetImageRect(), tl::ZURect<short>(1, 2, 3, 4));
+}
+
+TEST(ParamRegistration, DoesNewStateChangeRealWorld)
+{
+    RegistrationRig rig;
+    rig.SetState(kThree, 2);
+    tl::ZCParamRegistrationData r(&rig.alg, kThree, false, tl::ZCRegisterInfo(tl::eRegisterMouseVertical, nullptr));
+    EXPECT_FALSE(r.DoesNewStateChangeRealWorld(5, tl::eRegisterMouseVertical, nullptr)); // clamped to 2
+    EXPECT_TRUE(r.DoesNewStateChangeRealWorld(-1, tl::eRegisterMouseVertical, nullptr));
+    EXPECT_FALSE(r.DoesNewStateChangeRealWorld(-1, tl::eRegisterMouseDown, nullptr));
+}
