@@ -62,6 +62,9 @@ EXCEPTIONS = {
     ("include/xml/XMLResource.h", "files"): "XML resources are named by resource keys and handles",
     ("include/xml/ZCXMLFile.h", "files"): "XML files are named by paths",
     # The drawable base sits in controls/ but every drawn thing of the GUI derives from it.
+    # A registration draws and reads its parameter's own graph item, whose base the parameter records hold.
+    ("gui/ZCBaseControl.cpp", "controls"): "writes the graph items of its parameters into the control's stream",
+    ("gui/ZCParamRegistrationData.cpp", "controls"): "a dependent graph window reads into its parameter's graph item",
     # Parameter records call upward through the interfaces the higher layers own.
     ("include/algorithm/ZCParamExtensionImage.h", "views"): "an image list owns its images",
     ("algorithm/params/ZCParamExtensionImage.cpp", "views"): "images and animations are made by the view layer",
