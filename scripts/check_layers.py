@@ -79,6 +79,7 @@ EXCEPTIONS = {
     ("algorithm/cALGORITHM_Setups.cpp", "gui"): "a setup switch or a preset load tells the GUI",
     ("algorithm/ZCMeterManager.cpp", "dsp"): "the automatic trim converts between gains and decibels",
     ("algorithm/cALGORITHM_Chunks.cpp", "presets"): "the presets manager is made through its registered services",
+    ("algorithm/cALGORITHM_Dumps.cpp", "views"): "the developer dumps show their text in the view layer's alert box",
 }
 
 SOURCE_FOLDERS = ["platform", "foundation", "library"] + [
