@@ -80,6 +80,8 @@ EXCEPTIONS = {
     ("algorithm/ZCMeterManager.cpp", "dsp"): "the automatic trim converts between gains and decibels",
     ("algorithm/cALGORITHM_Chunks.cpp", "presets"): "the presets manager is made through its registered services",
     ("algorithm/cALGORITHM_Dumps.cpp", "views"): "the developer dumps show their text in the view layer's alert box",
+    ("algorithm/CPublicAlg.cpp", "gui"): "the facade hands out the GUI's plug-in view",
+    ("algorithm/CPublicAlg.cpp", "views"): "the facade asks the view layer for the view's native window",
 }
 
 SOURCE_FOLDERS = ["platform", "foundation", "library"] + [

@@ -69,6 +69,7 @@ struct Gui : tl::CStandardGUI_X {
     std::vector<int> modified;
     void SetNeedToRedrawGUI() override { ++redraws; }
     void PresetModified(tl::EPluginSetup s) override { modified.push_back(s); }
+    tl::ZSPluginView* GetPluginView() const override { return nullptr; }
 };
 
 struct Heard : tl::ZCAlgorithmListener {
