@@ -468,3 +468,20 @@ TEST(SetupsPresets, TheManagerIsMadeOnceWhicheverThreadAsksFirst)
         creates += c == "Create";
     EXPECT_EQ(creates, 1);
 }
+
+TEST(SetupsPresets, InitInstanceDataSetsUpTheManagerOnceAndIgnoresItsAnswer)
+{
+    for (int32_t answer : {0, tl::ePresetFileProblem}) {
+        PresetsServicesScope services;
+        services.initResult = answer;
+        Rig rig;
+        EXPECT_EQ(rig.alg.InitInstanceData(), 0) << answer;
+        EXPECT_EQ(services.calls, (std::vector<std::string>{"Create", "Init", "CopySetup 0 1"})) << answer;
+        ASSERT_NE(services.manager, nullptr);
+        EXPECT_EQ(services.manager->initAlgorithm, &rig.alg);
+    }
+    // Without a presets manager the set-up goes on.
+    Rig rig;
+    EXPECT_EQ(rig.alg.InitInstanceData(), 0);
+    EXPECT_TRUE(rig.alg.IsInstanceDataReady());
+}
