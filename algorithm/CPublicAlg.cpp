@@ -1,10 +1,19 @@
 #include "algorithm/CPublicAlg.h"
 
+#include "foundation/UtilsSystem.h"
+#include "gui/CStandardGUI_X.h"
+#include "views/ViewServices.h"
+
 TOLVA_BEGIN_NAMESPACE
 
 bool CPublicAlg::AllowLoadPresetToPlugin() const
 {
     return m_Algorithm->AllowLoadPresetToPlugin();
+}
+
+int CPublicAlg::DisplayMessage(const char* text) const
+{
+    return m_Algorithm->DisplayMessage(text);
 }
 
 EPluginSetup CPublicAlg::GetActiveSetup()
@@ -40,6 +49,23 @@ int CPublicAlg::GetDataSubFolder(const char* name, FM::ZCStPath& path) const
 int CPublicAlg::GetPathToFileInDataFolder(const char* name, FM::ZCStPath& path) const
 {
     return m_Algorithm->GetPathToFileInDataFolder(name, path);
+}
+
+void* CPublicAlg::GetNativePluginView() const
+{
+    ZSPluginView* view = GetPluginView();
+    if (view == nullptr)
+        return nullptr;
+    void* native = nullptr;
+    if (PluginViewManager::ServicesGetNativeView(view, native) != eNoErr)
+        return nullptr;
+    return native;
+}
+
+ZSPluginView* CPublicAlg::GetPluginView() const
+{
+    CStandardGUI_X* gui = m_Algorithm->GetGUI();
+    return gui != nullptr ? gui->GetPluginView() : nullptr;
 }
 
 unsigned CPublicAlg::GetNumParams() const
@@ -82,6 +108,31 @@ int CPublicAlg::GetResourcesBase() const
     return m_Algorithm->GetCodeResID();
 }
 
+const ZCFixedStringBase& CPublicAlg::GetSetupName() const
+{
+    return m_Algorithm->GetSetupName(eCurrentSetup);
+}
+
+void CPublicAlg::SetSetupName(const char* name) const
+{
+    m_Algorithm->SetSetupName(name, eCurrentSetup);
+}
+
+ZCFixedString<63> CPublicAlg::GetVersNumString()
+{
+    ZCFixedString<63> text;
+    m_Algorithm->GetVersNumString(text, false);
+    return text;
+}
+
+int CPublicAlg::LoadFromPreset(Preset::CPresetInfo* preset, bool updateManager, bool notify) const
+{
+    const int result = m_Algorithm->LoadFromPreset(preset, notify);
+    if (result == eNoErr && updateManager)
+        m_Algorithm->UpdatePresetManager(preset);
+    return result;
+}
+
 Preset::EReplyFromPresetFilter CPublicAlg::QueryPresetFilter(Preset::EQueryPresetFilter query, const char* text,
                                                              Preset::CPresetInfo* preset, int value) const
 {
@@ -92,6 +143,16 @@ ZTResContainerType* CPublicAlg::ResourceContainer() const
 {
     ZTResContainerType** container = m_Algorithm->ResourceContainer();
     return container != nullptr ? *container : nullptr;
+}
+
+int CPublicAlg::SaveToPreset(Preset::CPresetInfo* preset, bool saveNames, bool bothSetups, bool pluginHooks) const
+{
+    return m_Algorithm->SaveToPreset(preset, saveNames, bothSetups, pluginHooks, false);
+}
+
+int CPublicAlg::SaveToMidiMap(Preset::CPresetInfo* preset, bool saveNames, bool bothSetups, bool pluginHooks) const
+{
+    return m_Algorithm->SaveToPreset(preset, saveNames, bothSetups, pluginHooks, true);
 }
 
 void CPublicAlg::UpdateAlg() const

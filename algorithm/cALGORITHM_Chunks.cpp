@@ -1,4 +1,5 @@
 // The presets manager of the instance and the host chunks it prepares.
+#include "algorithm/CPublicAlg.h"
 #include "algorithm/cALGORITHM.h"
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
@@ -27,7 +28,7 @@ Preset::CPresetsManager* cALGORITHM::GetPresetsManager()
     if (m_PresetsManager == nullptr) {
         const Preset::ZSPresetsManagerServices& services = Preset::GetPresetsManagerServices();
         if (services.Create != nullptr) {
-            Preset::CPresetsManager* manager = services.Create(*this);
+            Preset::CPresetsManager* manager = services.Create(CPublicAlg(this));
             if (manager != nullptr)
                 m_PresetsManager = ZTOwnedHandle<Preset::CPresetsManager>(manager, &DestroyPresetsManager);
         }
@@ -46,7 +47,7 @@ int32_t cALGORITHM::PreparePresetChunk(Utils::ZCStMemObj& memory, bool flag)
     const Preset::ZSPresetsManagerServices& services = Preset::GetPresetsManagerServices();
     if (GetPresetsManager() == nullptr || services.PreparePresetChunk == nullptr)
         return eGenericErr;
-    return services.PreparePresetChunk(*this, memory, flag);
+    return services.PreparePresetChunk(CPublicAlg(this), memory, flag);
 }
 
 int32_t cALGORITHM::SetPresetChunk(const Utils::ZCStConstMemObj& data)
@@ -54,7 +55,7 @@ int32_t cALGORITHM::SetPresetChunk(const Utils::ZCStConstMemObj& data)
     const Preset::ZSPresetsManagerServices& services = Preset::GetPresetsManagerServices();
     if (GetPresetsManager() == nullptr || services.SetPresetChunk == nullptr)
         return eGenericErr;
-    return services.SetPresetChunk(*this, data);
+    return services.SetPresetChunk(CPublicAlg(this), data);
 }
 
 int32_t cALGORITHM::GetIndexedChunkID(int32_t index, ZCFourCC& code)
@@ -89,7 +90,7 @@ int32_t cALGORITHM::GetChunk(ZCFourCC code, Utils::ZCStMemObj& memory, bool flag
         const Preset::ZSPresetsManagerServices& services = Preset::GetPresetsManagerServices();
         if (services.GetCurrentSetupPresetChunk == nullptr)
             return eGenericErr;
-        return services.GetCurrentSetupPresetChunk(*this, memory, flag);
+        return services.GetCurrentSetupPresetChunk(CPublicAlg(this), memory, flag);
     }
     if (code == kPreferencesChunk)
         return eNoErr;

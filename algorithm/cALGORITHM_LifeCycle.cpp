@@ -1,10 +1,12 @@
 // Construction, the set-up steps, disposal and destruction of the algorithm.
+#include "algorithm/CPublicAlg.h"
 #include "algorithm/ZCParamExtensionMeter.h"
 #include "algorithm/cALGORITHM.h"
 #include "component/ComponentTypeSets.h"
 #include "foundation/UtilsDiagnostics.h"
 #include "foundation/ZUNoThrow.h"
 #include "gui/CStandardGUI_X.h"
+#include "presets/CPresetsManager.h"
 #include "remote/ZCTolvaRedisReporter.h"
 
 #include <cmath>
@@ -214,8 +216,9 @@ int32_t cALGORITHM::InitInstanceData()
 {
     if (m_OptionWord & eUsesPluginCommunication)
         JoinPluginCommunication();
-    // The presets manager's own set-up belongs to it; without one it is skipped.
-    GetPresetsManager();
+    // The manager's own set-up; its answer does not stop the instance.
+    if (Preset::CPresetsManager* manager = GetPresetsManager())
+        manager->Init(CPublicAlg(this));
     const int32_t result = InitInstanceDataSelf();
     CopySetup();
     m_InstanceDataReady = true;

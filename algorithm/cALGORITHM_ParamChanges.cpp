@@ -261,8 +261,9 @@ double cALGORITHM::OffsetToNextDifferentStateDiscrete(uint32_t index, double dir
     const int p = int(std::trunc(param.GetState(m_ActiveSetup) / step));
     const int d = direction > 0.0 ? 1 : -1;
     int target = p + d;
-    // Link groups own the linked mode; no groups, no linked parameter.
-    if (param.IsDiscreteParamCyclic()) {
+    // A parameter in linked mode stops at its ends: its group moves with it.
+    const bool linked = m_LinkGroups != nullptr && m_LinkGroups->IsParamInLinkedMode(index);
+    if (param.IsDiscreteParamCyclic() && !linked) {
         if (target < 0)
             target = n - 1;
         else if (target > n - 1)

@@ -80,11 +80,15 @@ EXCEPTIONS = {
     ("algorithm/cALGORITHM_LifeCycle.cpp", "gui"): "creates the GUI through its registered creator and asks it to redraw",
     ("algorithm/cALGORITHM_LifeCycle.cpp", "remote"): "reports the instance's states to the attached Redis reporter",
     ("algorithm/SuiteChildrenBaseAlg.cpp", "gui"): "suite members switch the GUI's skin and set the track-name control's flag",
+    ("algorithm/cALGORITHM_LifeCycle.cpp", "presets"): "sets up the presets manager of the instance",
     ("algorithm/ZCAlgorithmListeners.cpp", "presets"): "the shell listener tells the host the loaded preset's index",
     ("algorithm/cALGORITHM_Setups.cpp", "presets"): "presets are loaded into and saved from the parameters",
     ("algorithm/cALGORITHM_Setups.cpp", "gui"): "a setup switch or a preset load tells the GUI",
     ("algorithm/ZCMeterManager.cpp", "dsp"): "the automatic trim converts between gains and decibels",
     ("algorithm/cALGORITHM_Chunks.cpp", "presets"): "the presets manager is made through its registered services",
+    ("algorithm/cALGORITHM_Dumps.cpp", "views"): "the developer dumps show their text in the view layer's alert box",
+    ("algorithm/CPublicAlg.cpp", "gui"): "the facade hands out the GUI's plug-in view",
+    ("algorithm/CPublicAlg.cpp", "views"): "the facade asks the view layer for the view's native window",
 }
 
 SOURCE_FOLDERS = ["platform", "foundation", "library"] + [

@@ -2,6 +2,8 @@
 
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
+#include "views/Dialogs.h"
+#include "views/PluginViewManager.h"
 #include "views/ZCAnimation.h"
 #include "views/ZCBaseImage.h"
 
@@ -11,9 +13,28 @@ TOLVA_BEGIN_NAMESPACE
 namespace PluginViewManager {
 namespace {
 constinit std::atomic<IViewServices*> g_services{nullptr};
+
+int OwnNativeView(ZSPluginView* view, void*& native)
+{
+    Platform::WindowHandle window = nullptr;
+    const int result = GetNativeView(view, window);
+    if (result == eNoErr)
+        native = window;
+    return result;
 }
+} // namespace
 
 IViewServices::~IViewServices() = default;
+
+int IViewServices::AlertBox(const ZCGetUserTextCreateOpts& options)
+{
+    return PluginViewManager::AlertBox(options);
+}
+
+int IViewServices::GetNativeView(ZSPluginView* view, void*& native)
+{
+    return OwnNativeView(view, native);
+}
 
 void SetViewServices(IViewServices* services)
 {
@@ -39,6 +60,20 @@ ZCAnimation* CreateAnimation(ZTResContainerType*& container)
     if (IViewServices* services = g_services.load())
         return services->CreateAnimation(container);
     return Detail::NoThrow<ZCAnimation*>(nullptr, [&] { return new ZCAnimation(container); });
+}
+
+int ServicesAlertBox(const ZCGetUserTextCreateOpts& options)
+{
+    if (IViewServices* services = g_services.load())
+        return Detail::NoThrowCode([&] { return services->AlertBox(options); });
+    return AlertBox(options);
+}
+
+int ServicesGetNativeView(ZSPluginView* view, void*& native)
+{
+    if (IViewServices* services = g_services.load())
+        return Detail::NoThrowCode([&] { return services->GetNativeView(view, native); });
+    return OwnNativeView(view, native);
 }
 
 } // namespace PluginViewManager

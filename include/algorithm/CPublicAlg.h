@@ -8,6 +8,8 @@
 
 TOLVA_BEGIN_NAMESPACE
 
+struct ZSPluginView;
+
 class TOLVA_API CPublicAlg {
 public:
     explicit CPublicAlg(cALGORITHM* algorithm) : m_Algorithm(algorithm) {}
@@ -17,6 +19,7 @@ public:
     cALGORITHM* Algorithm() const { return m_Algorithm; }
 
     bool AllowLoadPresetToPlugin() const;
+    int DisplayMessage(const char* text) const;
     EPluginSetup GetActiveSetup();
     const ZCFixedString<63>& GetAlgName() const;
     ZCFourCC GetAlgSubType();
@@ -24,6 +27,10 @@ public:
     int GetDataFolder(FM::ZCStPath& path) const;
     int GetDataSubFolder(const char* name, FM::ZCStPath& path) const;
     int GetPathToFileInDataFolder(const char* name, FM::ZCStPath& path) const;
+    // The native window of the GUI's plug-in view; null without a GUI or view.
+    void* GetNativePluginView() const;
+    // Null without a GUI.
+    ZSPluginView* GetPluginView() const;
     unsigned GetNumParams() const;
     const TolvaComponentInfo& GetPlugInCD() const;
     int GetPluginDynamicFactoryPresetsDirectories(std::vector<FM::ZCStPath>& list) const;
@@ -32,9 +39,20 @@ public:
     void SetPresetSpecificDataFromYaml(YAML::Node& node) const;
     ZCFixedString<63> GetProcessorTypeString();
     int GetResourcesBase() const;
+    // The active setup's name.
+    const ZCFixedStringBase& GetSetupName() const;
+    void SetSetupName(const char* name) const;
+    // The version text of the plug-in file.
+    ZCFixedString<63> GetVersNumString();
+    // The load's result; the presets manager is updated only after a load
+    // that answered 0, when asked.
+    int LoadFromPreset(Preset::CPresetInfo* preset, bool updateManager, bool notify) const;
     Preset::EReplyFromPresetFilter QueryPresetFilter(Preset::EQueryPresetFilter query, const char* text,
                                                      Preset::CPresetInfo* preset, int value) const;
     ZTResContainerType* ResourceContainer() const;
+    int SaveToPreset(Preset::CPresetInfo* preset, bool saveNames, bool bothSetups, bool pluginHooks) const;
+    // As SaveToPreset, every ignore mark preset to 1.
+    int SaveToMidiMap(Preset::CPresetInfo* preset, bool saveNames, bool bothSetups, bool pluginHooks) const;
     // Builds and sends the coefficients.
     void UpdateAlg() const;
 

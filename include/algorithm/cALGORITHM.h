@@ -31,6 +31,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <memory>
 #include <vector>
@@ -599,6 +600,12 @@ public:
     int32_t ConvertDFracToCoefsWithBypass(double value, int32_t index);
     void VerifyCompCoefs(int32_t word) { m_CoefsCheckWord = word; }
     int32_t GetCoefsCheckWord() const { return m_CoefsCheckWord; }
+    // Developer aids: process memory read through read buffers and shown in
+    // an alert box (kinds 0 states, 1 coefficients, 2 program).
+    int32_t DumpDSP(int32_t kind);
+    int32_t DumpDSPToScreen(int32_t kind, int32_t page, int32_t pageSize);
+    int32_t DumpAllDSPExternalsToScreen(int32_t index);
+    int32_t DumpAnExternalToScreen(int32_t index, int32_t first, int32_t count, std::ostream& stream);
 
     // ---- building the parameter list ----
     int32_t BuildParameterList(ZTDisplayFunctionsMap& displayFunctions, ZTUserScaleFunctionsMap& scaleFunctions,

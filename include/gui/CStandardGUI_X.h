@@ -12,6 +12,7 @@ TOLVA_BEGIN_NAMESPACE
 
 struct ZTResContainerType;
 class ZCGUIControl;
+struct ZSPluginView;
 
 class TOLVA_API CStandardGUI_X {
 public:
@@ -24,6 +25,8 @@ public:
     virtual void SetNeedToRedrawGUI() = 0;
     // The preset of that setup was modified.
     virtual void PresetModified(EPluginSetup setup) = 0;
+    // The GUI's plug-in view record; null while it has none.
+    virtual ZSPluginView* GetPluginView() const = 0;
 
     ZTResContainerType** ResourceContainer() const { return m_Container; }
 

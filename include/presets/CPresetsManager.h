@@ -11,7 +11,6 @@
 
 TOLVA_BEGIN_NAMESPACE
 
-class cALGORITHM;
 class CPublicAlg;
 namespace FM {
 class ZCStPath;
@@ -56,13 +55,12 @@ public:
 
 // What the presets layer gives the shell: the manager's maker, the static
 // chunk operations (PreparePresetChunk, SetPresetChunk) and the road to the
-// manager's GetCurrentSetupPresetChunk. Each takes the algorithm; the presets
-// layer hands its facade on.
+// manager's GetCurrentSetupPresetChunk. Each takes the algorithm's facade.
 struct TOLVA_API ZSPresetsManagerServices {
-    CPresetsManager* (*Create)(cALGORITHM& alg) = nullptr;
-    int32_t (*PreparePresetChunk)(cALGORITHM& alg, Utils::ZCStMemObj& memory, bool flag) = nullptr;
-    int32_t (*SetPresetChunk)(cALGORITHM& alg, const Utils::ZCStConstMemObj& data) = nullptr;
-    int32_t (*GetCurrentSetupPresetChunk)(cALGORITHM& alg, Utils::ZCStMemObj& memory, bool flag) = nullptr;
+    CPresetsManager* (*Create)(const CPublicAlg& alg) = nullptr;
+    int32_t (*PreparePresetChunk)(const CPublicAlg& alg, Utils::ZCStMemObj& memory, bool flag) = nullptr;
+    int32_t (*SetPresetChunk)(const CPublicAlg& alg, const Utils::ZCStConstMemObj& data) = nullptr;
+    int32_t (*GetCurrentSetupPresetChunk)(const CPublicAlg& alg, Utils::ZCStMemObj& memory, bool flag) = nullptr;
 };
 
 // Null (the default) leaves every algorithm without a presets manager. The

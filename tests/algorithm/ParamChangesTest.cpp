@@ -335,6 +335,44 @@ TEST(ParamChanges, TextsBecomeValuesOnlyWhenTheyHoldANumber)
     }
 }
 
+TEST(ParamChanges, NextDifferentStateOfALinkedParameterStopsAtTheEnds)
+{
+    ParamShellRig rig;
+    auto& alg = *rig.alg;
+    // Record copies leave the controlled groups behind: no reallocation.
+    alg.m_Params.reserve(3);
+    tl::sCONTROL_PARAM& link = Add(rig, "Link");
+    link.SetScaleToggle(2);
+    tl::ControlledLinkGroup control;
+    control.m_GroupNumbers = {1};
+    control.m_LinkEnabledValue = 1.0;
+    control.m_LinkFunction = "Relative";
+    link.SetControlledLinkGroups({control});
+    for (const char* name : {"Mode", "Other"}) {
+        tl::sCONTROL_PARAM& p = Add(rig, name);
+        p.SetScaleToggle(4);
+        p.m_dStateStep = 1.0;
+        p.SetLinkGroups({1});
+    }
+    alg.m_LinkGroups = new tl::ZCLinkGroups(alg.GetParamVector(), alg.m_ActiveSetup);
+    alg.m_LinkGroups->FinishCreate(&alg);
+
+    struct Case {
+        double linkButton, state, direction, offset;
+    } cases[] = {
+        {1.0, 3.0, 1.0, 0.0},                                                 // linked: the last state stays
+        {1.0, 0.0, -1.0, 0.0},                                                // linked: the first state stays
+        {1.0, 1.0, 1.0, 1.0},  {1.0, 1.0, -1.0, -1.0}, {0.0, 3.0, 1.0, -3.0}, // the group is off: cyclic again
+        {0.0, 0.0, -1.0, 3.0},
+    };
+    for (const Case& c : cases) {
+        alg.m_Params[0].m_dRealWorld[0] = c.linkButton;
+        alg.m_Params[1].m_dState[0] = c.state;
+        EXPECT_EQ(alg.OffsetToNextDifferentStateDiscrete(1, c.direction), c.offset)
+            << "link " << c.linkButton << " state " << c.state << " direction " << c.direction;
+    }
+}
+
 TEST(ParamChanges, NextDifferentStateWrapsOrStops)
 {
     ParamShellRig rig;

@@ -69,6 +69,7 @@ struct Gui : tl::CStandardGUI_X {
     std::vector<int> modified;
     void SetNeedToRedrawGUI() override { ++redraws; }
     void PresetModified(tl::EPluginSetup s) override { modified.push_back(s); }
+    tl::ZSPluginView* GetPluginView() const override { return nullptr; }
 };
 
 struct Heard : tl::ZCAlgorithmListener {
@@ -466,4 +467,21 @@ TEST(SetupsPresets, TheManagerIsMadeOnceWhicheverThreadAsksFirst)
     for (const auto& c : services.calls)
         creates += c == "Create";
     EXPECT_EQ(creates, 1);
+}
+
+TEST(SetupsPresets, InitInstanceDataSetsUpTheManagerOnceAndIgnoresItsAnswer)
+{
+    for (int32_t answer : {0, tl::ePresetFileProblem}) {
+        PresetsServicesScope services;
+        services.initResult = answer;
+        Rig rig;
+        EXPECT_EQ(rig.alg.InitInstanceData(), 0) << answer;
+        EXPECT_EQ(services.calls, (std::vector<std::string>{"Create", "Init", "CopySetup 0 1"})) << answer;
+        ASSERT_NE(services.manager, nullptr);
+        EXPECT_EQ(services.manager->initAlgorithm, &rig.alg);
+    }
+    // Without a presets manager the set-up goes on.
+    Rig rig;
+    EXPECT_EQ(rig.alg.InitInstanceData(), 0);
+    EXPECT_TRUE(rig.alg.IsInstanceDataReady());
 }

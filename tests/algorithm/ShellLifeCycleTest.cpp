@@ -317,6 +317,7 @@ struct RecordingGUI : tl::CStandardGUI_X {
     int redraws = 0;
     void SetNeedToRedrawGUI() override { ++redraws; }
     void PresetModified(tl::EPluginSetup) override {}
+    tl::ZSPluginView* GetPluginView() const override { return nullptr; }
 };
 
 RecordingGUI* gLastGUI = nullptr;

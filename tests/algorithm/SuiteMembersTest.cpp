@@ -28,6 +28,7 @@ public:
     using CStandardGUI_X::CStandardGUI_X;
     void SetNeedToRedrawGUI() override {}
     void PresetModified(tl::EPluginSetup) override {}
+    tl::ZSPluginView* GetPluginView() const override { return nullptr; }
     tl::ZCGUIControl* GetControlPtrByName(const char* name) override
     {
         return name == std::string("Track Name") && hasControl ? &control : nullptr;

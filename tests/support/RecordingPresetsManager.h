@@ -2,6 +2,7 @@
 // A presets manager for shell tests: records what the shell asks, answers
 // scripted codes, and installs itself through the presets services for the
 // life of a scope.
+#include "algorithm/CPublicAlg.h"
 #include "algorithm/cALGORITHM.h"
 #include "foundation/ZCStMemObj.h"
 #include "presets/CPresetInfo.h"
@@ -23,11 +24,19 @@ public:
     std::vector<std::string>& calls;
     CPresetInfo setupPresets[2];
     int32_t updateResult = 0;
+    int32_t initResult = 0;
+    // The algorithm of the facade Init was given.
+    const TOLVA_NAMESPACE::cALGORITHM* initAlgorithm = nullptr;
 
     explicit RecordingPresetsManager(std::vector<std::string>& log) : calls(log) {}
     ~RecordingPresetsManager() override { calls.push_back("~manager"); }
 
-    int32_t Init(const CPublicAlg&) override { return calls.push_back("Init"), 0; }
+    int32_t Init(const CPublicAlg& alg) override
+    {
+        calls.push_back("Init");
+        initAlgorithm = alg.Algorithm();
+        return initResult;
+    }
     void SetActiveSetup(EPluginSetup s) override { calls.push_back("SetActiveSetup " + std::to_string(s)); }
     void CopySetup(EPluginSetup a, EPluginSetup b) override
     {
@@ -74,6 +83,7 @@ struct PresetsServicesScope {
     std::vector<std::string> calls;
     RecordingPresetsManager* manager = nullptr;
     bool createNothing = false;
+    int32_t initResult = 0; // the new manager's answer to Init
     int32_t prepareResult = 0;
     std::string prepareBytes;
     int32_t setResult = 0;
@@ -87,29 +97,31 @@ struct PresetsServicesScope {
         namespace tl = TOLVA_NAMESPACE;
         Current() = this;
         tl::Preset::ZSPresetsManagerServices s;
-        s.Create = [](tl::cALGORITHM&) -> tl::Preset::CPresetsManager* {
+        s.Create = [](const tl::CPublicAlg&) -> tl::Preset::CPresetsManager* {
             auto* self = Current();
             self->calls.push_back("Create");
             if (self->createNothing)
                 return nullptr;
-            return self->manager = new RecordingPresetsManager(self->calls);
+            self->manager = new RecordingPresetsManager(self->calls);
+            self->manager->initResult = self->initResult;
+            return self->manager;
         };
-        s.PreparePresetChunk = [](tl::cALGORITHM&, tl::Utils::ZCStMemObj& m, bool) -> int32_t {
+        s.PreparePresetChunk = [](const tl::CPublicAlg&, tl::Utils::ZCStMemObj& m, bool) -> int32_t {
             auto* self = Current();
             self->calls.push_back("PreparePresetChunk");
             if (!self->prepareBytes.empty())
                 m.Append(self->prepareBytes.data(), uint32_t(self->prepareBytes.size()));
             return self->prepareResult;
         };
-        s.SetPresetChunk = [](tl::cALGORITHM& alg, const tl::Utils::ZCStConstMemObj& d) -> int32_t {
+        s.SetPresetChunk = [](const tl::CPublicAlg& alg, const tl::Utils::ZCStConstMemObj& d) -> int32_t {
             auto* self = Current();
             self->calls.push_back("SetPresetChunk");
             self->setBytes.assign(d.GetPtr(), d.GetPtrSize());
             if (self->chunkPreset != nullptr)
-                return alg.LoadFromPreset(self->chunkPreset, true);
+                return alg.Algorithm()->LoadFromPreset(self->chunkPreset, true);
             return self->setResult;
         };
-        s.GetCurrentSetupPresetChunk = [](tl::cALGORITHM&, tl::Utils::ZCStMemObj& m, bool) -> int32_t {
+        s.GetCurrentSetupPresetChunk = [](const tl::CPublicAlg&, tl::Utils::ZCStMemObj& m, bool) -> int32_t {
             auto* self = Current();
             self->calls.push_back("GetCurrentSetupPresetChunk");
             m.Append(self->currentSetupBytes.data(), uint32_t(self->currentSetupBytes.size()));
