@@ -2,6 +2,10 @@
 // The GUI's controls as the parameter records see them: a record keeps the
 // visible controls attached to it and asks them to redraw.
 #include "foundation/TolvaNamespace.h"
+#include "foundation/ZCFixedString.h"
+#include "gui/ZCParamRegistrationData.h"
+
+#include <vector>
 
 TOLVA_BEGIN_NAMESPACE
 
@@ -13,6 +17,18 @@ public:
     virtual void UpdatePointer(int kind);
     // Updates the disabled look from the parameter's disabled mode.
     virtual void UpdateDisabledMode(int kind);
+
+    // The control's parameter registrations, in order.
+    std::vector<ZCParamRegistrationData>& GetParamDataVec() { return m_ParamDataVec; }
+    const std::vector<ZCParamRegistrationData>& GetParamDataVec() const { return m_ParamDataVec; }
+    // Appends a pending array registration; -1 for any other.
+    int AddParamArrayRegData(ZCParamRegistrationData& registration);
+    // Binds the first pending registration of that array to parameter id; -1 when none.
+    int RegisterFromParamArrayRegData(const ZCFixedString<127>& arrayName, unsigned id);
+    void GetParamArrayName(const ZCParamRegistrationData& registration, ZCFixedStringBase& name) const;
+
+protected:
+    std::vector<ZCParamRegistrationData> m_ParamDataVec;
 };
 
 // The visible-control class; only these are attached to parameter records.

@@ -69,6 +69,7 @@ public:
     using cALGORITHM::m_DrawClassFactories;
     using cALGORITHM::m_ExtensionFactories;
     using cALGORITHM::m_IsMorrow;
+    using cALGORITHM::m_ParamArrays;
     using cALGORITHM::m_StatesOfs;
     using cALGORITHM::SetSingleStateFloat;
     using cALGORITHM::SetSingleStateInt;
