@@ -66,4 +66,13 @@ ZCAutomationControl* cALGORITHM::GetAutomationControl(int32_t index)
     return m_AutomationManager.GetAutomationControl(index);
 }
 
+int32_t cALGORITHM::MidiProcessInput(TolvaMidiEvent& event)
+{
+    bool passOn = true;
+    const int32_t result = MidiProcessInputSelf(event, passOn);
+    if (result == eNoErr && passOn)
+        return m_AutomationManager.MidiProcessControlChange(event);
+    return result;
+}
+
 TOLVA_END_NAMESPACE

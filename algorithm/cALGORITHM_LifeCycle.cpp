@@ -345,6 +345,9 @@ int32_t cALGORITHM::ChangeSideChainActive(int8_t state)
 {
     if (state != -1)
         CallExec(eExecSideChainSwitched, reinterpret_cast<void*>(static_cast<intptr_t>(state)), nullptr, nullptr);
+    // Other negative states tell the listeners nothing.
+    if (state >= 0)
+        m_Broadcaster.ActiveSideChainChanged(state > 0);
     m_SideChainState = state;
     return eNoErr;
 }

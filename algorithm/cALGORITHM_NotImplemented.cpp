@@ -19,54 +19,11 @@ int32_t cALGORITHM::LoadFromInternalPresets()
     return eNotImplemented;
 }
 
-// Messages between instances.
-void cALGORITHM::RegisterAsyncMessageListener(cALGORITHM*) {}
-void cALGORITHM::UnregisterAsyncMessageListener(cALGORITHM*) {}
-int32_t cALGORITHM::SendAsyncMessageToInstances(ZCFourCC, ZCFourCC, const void*, int32_t, bool)
-{
-    return eNotImplemented;
-}
-int32_t cALGORITHM::JoinPluginCommunication()
-{
-    return eNotImplemented;
-}
 
-// Other host operations.
-void cALGORITHM::SetDefaultSkin(const char*) {}
-int32_t cALGORITHM::GetDataFolder(FM::ZCStPath&) const
+// The real-time MIDI map of the automation controls.
+int32_t ZCAutomationManager::MidiProcessControlChange(TolvaMidiEvent&)
 {
     return eNotImplemented;
-}
-int32_t cALGORITHM::GetDataSubFolder(const char*, FM::ZCStPath&) const
-{
-    return eNotImplemented;
-}
-int32_t cALGORITHM::GetPathToFileInDataFolder(const char*, FM::ZCStPath&) const
-{
-    return eNotImplemented;
-}
-int32_t cALGORITHM::GetGraphDataAsGraphicStream(tlGS::ZCGraphicStreamBinaryWriter&)
-{
-    return eNotImplemented;
-}
-int32_t cALGORITHM::GetGraphDataAsGraphicStreamForControl(int32_t, tlGS::ZCGraphicStreamBinaryWriter&)
-{
-    return eNotImplemented;
-}
-
-// Process code: native modules and DSP code.
-int32_t cALGORITHM::Locate(LocateInfo*, int32_t*, int32_t*)
-{
-    return eNotImplemented;
-}
-int32_t cALGORITHM::GetPathToNativeProcessDLL(FM::ZCStPath&)
-{
-    return eNotImplemented;
-}
-void cALGORITHM::FixCodeSizes() {}
-ZCFixedString<63> cALGORITHM::GetNativeProcessResourceType() const
-{
-    return ZCFixedString<63>();
 }
 
 // Control registration and automation pass-throughs of the GUI side.

@@ -1,5 +1,6 @@
 #include "library/LibraryShutdown.h"
 
+#include "algorithm/ZCPluginCommunicationManager.h"
 #include "platform/PlatformLifetime.h"
 
 #include <atomic>
@@ -16,6 +17,8 @@ namespace {
 // joined. A step stops its threads, joins them and returns; a thread started
 // for a host-owned object (a connection, a timer) is joined by that object.
 constexpr void (*kStopSteps[])() = {
+    // algorithm: the worker that delivers messages between instances
+    &StopPluginCommunicationWorker,
     // platform: the reaper of the detached children the foundation services start
     &Platform::StopOwnThreads,
 };

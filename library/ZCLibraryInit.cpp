@@ -1,5 +1,7 @@
 #include "foundation/ZCLibraryInit.h"
 
+#include "algorithm/ParamFactories.h"
+#include "controls/GraphItemCreators.h"
 #include "files/RMResourceManager.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
@@ -50,6 +52,9 @@ void LibraryAttach()
 {
     // The folder scanner reaches the service client, a layer above it, here.
     ZSC::SetFendorScanServiceMaker(&Fendor::MakeScanService);
+    // The parameter XML creates the graph items of its draw classes by name.
+    for (const Controls::ZSGraphItemCreator& item : Controls::GetGraphItemCreators())
+        SetLibraryDrawClassCreator(item.name, item.create);
     DllMain(static_cast<ZTNativeDLLRefType*>(Platform::ModuleOfAddress(reinterpret_cast<void*>(&LibraryAttach))),
             eProcessAttach, nullptr);
 }

@@ -70,10 +70,13 @@ EXCEPTIONS = {
     ("algorithm/params/sCONTROL_PARAM.cpp", "gui"): "a record updates the controls bound to it",
     ("algorithm/params/sCONTROL_PARAM.cpp", "controls"): "a record clones and frees its graph items",
     ("algorithm/params/sCONTROL_PARAMXML.cpp", "controls"): "the parameter XML creates graph items by class name",
+    ("algorithm/cALGORITHM_GraphStreams.cpp", "controls"): "the automation controls write their parameters' graph items",
+    ("algorithm/cALGORITHM_GraphStreams.cpp", "graphicstream"): "the graph data goes out as one graphic stream",
     ("algorithm/params/ZCParamExtensionMeter.cpp", "dsp"): "meter release times use the gain and time conversions",
     # The algorithm shell calls the GUI and the Redis reporter through the interfaces they own.
     ("algorithm/cALGORITHM_LifeCycle.cpp", "gui"): "creates the GUI through its registered creator and asks it to redraw",
     ("algorithm/cALGORITHM_LifeCycle.cpp", "remote"): "reports the instance's states to the attached Redis reporter",
+    ("algorithm/SuiteChildrenBaseAlg.cpp", "gui"): "suite members switch the GUI's skin and set the track-name control's flag",
     ("algorithm/ZCAlgorithmListeners.cpp", "presets"): "the shell listener tells the host the loaded preset's index",
     ("algorithm/cALGORITHM_Setups.cpp", "presets"): "presets are loaded into and saved from the parameters",
     ("algorithm/cALGORITHM_Setups.cpp", "gui"): "a setup switch or a preset load tells the GUI",

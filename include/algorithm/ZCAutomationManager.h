@@ -12,6 +12,10 @@
 TOLVA_BEGIN_NAMESPACE
 
 class cALGORITHM;
+struct TolvaMidiEvent;
+namespace tlGS {
+class ZCGraphicStreamBinaryWriter;
+}
 
 class TOLVA_API ZCAutomationControl {
 public:
@@ -40,6 +44,8 @@ public:
     virtual int32_t Touch();
     // Operation 18 only while touched; the touch ends.
     virtual int32_t Release();
+    // The graph data of each registered parameter that has some, in order.
+    virtual int32_t GetGraphDataAsGraphicStream(tlGS::ZCGraphicStreamBinaryWriter& writer);
 
 protected:
     cALGORITHM* m_Algorithm = nullptr;
@@ -76,6 +82,9 @@ public:
     // The host's reference values of a control; 0 out of range.
     int32_t GetAutomationRefCon1(int32_t index) const;
     int32_t GetAutomationRefCon2(int32_t index) const;
+
+    // The controls mapped to the event's controller take its value.
+    int32_t MidiProcessControlChange(TolvaMidiEvent& event);
 
     void NotifyParamValue(uint32_t paramID, double state);
     void Touch(uint32_t paramID);

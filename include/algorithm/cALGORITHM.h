@@ -74,6 +74,7 @@ struct ZSProcessMemoryRequest;
 
 class CStandardGUI_X;
 class ZCBaseControl;
+class ZCPluginCommunicationManager;
 class ZCParamExtensionMeter;
 class ZCPluginTextCommandHandler;
 class ZCMidiParamController;
@@ -465,6 +466,9 @@ public:
     ZCLinkGroups* GetLinkGroups() const { return m_LinkGroups; }
     ZCMeterManager& GetMeterManager() { return m_MeterManager; }
     ZCAutomationManager& GetAutomationManager() { return m_AutomationManager; }
+    // The plug-in's hook first (pass-on preset to true); when it answers 0 and
+    // passes the event on, the automation manager's answer.
+    int32_t MidiProcessInput(TolvaMidiEvent& event);
     ZCExportItemMap& GetExportItemMap() { return m_ExportItems; }
     CStandardGUI_X* GetGUI() const { return m_GUI; }
     ZCNativeProcessFunc* GetNativeProcessFunc() const { return m_NativeProcess; }
@@ -817,6 +821,72 @@ protected:
     int32_t (*m_RunTextCommand)(ZCPluginTextCommandHandler*, const char*, Utils::ZCStMemObj*) = nullptr;
     Redis::ZCTolvaRedisReporter* m_RedisReporter = nullptr;
     ZCExportItemMap m_ExportItems;
+
+public:
+    // ---- messages between instances ----
+    // ReceiveMessageSelf under the algorithm lock.
+    int32_t ReceiveMessage(const void* data, ZCFourCC code);
+    static ZCPluginCommunicationManager m_pluginCommunicationManager;
+
+    // ---- host operations ----
+    int32_t ChangeSampleRate(int32_t rate);
+    void SetSampleRate(int32_t rate);
+    ZTBufferChain* SetBypass(bool bypass);
+    int32_t SetMute(bool mute);
+    int32_t SetDelay(int32_t value);
+    int32_t GetIOPortStatus(int32_t kind, int32_t index, int32_t& status);
+    int32_t SetIOPortStatus(int32_t kind, int32_t index, int32_t status);
+    sIO_PORT* RefreshInputPORTInfo(const int32_t* values);
+    sIO_PORT* RefreshOutputPORTInfo(const int32_t* values);
+    sIO_PORT* GetPointerToInputs(int32_t index);
+    sIO_PORT* GetPointerToOutputs(int32_t index);
+    // Network-shell process code; capacity is the buffer's size in bytes.
+    int32_t GetMorrowProcess(int32_t processorKind, int32_t systemKind, void* buffer, size_t capacity,
+                             size_t* size);
+    size_t GetMorrowProcessSize(int32_t processorKind, int32_t systemKind);
+    int32_t RetrieveMorrowProcessCode(int32_t processorKind, int32_t systemKind, void* buffer, size_t capacity);
+    ZCFixedString<63> GetMorrowProcessorName();
+    void SetProcessActive(bool active);
+    int32_t GetDelayInfo(ZCDelayInfo& info);
+    void SetMusicInfo(const ZCMusicInfo& info);
+    void SetTimeCodeData(sTolvaTimeCodeType& timeCode);
+    void GetTimeCodeData(sTolvaTimeCodeType& timeCode) const { timeCode = m_TimeCode; }
+    void SetTrimModeRatio(double ratio);
+    int32_t SetTrackName(const char* first, const char* second);
+    int32_t TransportChange(bool playing, bool recording, int32_t position, int32_t length);
+    bool IsMono();
+    bool IsStereo();
+    bool IsMono2Stereo();
+    int32_t SetCurrentProcessor(const SProcessorSpec& processor);
+    int32_t GetDSPReqRes(ProcessMemory::SDSPReqRes* record);
+    ZCFixedString<255> GetProcessCodeBinaryKey();
+    int32_t GetProcessCodeManagerXML(XML::CXMLElement& element);
+    int32_t GetProcessCodeManagerMemObj(Utils::ZCStMemObj& memory);
+    const char* GetGenericValue(const char* key) { return GetGenericValueSelf(key); }
+    int32_t SetGenericValue(const char* key, const char* value) { return SetGenericValueSelf(key, value); }
+    void ActivatePluginSpecificToolBar(const char*) { ActivatePluginSpecificToolBarSelf(); }
+    int32_t DisplayMessage(const char* text) { return DisplayMessageSelf(text); }
+    int32_t GetActualOutInSize(int32_t size) { return GetActualOutInSizeSelf(size); }
+    int32_t GetPluginResource(const ZCResKey& key, Utils::ZCStMemObj& data);
+    int32_t GetVersNumString(ZCFixedStringBase& text, bool withoutPrivateBuild);
+    void AdjustProcessCodeDescriptions();
+
+    // ---- DSP code and the native module ----
+    ZTBufferChain* RelocateDSPCode(int32_t* inputs, int32_t* outputs, const char* type, int16_t id,
+                                   int32_t wordOffset);
+    int32_t ReallocateDSPIOs();
+    int32_t GetNativeProcessDLLPath(ZCFixedString<1023>& path, ZCFixedString<63>& description);
+    int32_t GetNativeProcessResourceType(ZCFixedString<31>& type, char* description);
+    int32_t ReadAndDecryptNativeCode(Utils::ZCStMemObj& memory, ZCFourCC type);
+
+protected:
+    static ZCFixedString<31> ObtainProcessCodeResourceType(int32_t processorKind, int32_t systemKind,
+                                                           bool alternative);
+    int32_t ExtractCodeNumFromDSP(const char* type, int16_t id, int32_t& size);
+    int32_t GetNativeProcessDetails(ZCFixedString<31>& type, ZCFixedString<1023>& path,
+                                    ZCFixedString<63>& description);
+    int32_t DoGetMorrowProcess(int32_t processorKind, int32_t systemKind, void* buffer, size_t capacity,
+                               size_t* size, bool retried);
 
 private:
     static double GetParamNextState(const sCONTROL_PARAM* record, double state, double delta);

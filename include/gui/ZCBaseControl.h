@@ -17,6 +17,8 @@ public:
     virtual void UpdatePointer(int kind);
     // Updates the disabled look from the parameter's disabled mode.
     virtual void UpdateDisabledMode(int kind);
+    // Sets a control flag by name; controls without that flag ignore it.
+    virtual void SetControlFlag(const char*, bool) {}
 
     // The control's parameter registrations, in order.
     std::vector<ZCParamRegistrationData>& GetParamDataVec() { return m_ParamDataVec; }

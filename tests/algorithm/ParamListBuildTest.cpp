@@ -4,6 +4,8 @@
 #include "ParamShellRig.h"
 #include "support/ParamDoubles.h"
 
+#include "controls/GraphItemCreators.h"
+
 #include <boost/filesystem.hpp>
 
 namespace tl = TOLVA_NAMESPACE;
@@ -28,13 +30,22 @@ tl::ZCParamExtension* MakeOwnMeter(tl::ZTResContainerType*&)
     return nullptr;
 }
 
-// Clears the library draw classes a test registered.
+// The creator the library registered at load for a draw-class name.
+tl::ZTGraphDataCreator LibraryCreator(const char* name)
+{
+    for (const auto& item : tl::Controls::GetGraphItemCreators())
+        if (std::string(item.name) == name)
+            return item.create;
+    return nullptr;
+}
+
+// Gives a draw class the library's own creator back after a test replaced it.
 struct DrawClassRegistration {
     explicit DrawClassRegistration(const char* name, tl::ZTGraphDataCreator creator) : name(name)
     {
         result = tl::SetLibraryDrawClassCreator(name, creator);
     }
-    ~DrawClassRegistration() { tl::SetLibraryDrawClassCreator(name, nullptr); }
+    ~DrawClassRegistration() { tl::SetLibraryDrawClassCreator(name, LibraryCreator(name)); }
     const char* name;
     int result;
 };
@@ -87,10 +98,15 @@ TEST(ParamListBuild, LibraryExtensionsAreCreatedByExactName)
 TEST(ParamListBuild, DrawClassesComeFromTheTableOrTheHook)
 {
     {
+        // The library registers its graph items at load.
         ParamShellRig rig;
         rig.alg->PrepareParameterVec();
-        EXPECT_TRUE(rig.alg->GetDrawClassFactoryMap().empty()) << "no graph classes registered";
-        EXPECT_EQ(rig.alg->GetParamGraphData(0), nullptr);
+        const auto& items = tl::Controls::GetGraphItemCreators();
+        EXPECT_EQ(rig.alg->GetDrawClassFactoryMap().size(), items.size());
+        for (const auto& item : items)
+            EXPECT_EQ(rig.alg->GetDrawClassFactoryMap().count(tl::ZCFixedString<127>(item.name)), 1u) << item.name;
+        EXPECT_NE(rig.alg->GetParamGraphData(0), nullptr);
+        EXPECT_EQ(dynamic_cast<IntGraphData*>(rig.alg->GetParamGraphData(0)), nullptr);
     }
     {
         ParamShellRig rig;
@@ -106,8 +122,8 @@ TEST(ParamListBuild, DrawClassesComeFromTheTableOrTheHook)
         EXPECT_EQ(registered.result, 0);
         ParamShellRig rig;
         rig.alg->PrepareParameterVec();
-        EXPECT_EQ(rig.alg->GetDrawClassFactoryMap().size(), 1u);
-        EXPECT_NE(rig.alg->GetParamGraphData(3), nullptr);
+        EXPECT_EQ(rig.alg->GetDrawClassFactoryMap().at(tl::ZCFixedString<127>("GraphData_long")), &IntGraphData::Create);
+        EXPECT_NE(dynamic_cast<IntGraphData*>(rig.alg->GetParamGraphData(3)), nullptr);
     }
     EXPECT_EQ(tl::SetLibraryDrawClassCreator("GraphData_short", &IntGraphData::Create), tl::eValueNotFound);
     EXPECT_EQ(tl::SetLibraryDrawClassCreator(nullptr, &IntGraphData::Create), tl::eValueNotFound);

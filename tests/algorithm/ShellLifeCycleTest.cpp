@@ -503,3 +503,28 @@ TEST(ShellConstruction, LibraryHandleIsTheLibraryModule)
     ASSERT_EQ(tl::Utils::GetPathToOpenDLL(handle, path), 0);
     EXPECT_NE(std::string(path.c_str()).find("libTolvaLib.so"), std::string::npos);
 }
+
+namespace {
+
+struct SideChainListener : TOLVA_NAMESPACE::ZCAlgorithmListener {
+    std::vector<bool> told;
+    void ActiveSideChainChanged(bool active) override { told.push_back(active); }
+};
+
+} // namespace
+
+TEST(ShellLifeCycle, SideChainStatesTellTheListenersOnlyForOnAndOff)
+{
+    Shell shell;
+    auto alg = shell.Make();
+    alg->SetExecCallBack(&ZCHostStandIn::ExecCallBack, shell.ref);
+    SideChainListener listener;
+    alg->Broadcaster().insert(&listener);
+    shell.host.ClearLog();
+    for (int8_t state : {int8_t(1), int8_t(0), int8_t(-2), int8_t(-1), int8_t(5)})
+        EXPECT_EQ(alg->ChangeSideChainActive(state), 0);
+    EXPECT_EQ(listener.told, (std::vector<bool>{true, false, true}));
+    // Every state but -1 reaches the host.
+    EXPECT_EQ(Ops(shell.host), (std::vector<int32_t>{74, 74, 74, 74}));
+    alg->Broadcaster().remove(&listener);
+}

@@ -1,0 +1,44 @@
+// The graph data of the automation controls as one graphic stream.
+#include "algorithm/cALGORITHM.h"
+
+#include "controls/ZCGraphDataBase.h"
+#include "foundation/ZTErrName.h"
+#include "graphicstream/ZCGraphicStreamBinaryWriter.h"
+
+#include <algorithm>
+#include <cstring>
+
+TOLVA_BEGIN_NAMESPACE
+
+int32_t ZCAutomationControl::GetGraphDataAsGraphicStream(tlGS::ZCGraphicStreamBinaryWriter& writer)
+{
+    if (m_Algorithm == nullptr)
+        return eNoErr;
+    for (uint32_t id : m_ParamIDs)
+        if (ZCGraphDataBase* graph = m_Algorithm->GetParamGraphData(id))
+            graph->GetGraphDataAsGraphicStream(writer);
+    return eNoErr;
+}
+
+int32_t cALGORITHM::GetGraphDataAsGraphicStream(tlGS::ZCGraphicStreamBinaryWriter& writer)
+{
+    // A zero rectangle, the signature 1, 0 and the short name's first 64
+    // characters as the stream's name.
+    SGSStream head;
+    const char* name = m_CD.shortName.c_str();
+    std::memcpy(head.name, name, std::min(std::strlen(name), sizeof head.name));
+    tlGS::ZCStGSStreamStructWriter stream(writer, head);
+    for (int32_t i = 0; i < m_AutomationManager.GetNumAutomationControllers(); ++i)
+        if (ZCAutomationControl* control = m_AutomationManager.GetAutomationControl(i))
+            control->GetGraphDataAsGraphicStream(writer);
+    return eNoErr;
+}
+
+int32_t cALGORITHM::GetGraphDataAsGraphicStreamForControl(int32_t index, tlGS::ZCGraphicStreamBinaryWriter& writer)
+{
+    if (ZCAutomationControl* control = m_AutomationManager.GetAutomationControl(index))
+        control->GetGraphDataAsGraphicStream(writer);
+    return eNoErr;
+}
+
+TOLVA_END_NAMESPACE
