@@ -2,6 +2,7 @@
 
 #include "algorithm/cALGORITHM.h"
 
+#include <algorithm>
 #include <cstring>
 
 TOLVA_BEGIN_NAMESPACE
@@ -89,6 +90,30 @@ int32_t ZCAutomationManager::GetControlIndexByName(const char* name) const
         if (std::strcmp(m_Controls[i]->GetName().c_str(), name) == 0)
             return static_cast<int32_t>(i);
     return -1;
+}
+
+int32_t ZCAutomationManager::GetControlNameOfLength(int32_t index, int32_t length, char* text) const
+{
+    const ZCAutomationControl* control = GetAutomationControl(index);
+    if (control == nullptr || text == nullptr || length < 0)
+        return eNoErr;
+    const size_t n = std::min<size_t>(control->GetName().size(), size_t(length));
+    std::memcpy(text, control->GetName().c_str(), n);
+    text[n] = '\0';
+    text[length] = '\0';
+    return eNoErr;
+}
+
+int32_t ZCAutomationManager::GetAutomationRefCon1(int32_t index) const
+{
+    const ZCAutomationControl* control = GetAutomationControl(index);
+    return control == nullptr ? 0 : static_cast<int32_t>(control->GetAutomationRefCon());
+}
+
+int32_t ZCAutomationManager::GetAutomationRefCon2(int32_t index) const
+{
+    const ZCAutomationControl* control = GetAutomationControl(index);
+    return control == nullptr ? 0 : static_cast<int32_t>(control->GetAutomationRefCon2());
 }
 
 void ZCAutomationManager::NotifyParamValue(uint32_t paramID, double state)

@@ -31,15 +31,7 @@ int32_t cALGORITHM::ClearMidiControlsAttachment(Preset::CPresetInfo*)
 {
     return eNotImplemented;
 }
-int32_t cALGORITHM::SetAutomatableControlStr(const char*, int32_t)
-{
-    return eNotImplemented;
-}
 int32_t cALGORITHM::SyncronizeMidiGroup(bool, int32_t, int32_t, int32_t)
-{
-    return eNotImplemented;
-}
-int32_t cALGORITHM::GetControlNameOfLength(int32_t, int32_t, char*)
 {
     return eNotImplemented;
 }
@@ -63,10 +55,6 @@ int32_t cALGORITHM::ControlLedStateFromMap(int32_t, int32_t, int32_t&)
 {
     return eNotImplemented;
 }
-int32_t cALGORITHM::ControlStateFromRealWorldValue(int32_t, double, double&)
-{
-    return eNotImplemented;
-}
 int32_t cALGORITHM::GetMIDIEventControls(TolvaMidiEvent&, std::vector<uint32_t>&)
 {
     return eNotImplemented;
@@ -76,14 +64,6 @@ int32_t cALGORITHM::WriteDefaultPageTablesToXML(XML::CXMLElement*)
     return eNotImplemented;
 }
 int32_t cALGORITHM::WriteDefaultPageTablesDiscCtrlsToXML(XML::CXMLElement*)
-{
-    return eNotImplemented;
-}
-int32_t cALGORITHM::GetAutomationRefCon1(int32_t)
-{
-    return eNotImplemented;
-}
-int32_t cALGORITHM::GetAutomationRefCon2(int32_t)
 {
     return eNotImplemented;
 }

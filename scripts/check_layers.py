@@ -84,6 +84,8 @@ EXCEPTIONS = {
     ("algorithm/ZCAlgorithmListeners.cpp", "presets"): "the shell listener tells the host the loaded preset's index",
     ("algorithm/cALGORITHM_Setups.cpp", "presets"): "presets are loaded into and saved from the parameters",
     ("algorithm/cALGORITHM_Setups.cpp", "gui"): "a setup switch or a preset load tells the GUI",
+    ("algorithm/cALGORITHM_Registration.cpp", "gui"): "binds the controls of sub-views and batches to parameters",
+    ("algorithm/cALGORITHM_Registration.cpp", "views"): "a batch copy moves the resource ids of its images",
     ("algorithm/ZCMeterManager.cpp", "dsp"): "the automatic trim converts between gains and decibels",
     ("algorithm/cALGORITHM_Chunks.cpp", "presets"): "the presets manager is made through its registered services",
     ("algorithm/cALGORITHM_Dumps.cpp", "views"): "the developer dumps show their text in the view layer's alert box",

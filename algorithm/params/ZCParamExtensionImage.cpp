@@ -9,8 +9,8 @@
 
 TOLVA_BEGIN_NAMESPACE
 
-ZCParamExtensionImage::ZCParamExtensionImage(ZTResContainerType*& container)
-    : ZCParamExtension(container), m_Images(container, 0)
+ZCParamExtensionImage::ZCParamExtensionImage(ZTResContainerType*& container, int imageArraySkip)
+    : ZCParamExtension(container), m_Images(container, 0), m_ImageArraySkip(imageArraySkip)
 {
 }
 

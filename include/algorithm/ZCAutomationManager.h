@@ -34,6 +34,9 @@ public:
     bool IsTouched() const { return m_Touched; }
     intptr_t GetAutomationRefCon() const { return m_AutomationRefCon; }
     void SetAutomationRefCon(intptr_t reference) { m_AutomationRefCon = reference; }
+    // The host's second reference value.
+    intptr_t GetAutomationRefCon2() const { return m_AutomationRefCon2; }
+    void SetAutomationRefCon2(intptr_t reference) { m_AutomationRefCon2 = reference; }
 
     // Operation 16 with the reference and the value's address, when automatable.
     virtual int32_t NotifySetControlValue(double value);
@@ -49,6 +52,7 @@ protected:
     ZCFixedString<63> m_Name;
     std::vector<uint32_t> m_ParamIDs;
     intptr_t m_AutomationRefCon = 0;
+    intptr_t m_AutomationRefCon2 = 0;
     bool m_Automatable;
     bool m_Touched = false;
 };
@@ -72,6 +76,12 @@ public:
     ZCAutomationControl* GetAutomationControlByName(const char* name) const;
     // -1 when no control has that name.
     int32_t GetControlIndexByName(const char* name) const;
+    // At most length characters of the name, a NUL behind them and at
+    // text[length] (text holds length + 1); 0, also out of range.
+    int32_t GetControlNameOfLength(int32_t index, int32_t length, char* text) const;
+    // The host's reference values of a control; 0 out of range.
+    int32_t GetAutomationRefCon1(int32_t index) const;
+    int32_t GetAutomationRefCon2(int32_t index) const;
 
     // The controls mapped to the event's controller take its value.
     int32_t MidiProcessControlChange(TolvaMidiEvent& event);

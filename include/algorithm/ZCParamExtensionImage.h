@@ -7,7 +7,8 @@ TOLVA_BEGIN_NAMESPACE
 
 class TOLVA_API ZCParamExtensionImage : public ZCParamExtension {
 public:
-    explicit ZCParamExtensionImage(ZTResContainerType*& container);
+    // imageArraySkip: the resource-id step between the copies of a batch.
+    explicit ZCParamExtensionImage(ZTResContainerType*& container, int imageArraySkip = 0);
     // Every copy owns its own images.
     ZCParamExtensionImage(const ZCParamExtensionImage& other) = default;
     ~ZCParamExtensionImage() override;

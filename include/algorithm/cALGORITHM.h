@@ -685,6 +685,21 @@ public:
     int32_t PreparePresetChunk(Utils::ZCStMemObj& memory, bool flag);
     int32_t SetPresetChunk(const Utils::ZCStConstMemObj& data);
 
+    // ---- controls bound to parameters ----
+    // Controls of one batch copy by array name, and parameters taken per array.
+    typedef std::map<ZCFixedString<127>, ZCBaseControl*> ZTBatchControlsMap;
+    typedef std::map<ZCFixedString<127>, uint32_t> ZTBatchCountersMap;
+    // An index out of range changes nothing (eIndexOutOfRange, false).
+    void AddParamController(uint32_t index, int kind, ZCBaseControl* control);
+    int32_t RemoveParamController(uint32_t index, int kind, ZCBaseControl* control);
+    bool ControllerExists(uint32_t index, int kind, ZCBaseControl* control) const;
+    int32_t RegisterSubViewControl(uint32_t index, const ZCFixedString<127>& arrayName, uint32_t viewA, uint32_t viewB,
+                                   const std::vector<uint32_t>& indexes, ZCBaseControl* control);
+    int32_t RegisterParamFromBatchControl(uint32_t viewA, uint32_t viewB, const std::vector<uint32_t>& indexes,
+                                          ZTBatchControlsMap& controls, ZTBatchCountersMap& counters,
+                                          ZCBaseControl* control);
+    int32_t GetCorrespondingParamID(ZCBaseControl* control, const ZSParamArrayInfo& array, uint32_t& index) const;
+
     // ---- idle display and meters ----
     int32_t UpdateDisplay(uint32_t index);
     void RefreshMetersBuffers();

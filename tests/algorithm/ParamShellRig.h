@@ -70,6 +70,7 @@ public:
     using cALGORITHM::m_ExtensionFactories;
     using cALGORITHM::m_IsMorrow;
     using cALGORITHM::m_LinkGroups;
+    using cALGORITHM::m_ParamArrays;
     using cALGORITHM::m_StatesOfs;
     using cALGORITHM::SetSingleStateFloat;
     using cALGORITHM::SetSingleStateInt;
