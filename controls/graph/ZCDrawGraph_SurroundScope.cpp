@@ -55,7 +55,9 @@ int ZCDrawGraph_SurroundScope::GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWr
         m_GSArrays.SetStrokeWidth(m_LineThickness);
 
         const ZCPoint2D<short> top{Trunc(cx), Trunc(cy - levels[0] * r)};
-        m_GSArrays.AddPoint_2Ds(top);
+        m_Points.clear();
+        m_Points.reserve(std::size_t(m_NumSteps < 2 ? 2 : m_NumSteps) + 1);
+        m_Points.push_back(top);
         if (m_NumSteps >= 2) {
             const double step = 2.0 * M_PI / double(m_NumSteps);
             int k = 1;
@@ -70,13 +72,14 @@ int ZCDrawGraph_SurroundScope::GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWr
                     ox = -std::sin(a) * h;
                     oy = std::cos(a) * h;
                 }
-                m_GSArrays.AddPoint_2Ds(Trunc(ox + cx), Trunc(cy - oy));
+                m_Points.push_back(ZCPoint2D<short>{Trunc(ox + cx), Trunc(cy - oy)});
                 // The window stops at the last four pairs.
                 if (double(i + 1) * step > kPairAngle[k + 1] && k + 2 < kPairs - 1)
                     ++k;
             }
         }
-        m_GSArrays.AddPoint_2Ds(top);
+        m_Points.push_back(top);
+        m_GSArrays.AddPoints_2Ds(m_Points);
         return m_GSArrays.GetDrawInstructionsLineStrip(writer, SGSScale{1.0f, 1.0f, 1.0f}, SGSSize{0, 0});
     });
 }

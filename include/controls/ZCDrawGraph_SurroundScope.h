@@ -4,6 +4,8 @@
 #include "controls/ZCDrawGraph_LineStrip.h"
 #include "foundation/TolvaNamespace.h"
 
+#include <vector>
+
 TOLVA_BEGIN_NAMESPACE
 
 class TOLVA_API ZCDrawGraph_SurroundScope : public ZCDrawGraph_LineStrip {
@@ -21,6 +23,8 @@ public:
 
 protected:
     unsigned m_NumSteps = 72;
+    // Reused between drawings so that a frame allocates nothing.
+    std::vector<ZCPoint2D<short>> m_Points;
 };
 
 TOLVA_END_NAMESPACE
