@@ -342,6 +342,53 @@ TEST(GradientPipe, ColourIndexesAndThicknessZero)
     EXPECT_EQ(Commands(Draw(*pipe)), (std::vector<std::string>{"data", "data", "dVIN"}));
 }
 
+TEST(GradientPipe, WrittenXMLMatchesThePythonTableItWasReadFrom)
+{
+    auto pipe = ReadItem<tl::ZCDrawGraph_GradientPipe>("DrawGradientPipe", kPipeXML);
+    const std::string dir = MakeTempDir("pipe");
+    WriteFile(dir + "/pipe.xml", WriteItem(*pipe));
+    EXPECT_EQ(RunProgram({"xmllint", "--noout", dir + "/pipe.xml"}).status, 0);
+    const auto checked = RunPython(R"(
+import sys, xml.etree.ElementTree as ET
+black = {'red': '0', 'green': '0', 'blue': '0', 'alpha': '255'}
+table = {'DataSize': '3', 'XScale': 0.125, 'YScale': -0.0625, 'BorderLineThickness': 2.5,
+         'sets': [[black] * 4,
+                  [{'red': '1', 'green': '2', 'blue': '3', 'alpha': '4'}, black,
+                   {'red': '255', 'green': '0', 'blue': '0', 'alpha': '255'},
+                   {'red': '0', 'green': '0', 'blue': '255', 'alpha': '255'}]]}
+root = ET.parse(sys.argv[1]).getroot()
+assert root.findtext('DataSize') == table['DataSize']
+for name in ('XScale', 'YScale', 'BorderLineThickness'):
+    assert float(root.findtext(name)) == table[name], name
+assert root.find('LineThickness') is None and root.find('NoAntialiasing') is not None
+sets = root.findall('Colors')
+assert [c.get('Index') for c in sets] == ['0', '1']
+names = ['BorderLineColorTop', 'BorderLineColorBottom', 'FillColorTop', 'FillColorBottom']
+for c, want in zip(sets, table['sets']):
+    assert [c.find(n).attrib for n in names] == want, [c.find(n).attrib for n in names]
+print('ok')
+)",
+                                   {dir + "/pipe.xml"});
+    EXPECT_EQ(checked.status, 0) << checked.out;
+}
+
+TEST(ShapeItems, EveryWrittenItemIsWellFormedXML)
+{
+    const std::string dir = MakeTempDir("items");
+    std::vector<std::string> argv = {"xmllint", "--noout"};
+    for (const auto& entry : tl::Controls::GetGraphItemCreators()) {
+        auto item = CreateItem(entry.name);
+        ASSERT_NE(item, nullptr);
+        item->SetDrawableRect(ZURect<short>(1, 2, 30, 40));
+        item->ResizeGraph(2);
+        const std::string path = dir + "/" + entry.name + ".xml";
+        WriteFile(path, WriteItem(*item));
+        argv.push_back(path);
+    }
+    const auto result = RunProgram(argv);
+    EXPECT_EQ(result.status, 0) << result.out;
+}
+
 // ---- text
 
 TEST(TextItem, WriteThenReadKeepsTheTextsImageRectAndFlag)
