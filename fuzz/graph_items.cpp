@@ -1,10 +1,15 @@
-// Two roads chosen by the first byte. Even: the interpolation on raw floats
+// Three roads chosen by the first byte. 0: the interpolation on raw floats
 // (0 to 8 points, any x, capacity, step, width, type and adapt), input and
 // output in buffers of their exact sizes: no read or write outside them and
-// an answer within the capacity. Odd: arbitrary XML read into one of the
-// graph items, finished, drawn, written, parsed and read again.
+// an answer within the capacity. 1: arbitrary XML read into one of the
+// graph items, finished, drawn, written, parsed and read again. 2: the
+// element setters of the series, polygon and text items at indexes up to
+// 4096, mixed with resizes, then drawn.
 #include "controls/GraphItemCreators.h"
+#include "controls/ZCDrawGraph_ImageItems.h"
 #include "controls/ZCDrawGraph_LineStrip.h"
+#include "controls/ZCDrawGraph_Series.h"
+#include "controls/ZCDrawGraph_SurroundScope.h"
 #include "controls/ZCGraphDataBase.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "xml/CXMLElement.h"
@@ -104,14 +109,74 @@ void Items(Reader& r)
     DrawAndWrite(*read, second);
 }
 
+void Setters(Reader& r)
+{
+    tl::ZTResContainerType* container = nullptr;
+    tl::ZCDrawGraph_LineSeries lines(container);
+    tl::ZCDrawGraph_OvalSeries ovals(container);
+    tl::ZCDrawGraph_Polygon polygon(container);
+    tl::ZCDrawGraph_Text texts(container);
+    tl::ZCDrawGraph_SurroundScope scope(container);
+    const tl::ZURect<short> rect(short(r.Byte()), short(r.Byte()), short(r.Byte() * 4), short(r.Byte() * 4));
+    auto Short = [&r] { return short((r.Byte() << 8) | r.Byte()); };
+    while (r.p != r.end) {
+        const unsigned op = r.Byte() % 8;
+        const unsigned index = ((r.Byte() << 8) | r.Byte()) % 4097;
+        const tl::ZCRGBAColor color(uint8_t(r.Byte()), 0, 0, 255);
+        switch (op) {
+        case 0:
+            lines.SetLine(index, tl::sLineDescription{{Short(), Short()}, {Short(), Short()}, color});
+            break;
+        case 1:
+            ovals.SetOval(
+                index, tl::sOvalDescription{tl::ZURect<short>(Short(), Short(), Short(), Short()), color, r.Float()});
+            break;
+        case 2:
+            polygon.SetPoint(index, tl::sPointDescription{{Short(), Short()}, color});
+            break;
+        case 3:
+            polygon.ResizeGraph(index);
+            break;
+        case 4:
+            texts.SetText(index, tl::ZCFixedString<15>("t"));
+            break;
+        case 5:
+            texts.PopBack();
+            break;
+        case 6:
+            scope.SetNumSteps(index);
+            scope.ResizeGraph(r.Byte() % 7);
+            break;
+        default:
+            lines.ResizeGraph(index);
+            break;
+        }
+    }
+    for (tl::ZCGraphDataBase* item :
+         {static_cast<tl::ZCGraphDataBase*>(&lines), static_cast<tl::ZCGraphDataBase*>(&ovals),
+          static_cast<tl::ZCGraphDataBase*>(&polygon), static_cast<tl::ZCGraphDataBase*>(&texts),
+          static_cast<tl::ZCGraphDataBase*>(&scope)}) {
+        item->SetDrawableRect(rect);
+        tl::tlGS::ZCGraphicStreamBinaryWriter writer(0);
+        Check(item->GetDrawInstructions(writer) == 0);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     Reader r{data, data + size};
-    if (r.Byte() % 2 == 0)
+    switch (r.Byte() % 3) {
+    case 0:
         Spline(r);
-    else
+        break;
+    case 1:
         Items(r);
+        break;
+    default:
+        Setters(r);
+        break;
+    }
     return 0;
 }

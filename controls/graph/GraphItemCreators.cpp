@@ -1,6 +1,9 @@
 #include "controls/GraphItemCreators.h"
 
+#include "controls/ZCDrawGraph_ImageItems.h"
 #include "controls/ZCDrawGraph_LineStrip.h"
+#include "controls/ZCDrawGraph_Series.h"
+#include "controls/ZCDrawGraph_SurroundScope.h"
 #include "controls/ZCGraphData.h"
 #include "foundation/ZUNoThrow.h"
 
@@ -24,6 +27,15 @@ const ZSGraphItemCreator kCreators[] = {
     {"DrawLineStrip", &Create<ZCDrawGraph_LineStrip>},
     {"DrawLineStripShort", &Create<TZCDrawGraph_LineStrip<ZCPoint2D<short>>>},
     {"DrawLineStripFloat", &Create<TZCDrawGraph_LineStrip<ZCPoint2D<float>>>},
+    {"DrawSurroundScope", &Create<ZCDrawGraph_SurroundScope>},
+    {"DrawLineSeries", &Create<ZCDrawGraph_LineSeries>},
+    {"DrawPointSeries", &Create<ZCDrawGraph_PointSeries>},
+    {"DrawOvalSeries", &Create<ZCDrawGraph_OvalSeries>},
+    {"DrawPolygon", &Create<ZCDrawGraph_Polygon>},
+    {"DrawColorRect", &Create<ZCDrawGraph_ColorRect>},
+    {"DrawClippedTexture", &Create<ZCDrawGraph_ClippedTexture>},
+    {"DrawGradientPipe", &Create<ZCDrawGraph_GradientPipe>},
+    {"DrawText", &Create<ZCDrawGraph_Text>},
 };
 
 } // namespace

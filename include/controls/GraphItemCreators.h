@@ -22,7 +22,9 @@ struct ZSGraphItemCreator {
 
 // "GraphData_Point", "GraphData_fPoint", "GraphData_dPoint", "GraphData_long",
 // "GraphData_float", "GraphData_double", "GraphData_char", "DrawLineStrip",
-// "DrawLineStripShort", "DrawLineStripFloat".
+// "DrawLineStripShort", "DrawLineStripFloat", "DrawSurroundScope",
+// "DrawLineSeries", "DrawPointSeries", "DrawOvalSeries", "DrawPolygon",
+// "DrawColorRect", "DrawClippedTexture", "DrawGradientPipe", "DrawText".
 TOLVA_API std::span<const ZSGraphItemCreator> GetGraphItemCreators();
 
 } // namespace Controls

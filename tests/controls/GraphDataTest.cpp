@@ -2,7 +2,10 @@
 
 #include "support/FailingAllocation.h"
 
+#include "controls/ZCDrawGraph_ImageItems.h"
 #include "controls/ZCDrawGraph_LineStrip.h"
+#include "controls/ZCDrawGraph_Series.h"
+#include "controls/ZCDrawGraph_SurroundScope.h"
 #include "controls/ZCGraphData.h"
 #include "foundation/ZCStMemObj.h"
 
@@ -32,8 +35,20 @@ TEST(GraphItemCreators, EveryNameMakesItsClassAndClonesToTheSameClass)
         {"DrawLineStrip", typeid(tl::ZCDrawGraph_LineStrip), 4},
         {"DrawLineStripShort", typeid(tl::TZCDrawGraph_LineStrip<ZCPoint2D<short>>), 4},
         {"DrawLineStripFloat", typeid(tl::TZCDrawGraph_LineStrip<ZCPoint2D<float>>), 8},
+        {"DrawSurroundScope", typeid(tl::ZCDrawGraph_SurroundScope), 4},
+        {"DrawLineSeries", typeid(tl::ZCDrawGraph_LineSeries), 12},
+        {"DrawPointSeries", typeid(tl::ZCDrawGraph_PointSeries), 8},
+        {"DrawOvalSeries", typeid(tl::ZCDrawGraph_OvalSeries), 16},
+        {"DrawPolygon", typeid(tl::ZCDrawGraph_Polygon), 4},
+        {"DrawClippedTexture", typeid(tl::ZCDrawGraph_ClippedTexture), 4},
+        {"DrawText", typeid(tl::ZCDrawGraph_Text), unsigned(sizeof(tl::PluginViewManager::ZCTextObject))},
     };
-    ASSERT_EQ(tl::Controls::GetGraphItemCreators().size(), std::size(cases));
+    // Items without a resizable array: they keep size 0 and share no data.
+    const Case fixed[] = {
+        {"DrawColorRect", typeid(tl::ZCDrawGraph_ColorRect), 0},
+        {"DrawGradientPipe", typeid(tl::ZCDrawGraph_GradientPipe), 0},
+    };
+    ASSERT_EQ(tl::Controls::GetGraphItemCreators().size(), std::size(cases) + std::size(fixed));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto item = CreateItem(c.name);
@@ -55,7 +70,20 @@ TEST(GraphItemCreators, EveryNameMakesItsClassAndClonesToTheSameClass)
         EXPECT_EQ(copy->GetGraphSize(), 3u);
         EXPECT_NE(copy->GetGraphData(), item->GetGraphData());
     }
-    EXPECT_EQ(CreateItem("DrawSurroundScope"), nullptr);
+    for (const Case& c : fixed) {
+        SCOPED_TRACE(c.name);
+        auto item = CreateItem(c.name);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(typeid(*item), c.type);
+        EXPECT_EQ(item->GetColor(), tl::ZCRGBAColor(0, 0, 0, 255));
+        item->ResizeGraph(3);
+        EXPECT_EQ(item->GetGraphSize(), 0u);
+        EXPECT_EQ(item->GetGraphData(), nullptr);
+        std::unique_ptr<ZCGraphDataBase> copy(item->Clone());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(typeid(*copy), c.type);
+    }
+    EXPECT_EQ(CreateItem("DrawNothing"), nullptr);
 }
 
 TEST(GraphData, ResizeClearsFirstAndZeroEmpties)
