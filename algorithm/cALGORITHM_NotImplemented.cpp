@@ -26,44 +26,45 @@ int32_t ZCAutomationManager::MidiProcessControlChange(TolvaMidiEvent&)
     return eNotImplemented;
 }
 
-// Control registration and automation pass-throughs of the GUI side.
-int32_t cALGORITHM::ClearMidiControlsAttachment(Preset::CPresetInfo*)
+// The automation manager's operations that the GUI's automation controls
+// fill (MIDI attachments, LED maps, translation, page tables).
+int32_t ZCAutomationManager::ClearMidiControlsAttachment(Preset::CPresetInfo*)
 {
     return eNotImplemented;
 }
-int32_t cALGORITHM::SyncronizeMidiGroup(bool, int32_t, int32_t, int32_t)
+int32_t ZCAutomationManager::SyncronizeMidiGroup(bool, int32_t, int32_t, int32_t)
 {
     return eNotImplemented;
 }
-int32_t cALGORITHM::SetControllerValue(int32_t, double)
+int32_t ZCAutomationManager::SetControllerValue(int32_t, double)
 {
     return eNotImplemented;
 }
-int32_t cALGORITHM::GetControlAutomationInfo(ControllerAutomationInfoVer9*)
+int32_t ZCAutomationManager::GetControlAutomationInfo(ControllerAutomationInfoVer9*)
 {
     return eNotImplemented;
 }
-int32_t cALGORITHM::TranslateController(int32_t, double, ZCFixedStringBase&)
+int32_t ZCAutomationManager::TranslateController(int32_t, double, ZCFixedStringBase&)
 {
     return eNotImplemented;
 }
-int32_t cALGORITHM::SetAutomationRefCons(int32_t, int32_t, int32_t)
+int32_t ZCAutomationManager::SetAutomationRefCons(int32_t, int32_t, int32_t)
 {
     return eNotImplemented;
 }
-int32_t cALGORITHM::ControlLedStateFromMap(int32_t, int32_t, int32_t&)
+int32_t ZCAutomationManager::ControlLedStateFromMap(int32_t, int32_t, int32_t&)
 {
     return eNotImplemented;
 }
-int32_t cALGORITHM::GetMIDIEventControls(TolvaMidiEvent&, std::vector<uint32_t>&)
+int32_t ZCAutomationManager::GetMIDIEventControls(TolvaMidiEvent&, std::vector<uint32_t>&)
 {
     return eNotImplemented;
 }
-int32_t cALGORITHM::WriteDefaultPageTablesToXML(XML::CXMLElement*)
+int32_t ZCAutomationManager::WriteDefaultPageTablesToXML(XML::CXMLElement*)
 {
     return eNotImplemented;
 }
-int32_t cALGORITHM::WriteDefaultPageTablesDiscCtrlsToXML(XML::CXMLElement*)
+int32_t ZCAutomationManager::WriteDefaultPageTablesDiscCtrlsToXML(XML::CXMLElement*)
 {
     return eNotImplemented;
 }

@@ -13,6 +13,13 @@ TOLVA_BEGIN_NAMESPACE
 
 class cALGORITHM;
 struct TolvaMidiEvent;
+struct ControllerAutomationInfoVer9;
+namespace XML {
+class CXMLElement;
+}
+namespace Preset {
+class CPresetInfo;
+}
 namespace tlGS {
 class ZCGraphicStreamBinaryWriter;
 }
@@ -85,6 +92,18 @@ public:
 
     // The controls mapped to the event's controller take its value.
     int32_t MidiProcessControlChange(TolvaMidiEvent& event);
+
+    // Operations of the controls' MIDI attachments, LED maps and page tables.
+    int32_t ClearMidiControlsAttachment(Preset::CPresetInfo* preset);
+    int32_t SyncronizeMidiGroup(bool on, int32_t group, int32_t first, int32_t second);
+    int32_t SetControllerValue(int32_t index, double value);
+    int32_t GetControlAutomationInfo(ControllerAutomationInfoVer9* info);
+    int32_t TranslateController(int32_t index, double value, ZCFixedStringBase& text);
+    int32_t SetAutomationRefCons(int32_t index, int32_t first, int32_t second);
+    int32_t ControlLedStateFromMap(int32_t index, int32_t value, int32_t& state);
+    int32_t GetMIDIEventControls(TolvaMidiEvent& event, std::vector<uint32_t>& controls);
+    int32_t WriteDefaultPageTablesToXML(XML::CXMLElement* element);
+    int32_t WriteDefaultPageTablesDiscCtrlsToXML(XML::CXMLElement* element);
 
     void NotifyParamValue(uint32_t paramID, double state);
     void Touch(uint32_t paramID);
