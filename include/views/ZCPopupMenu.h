@@ -110,8 +110,7 @@ public:
     // after idBase. -1 for a tree without items; the first failure ends it.
     int CreatePopUpMenu(const ZCPopupMenuData& data, int16_t firstId, int16_t idBase);
     // -2 when nothing was chosen; the chosen info's user data is the item.
-    int ActivatePopupMenu(ZSPluginView* view, const ZCPoint2D<short>& point, ZSMenu*& chosenMenu,
-                          ZCMenuItemInfo& info);
+    int ActivatePopupMenu(ZSPluginView* view, const ZCPoint2D<short>& point, ZSMenu*& chosenMenu, ZCMenuItemInfo& info);
     int ClearMenus();
 
     ZSMenu* GetTopMenu() const { return topMenu; }

@@ -13,11 +13,11 @@ struct ZSPluginView;
 namespace PluginViewManager {
 
 struct TOLVA_API ZCTreeDialogCreateOpts {
-    ZSPluginView* view = nullptr;  // its window owns the dialog
-    ZCPoint2D<short> position;     // view coordinates of the top-left corner
-    ZCFixedString<255> result;     // the chosen path
-    ZCFixedString<15> separator;   // between the path's parts
-    std::string treeText;          // YAML; the value of the root's first key is shown
+    ZSPluginView* view = nullptr; // its window owns the dialog
+    ZCPoint2D<short> position;    // view coordinates of the top-left corner
+    ZCFixedString<255> result;    // the chosen path
+    ZCFixedString<15> separator;  // between the path's parts
+    std::string treeText;         // YAML; the value of the root's first key is shown
 };
 
 // 0 with the path in the result; -2 cancelled; -7 without options or for a

@@ -104,8 +104,7 @@ WindowHandle RunningTree()
 
 bool RegisterTreeControlClass()
 {
-    return IsWindowClassRegistered(kTreeClassName) ||
-           RegisterWindowClassEx(kTreeClassName, nullptr, TreeProcedure, 1);
+    return IsWindowClassRegistered(kTreeClassName) || RegisterWindowClassEx(kTreeClassName, nullptr, TreeProcedure, 1);
 }
 
 TreeItem TreeInsertItem(WindowHandle tree, TreeItem parent, const std::string& text)

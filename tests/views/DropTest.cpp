@@ -24,8 +24,7 @@ std::string PythonText(const std::string& builder)
                                             "    e.text = text\n"
                                             "    return e\n"
                                             "root = E.Element('project')\n" +
-                                                builder +
-                                                "\nsys.stdout.write(E.tostring(root, encoding='unicode'))\n");
+                                            builder + "\nsys.stdout.write(E.tostring(root, encoding='unicode'))\n");
     EXPECT_EQ(0, made.status) << made.out;
     return made.out;
 }

@@ -281,8 +281,7 @@ TEST_F(PopupMenus, IdsFollowTheCounterAndTheChoiceLeadsBackToItsItem)
     // The look of the top menu leaves check marks on; the system draws it.
     EXPECT_EQ(0u, NativeItem(menu.GetTopMenu(), 0).type & Platform::kMenuTypeOwnerDraw);
 
-    const ZCPopupMenuItemData* dark =
-        data.root.GetSubMenuItemVec()[1]->GetSubMenuItemVec()[1]->GetSubMenuItemVec()[0];
+    const ZCPopupMenuItemData* dark = data.root.GetSubMenuItemVec()[1]->GetSubMenuItemVec()[1]->GetSubMenuItemVec()[0];
     Platform::GetScriptedMenuTracker().Push(MenuTrackScript::Path({{"Factory"}, {"Deep"}, {"Dark"}}));
     ZSMenu* chosen = nullptr;
     ZCMenuItemInfo picked;

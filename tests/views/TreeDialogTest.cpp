@@ -42,7 +42,8 @@ Platform::WindowHandle RunningTree()
 std::string Shape(Platform::WindowHandle tree, TreeItem parent)
 {
     std::string out;
-    for (TreeItem item = Platform::TreeFirstChild(tree, parent); item != 0; item = Platform::TreeNextSibling(tree, item)) {
+    for (TreeItem item = Platform::TreeFirstChild(tree, parent); item != 0;
+         item = Platform::TreeNextSibling(tree, item)) {
         if (!out.empty())
             out += ",";
         out += Platform::TreeItemText(tree, item);
@@ -168,12 +169,12 @@ TEST(TreeDialog, CancelAndUnusableTexts)
     for (int i = 0; i < 70; ++i)
         deep += "]";
     const std::string unusable[] = {
-        "Presets: [unclosed",          // yaml-cpp throws
+        "Presets: [unclosed",             // yaml-cpp throws
         PythonYAML("['Warm', 'Bright']"), // a list at the root
         "plain text",
         "",
         "{}",
-        "? [a, b]\n: c\n",             // a key that is no scalar
+        "? [a, b]\n: c\n", // a key that is no scalar
         "Presets:\n  ? {k: v}\n  : c\n",
         bomb,
         deep,

@@ -99,10 +99,12 @@ void Accept(WindowHandle dialog)
     TreeDialogState* state = StateOfDialog(dialog);
     WindowHandle tree = Platform::GetDialogItem(dialog, kTreeControl);
     const TreeItem chosen = Platform::TreeSelection(tree);
-    if (state == nullptr || chosen == Platform::kTreeRoot || Platform::TreeFirstChild(tree, chosen) != Platform::kTreeRoot)
+    if (state == nullptr || chosen == Platform::kTreeRoot ||
+        Platform::TreeFirstChild(tree, chosen) != Platform::kTreeRoot)
         return;
     std::string path = Platform::TreeItemText(tree, chosen);
-    for (TreeItem up = Platform::TreeParent(tree, chosen); up != Platform::kTreeRoot; up = Platform::TreeParent(tree, up))
+    for (TreeItem up = Platform::TreeParent(tree, chosen); up != Platform::kTreeRoot;
+         up = Platform::TreeParent(tree, up))
         path = Platform::TreeItemText(tree, up) + state->tree->Separator().c_str() + path;
     state->options->result = path.c_str();
     Platform::EndDialog(dialog, eNoErr);
@@ -110,7 +112,8 @@ void Accept(WindowHandle dialog)
 
 intptr_t CallPrevious(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
-    auto previous = reinterpret_cast<Platform::WindowProcedure>(Platform::GetWindowProperty(window, kPreviousProcedure));
+    auto previous =
+        reinterpret_cast<Platform::WindowProcedure>(Platform::GetWindowProperty(window, kPreviousProcedure));
     return previous == nullptr ? Platform::DefaultWindowProcedure(window, message, wParam, lParam)
                                : Platform::CallWindowProcedure(previous, window, message, wParam, lParam);
 }
@@ -154,8 +157,8 @@ void Refill(WindowHandle dialog, TreeDialogState& state, const std::string& filt
 
 intptr_t TreeDialogProcedure(WindowHandle dialog, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
-    auto* state = message == Platform::kMsgInitDialog ? reinterpret_cast<TreeDialogState*>(lParam)
-                                                       : StateOfDialog(dialog);
+    auto* state =
+        message == Platform::kMsgInitDialog ? reinterpret_cast<TreeDialogState*>(lParam) : StateOfDialog(dialog);
     if (state == nullptr)
         return 0;
     switch (message) {
@@ -233,13 +236,12 @@ int ZCFilteredDialogTree::Fill(const char* filter, WindowHandle tree, TreeItem p
     });
 }
 
-TreeItem ZCFilteredDialogTree::FillNode(const YAML::Node& node, const char* filter, WindowHandle tree,
-                                         TreeItem parent)
+TreeItem ZCFilteredDialogTree::FillNode(const YAML::Node& node, const char* filter, WindowHandle tree, TreeItem parent)
 {
     switch (node.Type()) {
     case YAML::NodeType::Scalar:
         return Matches(node.Scalar(), filter) ? Platform::TreeInsertItem(tree, parent, node.Scalar())
-                                               : Platform::kTreeRoot;
+                                              : Platform::kTreeRoot;
     case YAML::NodeType::Sequence: {
         TreeItem kept = Platform::kTreeRoot;
         for (const YAML::Node& element : node)
