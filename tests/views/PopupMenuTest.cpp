@@ -6,6 +6,7 @@
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"
 
+#include "ViewFixture.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -319,4 +320,30 @@ TEST_F(PopupMenus, EmptyTreesOverflowAndNothingChosen)
         EXPECT_EQ(eUserCanceled, ActivatePopup(shown.GetTopMenu(), owner, ZCPoint2D<short>(0, 0), chosen, info, false));
     } // the destructor clears
     EXPECT_EQ(menusBefore, Platform::LiveMenuCount());
+}
+
+namespace {
+class PopupMenuOnView : public tolva_test::ViewFixture {};
+} // namespace
+
+TEST_F(PopupMenuOnView, TheTrackerLeadsBackToTheItemAndNothingChosenIsMinusTwo)
+{
+    ZSPluginView* view = MakeView();
+    ASSERT_NE(nullptr, view);
+    ZCPopupMenuData data;
+    data.root.InsertSubMenuItem(Item("Init"));
+    ZCPopupMenuItemData* bank = Item("Bank", ePopupMenuItemSubMenu);
+    bank->InsertSubMenuItem(Item("Warm"));
+    data.root.InsertSubMenuItem(bank);
+    ZCPopupMenu menu(nullptr, 12);
+    ASSERT_EQ(eNoErr, menu.CreatePopUpMenu(data, 10, 20));
+
+    ZSMenu* chosen = nullptr;
+    ZCMenuItemInfo info;
+    Platform::GetScriptedMenuTracker().Push(MenuTrackScript::Path({{"Bank"}, {"Warm"}}));
+    ASSERT_EQ(eNoErr, menu.ActivatePopupMenu(view, ZCPoint2D<short>(5, 6), chosen, info));
+    EXPECT_EQ(bank->GetSubMenuItemVec()[0], info.userData);
+    EXPECT_EQ(21, info.id);
+    Platform::GetScriptedMenuTracker().Push(MenuTrackScript::Cancel());
+    EXPECT_EQ(eUserCanceled, menu.ActivatePopupMenu(view, ZCPoint2D<short>(5, 6), chosen, info));
 }
