@@ -41,6 +41,7 @@ TEST_HOOKS = {
     "Internal::LibraryStartUpCount",
     "PluginViewManager::Internal::TextBoxQuitCode",
     "PluginViewManager::Internal::OpenTextBoxes",
+    "PluginViewManager::Internal::TreeFilterMatches",
 }
 
 HIDDEN_NAMESPACES = {"Detail", "Internal", "_GLOBAL__N_1"}

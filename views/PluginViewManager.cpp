@@ -1,4 +1,6 @@
 #include "views/PluginViewManager.h"
+
+#include "platform/PlatformDragDrop.h"
 #include "platform/PlatformLifetime.h"
 
 #include "foundation/ZTErrName.h"
@@ -252,6 +254,9 @@ int DisposePluginView(ZSPluginView* handle)
     RestoreSubclassedChildren(*view);
     if (Platform::WindowHandle window = view->window) {
         view->window = nullptr;
+        // The drop target goes with the registry's reference, before the view.
+        Platform::RevokeDropTarget(window);
+        Platform::SetAcceptFiles(window, false);
         Platform::SetWindowUserData(window, 0);
         Platform::DestroyWindow(window);
     }

@@ -1,6 +1,7 @@
 #include "views/ZCDispatcherWIN.h"
 
 #include "foundation/ZCStMemObj.h"
+#include "platform/PlatformDragDrop.h"
 #include "platform/PlatformGDI.h"
 #include "views/ZCPluginViewWin.h"
 
@@ -36,6 +37,34 @@ bool ZCDispatcherWIN::DoMouseClickOutsideWindow()
 bool ZCDispatcherWIN::HandleTouch(Utils::ZCStMemObj& touchList)
 {
     return Call(eEventTouch, reinterpret_cast<ZCEventData*>(&touchList));
+}
+
+bool ZCDispatcherWIN::DoDropFile(const WindowMessage& m)
+{
+    if ((m.message & 0xFFFF) == kMsgDropTargetFile) {
+        m_eventData.SetMenuRef(reinterpret_cast<void*>(m.wParam));
+        m_eventData.SetMouseLocation(LocationOf(m.lParam));
+        m_eventData.UpdateKeyModifiersStateFromSys();
+        Call(eEventMouseUp, &m_eventData);
+    } else {
+        auto drop = reinterpret_cast<Platform::DropHandle>(m.wParam);
+        if (!Platform::IsLiveDropHandle(drop))
+            return false;
+        char path[260];
+        Platform::WindowPoint at;
+        if (Platform::DropFileCount(drop) == 1 && Platform::DropFilePath(drop, 0, path, sizeof path) != 0 &&
+            Platform::DropPoint(drop, at)) {
+            m_eventData.SetMenuRef(path);
+            m_eventData.SetMouseLocation(ZCEventData::Point(static_cast<short>(at.x), static_cast<short>(at.y)));
+            m_eventData.UpdateKeyModifiersStateFromSys();
+            Call(eEventMouseUp, &m_eventData);
+        }
+        Platform::FinishDrop(drop);
+    }
+    // The path lives only during the call.
+    const bool consumed = DoMouseClickOutsideWindow();
+    m_eventData.SetMenuRef(nullptr);
+    return consumed;
 }
 
 bool ZCDispatcherWIN::Draw()
@@ -201,6 +230,9 @@ bool ZCDispatcherWIN::HandleEvent(const ZCEventMessage& message)
         return Call(eEventDisposeGUI, &m_eventData);
     case kMsgViewResized:
         return Call(eEventViewResized, &m_eventData);
+    case Platform::kMsgDropFiles:
+    case kMsgDropTargetFile:
+        return DoDropFile(m);
     default:
         return false;
     }

@@ -33,6 +33,9 @@ constexpr uint32_t kMsgDisposeGUI = 1024;
 constexpr uint32_t kMsgViewResized = 1027;
 constexpr uint32_t kMsgTouchList = 1124;
 constexpr uint32_t kMsgLongPress = 1125;
+// A drop target's drop, apart from the shell's 0x233 so the drop point never
+// decides: wParam the path's text, lParam the view point.
+constexpr uint32_t kMsgDropTargetFile = 1126;
 
 // For a view the owner is the view and the reference the one given at its
 // creation; true when the event was consumed. For eEventTouch the record
@@ -78,6 +81,9 @@ public:
     virtual bool HandleTouch(Utils::ZCStMemObj& touchList);
     // Kind 9, the record untouched.
     bool Draw();
+    // A shell drop (0x233 with a live drop handle, always finished) or a drop
+    // target's: kind 1 with the path as the menu reference, then kind 10.
+    bool DoDropFile(const Platform::WindowMessage& m);
 
     // The procedure of windows whose user data is a record whose second
     // word is a dispatcher (the creation parameter is that record).
