@@ -112,9 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             Platform::PushInputStep(InputStep::Key(vk, shift, control, alt, extended));
             break;
         }
-        case 1:
-            Platform::PushInputStep(InputStep::Text(in.Text(3)));
+        case 1: {
+            const std::string typed = in.Text(3);
+            // Character 22 pastes the clipboard, like Control+V.
+            if (typed.find('\x16') != std::string::npos)
+                pasted = true;
+            Platform::PushInputStep(InputStep::Text(typed));
             break;
+        }
         case 2:
             pasted = true;
             Platform::PushInputStep(InputStep::Paste(in.Text(6)));

@@ -641,7 +641,7 @@ public:
     void SetParamToUpdateFlag(uint32_t index, int32_t mark);
     void RefreshAllParams();
     void SetParamValueString(uint32_t index, const char* text);
-    int32_t OnLinkedParamValueModified(uint32_t index);
+    int32_t OnLinkedParamValueModified(uint32_t index) override;
     bool IsParamIndex(uint32_t index) const { return index < m_Params.size(); }
     double GetParamState(uint32_t index) const;
     double GetParamRealWorld(uint32_t index) const;
@@ -654,7 +654,7 @@ public:
     void GetParamScaleType(uint32_t index, ZCFixedStringBase& type) const;
     void GetParamUnitsString(uint32_t index, ZCFixedStringBase& text) const;
     void GetParamValueString(uint32_t index, ZCFixedStringBase& text) const;
-    void GetParamLabelString(uint32_t index, ZCFixedStringBase& text) const;
+    void GetParamLabelString(uint32_t index, ZCFixedStringBase& text) const override;
     int32_t GetParamDisabledMode(uint32_t index) const;
     ZCParamExtension* GetParamExtension(uint32_t index) const;
     ZCGraphDataBase* GetParamGraphData(uint32_t index) const;
