@@ -41,6 +41,11 @@ TEST_HOOKS = {
     "Internal::LibraryStartUpCount",
     "PluginViewManager::Internal::TextBoxQuitCode",
     "PluginViewManager::Internal::OpenTextBoxes",
+    "tlWebView::Internal::EngineFolderFor",
+    "tlWebView::Internal::ShutdownEngine",
+    "tlWebView::Internal::EngineLoaded",
+    "tlWebView::Internal::EngineCallbackEntries",
+    "tlWebView::Internal::EngineMessage",
 }
 
 HIDDEN_NAMESPACES = {"Detail", "Internal", "_GLOBAL__N_1"}
