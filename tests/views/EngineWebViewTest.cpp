@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <dlfcn.h>
 #include <filesystem>
 #include <sstream>
@@ -265,6 +266,24 @@ TEST_F(EngineWebViewTest, ShutdownRunsOnceWhenInitialised)
     ASSERT_FALSE(log.empty());
     EXPECT_EQ("Shutdown", log.back());
     EXPECT_EQ(1, std::count(log.begin(), log.end(), std::string("Shutdown")));
+}
+
+TEST_F(EngineWebViewTest, ShutdownRunsInTheLibrarysOwnEndWhenAProcessExits)
+{
+    // The child leaves its view alive; the library's end at exit shuts the
+    // module down while both are still loaded.
+    EXPECT_EXIT(
+        {
+            Calls calls;
+            Make(calls);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    const auto log = Log();
+    ASSERT_EQ(3u, log.size());
+    EXPECT_EQ("Initialize " + folder, log[0]);
+    EXPECT_EQ(0u, log[1].rfind("Create ", 0));
+    EXPECT_EQ("Shutdown", log[2]);
 }
 
 TEST_F(EngineWebViewTest, MissingModuleOrExportMakesNoBrowser)
