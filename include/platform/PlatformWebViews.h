@@ -124,7 +124,7 @@ public:
 // A browser of the headless default, with the test page's moves.
 class TOLVA_API HeadlessBrowser final : public IBrowser {
 public:
-    HeadlessBrowser(HeadlessBrowsers& owner, WindowHandle window);
+    explicit HeadlessBrowser(WindowHandle window);
     ~HeadlessBrowser() override;
     WindowHandle Window() override { return m_window; }
     void SetHost(IBrowserHost* host) override { m_host = host; }
@@ -144,11 +144,9 @@ public:
     IBrowserHost* Host() const { return m_host; }
 
 private:
-    HeadlessBrowsers& m_owner;
     WindowHandle m_window;
     IBrowserHost* m_host = nullptr;
     std::string m_document;
-    friend class HeadlessBrowsers;
 };
 
 TOLVA_API HeadlessBrowsers& GetHeadlessBrowsers();

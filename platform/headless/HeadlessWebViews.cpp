@@ -57,7 +57,7 @@ std::unique_ptr<IBrowser> HeadlessBrowsers::Create(WindowHandle parent, const Wi
     WindowHandle window = CreateWindowOfClass(params);
     if (window == nullptr)
         return nullptr;
-    auto browser = std::make_unique<HeadlessBrowser>(*this, window);
+    auto browser = std::make_unique<HeadlessBrowser>(window);
     {
         BrowsersState& s = State();
         std::lock_guard<std::mutex> guard(s.lock);
@@ -88,7 +88,7 @@ void HeadlessBrowsers::Reset()
     s.records.clear();
 }
 
-HeadlessBrowser::HeadlessBrowser(HeadlessBrowsers& owner, WindowHandle window) : m_owner(owner), m_window(window) {}
+HeadlessBrowser::HeadlessBrowser(WindowHandle window) : m_window(window) {}
 
 HeadlessBrowser::~HeadlessBrowser()
 {
