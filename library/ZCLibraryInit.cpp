@@ -13,6 +13,7 @@
 #include "remote/ZCFendorScanService.h"
 #include "scanner/ZIFendorScanService.h"
 #include "views/PluginViewManager.h"
+#include "views/WebView.h"
 
 #include <atomic>
 
@@ -125,6 +126,8 @@ int DllMain(ZTNativeDLLRefType* module, unsigned long reason, void*)
         // No thread may stay in the library's code once it is unloaded; they
         // stop before the services they may use are disposed.
         Library::StopLibraryThreads();
+        // The browser-engine module ends with the library, not after it.
+        tlWebView::Internal::ShutdownEngine();
         if (g_libraryInit) {
             delete g_libraryInit;
             g_libraryInit = nullptr;

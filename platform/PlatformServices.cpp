@@ -5,6 +5,7 @@
 #include "platform/PlatformFileDialogs.h"
 #include "platform/PlatformDialogs.h"
 #include "platform/PlatformMenus.h"
+#include "platform/PlatformWebViews.h"
 
 #include <atomic>
 
@@ -130,6 +131,8 @@ void ResetForTests()
     GetScriptedMenuTracker().Reset();
     GetScriptedMessageBoxes().Reset();
     ResetDialogs();
+    SetBrowsers(nullptr);
+    GetHeadlessBrowsers().Reset();
     UseSystemMicrosecondClock();
 }
 

@@ -42,6 +42,11 @@ TEST_HOOKS = {
     "PluginViewManager::Internal::TextBoxQuitCode",
     "PluginViewManager::Internal::OpenTextBoxes",
     "PluginViewManager::Internal::TreeFilterMatches",
+    "tlWebView::Internal::EngineFolderFor",
+    "tlWebView::Internal::ShutdownEngine",
+    "tlWebView::Internal::EngineLoaded",
+    "tlWebView::Internal::EngineCallbackEntries",
+    "tlWebView::Internal::EngineMessage",
 }
 
 HIDDEN_NAMESPACES = {"Detail", "Internal", "_GLOBAL__N_1"}

@@ -37,9 +37,18 @@ add_executable(tolva_test_unload_host ${PROJECT_SOURCE_DIR}/tests/support/module
 target_link_libraries(tolva_test_unload_host PRIVATE ${CMAKE_DL_LIBS})
 tolva_apply_warnings(tolva_test_unload_host)
 
+# The stand-in browser-engine module with the seven exports.
+add_library(tolva_test_engine_module MODULE ${PROJECT_SOURCE_DIR}/tests/support/modules/TolvaCef.cpp)
+set_target_properties(tolva_test_engine_module PROPERTIES
+    OUTPUT_NAME TolvaCef PREFIX "" SUFFIX ".so"
+    CXX_VISIBILITY_PRESET hidden
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/modules)
+target_compile_options(tolva_test_engine_module PRIVATE ${TOLVA_NO_GNU_UNIQUE})
+tolva_apply_warnings(tolva_test_engine_module)
+
 function(tolva_test_use_modules target)
   add_dependencies(${target} tolva_test_dictionary tolva_test_rsrc_module tolva_test_load_probe TolvaLib
-      tolva_test_unload_plugin tolva_test_unload_host)
+      tolva_test_unload_plugin tolva_test_unload_host tolva_test_engine_module)
   target_compile_definitions(${target} PRIVATE
       TOLVA_TEST_DICTIONARY_MODULE="$<TARGET_FILE:tolva_test_dictionary>"
       TOLVA_TEST_RSRC_MODULE="$<TARGET_FILE:tolva_test_rsrc_module>"
@@ -47,6 +56,7 @@ function(tolva_test_use_modules target)
       TOLVA_TEST_LIBRARY_FILE="$<TARGET_FILE:TolvaLib>"
       TOLVA_TEST_UNLOAD_PLUGIN="$<TARGET_FILE:tolva_test_unload_plugin>"
       TOLVA_TEST_UNLOAD_HOST="$<TARGET_FILE:tolva_test_unload_host>"
+      TOLVA_TEST_ENGINE_MODULE="$<TARGET_FILE:tolva_test_engine_module>"
       TOLVA_TEST_RSRC_FOLDER="${PROJECT_SOURCE_DIR}/tests/support/modules/rsrc")
   target_link_libraries(${target} PRIVATE ${CMAKE_DL_LIBS} PkgConfig::LIBZIP)
 endfunction()
