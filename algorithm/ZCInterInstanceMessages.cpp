@@ -7,6 +7,7 @@
 // No lock of this service is held while a hook runs, and no thread is joined
 // under a lock.
 #include "algorithm/ZCPluginCommunicationManager.h"
+#include "platform/PlatformLifetime.h"
 
 #include "algorithm/cALGORITHM.h"
 #include "foundation/ZTErrName.h"
@@ -134,8 +135,9 @@ struct RegistryState {
 
 RegistryState& State()
 {
-    static RegistryState* state = new RegistryState;
-    return *state;
+    // Never destroyed by the runtime: the shut-down stops the worker after
+    // static objects ended. Freed at unload.
+    return Platform::Defaults::NeverDestroyed<RegistryState>();
 }
 
 int WorkerThread(int generation)

@@ -1,6 +1,7 @@
 // The table of the library's draw classes: names fixed here, creators
 // registered by the graph classes.
 #include "algorithm/ParamFactories.h"
+#include "platform/PlatformLifetime.h"
 #include "foundation/ZTErrName.h"
 
 #include <cstring>
@@ -26,8 +27,9 @@ struct Registry {
 
 Registry& TheRegistry()
 {
-    static Registry* registry = new Registry;
-    return *registry;
+    // Never destroyed by the runtime: parameter documents may be read while
+    // static objects end. Freed at unload.
+    return Platform::Defaults::NeverDestroyed<Registry>();
 }
 
 } // namespace

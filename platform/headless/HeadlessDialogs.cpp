@@ -1,4 +1,5 @@
 #include "platform/PlatformDialogs.h"
+#include "platform/PlatformLifetime.h"
 
 #include "platform/PlatformDefaults.h"
 #include "platform/PlatformDesktop.h"
@@ -46,8 +47,9 @@ struct DialogLayer {
 
 DialogLayer& Dialogs()
 {
-    static auto* layer = new DialogLayer;
-    return *layer;
+    // Never destroyed by the runtime: dialogs may end during the shut-down.
+    // Freed at unload.
+    return Defaults::NeverDestroyed<DialogLayer>();
 }
 
 std::atomic<int> g_liveIcons{0};

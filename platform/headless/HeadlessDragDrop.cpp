@@ -1,4 +1,5 @@
 #include "platform/PlatformDragDrop.h"
+#include "platform/PlatformLifetime.h"
 
 #include <algorithm>
 #include <cstring>
@@ -25,8 +26,9 @@ struct DragDropLayer {
 
 DragDropLayer& Layer()
 {
-    static auto* layer = new DragDropLayer;
-    return *layer;
+    // Never destroyed by the runtime: views revoke their targets during the
+    // shut-down. Freed at unload.
+    return Defaults::NeverDestroyed<DragDropLayer>();
 }
 
 thread_local int t_oleInitializations = 0;

@@ -1,4 +1,5 @@
 #include "views/web/ZCCEFWebView.h"
+#include "platform/PlatformLifetime.h"
 
 #include "files/ZCStPath.h"
 #include "foundation/UtilsDLL.h"
@@ -46,11 +47,11 @@ struct EngineState {
     std::map<int, CallbackEntry> callbacks;
 };
 
-// Never destroyed: the module may call in while statics end.
+// Never destroyed by the runtime: the module may call in while statics end.
+// Freed at unload.
 EngineState& Engine()
 {
-    static EngineState* state = new EngineState();
-    return *state;
+    return Platform::Defaults::NeverDestroyed<EngineState>();
 }
 
 std::string LibraryPath()
