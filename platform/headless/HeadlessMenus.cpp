@@ -176,16 +176,14 @@ bool InsertMenuItemAt(MenuHandle menu, uint32_t item, bool byPosition, uint32_t 
 
 bool GetMenuItem(MenuHandle menu, uint32_t item, bool byPosition, MenuItem& out)
 {
-    return WithItem(menu, item, byPosition, [&](MenuRegistry&, MenuData* m, int at) {
-        out = m->items[std::size_t(at)];
-    });
+    return WithItem(menu, item, byPosition,
+                    [&](MenuRegistry&, MenuData* m, int at) { out = m->items[std::size_t(at)]; });
 }
 
 bool SetMenuItem(MenuHandle menu, uint32_t item, bool byPosition, uint32_t fields, const MenuItem& value)
 {
-    return WithItem(menu, item, byPosition, [&](MenuRegistry&, MenuData* m, int at) {
-        Assign(m->items[std::size_t(at)], fields, value);
-    });
+    return WithItem(menu, item, byPosition,
+                    [&](MenuRegistry&, MenuData* m, int at) { Assign(m->items[std::size_t(at)], fields, value); });
 }
 
 bool DeleteMenuItem(MenuHandle menu, uint32_t item, bool byPosition)
@@ -200,9 +198,8 @@ bool DeleteMenuItem(MenuHandle menu, uint32_t item, bool byPosition)
 
 bool RemoveMenuItem(MenuHandle menu, uint32_t item, bool byPosition)
 {
-    return WithItem(menu, item, byPosition, [&](MenuRegistry&, MenuData* m, int at) {
-        m->items.erase(m->items.begin() + at);
-    });
+    return WithItem(menu, item, byPosition,
+                    [&](MenuRegistry&, MenuData* m, int at) { m->items.erase(m->items.begin() + at); });
 }
 
 int LiveMenuCount()
