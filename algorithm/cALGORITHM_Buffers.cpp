@@ -1,6 +1,7 @@
 // Process-memory buffers: requests, chains, the coefficient images and the
 // state and external-memory initialisers. Every buffer is made, joined, sent
 // and freed through the execution callback.
+#include "algorithm/ProcessMemorySpaces.h"
 #include "algorithm/ZSProcessMemoryRequest.h"
 #include "algorithm/cALGORITHM.h"
 
@@ -16,9 +17,8 @@ using namespace ZPAPI_PROCESS_MEMORY;
 
 namespace {
 
-constexpr uint32_t kXMEM = 0x584D454D;
-constexpr uint32_t kYMEM = 0x594D454D;
-constexpr uint32_t kLMEM = 0x4C4D454D;
+using namespace ProcessMemorySpaces;
+
 constexpr char kUninitializedSharedText[] = "Call me Ishmael";
 
 size_t DataBytes(const ZTBufferChain* buffer, int32_t wordSize)

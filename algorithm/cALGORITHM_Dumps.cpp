@@ -1,5 +1,6 @@
 // Developer aids: process memory read back through read buffers and listed
 // as text in an alert box.
+#include "algorithm/ProcessMemorySpaces.h"
 #include "algorithm/cALGORITHM.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
@@ -20,9 +21,8 @@ using namespace ZPAPI_PROCESS_MEMORY;
 
 namespace {
 
-constexpr uint32_t kXMEM = 0x584D454D;
-constexpr uint32_t kYMEM = 0x594D454D;
-constexpr uint32_t kLMEM = 0x4C4D454D;
+using namespace ProcessMemorySpaces;
+
 // At most this many words of an external block are listed.
 constexpr int32_t kExternalLines = 29;
 

@@ -9,6 +9,7 @@
 
 #include <boost/filesystem.hpp>
 
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -56,6 +57,40 @@ struct AlgorithmBundle {
     std::unique_ptr<TOLVA_NAMESPACE::RM::ZCStResContainer> container;
     TOLVA_NAMESPACE::Platform::ZCHostStandIn host;
     intptr_t reference = 0;
+};
+
+// An algorithm whose parameter hook answers a write buffer of kWords words.
+class ParamAlgorithm : public BenchAlgorithm {
+public:
+    static constexpr int kWords = 16;
+    using BenchAlgorithm::BenchAlgorithm;
+    TOLVA_NAMESPACE::ZTBufferChain* UpdateParamSelf(uint32_t) override
+    {
+        TOLVA_NAMESPACE::ZTBufferChain* b = NewBuffer(1, getToWRITE(), 1, 0, kWords, 0);
+        if (b != nullptr)
+            std::memcpy(b->data, words, sizeof words);
+        return b;
+    }
+    int32_t words[kWords] = {};
+    using TOLVA_NAMESPACE::cALGORITHM::m_Params;
+};
+
+// A bundle with one ParamAlgorithm of kCoefs coefficients and one
+// logarithmic parameter, bound to its stand-in instance.
+struct ParamBundle : AlgorithmBundle {
+    static constexpr int kCoefs = 4096;
+    explicit ParamBundle(const std::string& prefix)
+        : AlgorithmBundle(prefix, "<AlgXML><cALGORITHM><AlgName>B</AlgName></cALGORITHM></AlgXML>")
+    {
+        host.SetMemoryWords(reference, 1, kCoefs);
+        alg = std::make_unique<ParamAlgorithm>(info, container->GetResContainerRefRef());
+        alg->SetExecCallBack(&TOLVA_NAMESPACE::Platform::ZCHostStandIn::ExecCallBack, reference);
+        alg->DSPReqResRecord().InternalY = kCoefs;
+        alg->InitData();
+        alg->m_Params.emplace_back();
+        alg->m_Params.back().SetScaleLog(20.0, 20000.0, 0.1);
+    }
+    std::unique_ptr<ParamAlgorithm> alg;
 };
 
 } // namespace tolva_bench

@@ -20,35 +20,10 @@ namespace tl = TOLVA_NAMESPACE;
 
 namespace {
 
-constexpr int kWords = 16;
-constexpr int kCoefs = 4096;
+constexpr int kWords = tolva_bench::ParamAlgorithm::kWords;
 
-class ParamAlgorithm : public tolva_bench::BenchAlgorithm {
-public:
-    using tolva_bench::BenchAlgorithm::BenchAlgorithm;
-    tl::ZTBufferChain* UpdateParamSelf(uint32_t) override
-    {
-        tl::ZTBufferChain* b = NewBuffer(1, getToWRITE(), 1, 0, kWords, 0);
-        if (b != nullptr)
-            std::memcpy(b->data, words, sizeof words);
-        return b;
-    }
-    int32_t words[kWords] = {};
-    using tl::cALGORITHM::m_Params;
-};
-
-struct Fixture : tolva_bench::AlgorithmBundle {
-    Fixture() : AlgorithmBundle("tolva-bench-par-", "<AlgXML><cALGORITHM><AlgName>B</AlgName></cALGORITHM></AlgXML>")
-    {
-        host.SetMemoryWords(reference, 1, kCoefs);
-        alg = std::make_unique<ParamAlgorithm>(info, container->GetResContainerRefRef());
-        alg->SetExecCallBack(&tl::Platform::ZCHostStandIn::ExecCallBack, reference);
-        alg->DSPReqResRecord().InternalY = kCoefs;
-        alg->InitData();
-        alg->m_Params.emplace_back();
-        alg->m_Params.back().SetScaleLog(20.0, 20000.0, 0.1);
-    }
-    std::unique_ptr<ParamAlgorithm> alg;
+struct Fixture : tolva_bench::ParamBundle {
+    Fixture() : ParamBundle("tolva-bench-par-") {}
 };
 
 Fixture& Shared()

@@ -2,6 +2,7 @@
 // OffsetParamValue) against the algorithm's UpdateParamRequestState with the
 // same state called directly, the stand-in's log off; both free the chain.
 #include "algorithm/cALGORITHM.h"
+#include "bench/BenchAlgorithm.h"
 #include "bench/BenchRatio.h"
 #include "files/ZCStPath.h"
 #include "files/ZCStRes.h"
@@ -23,62 +24,8 @@ namespace tl = TOLVA_NAMESPACE;
 
 namespace {
 
-constexpr int kWords = 16;
-constexpr int kCoefs = 4096;
-
-class BenchAlgorithm : public tl::cALGORITHM {
-public:
-    using cALGORITHM::cALGORITHM;
-    tl::ZTBufferChain* UpdateParamSelf(uint32_t) override
-    {
-        tl::ZTBufferChain* b = NewBuffer(1, getToWRITE(), 1, 0, kWords, 0);
-        if (b != nullptr)
-            std::memcpy(b->data, words, sizeof words);
-        return b;
-    }
-    tl::ZTBufferChain* UpdateAlgSelf() override { return nullptr; }
-    tl::ZTBufferChain* InitAlgSelf() override { return nullptr; }
-    int32_t UpdateDisplaySelf(uint32_t) override { return 0; }
-    bool GetInitialStatesSelf(uint8_t*) override { return false; }
-    int32_t words[kWords] = {};
-    using cALGORITHM::m_Params;
-};
-
-struct Fixture {
-    Fixture()
-    {
-        folder = (boost::filesystem::temp_directory_path() / ("tolva-bench-reg-" + std::to_string(getpid()))).string();
-        const std::string res = folder + "/Bench.bundle/Contents/Resources";
-        boost::filesystem::create_directories(res + "/AlgXML");
-        std::ofstream(res + "/resource_config.yaml") << "Extensions:\n  AlgXML: .xml\n";
-        std::ofstream(res + "/AlgXML/1001.xml") << "<AlgXML><cALGORITHM><AlgName>B</AlgName></cALGORITHM></AlgXML>";
-        info.componentType = tl::ZCFourCC("TNat");
-        info.componentSubType = tl::ZCFourCC("Bnch");
-        info.pluginFilePath = tl::FM::ZCStPath((folder + "/Bench.bundle").c_str());
-        container = std::make_unique<tl::RM::ZCStResContainer>(info.pluginFilePath, 0);
-        host.SetLogging(false);
-        reference = host.NewInstance();
-        host.SetMemoryWords(reference, 1, kCoefs);
-        alg = std::make_unique<BenchAlgorithm>(info, container->GetResContainerRefRef());
-        alg->SetExecCallBack(&tl::Platform::ZCHostStandIn::ExecCallBack, reference);
-        alg->DSPReqResRecord().InternalY = kCoefs;
-        alg->InitData();
-        alg->m_Params.emplace_back();
-        alg->m_Params.back().SetScaleLog(20.0, 20000.0, 0.1);
-    }
-    ~Fixture()
-    {
-        alg.reset();
-        container.reset();
-        boost::system::error_code ec;
-        boost::filesystem::remove_all(folder, ec);
-    }
-    std::string folder;
-    tl::TolvaComponentInfo info;
-    std::unique_ptr<tl::RM::ZCStResContainer> container;
-    tl::Platform::ZCHostStandIn host;
-    intptr_t reference = 0;
-    std::unique_ptr<BenchAlgorithm> alg;
+struct Fixture : tolva_bench::ParamBundle {
+    Fixture() : ParamBundle("tolva-bench-reg-") {}
 };
 
 Fixture& Shared()

@@ -152,6 +152,15 @@ template <class T> void ReplaceOwned(T*& slot, T* value)
     slot = value;
 }
 
+// Shows one of the parameter's strings in its text window.
+void ShowParamString(ZCStaticText* win, const cALGORITHM& algorithm, uint32_t id,
+                     void (cALGORITHM::*get)(uint32_t, ZCFixedStringBase&) const)
+{
+    ZCFixedString<127> text;
+    (algorithm.*get)(id, text);
+    win->SetText(text.c_str());
+}
+
 } // namespace
 
 const char* RegisterTypeName(int type)
@@ -614,27 +623,21 @@ void ZCParamRegistrationData::UpdateValue()
 {
     if (m_ValueWin == nullptr || !HasParam())
         return;
-    ZCFixedString<127> text;
-    m_Algorithm->GetParamValueString(m_ParamID, text);
-    m_ValueWin->SetText(text.c_str());
+    ShowParamString(m_ValueWin, *m_Algorithm, m_ParamID, &cALGORITHM::GetParamValueString);
 }
 
 void ZCParamRegistrationData::UpdateUnits()
 {
     if (m_UnitsWin == nullptr || !HasParam())
         return;
-    ZCFixedString<127> text;
-    m_Algorithm->GetParamUnitsString(m_ParamID, text);
-    m_UnitsWin->SetText(text.c_str());
+    ShowParamString(m_UnitsWin, *m_Algorithm, m_ParamID, &cALGORITHM::GetParamUnitsString);
 }
 
 void ZCParamRegistrationData::UpdateLabel()
 {
     if (m_LabelWin == nullptr || !HasParam())
         return;
-    ZCFixedString<127> text;
-    m_Algorithm->GetParamLabelString(m_ParamID, text);
-    m_LabelWin->SetText(text.c_str());
+    ShowParamString(m_LabelWin, *m_Algorithm, m_ParamID, &cALGORITHM::GetParamLabelString);
 }
 
 void ZCParamRegistrationData::SetRegisteredParam(uint32_t id, bool updateGraphics)

@@ -1,6 +1,7 @@
 #pragma once
 // XML helpers shared by the graph items (inside the library only).
 #include "foundation/TolvaNamespace.h"
+#include "foundation/ZUNoThrow.h"
 #include "xml/CXMLElement.h"
 
 #include <charconv>
@@ -31,6 +32,17 @@ inline XML::CXMLElement* AppendFloat(XML::CXMLElement* parent, const char* name,
 inline bool Is(const XML::CXMLElement* element, const char* name)
 {
     return std::strcmp(element->GetNameText(), name) == 0;
+}
+
+// Calls read for each non-null child of element; a throw stops the walk.
+template <class F> void ForEachChild(const XML::CXMLElement* element, F&& read)
+{
+    Detail::NoThrowCode([&] {
+        for (const XML::CXMLElement* child : element->GetSubElements())
+            if (child != nullptr)
+                read(child);
+        return eNoErr;
+    });
 }
 
 // A decimal count 0..kMaxXMLElements, surrounding blanks allowed; false for

@@ -64,22 +64,17 @@ void ZCDrawGraph_ClippedTexture::ReadFromXML(const XML::CXMLElement* element)
 {
     if (element == nullptr)
         return;
-    Detail::NoThrowCode([&] {
-        for (const XML::CXMLElement* child : element->GetSubElements()) {
-            if (child == nullptr)
-                continue;
-            if (GraphXML::Is(child, "Image"))
-                m_Texture.ReadFromXML(child);
-            else if (GraphXML::Is(child, "LineColor"))
-                XML::ReadFromXML_ZCRGBAColor(child, m_Color);
-            else if (GraphXML::Is(child, "LineThickness"))
-                XML::ReadFromXML_Float(child, m_LineThickness);
-            else if (GraphXML::Is(child, "NoAntialiasing"))
-                m_NoAntialiasing = true;
-            else if (GraphXML::Is(child, "Pattern"))
-                m_Pattern = true;
-        }
-        return eNoErr;
+    GraphXML::ForEachChild(element, [&](const XML::CXMLElement* child) {
+        if (GraphXML::Is(child, "Image"))
+            m_Texture.ReadFromXML(child);
+        else if (GraphXML::Is(child, "LineColor"))
+            XML::ReadFromXML_ZCRGBAColor(child, m_Color);
+        else if (GraphXML::Is(child, "LineThickness"))
+            XML::ReadFromXML_Float(child, m_LineThickness);
+        else if (GraphXML::Is(child, "NoAntialiasing"))
+            m_NoAntialiasing = true;
+        else if (GraphXML::Is(child, "Pattern"))
+            m_Pattern = true;
     });
     ZCGraphData::ReadFromXML(element);
 }

@@ -223,22 +223,17 @@ void ZCDrawGraph_LineStrip::ReadFromXML(const XML::CXMLElement* element)
 {
     if (element == nullptr)
         return;
-    Detail::NoThrowCode([&] {
-        for (const XML::CXMLElement* child : element->GetSubElements()) {
-            if (child == nullptr)
-                continue;
-            if (GraphXML::Is(child, "LineColor"))
-                XML::ReadFromXML_ZCRGBAColor(child, m_Color);
-            else if (GraphXML::Is(child, "LineThickness"))
-                XML::ReadFromXML_Float(child, m_LineThickness);
-            else if (GraphXML::Is(child, "NoAntialiasing"))
-                m_NoAntialiasing = true;
-            else if (GraphXML::Is(child, "Pattern"))
-                m_Pattern = true;
-            else if (GraphXML::Is(child, "XOR"))
-                m_XOR = true;
-        }
-        return eNoErr;
+    GraphXML::ForEachChild(element, [&](const XML::CXMLElement* child) {
+        if (GraphXML::Is(child, "LineColor"))
+            XML::ReadFromXML_ZCRGBAColor(child, m_Color);
+        else if (GraphXML::Is(child, "LineThickness"))
+            XML::ReadFromXML_Float(child, m_LineThickness);
+        else if (GraphXML::Is(child, "NoAntialiasing"))
+            m_NoAntialiasing = true;
+        else if (GraphXML::Is(child, "Pattern"))
+            m_Pattern = true;
+        else if (GraphXML::Is(child, "XOR"))
+            m_XOR = true;
     });
     ZCGraphData::ReadFromXML(element);
 }

@@ -24,11 +24,9 @@ void ZCDrawGraph_LineSeries::ReadFromXML(const XML::CXMLElement* element)
 {
     if (element == nullptr)
         return;
-    Detail::NoThrowCode([&] {
-        for (const XML::CXMLElement* child : element->GetSubElements())
-            if (child != nullptr && GraphXML::Is(child, "LineThickness"))
-                XML::ReadFromXML_Float(child, m_LineThickness);
-        return eNoErr;
+    GraphXML::ForEachChild(element, [&](const XML::CXMLElement* child) {
+        if (GraphXML::Is(child, "LineThickness"))
+            XML::ReadFromXML_Float(child, m_LineThickness);
     });
     ZCGraphData::ReadFromXML(element);
 }
@@ -83,11 +81,9 @@ void ZCDrawGraph_PointSeries::ReadFromXML(const XML::CXMLElement* element)
 {
     if (element == nullptr)
         return;
-    Detail::NoThrowCode([&] {
-        for (const XML::CXMLElement* child : element->GetSubElements())
-            if (child != nullptr && GraphXML::Is(child, "PointSize"))
-                XML::ReadFromXML_Float(child, m_PointSize);
-        return eNoErr;
+    GraphXML::ForEachChild(element, [&](const XML::CXMLElement* child) {
+        if (GraphXML::Is(child, "PointSize"))
+            XML::ReadFromXML_Float(child, m_PointSize);
     });
     ZCGraphData::ReadFromXML(element);
 }
@@ -185,18 +181,13 @@ void ZCDrawGraph_Polygon::ReadFromXML(const XML::CXMLElement* element)
 {
     if (element == nullptr)
         return;
-    Detail::NoThrowCode([&] {
-        for (const XML::CXMLElement* child : element->GetSubElements()) {
-            if (child == nullptr)
-                continue;
-            if (GraphXML::Is(child, "OutlineColor"))
-                XML::ReadFromXML_ZCRGBAColor(child, m_OutlineColor);
-            else if (GraphXML::Is(child, "OutlineThickness"))
-                XML::ReadFromXML_Float(child, m_OutlineThickness);
-            else if (GraphXML::Is(child, "NoAntialiasing"))
-                m_NoAntialiasing = true;
-        }
-        return eNoErr;
+    GraphXML::ForEachChild(element, [&](const XML::CXMLElement* child) {
+        if (GraphXML::Is(child, "OutlineColor"))
+            XML::ReadFromXML_ZCRGBAColor(child, m_OutlineColor);
+        else if (GraphXML::Is(child, "OutlineThickness"))
+            XML::ReadFromXML_Float(child, m_OutlineThickness);
+        else if (GraphXML::Is(child, "NoAntialiasing"))
+            m_NoAntialiasing = true;
     });
     ZCGraphData::ReadFromXML(element);
 }
@@ -271,11 +262,9 @@ void ZCDrawGraph_ColorRect::ReadFromXML(const XML::CXMLElement* element)
 {
     if (element == nullptr)
         return;
-    Detail::NoThrowCode([&] {
-        for (const XML::CXMLElement* child : element->GetSubElements())
-            if (child != nullptr && GraphXML::Is(child, "FillColor"))
-                XML::ReadFromXML_ZCRGBAColor(child, m_FillColor);
-        return eNoErr;
+    GraphXML::ForEachChild(element, [&](const XML::CXMLElement* child) {
+        if (GraphXML::Is(child, "FillColor"))
+            XML::ReadFromXML_ZCRGBAColor(child, m_FillColor);
     });
 }
 

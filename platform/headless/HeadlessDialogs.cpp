@@ -59,6 +59,30 @@ template <class T> T* StateOf(WindowHandle window)
     return reinterpret_cast<T*>(GetWindowWord(window, kStateWord));
 }
 
+// Makes the window's state on create (start fills it in) and frees it on
+// destroy; true with the procedure's answer for those two messages.
+template <class T, class Start>
+bool OwnState(WindowHandle window, uint32_t message, intptr_t lParam, intptr_t& answer, Start start)
+{
+    if (message == kMsgCreate) {
+        auto* state = new (std::nothrow) T;
+        answer = state == nullptr ? -1 : 0;
+        if (state != nullptr) {
+            start(*state, lParam);
+            SetWindowWord(window, kStateWord, reinterpret_cast<intptr_t>(state));
+        }
+        return true;
+    }
+    if (message == kMsgDestroy) {
+        T* state = StateOf<T>(window);
+        SetWindowWord(window, kStateWord, 0);
+        delete state;
+        answer = 0;
+        return true;
+    }
+    return false;
+}
+
 void NotifyParent(WindowHandle window, uint32_t code)
 {
     WindowHandle parent = GetWindowParent(window);
@@ -154,22 +178,14 @@ bool EditCharacter(WindowHandle window, EditState& s, uintptr_t c)
 
 intptr_t EditProcedure(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
-    if (message == kMsgCreate) {
-        auto* state = new (std::nothrow) EditState;
-        if (state == nullptr)
-            return -1;
-        const auto* create = reinterpret_cast<const WindowCreateRecord*>(lParam);
-        if (create != nullptr && create->title != nullptr)
-            state->text = create->title;
-        SetWindowWord(window, kStateWord, reinterpret_cast<intptr_t>(state));
-        return 0;
-    }
+    intptr_t answer = 0;
+    if (OwnState<EditState>(window, message, lParam, answer, [](EditState& state, intptr_t createRecord) {
+            const auto* create = reinterpret_cast<const WindowCreateRecord*>(createRecord);
+            if (create != nullptr && create->title != nullptr)
+                state.text = create->title;
+        }))
+        return answer;
     auto* s = StateOf<EditState>(window);
-    if (message == kMsgDestroy) {
-        SetWindowWord(window, kStateWord, 0);
-        delete s;
-        return 0;
-    }
     if (s == nullptr)
         return DefaultWindowProcedure(window, message, wParam, lParam);
     switch (message) {
@@ -236,19 +252,10 @@ intptr_t TitleText(WindowHandle window, uint32_t message, uintptr_t wParam, intp
 
 intptr_t StaticProcedure(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
-    if (message == kMsgCreate) {
-        auto* state = new (std::nothrow) StaticState;
-        if (state == nullptr)
-            return -1;
-        SetWindowWord(window, kStateWord, reinterpret_cast<intptr_t>(state));
-        return 0;
-    }
+    intptr_t answer = 0;
+    if (OwnState<StaticState>(window, message, lParam, answer, [](StaticState&, intptr_t) {}))
+        return answer;
     auto* s = StateOf<StaticState>(window);
-    if (message == kMsgDestroy) {
-        SetWindowWord(window, kStateWord, 0);
-        delete s;
-        return 0;
-    }
     bool handled = false;
     const intptr_t result = TitleText(window, message, wParam, lParam, handled);
     if (handled || s == nullptr)

@@ -85,6 +85,19 @@ void DestroyLocked(MenuRegistry& r, MenuHandle menu, int depth)
             DestroyLocked(r, item.subMenu, depth + 1);
 }
 
+// Runs use on the item under the registry lock; false for an unknown menu or item.
+template <class F> bool WithItem(MenuHandle menu, uint32_t item, bool byPosition, F&& use)
+{
+    MenuRegistry& r = Registry();
+    std::lock_guard<std::recursive_mutex> guard(r.lock);
+    MenuData* m = Find(r, menu);
+    const int at = m == nullptr ? -1 : Position(*m, item, byPosition);
+    if (at < 0)
+        return false;
+    use(r, m, at);
+    return true;
+}
+
 } // namespace
 
 MenuHandle CreatePopupMenuHandle()
@@ -163,53 +176,30 @@ bool InsertMenuItemAt(MenuHandle menu, uint32_t item, bool byPosition, uint32_t 
 
 bool GetMenuItem(MenuHandle menu, uint32_t item, bool byPosition, MenuItem& out)
 {
-    MenuRegistry& r = Registry();
-    std::lock_guard<std::recursive_mutex> guard(r.lock);
-    MenuData* m = Find(r, menu);
-    const int at = m == nullptr ? -1 : Position(*m, item, byPosition);
-    if (at < 0)
-        return false;
-    out = m->items[std::size_t(at)];
-    return true;
+    return WithItem(menu, item, byPosition,
+                    [&](MenuRegistry&, MenuData* m, int at) { out = m->items[std::size_t(at)]; });
 }
 
 bool SetMenuItem(MenuHandle menu, uint32_t item, bool byPosition, uint32_t fields, const MenuItem& value)
 {
-    MenuRegistry& r = Registry();
-    std::lock_guard<std::recursive_mutex> guard(r.lock);
-    MenuData* m = Find(r, menu);
-    const int at = m == nullptr ? -1 : Position(*m, item, byPosition);
-    if (at < 0)
-        return false;
-    Assign(m->items[std::size_t(at)], fields, value);
-    return true;
+    return WithItem(menu, item, byPosition,
+                    [&](MenuRegistry&, MenuData* m, int at) { Assign(m->items[std::size_t(at)], fields, value); });
 }
 
 bool DeleteMenuItem(MenuHandle menu, uint32_t item, bool byPosition)
 {
-    MenuRegistry& r = Registry();
-    std::lock_guard<std::recursive_mutex> guard(r.lock);
-    MenuData* m = Find(r, menu);
-    const int at = m == nullptr ? -1 : Position(*m, item, byPosition);
-    if (at < 0)
-        return false;
-    const MenuHandle sub = m->items[std::size_t(at)].subMenu;
-    m->items.erase(m->items.begin() + at);
-    if (sub != nullptr)
-        DestroyLocked(r, sub, 0);
-    return true;
+    return WithItem(menu, item, byPosition, [&](MenuRegistry& r, MenuData* m, int at) {
+        const MenuHandle sub = m->items[std::size_t(at)].subMenu;
+        m->items.erase(m->items.begin() + at);
+        if (sub != nullptr)
+            DestroyLocked(r, sub, 0);
+    });
 }
 
 bool RemoveMenuItem(MenuHandle menu, uint32_t item, bool byPosition)
 {
-    MenuRegistry& r = Registry();
-    std::lock_guard<std::recursive_mutex> guard(r.lock);
-    MenuData* m = Find(r, menu);
-    const int at = m == nullptr ? -1 : Position(*m, item, byPosition);
-    if (at < 0)
-        return false;
-    m->items.erase(m->items.begin() + at);
-    return true;
+    return WithItem(menu, item, byPosition,
+                    [&](MenuRegistry&, MenuData* m, int at) { m->items.erase(m->items.begin() + at); });
 }
 
 int LiveMenuCount()

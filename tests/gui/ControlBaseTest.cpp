@@ -17,14 +17,6 @@ using namespace tolva_test;
 
 namespace {
 
-std::unique_ptr<tl::XML::CXMLElement> Parse(const std::string& text)
-{
-    auto root = std::make_unique<tl::XML::CXMLElement>();
-    tl::XML::CXMLTreeBuilder builder(*root);
-    EXPECT_EQ(builder.BuildFromSingleBuffer(text.data(), text.size()), 0) << text;
-    return root;
-}
-
 std::string Text(const tl::XML::CXMLElement* element)
 {
     std::string out;

@@ -16,14 +16,6 @@ using namespace tolva_test;
 
 namespace {
 
-std::unique_ptr<tl::XML::CXMLElement> Parse(const std::string& text)
-{
-    auto root = std::make_unique<tl::XML::CXMLElement>();
-    tl::XML::CXMLTreeBuilder builder(*root);
-    EXPECT_EQ(builder.BuildFromSingleBuffer(text.data(), text.size()), 0) << text;
-    return root;
-}
-
 tl::ZCParamRegistrationData Bound(RegistrationRig& rig, uint32_t id, std::initializer_list<tl::ERegisterType> types,
                                   double fixed = -1.0)
 {

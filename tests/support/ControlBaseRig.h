@@ -5,12 +5,26 @@
 #include "algorithm/cALGORITHM.h"
 #include "gui/ZCBaseControl.h"
 #include "support/TestAlgorithm.h"
+#include "xml/CXMLElement.h"
+#include "xml/CXMLTreeBuilder.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace tolva_test {
+
+// The tree of an XML text; a parse failure fails the test.
+inline std::unique_ptr<TOLVA_NAMESPACE::XML::CXMLElement> Parse(const std::string& text)
+{
+    auto root = std::make_unique<TOLVA_NAMESPACE::XML::CXMLElement>();
+    TOLVA_NAMESPACE::XML::CXMLTreeBuilder builder(*root);
+    EXPECT_EQ(builder.BuildFromSingleBuffer(text.data(), text.size()), 0) << text;
+    return root;
+}
 
 class RegistrationAlgorithm : public TestAlgorithm {
 public:
