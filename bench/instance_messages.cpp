@@ -4,6 +4,7 @@
 // worker runs a slow hook.
 #include "algorithm/ZCPluginCommunicationManager.h"
 #include "algorithm/cALGORITHM.h"
+#include "bench/BenchAlgorithm.h"
 #include "bench/BenchRatio.h"
 #include "component/TolvaComponentInfo.h"
 #include "files/ZCStPath.h"
@@ -109,14 +110,9 @@ void BM_MutexDequePushAndDeliver(benchmark::State& state)
 }
 
 // An instance whose hook takes a while, so the pusher meets a running delivery.
-class SlowAlgorithm : public tl::cALGORITHM {
+class SlowAlgorithm : public tolva_bench::BenchAlgorithm {
 public:
-    using cALGORITHM::cALGORITHM;
-    tl::ZTBufferChain* UpdateParamSelf(uint32_t) override { return nullptr; }
-    tl::ZTBufferChain* UpdateAlgSelf() override { return nullptr; }
-    tl::ZTBufferChain* InitAlgSelf() override { return nullptr; }
-    int32_t UpdateDisplaySelf(uint32_t) override { return 0; }
-    bool GetInitialStatesSelf(uint8_t*) override { return false; }
+    using BenchAlgorithm::BenchAlgorithm;
     int32_t ReceiveMessageSelf(const void*, tl::ZCFourCC) override
     {
         std::this_thread::sleep_for(std::chrono::microseconds(200));

@@ -3,6 +3,7 @@
 // host stand-in, which must see no write outside the program memory.
 #include "algorithm/LocateInfo.h"
 #include "algorithm/cALGORITHM.h"
+#include "bench/BenchAlgorithm.h"
 #include "component/TolvaComponentInfo.h"
 #include "files/ZCStPath.h"
 #include "files/ZCStRes.h"
@@ -24,15 +25,8 @@ namespace tl = TOLVA_NAMESPACE;
 
 namespace {
 
-class FuzzAlgorithm : public tl::cALGORITHM {
-public:
-    using cALGORITHM::cALGORITHM;
-    tl::ZTBufferChain* UpdateParamSelf(uint32_t) override { return nullptr; }
-    tl::ZTBufferChain* UpdateAlgSelf() override { return nullptr; }
-    tl::ZTBufferChain* InitAlgSelf() override { return nullptr; }
-    int32_t UpdateDisplaySelf(uint32_t) override { return 0; }
-    bool GetInitialStatesSelf(uint8_t*) override { return false; }
-};
+// An algorithm whose hooks do nothing.
+using FuzzAlgorithm = tolva_bench::BenchAlgorithm;
 
 constexpr uint32_t kProgramWords = 1u << 16;
 
