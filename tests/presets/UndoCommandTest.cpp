@@ -7,6 +7,7 @@
 #include "algorithm/CPublicAlg.h"
 #include "foundation/ZTErrName.h"
 #include "platform/PlatformHostShell.h"
+#include "support/RecordingPresetsManager.h"
 #include "support/TestAlgorithm.h"
 
 #include <gtest/gtest.h>
@@ -309,7 +310,13 @@ TEST(UndoPresetCommand, NamesComparisonAndType)
 
 TEST(UndoPresetCommand, GesturesAreUndoneAndRedoneThroughTheManager)
 {
+    struct Heard : tl::ZCAlgorithmListener {
+        int loaded = 0;
+        void PresetLoaded(const tl::Preset::CPresetInfo&) override { ++loaded; }
+    } heard;
+    tolva_test::PresetsServicesScope services;
     Rig rig(3);
+    rig.alg.Broadcaster().AddListener(&heard);
     const tl::CPublicAlg alg(&rig.alg);
     Undo::ZTUndoManagerType m = nullptr;
     ASSERT_EQ(API::CreateDefaultUndoManager(m), 0);
@@ -345,6 +352,9 @@ TEST(UndoPresetCommand, GesturesAreUndoneAndRedoneThroughTheManager)
     EXPECT_EQ(rig.Count(4), 1);
     EXPECT_TRUE(API::IsPresetCommand(m));
     EXPECT_FALSE(API::IsDirty(m));
+    // The presets manager keeps the loaded state and the listeners hear of it.
+    EXPECT_EQ(std::count(services.calls.begin(), services.calls.end(), "UpdatePluginSetup"), 1);
+    EXPECT_EQ(heard.loaded, 1);
 
     rig.host.ClearLog();
     rig.alg.events.clear();
