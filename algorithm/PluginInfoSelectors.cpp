@@ -437,11 +437,10 @@ int GetPluginInfo_ZCFixedString(PluginInstance& instance, uint32_t selector, ZCF
     });
 }
 
-int GetPluginCategories(PluginInstance& instance, Utils::ZCStMemObj& block)
+int GetPluginCategories(ZTResContainerType* container, ZCFourCC subType, Utils::ZCStMemObj& block)
 {
     return Detail::NoThrowCode([&]() -> int {
-        RM::ZCStResContainer container(instance.Module());
-        RM::ZCStRes resource(container.GetResContainerRef(), "DAEFlags", int16_t(1000));
+        RM::ZCStRes resource(container, "DAEFlags", int16_t(1000));
         int code = eNoErr;
         if (!resource.IsValid(code))
             return code != eNoErr ? code : eRMResNotFound;
@@ -452,12 +451,12 @@ int GetPluginCategories(PluginInstance& instance, Utils::ZCStMemObj& block)
         if (built != eNoErr)
             return built;
         // Only the first level is filtered by the sub-type.
-        const ZCFixedString<4> subType = instance.info.componentSubType.Text();
+        const ZCFixedString<4> wantedType = subType.Text();
         XML::CXMLElement::SubElementVec& subs = root.GetSubElements();
         for (size_t i = 0; i < subs.size();) {
-            ZCFixedString<255> wanted;
-            if (subs[i] != nullptr && subs[i]->GetAttrib("SubComp", wanted) &&
-                wanted.find(subType.c_str()) == ZCFixedStringBase::npos) {
+            ZCFixedString<255> listed;
+            if (subs[i] != nullptr && subs[i]->GetAttrib("SubComp", listed) &&
+                listed.find(wantedType.c_str()) == ZCFixedStringBase::npos) {
                 delete subs[i];
                 subs.erase(subs.begin() + std::ptrdiff_t(i));
             } else {
@@ -470,6 +469,14 @@ int GetPluginCategories(PluginInstance& instance, Utils::ZCStMemObj& block)
             return eGenericErr;
         block = Utils::ZCStMemObj(categories.data(), uint32_t(categories.size() * sizeof(PlugInCategory_type)));
         return eNoErr;
+    });
+}
+
+int GetPluginCategories(PluginInstance& instance, Utils::ZCStMemObj& block)
+{
+    return Detail::NoThrowCode([&]() -> int {
+        RM::ZCStResContainer container(instance.Module());
+        return GetPluginCategories(container.GetResContainerRef(), instance.info.componentSubType, block);
     });
 }
 

@@ -13,6 +13,7 @@
 TOLVA_BEGIN_NAMESPACE
 
 struct ZTNativeDLLRefType;
+struct ZTResContainerType;
 class cALGORITHM;
 class CStandardGUI_X;
 namespace Utils {
@@ -68,5 +69,7 @@ TOLVA_API int SetPluginInfo_deprecated(PluginInstance& instance, uint32_t select
 // The categories of the component from the module's ("DAEFlags", 1000), as
 // consecutive 32-bit values; -1 when there are none.
 TOLVA_API int GetPluginCategories(PluginInstance& instance, Utils::ZCStMemObj& block);
+// The same from a container, for a sub-type.
+TOLVA_API int GetPluginCategories(ZTResContainerType* container, ZCFourCC subType, Utils::ZCStMemObj& block);
 
 TOLVA_END_NAMESPACE
