@@ -663,8 +663,11 @@ int CPresetAPI::ConvertFileToCurrFormat(const CPublicAlg& alg, CPresetsFileInfo&
         const ZCFixedString<63> version = facade.GetVersNumString();
         for (CPresetInfo* preset : list) {
             if (preset->IsValidPresetFile() &&
-                (preset->GetFormat() == eResourcePresets || preset->GetFormat() == eXPSFile))
+                (preset->GetFormat() == eResourcePresets || preset->GetFormat() == eXPSFile)) {
+                // Records read without data load nothing unless asked to: the values would be lost.
+                preset->SetAllLoadFlags(true);
                 ReadPresetInfo_XML(alg, *preset, ZCFourCC());
+            }
             preset->SetPluginName(alg.GetAlgName().c_str());
             preset->SetPluginVersion(version.c_str());
         }

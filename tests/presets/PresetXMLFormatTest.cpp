@@ -1,10 +1,10 @@
 // The "Preset" element: writer layout, readers, markers and number texts.
 #include "presets/CPresetInfoXML.h"
 
+#include "PresetFilesRig.h"
 #include "foundation/ZTErrName.h"
 #include "presets/CPresetInfo.h"
 #include "support/TestEnvironment.h"
-#include "tests/presets/PresetFilesRig.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"
 
