@@ -84,6 +84,11 @@ EXCEPTIONS = {
     ("algorithm/PluginInfoSelectors.cpp", "presets"): "factory presets are counted, named and loaded by the presets manager",
     ("algorithm/PluginInfoSelectors.cpp", "gui"): "selection, toolbar and control queries go to the instance's GUI",
     ("algorithm/PluginInfoSelectors.cpp", "editmodes"): "the GUI editor's move, resize and exit switches",
+    # The preset browser runs its page's requests against the presets layer, the GUI, its web view and the service.
+    ("algorithm/cALGORITHM_PresetBrowser.cpp", "presets"): "browser loads, saves and removes presets and records the load for undo",
+    ("algorithm/cALGORITHM_PresetBrowser.cpp", "gui"): "the GUI's web view, service address, undo manager and modified marks",
+    ("algorithm/cALGORITHM_PresetBrowser.cpp", "views"): "replies, hiding and pinning go to the browser's web view",
+    ("algorithm/cALGORITHM_PresetBrowser.cpp", "remote"): "unknown requests go to the service through its registered client calls",
     ("algorithm/SuiteChildrenBaseAlg.cpp", "gui"): "suite members switch the GUI's skin and set the track-name control's flag",
     ("algorithm/cALGORITHM_LifeCycle.cpp", "presets"): "sets up the presets manager of the instance",
     ("algorithm/ZCAlgorithmListeners.cpp", "presets"): "the shell listener tells the host the loaded preset's index",

@@ -34,6 +34,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace YAML {
@@ -915,6 +916,19 @@ public:
     // Handed by the GUI to the presets manager's preset menus.
     bool GetPresetMenuFlag() const { return m_PresetMenuFlag; }
     void SetPresetMenuFlag(bool flag) { m_PresetMenuFlag = flag; }
+
+    // ---- the preset browser ----
+    // The web view's callback; reference is the algorithm. A reply reaches
+    // the page only as the JSON argument of kBrowserReplyFunction.
+    static constexpr const char* kBrowserReplyFunction = "BrowserFromPVM";
+    static int browser_local_search_entry(intptr_t reference, const std::string& request, std::string& third);
+    int browser_base_search_entry_impl(const std::string& request, std::string& reply, std::string& action);
+    int HandleLoadPresetFromBrowser(const nlohmann::json& request, nlohmann::json& reply);
+    int HandleSavePresetFromBrowser(const nlohmann::json& request, nlohmann::json& reply);
+    void GetPresetsLocationPerCategory(nlohmann::json& reply);
+    // The chosen folder's native path, or "Canceled".
+    ZCFixedString<1023> GetPathFromUser();
+    void SetHtmlWindowPinModeAndChangeWinAttributes(bool pin);
 
 private:
     static double GetParamNextState(const sCONTROL_PARAM* record, double state, double delta);

@@ -22,6 +22,9 @@ struct ZSWebView;
 namespace Preset {
 class CPresetsManager;
 }
+namespace Undo {
+class ZCUndoManagerAbs;
+}
 
 class TOLVA_API CStandardGUI_X {
 public:
@@ -77,8 +80,8 @@ public:
     virtual void PostLoadMenu(Preset::CPresetsManager*) {}
     // Clears the modified marks (-1: the active setup).
     virtual void PresetModifiedReset(EPluginSetup) {}
-    // The GUI's undo manager handle; null while it has none.
-    virtual void* GetUndoManagerRef() { return nullptr; }
+    // The GUI's undo manager; null while it has none.
+    virtual Undo::ZCUndoManagerAbs* GetUndoManager() { return nullptr; }
 
 protected:
     ZTResContainerType** m_Container;

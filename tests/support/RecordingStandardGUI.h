@@ -68,7 +68,7 @@ public:
     const char* GetWSAddress() const override { return address.c_str(); }
     void PostLoadMenu(TOLVA_NAMESPACE::Preset::CPresetsManager*) override { calls.push_back("PostLoadMenu"); }
     void PresetModifiedReset(EPluginSetup s) override { calls.push_back("PresetModifiedReset " + std::to_string(s)); }
-    void* GetUndoManagerRef() override { return undoManager; }
+    TOLVA_NAMESPACE::Undo::ZCUndoManagerAbs* GetUndoManager() override { return undoManager; }
 
     std::vector<std::string> calls;
     bool presetModified = true;
@@ -76,7 +76,7 @@ public:
     RecordingEditModes editModes;
     TOLVA_NAMESPACE::tlWebView::ZSWebView* webView = nullptr;
     std::string address = "ws://127.0.0.1:4040";
-    void* undoManager = nullptr;
+    TOLVA_NAMESPACE::Undo::ZCUndoManagerAbs* undoManager = nullptr;
 };
 
 } // namespace tolva_test
