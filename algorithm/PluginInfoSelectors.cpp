@@ -9,6 +9,7 @@
 #include "algorithm/cALGORITHM.h"
 #include "component/PlugInCategory_type.h"
 #include "editmodes/CTolvaEditModes_X.h"
+#include "files/ZCResContainer.h"
 #include "files/ZCStRes.h"
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZUNoThrow.h"
@@ -475,8 +476,14 @@ int GetPluginCategories(ZTResContainerType* container, ZCFourCC subType, Utils::
 int GetPluginCategories(PluginInstance& instance, Utils::ZCStMemObj& block)
 {
     return Detail::NoThrowCode([&]() -> int {
-        RM::ZCStResContainer container(instance.Module());
-        return GetPluginCategories(container.GetResContainerRef(), instance.info.componentSubType, block);
+        // The bundle around the module; a module outside a bundle carries its own resources.
+        RM::ZCStResContainer bundle(instance.Module());
+        if (bundle.IsValid())
+            return GetPluginCategories(bundle.GetResContainerRef(), instance.info.componentSubType, block);
+        RM::ZCStResContainer own(instance.Module(), ZCResContainerInfo::eNativeModuleOfBundle);
+        if (!own.IsValid())
+            return bundle.GetError() != eNoErr ? bundle.GetError() : eMemNullPointer;
+        return GetPluginCategories(own.GetResContainerRef(), instance.info.componentSubType, block);
     });
 }
 

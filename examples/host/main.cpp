@@ -4,8 +4,10 @@
 // a graphic stream and exports that stream as SVG and YAML, and runs the
 // plug-in's algorithm through its life cycle on the host stand-in.
 #include "algorithm/DisplayFunctions.h"
+#include "algorithm/PluginInstance.h"
 #include "algorithm/ZCParam_Base.h"
 #include "algorithm/cALGORITHM.h"
+#include "component/PlugInCategory_type.h"
 #include "component/ZCCPUInfo.h"
 #include "dsp/Biquad.h"
 #include "dsp/FilterDesign.h"
@@ -105,6 +107,30 @@ bool RunAlgorithm(tl::ZTNativeDLLRefType* module, const tl::FM::ZCStPath& plugin
             std::memcpy(&changed, after.data(), sizeof changed);
     }
     std::printf("  %u parameters from ParamXML; Gain set to 0 dB: coefficient %.4f\n", alg->GetNumParams(), changed);
+    // The host information selectors on the instance.
+    tl::PluginInstance instance;
+    instance.info = info;
+    instance.SetModule(module);
+    instance.SetAlgorithm(alg);
+    tl::Utils::ZCStMemObj categories;
+    const int pcat = tl::GetPluginInfo_ZCStMemObj(instance, tl::ZCFourCC("pcat"), categories, 0);
+    std::string names;
+    for (uint32_t i = 0; i + 4 <= categories.GetPtrSize(); i += 4) {
+        uint32_t value = 0;
+        std::memcpy(&value, categories.GetPtr() + i, 4);
+        names += std::string(names.empty() ? "" : ", ") + tl::PlugInCategory_type::GetNameFromCategory(value).c_str();
+    }
+    int32_t inputs = -1, outputs = -1, delay = -1;
+    const int inpu = tl::GetPluginInfo_int32_t(instance, tl::ZCFourCC("inpu"), inputs, 0);
+    tl::GetPluginInfo_int32_t(instance, tl::ZCFourCC("outp"), outputs, 0);
+    tl::SProcessorSpec processor(3); // x86, generic code
+    const int prss = tl::SetPluginInfo_struct(instance, tl::ZCFourCC("prss"), &processor, 0);
+    const int sdly = tl::SetPluginInfo_int32_t(instance, tl::ZCFourCC("sdly"), 32, 0);
+    tl::GetPluginInfo_int32_t(instance, tl::ZCFourCC("dlay"), delay, 0);
+    tl::ZCFixedString<63> rate;
+    alg->GetPluginValueStr("samplerate", rate);
+    std::printf("  selectors: pcat %d [%s], inpu %d (%d in, %d out), prss %d, sdly %d -> dlay %d, samplerate %s\n",
+                pcat, names.c_str(), inpu, inputs, outputs, prss, sdly, delay, rate.c_str());
     alg->Dispose();
     reinterpret_cast<DestroyAlgorithmFunc>(destroyAddress)(alg);
     std::printf("  gain coefficient in the process memory: %.4f; %zu host operations\n", gain,

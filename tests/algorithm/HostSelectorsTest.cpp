@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <functional>
 #include <string>
 #include <vector>
@@ -146,10 +147,16 @@ struct Call {
 
 template <class T> std::string Text(const T& v)
 {
-    if constexpr (std::is_same_v<T, bool>)
+    if constexpr (std::is_same_v<T, bool>) {
         return v ? "true" : "false";
-    else
+    } else if constexpr (std::is_floating_point_v<T>) {
+        // Locale-free, so the table holds under a decimal-comma locale too.
+        char text[64];
+        const auto end = std::to_chars(text, text + sizeof text, double(v), std::chars_format::fixed, 6).ptr;
+        return std::string(text, end);
+    } else {
         return std::to_string(v);
+    }
 }
 
 #define GET(fn, T, sel, arg)                                                                                           \
@@ -200,7 +207,7 @@ TEST(HostSelectors, GettersAnswerTheirValuesAndCodes)
         {"tupt", GET(GetPluginInfo_bool, bool, "tupt", pointArg), 0, "true"},
         {"tupt null point", GET(GetPluginInfo_bool, bool, "tupt", 0), tl::eMemNullPointer, ""},
         {"pnst", GET(GetPluginInfo_double, double, "pnst", 0), 0, "1000.000000"},
-        {"prwv", GET(GetPluginInfo_double, double, "prwv", 4), 0, std::to_string(real4)},
+        {"prwv", GET(GetPluginInfo_double, double, "prwv", 4), 0, Text(real4)},
         {"csfr", GET(GetPluginInfo_double, double, "csfr", 3), 3, "0.000000"},
         {"MRst", GET(GetPluginInfo_double, double, "MRst", 0), 0, ""},
         {"inpu", GET(GetPluginInfo_int32_t, int32_t, "inpu", 0), 0, "4"},
