@@ -15,14 +15,26 @@ std::string_view CutKey(const char* key)
     return std::string_view(key, strnlen(key, ZCExportItemMap::kMaxKeyLength));
 }
 
-// The key as the items see it: cut and NUL-terminated.
+// The key as the items see it: cut and NUL-terminated; a key that needs no
+// cut is used in place.
 struct ZSKeyText {
-    explicit ZSKeyText(std::string_view key)
+    explicit ZSKeyText(const char* key)
     {
-        std::memcpy(text, key.data(), key.size());
-        text[key.size()] = '\0';
+        const size_t length = key != nullptr ? strnlen(key, ZCExportItemMap::kMaxKeyLength + 1) : 0;
+        if (key != nullptr && length <= ZCExportItemMap::kMaxKeyLength) {
+            text = key;
+            view = std::string_view(key, length);
+            return;
+        }
+        const std::string_view cut = CutKey(key);
+        std::memcpy(buffer, cut.data(), cut.size());
+        buffer[cut.size()] = '\0';
+        text = buffer;
+        view = std::string_view(buffer, cut.size());
     }
-    char text[ZCExportItemMap::kMaxKeyLength + 1];
+    const char* text;
+    std::string_view view;
+    char buffer[ZCExportItemMap::kMaxKeyLength + 1];
 };
 
 } // namespace
@@ -88,8 +100,8 @@ ZCExportItemBase* ZCExportItemMap::FindSet(std::string_view key) const
 int ZCExportItemMap::GetValueStr(const char* key, ZCFixedStringBase& out) const
 {
     return Detail::NoThrowCode([&] {
-        const ZSKeyText cut(CutKey(key));
-        ZCExportItemBase* item = FindGet(std::string_view(cut.text));
+        const ZSKeyText cut(key);
+        ZCExportItemBase* item = FindGet(cut.view);
         if (item == nullptr)
             return eValueNotFound;
         item->GetValueStr(cut.text, out);
@@ -100,8 +112,8 @@ int ZCExportItemMap::GetValueStr(const char* key, ZCFixedStringBase& out) const
 int ZCExportItemMap::GetValueInfo(const char* key, ZCFixedStringBase& type, unsigned& size) const
 {
     return Detail::NoThrowCode([&] {
-        const ZSKeyText cut(CutKey(key));
-        ZCExportItemBase* item = FindGet(std::string_view(cut.text));
+        const ZSKeyText cut(key);
+        ZCExportItemBase* item = FindGet(cut.view);
         if (item == nullptr)
             return eValueNotFound;
         const char* name = item->GetTypeName(cut.text);
@@ -115,8 +127,8 @@ int ZCExportItemMap::GetValueInfo(const char* key, ZCFixedStringBase& type, unsi
 int ZCExportItemMap::GetValueBinary(const char* key, void* destination, size_t count) const
 {
     return Detail::NoThrowCode([&] {
-        const ZSKeyText cut(CutKey(key));
-        ZCExportItemBase* item = FindGet(std::string_view(cut.text));
+        const ZSKeyText cut(key);
+        ZCExportItemBase* item = FindGet(cut.view);
         if (item == nullptr)
             return eValueNotFound;
         const int bytes = item->GetByteSize(cut.text);
@@ -132,8 +144,8 @@ int ZCExportItemMap::GetValueBinary(const char* key, void* destination, size_t c
 int ZCExportItemMap::SetValueStr(const char* key, const char* text) const
 {
     return Detail::NoThrowCode([&] {
-        const ZSKeyText cut(CutKey(key));
-        ZCExportItemBase* item = FindSet(std::string_view(cut.text));
+        const ZSKeyText cut(key);
+        ZCExportItemBase* item = FindSet(cut.view);
         if (item == nullptr)
             return eValueNotFound;
         return item->SetValueStr(cut.text, text);
@@ -143,8 +155,8 @@ int ZCExportItemMap::SetValueStr(const char* key, const char* text) const
 int ZCExportItemMap::SetValueBinary(const char* key, const void* data, size_t count) const
 {
     return Detail::NoThrowCode([&] {
-        const ZSKeyText cut(CutKey(key));
-        ZCExportItemBase* item = FindSet(std::string_view(cut.text));
+        const ZSKeyText cut(key);
+        ZCExportItemBase* item = FindSet(cut.view);
         if (item == nullptr)
             return eValueNotFound;
         const int bytes = item->GetByteSize(cut.text);

@@ -125,6 +125,8 @@ struct SelectorRig : ParamShellRig {
     {
         selectors = std::make_unique<SelectorAlgorithm>(info, container->GetResContainerRefRef());
         selectors->SetExecCallBack(&tl::Platform::ZCHostStandIn::ExecCallBack, ref);
+        selectors->DSPReqResRecord().InternalY = 8;
+        selectors->InitData();
         EXPECT_EQ(selectors->FinishCreate(), 0);
         gui = std::make_unique<RecordingStandardGUI>(container->GetResContainerRefRef());
         instance.info = info;
