@@ -3,6 +3,7 @@
 #include "ParamShellRig.h"
 #include "algorithm/ZCExportItemMap.h"
 #include "algorithm/ZCExportItem_Params.h"
+#include "support/RecordingReporter.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -392,4 +393,43 @@ TEST(ParamsItem, MatchesExactlyTheKeysPythonsPatternMatches)
     }
     EXPECT_EQ(i, keys.size());
     EXPECT_EQ(agree, keys.size());
+}
+
+namespace {
+
+// A plain plug-in: the shell's own reporting operations.
+class PlainAlgorithm : public tl::cALGORITHM {
+public:
+    using cALGORITHM::cALGORITHM;
+    tl::ZTBufferChain* UpdateParamSelf(uint32_t) override { return nullptr; }
+    tl::ZTBufferChain* UpdateAlgSelf() override { return nullptr; }
+    tl::ZTBufferChain* InitAlgSelf() override { return nullptr; }
+    int32_t UpdateDisplaySelf(uint32_t) override { return 0; }
+    bool GetInitialStatesSelf(uint8_t*) override { return false; }
+};
+
+class InstanceReporter : public RecordingReporter {
+public:
+    void report_instance() override { ++reports; }
+    void stop_listening_to_messages() override { ++stops; }
+    int reports = 0;
+    int stops = 0;
+};
+
+} // namespace
+
+TEST(PluginValues, RedisReportingStartsAndStopsOnlyAValidReporter)
+{
+    ParamShellRig base;
+    for (bool valid : {true, false}) {
+        InstanceReporter reporter;
+        reporter.SetValid(valid);
+        PlainAlgorithm alg(base.info, base.container->GetResContainerRefRef());
+        alg.SetRedisReporter(&reporter);
+        alg.FinishCreate();
+        EXPECT_EQ(reporter.reports, valid ? 1 : 0);
+        alg.Dispose();
+        EXPECT_EQ(reporter.stops, valid ? 1 : 0);
+        alg.SetRedisReporter(nullptr);
+    }
 }

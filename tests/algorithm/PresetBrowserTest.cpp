@@ -5,6 +5,7 @@
 #include "algorithm/CPublicAlg.h"
 #include "files/FMSystemFolders.h"
 #include "files/ZCStPath.h"
+#include "platform/PlatformFileDialogs.h"
 #include "presets/CPresetAPI.h"
 #include "presets/UndoAPI.h"
 #include "remote/ZCFendorClient.h"
@@ -315,4 +316,19 @@ TEST(PresetBrowser, NamesCutInsideACharacterStillGiveValidJSON)
         RunPython("import json, sys\nprint(json.loads(sys.stdin.read())['status'][:134])\n", {}, text);
     ASSERT_EQ(r.status, 0) << text;
     EXPECT_EQ(r.out, "preset " + std::string(126, 'a') + "\xEF\xBF\xBD\n");
+}
+
+TEST(PresetBrowser, TheBrowseWindowAsksTheTreeDialogForAFolder)
+{
+    BrowserRig rig;
+    const std::string folder = rig.fixtures;
+    tl::Platform::GetScriptedFileDialogs().Reset();
+    tl::Platform::GetScriptedFileDialogs().Choose(folder);
+    const auto [rc, reply] = rig.Send("{\"action\": \"openBrowseWindow\"}");
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(nlohmann::json::parse(reply)["results"], folder);
+    const auto requests = tl::Platform::GetScriptedFileDialogs().Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].kind, tl::Platform::EFileDialogKind::eFolderTree);
+    EXPECT_EQ(requests[0].flags, 0x26u);
 }

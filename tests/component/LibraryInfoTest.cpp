@@ -120,8 +120,11 @@ TEST(LibraryInfo, ReadsTheFilteredResourceKeepingTheLastNameAndTheValidityRule)
     EXPECT_EQ(none.GetError(), missing);
     EXPECT_FALSE(none.IsValid());
 
-    // The written form, read by python.
+    // The written form, read by python; the console report is the same text on standard output.
     const std::string text = info.ToXMLText();
+    testing::internal::CaptureStdout();
+    info.ReportToBkgConsole();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), text);
     const ProcessResult r =
         RunPython("import sys, xml.etree.ElementTree as ET\n"
                   "r = ET.fromstring(sys.stdin.read())\n"
