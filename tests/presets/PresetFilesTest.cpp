@@ -231,6 +231,8 @@ TEST(PresetFiles, AlgorithmStateThroughXPSYPSAndChunkReadsBackEqual)
     ASSERT_EQ(CPresetAPI::WritePresetInfo(rig.Pub(), chunkPreset), 0);
     const std::string chunk = chunkPreset.GetChunkText();
     ASSERT_NE(chunk.find("<PresetChunkXMLTree version=\"2\">"), std::string::npos);
+    WriteFile(dir + "/chunk.xml", chunk);
+    EXPECT_TRUE(OutsideToolsAccept(dir + "/chunk.xml"));
     const double before = rig.alg->m_Params[2].m_dRealWorld[0];
     for (auto& p : rig.alg->m_Params)
         p.m_dRealWorld[0] = p.m_dRealWorld[1] = 0;
