@@ -314,6 +314,16 @@ TEST(PresetFiles, WriteReplacesAndMovesLastAndNeverRecreatesABrokenFile)
     EXPECT_EQ(ParseXML(ReadFile(path))->size(), 2u);
     EXPECT_EQ(CPresetAPI::RemovePresetInfo(rig.Pub(), preset), tl::ePresetInfoNotFound);
 
+    // A locked file is neither written nor changed; a missing one is no preset file.
+    const std::string before = ReadFile(path);
+    ::chmod(path.c_str(), 0444);
+    EXPECT_EQ(CPresetAPI::WritePresetInfo(rig.Pub(), preset), tl::ePresetFileProblem);
+    EXPECT_EQ(CPresetAPI::RemovePresetInfo(rig.Pub(), preset), tl::ePresetLockedProblem);
+    EXPECT_EQ(ReadFile(path), before);
+    ::chmod(path.c_str(), 0640);
+    Preset::CPresetInfo missing(FileInfo(path + ".gone.xps", Preset::eXPSFile));
+    EXPECT_EQ(CPresetAPI::RemovePresetInfo(rig.Pub(), missing), tl::eInvalidFileFormatProblem);
+
     const std::string broken = "<PresetXMLTree><Preset Name=\"X\"";
     WriteFile(path, broken);
     EXPECT_EQ(CPresetAPI::WritePresetInfo(rig.Pub(), preset), tl::eXMLParserFailed);
@@ -467,6 +477,7 @@ sys.stdout.write(d["ChunkData"])
         ASSERT_EQ(CPresetAPI::WritePresetsDataToFile(rig.Pub(), one, tl::FM::ZCStPath((dir + "/same.xps").c_str())), 0);
         xml = ReadFile(dir + "/same.xps");
     }
+    EXPECT_NE(ReadFile(path).find("\nChunkData: |\n  <PresetXMLTree version=\"2\">\n"), std::string::npos);
     const std::string rest = r.out.substr(keysLine.size() + 1);
     EXPECT_EQ(rest, "WxYz Sub1 1.2.3.4 Other Maker\n" + xml);
 
