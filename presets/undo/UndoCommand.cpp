@@ -48,7 +48,7 @@ Command& Command::operator=(const Command& other)
         return *this;
     m_Name = other.m_Name;
     m_ID = other.m_ID;
-    SetEvents(other.m_Events);
+    Command::SetEvents(other.m_Events);
     return *this;
 }
 

@@ -7,6 +7,8 @@
 #include "algorithm/CPublicAlg.h"
 #include "foundation/ZTErrName.h"
 #include "platform/PlatformHostShell.h"
+#include "support/AllocationSweep.h"
+#include "support/RecordingPresetsManager.h"
 #include "support/TestAlgorithm.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +51,11 @@ public:
         request.wordCount = 1;
         Chain* buffer = nullptr;
         return CallExec(5, &request, nullptr, &buffer) == 0 ? buffer : nullptr;
+    }
+    // The plug-in reads its element of the record it is saving into.
+    int32_t SaveToPresetSelf(tl::XML::CXMLElement& element, tl::EPluginSetup) override
+    {
+        return element.GetName().size() > 63 ? -1 : 0;
     }
     int CoefficientUpdates() const { return int(std::count(events.begin(), events.end(), "UpdateAlgSelf")); }
 
@@ -309,7 +316,13 @@ TEST(UndoPresetCommand, NamesComparisonAndType)
 
 TEST(UndoPresetCommand, GesturesAreUndoneAndRedoneThroughTheManager)
 {
+    struct Heard : tl::ZCAlgorithmListener {
+        int loaded = 0;
+        void PresetLoaded(const tl::Preset::CPresetInfo&) override { ++loaded; }
+    } heard;
+    tolva_test::PresetsServicesScope services;
     Rig rig(3);
+    rig.alg.Broadcaster().AddListener(&heard);
     const tl::CPublicAlg alg(&rig.alg);
     Undo::ZTUndoManagerType m = nullptr;
     ASSERT_EQ(API::CreateDefaultUndoManager(m), 0);
@@ -345,6 +358,9 @@ TEST(UndoPresetCommand, GesturesAreUndoneAndRedoneThroughTheManager)
     EXPECT_EQ(rig.Count(4), 1);
     EXPECT_TRUE(API::IsPresetCommand(m));
     EXPECT_FALSE(API::IsDirty(m));
+    // The presets manager keeps the loaded state and the listeners hear of it.
+    EXPECT_EQ(std::count(services.calls.begin(), services.calls.end(), "UpdatePluginSetup"), 1);
+    EXPECT_EQ(heard.loaded, 1);
 
     rig.host.ClearLog();
     rig.alg.events.clear();
@@ -354,4 +370,30 @@ TEST(UndoPresetCommand, GesturesAreUndoneAndRedoneThroughTheManager)
     EXPECT_EQ(rig.alg.CoefficientUpdates(), 1);
     EXPECT_EQ(rig.Count(0), 1);
     EXPECT_EQ(API::DisposeUndoManager(m), 0);
+}
+
+TEST(UndoPresetCommand, RunningOutOfMemoryAnswersACode)
+{
+    Rig rig(50);
+    tl::Preset::CPresetInfo preset;
+    preset.SetPresetName("Warm Pad");
+    for (tl::EPluginSetup setup : {tl::eSetupA, tl::eSetupB}) {
+        auto* record = new tl::Preset::sPresetData;
+        record->m_Setup = setup;
+        record->m_DataType = 1;
+        record->m_NumParameters = 50;
+        record->m_RealWorldValues.assign(50, 20);
+        preset.SetPresetData(record);
+    }
+    for (const tl::Preset::CPresetInfo* given :
+         {static_cast<const tl::Preset::CPresetInfo*>(&preset), static_cast<const tl::Preset::CPresetInfo*>(nullptr)}) {
+        tolva_test::SweepAllocationFailures({given != nullptr ? "given preset" : "current setup", [&](long allowed) {
+                                                 tolva_test::FailAllocations fail(allowed);
+                                                 Undo::ZCUndoCommandPreset command(tl::CPublicAlg(&rig.alg), 5, given);
+                                                 if (command.IsValid()) {
+                                                     EXPECT_NE(command.GetSnapshot(), nullptr);
+                                                 }
+                                                 return command.GetError();
+                                             }});
+    }
 }
