@@ -144,11 +144,13 @@ void ZCHostStandIn::Impl::Apply(Block& block, Instance& instance, intptr_t ref)
     const size_t bytes = size_t(h.wordCount) * wordSize;
     uint8_t* data = block.data.data();
     switch (h.memoryOperation) {
-    case 0: // write
-        std::memcpy(target, data, bytes);
+    case 0: // write (an empty block may carry no storage)
+        if (bytes != 0)
+            std::memcpy(target, data, bytes);
         break;
     case 1: // read
-        std::memcpy(data, target, bytes);
+        if (bytes != 0)
+            std::memcpy(data, target, bytes);
         break;
     case 2: // read-write: exchange
         std::swap_ranges(target, target + bytes, data);
