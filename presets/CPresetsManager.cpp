@@ -11,9 +11,12 @@
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
 #include "presets/CPresetAPI.h"
+#include "presets/CPresetInfoXML.h"
 #include "presets/PresetsManagerDetail.h"
+#include "xml/CXMLElement.h"
 
 #include <cstring>
+#include <memory>
 #include <new>
 
 TOLVA_BEGIN_NAMESPACE
@@ -393,6 +396,19 @@ int32_t CPresetsManager::LoadPresetFromCurrentPresetSection(const CPublicAlg& al
         }
         if (list.empty())
             return eNoErr;
+        // Separators and titles have no preset index but a place in the list:
+        // step from the place of the current preset's index.
+        if (index >= 0 && section != eDynamicFactorySection) {
+            const size_t end = section == eFactorySection ? m_FactoryPresets.size() : list.size();
+            for (size_t i = 0; i < end && i < list.size(); ++i) {
+                const CPresetInfo* entry = list[i];
+                if (!entry->IsSeperator() && !entry->IsDummyTitle() &&
+                    entry->GetPresetIndex() == static_cast<uint32_t>(index)) {
+                    index = static_cast<int32_t>(i);
+                    break;
+                }
+            }
+        }
         const int32_t count = static_cast<int32_t>(list.size());
         index = ComputePresetIndex(index, forward, count);
         // A filter that skips every preset leaves the plug-in as it is.
@@ -491,6 +507,22 @@ int CPresetsManager::ReadFactoryPresetFromFile(const CPublicAlg& alg, const char
         m_FactoryPresetsFile = file;
         return CPresetAPI::GetPresetList(alg, file, list, algorithm->GetAlgType(), algorithm->GetAlgSubType(),
                                          alg.GetPresetResourceNumber(), true);
+    });
+}
+
+int32_t CPresetsManager::WriteAllPresetsToXML(XML::CXMLElement& element)
+{
+    return Detail::NoThrowCode([&] {
+        for (const CPresetInfo* preset : m_FactoryPresets) {
+            std::unique_ptr<XML::CXMLElement> child(new XML::CXMLElement("Preset", ""));
+            int status = eNoErr;
+            WriteToXML_CPresetInfo(*preset, child.get(), status);
+            if (status != eNoErr)
+                return status;
+            element.push_back(child.get());
+            child.release();
+        }
+        return eNoErr;
     });
 }
 
