@@ -7,10 +7,13 @@
 #include "xml/CXMLElement.h"
 #include "xml/XMLValueConversions.h"
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cstring>
 #include <memory>
 #include <string>
+#include <system_error>
 
 TOLVA_BEGIN_NAMESPACE
 namespace Preset {
@@ -177,44 +180,82 @@ int WritePresetData(const sPresetData& record, XML::CXMLElement* element)
     return status;
 }
 
-bool IsRealWorldNumberText(const char* token)
+// Character bits of the values text: a separator, any character but a digit,
+// comma or point, and the comma.
+constexpr uint8_t kSeparatorBit = 1;
+constexpr uint8_t kOtherBit = 4;
+constexpr uint8_t kCommaBit = 8;
+struct CharClasses {
+    uint8_t of[256] = {};
+    constexpr CharClasses()
+    {
+        for (uint8_t& c : of)
+            c = kOtherBit;
+        of[uint8_t(' ')] = of[uint8_t('\t')] = of[uint8_t('\n')] = of[uint8_t(';')] = kSeparatorBit;
+        for (char c = '0'; c <= '9'; ++c)
+            of[uint8_t(c)] = 0;
+        of[uint8_t('.')] = 0;
+        of[uint8_t(',')] = kCommaBit;
+    }
+};
+constexpr CharClasses kClasses;
+
+bool IsSeparator(char c)
 {
-    return token[std::strspn(token, "0123456789,.")] == '\0';
+    return kClasses.of[uint8_t(c)] == kSeparatorBit;
 }
 
-// The decimal number at the start of the token as ZUAtof takes it, rounded
-// exactly, so written values read back unchanged.
-double ReadRealWorld(const char* token)
+double FromChars(const char* first, const char* last)
+{
+    double value = 0.0;
+    const auto result = std::from_chars(first, last, value);
+    if (result.ec == std::errc())
+        return value;
+    if (result.ec != std::errc::result_out_of_range)
+        return 0.0;
+    // Beyond the doubles: what the C library gives, an infinity or zero.
+    char scratch[kNumberTextScratch];
+    const std::size_t n = std::min<std::size_t>(std::size_t(last - first), sizeof scratch - 1);
+    std::memcpy(scratch, first, n);
+    scratch[n] = '\0';
+    return ParseDoubleLocaleFree(scratch);
+}
+
+// The decimal number at the start of the token as ZUAtof takes it ("inf",
+// hexadecimal and the like read as 0), rounded exactly, so written values read
+// back unchanged.
+double ReadRealWorld(const char* token, const char* end)
 {
     const char* p = token;
-    if (*p == '+' || *p == '-')
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-'))
         ++p;
-    while (std::isdigit(static_cast<unsigned char>(*p)))
+    const char* digits = p;
+    auto isDigit = [&](const char* q) { return q < end && *q >= '0' && *q <= '9'; };
+    while (isDigit(p))
         ++p;
-    if (*p == '.') {
+    bool any = p != digits;
+    if (p < end && *p == '.') {
         ++p;
-        while (std::isdigit(static_cast<unsigned char>(*p)))
+        while (isDigit(p)) {
             ++p;
+            any = true;
+        }
     }
-    if (*p == 'e' || *p == 'E') {
+    if (!any)
+        return negative ? -0.0 : 0.0;
+    if (p < end && (*p == 'e' || *p == 'E')) {
         const char* e = p + 1;
-        if (*e == '+' || *e == '-')
+        if (e < end && (*e == '+' || *e == '-'))
             ++e;
-        if (std::isdigit(static_cast<unsigned char>(*e))) {
-            while (std::isdigit(static_cast<unsigned char>(*e)))
+        if (isDigit(e)) {
+            while (isDigit(e))
                 ++e;
             p = e;
         }
     }
-    const std::size_t n = std::size_t(p - token);
-    char scratch[kNumberTextScratch];
-    if (n == 0 || n >= sizeof scratch)
-        return ZUAtof(token);
-    std::memcpy(scratch, token, n);
-    scratch[n] = '\0';
-    char* end = nullptr;
-    const double value = ParseDoubleLocaleFree(scratch, &end);
-    return end == scratch ? 0.0 : value;
+    const double value = FromChars(digits, p);
+    return negative ? -value : value;
 }
 
 void ReadPluginSpecificOfHeader(const XML::CXMLElement* element, CPresetInfo& preset, sPresetData& record)
@@ -530,37 +571,55 @@ void ReadFromXML_sPresetData(const XML::CXMLElement* element, sPresetData& recor
     Detail::NoThrowCode([&] {
         const std::string& text = element->GetText();
         const bool real = record.m_DataType == 1;
-        std::string token;
-        std::size_t pos = 0;
-        while (pos < text.size()) {
-            const std::size_t start = text.find_first_not_of(" \t\n;", pos);
-            if (start == std::string::npos)
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        char scratch[kNumberTextScratch];
+        while (p < end) {
+            while (p < end && IsSeparator(*p))
+                ++p;
+            if (p == end)
                 break;
-            std::size_t end = text.find_first_of(" \t\n;", start);
-            if (end == std::string::npos)
-                end = text.size();
-            token.assign(text, start, end - start);
-            pos = end;
+            const char* token = p;
+            uint8_t seen = 0;
+            for (; p < end; ++p) {
+                const uint8_t c = kClasses.of[uint8_t(*p)];
+                if (c == kSeparatorBit)
+                    break;
+                seen |= c;
+            }
+            const bool plain = (seen & kOtherBit) == 0; // only digits, commas and points
+            const bool comma = (seen & kCommaBit) != 0;
+            const std::size_t n = std::size_t(p - token);
             int32_t flag = sPresetData::kValueGiven;
-            if (token == "*")
+            if (n == 1 && *token == '*')
                 flag = sPresetData::kValueIgnored;
-            else if (token == "R")
+            else if (n == 1 && *token == 'R')
                 flag = sPresetData::kValueR;
             record.m_ValueFlags.push_back(flag);
             if (real) {
                 double value = 0.0;
                 if (flag == sPresetData::kValueGiven) {
-                    if (IsRealWorldNumberText(token.c_str())) {
-                        for (char& c : token) {
-                            if (c == ',')
-                                c = '.';
-                        }
+                    if (plain && !comma) {
+                        value = FromChars(token, p);
+                    } else if (plain && n < sizeof scratch) {
+                        // A decimal comma of such a token is a point.
+                        for (std::size_t i = 0; i < n; ++i)
+                            scratch[i] = token[i] == ',' ? '.' : token[i];
+                        value = FromChars(scratch, scratch + n);
+                    } else {
+                        value = ReadRealWorld(token, p);
                     }
-                    value = ReadRealWorld(token.c_str());
                 }
                 record.m_RealWorldValues.push_back(value);
             } else {
-                record.m_States.push_back(flag == sPresetData::kValueGiven ? ZUAtol(token.c_str()) : 0);
+                int32_t state = 0;
+                if (flag == sPresetData::kValueGiven) {
+                    const std::size_t m = std::min(n, sizeof scratch - 1);
+                    std::memcpy(scratch, token, m);
+                    scratch[m] = '\0';
+                    state = ZUAtol(scratch);
+                }
+                record.m_States.push_back(state);
             }
         }
         return eNoErr;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
 #include <cmath>
 #include <limits>
@@ -157,8 +158,8 @@ TEST(PresetXMLFormat, RealWorldTextLayoutEqualsPythonFormat)
     std::vector<std::string> args;
     for (double v : values) {
         char text[64];
-        std::snprintf(text, sizeof text, "%.17g", v);
-        args.emplace_back(text);
+        const auto end = std::to_chars(text, text + sizeof text, v).ptr; // locale-free, shortest exact
+        args.emplace_back(text, end);
     }
     const ProcessResult python = RunPython(script, args);
     ASSERT_EQ(python.status, 0);
