@@ -91,8 +91,8 @@ struct Fixture {
             boost::filesystem::create_directories(dir);
             for (int file = 0; file < 20; ++file)
                 std::ofstream(dir + "/File " + std::to_string(file) + ".xps")
-                    << "<PresetXMLTree version=\"2\">\n" << PresetText("Dyn " + std::to_string(file), file)
-                    << "</PresetXMLTree>\n";
+                    << "<PresetXMLTree version=\"2\">\n"
+                    << PresetText("Dyn " + std::to_string(file), file) << "</PresetXMLTree>\n";
         }
         Preset::ZCDynamicFactoryPreset source;
         source.m_Folder = tl::FM::ZCStPath(dynamic.c_str());

@@ -102,8 +102,7 @@ bool CPresetGroupsSorter::GetCustomOrderCompareFunction(Comparator& comparator, 
 }
 
 CPresetGroupsSorter::Comparator CPresetGroupsSorter::GetComparatorFunction(const FM::ZCStPath& folder,
-                                                                           const SPresetGroupDesc& group,
-                                                                           SortMap& map)
+                                                                           const SPresetGroupDesc& group, SortMap& map)
 {
     Comparator comparator = nullptr;
     if (!GetCustomOrderCompareFunction(comparator, folder, group, map))

@@ -109,8 +109,7 @@ int32_t CPresetsManager::LoadMenu_LoadPluginSpecificPreset(const CPublicAlg&, EM
     return eNotImplemented;
 }
 int32_t CPresetsManager::LoadMenu_IterateDynamicFactoryPresetsFiles(SPresetGroupDescVec&, CPresetMenu&,
-                                                                    ZCPopupMenuItemData&,
-                                                                    const ZCDynamicFactoryPreset&)
+                                                                    ZCPopupMenuItemData&, const ZCDynamicFactoryPreset&)
 {
     return eNotImplemented;
 }

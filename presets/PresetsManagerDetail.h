@@ -20,8 +20,7 @@ constexpr int32_t kMenuItemFullPreset = 4;
 inline bool IsSkipped(const CPublicAlg& alg, CPresetInfo& preset)
 {
     return static_cast<int32_t>(alg.QueryPresetFilter(kQueryPresetStep, preset.GetPresetName().c_str(), &preset,
-                                                      static_cast<int>(preset.GetPresetIndex()))) ==
-           kReplySkipPreset;
+                                                      static_cast<int>(preset.GetPresetIndex()))) == kReplySkipPreset;
 }
 
 struct ScopedPresetList {

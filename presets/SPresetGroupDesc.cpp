@@ -92,7 +92,7 @@ void SPresetGroupDesc::FillAllDynamicPresetsVectorRecursive(PresetInfoPtrVec& li
 }
 
 void SPresetGroupDesc::FillAllDynamicPresetsVectorRecursiveAndSortByGroup(PresetInfoPtrVec& list,
-                                                                         uint32_t& counter) const
+                                                                          uint32_t& counter) const
 {
     if (m_Presets.empty()) {
         for (const SPresetGroupDesc& sub : m_SubGroups)

@@ -244,7 +244,8 @@ public:
                                                              Preset::CPresetInfo* preset, int32_t value); // 103
     virtual Preset::EReplyFromPresetFilter QueryPresetFilterSelf(Preset::EQueryPresetFilter query, const char* text,
                                                                  Preset::CPresetInfo* preset, int32_t value); // 104
-    virtual int32_t GetPluginDynamicFactoryPresetsDirectories(std::vector<Preset::ZCDynamicFactoryPreset>& list) const; // 105
+    virtual int32_t GetPluginDynamicFactoryPresetsDirectories(
+        std::vector<Preset::ZCDynamicFactoryPreset>& list) const; // 105
     virtual bool AllowLoadPresetToPlugin() const;                                                             // 106
     virtual int32_t LoadFromPresetSelf(XML::CXMLElement& element, EPluginSetup setup);                        // 107
     virtual int32_t LoadFromPresetSelf(Preset::CPresetInfo* preset, EPluginSetup setup);                      // 108

@@ -100,8 +100,7 @@ public:
     virtual int SaveAsDefaultPreset(const CPublicAlg& alg);
     virtual int32_t LoadDefaultPreset(const CPublicAlg& alg);
     virtual int32_t MakeMenu_DefaultSavePopupItem(PluginViewManager::ZCPopupMenuItemData& parent, bool touchFriendly);
-    virtual int32_t MakeMenu_SaveToFileAsPopupItem(PluginViewManager::ZCPopupMenuItemData& parent,
-                                                   bool touchFriendly);
+    virtual int32_t MakeMenu_SaveToFileAsPopupItem(PluginViewManager::ZCPopupMenuItemData& parent, bool touchFriendly);
     virtual int32_t SaveMenu_ExecuteSelectedPopupMenuItem(const CPublicAlg& alg,
                                                           PluginViewManager::ZCPopupMenuItemData* item);
     virtual int32_t SaveMenu_PrepareMenu(PluginViewManager::ZCPopupMenuItemData& menuData, bool touchFriendly);
@@ -112,8 +111,7 @@ public:
                                                 bool touchFriendly);
     virtual int32_t MakeMenu_OpenPresetFile(CPresetMenu& menu, PluginViewManager::ZCPopupMenuItemData& menuData,
                                             bool touchFriendly);
-    virtual int32_t MakeMenu_UserExternalPresetFile(CPresetMenu& menu,
-                                                    PluginViewManager::ZCPopupMenuItemData& menuData,
+    virtual int32_t MakeMenu_UserExternalPresetFile(CPresetMenu& menu, PluginViewManager::ZCPopupMenuItemData& menuData,
                                                     bool touchFriendly);
     virtual int32_t MakeMenu_FactoryPresets(CPresetMenu& menu, PluginViewManager::ZCPopupMenuItemData& menuData,
                                             bool touchFriendly);
@@ -140,8 +138,7 @@ public:
     // The factory presets followed by the dynamic ones; section 3 moves index
     // past the factory presets.
     virtual int32_t GetPresetsVecAndIndexForFactoryAndDynamicFactorySections(EPresetSection section,
-                                                                             PresetInfoPtrVec& list,
-                                                                             int32_t& index);
+                                                                             PresetInfoPtrVec& list, int32_t& index);
     virtual int32_t LoadMenu_IterateDynamicFactoryPresetsFiles(SPresetGroupDescVec& groups, CPresetMenu& menu,
                                                                PluginViewManager::ZCPopupMenuItemData& parent,
                                                                const ZCDynamicFactoryPreset& source);

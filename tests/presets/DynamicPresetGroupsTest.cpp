@@ -26,23 +26,24 @@ namespace {
 // "a/b.txt=" any other file, "link->target" a symbolic link.
 void MakeTree(const std::string& root, const std::vector<std::string>& entries)
 {
-    std::string script = "import os,sys\nroot=sys.argv[1]\n"
-                         "def preset(spec):\n"
-                         "    name,_,group=spec.partition(':')\n"
-                         "    h='<PresetHeader><Group>%s</Group></PresetHeader>'%group if group else ''\n"
-                         "    return ('<Preset Name=\"%s\">%s<PresetData Setup=\"CURRENT\"><Parameters Type=\"RealWorld\">"
-                         "1 2 </Parameters></PresetData></Preset>')%(name,h)\n"
-                         "for e in sys.argv[2:]:\n"
-                         "    if '->' in e:\n"
-                         "        l,t=e.split('->'); os.symlink(t,os.path.join(root,l)); continue\n"
-                         "    if e.endswith('/'):\n"
-                         "        os.makedirs(os.path.join(root,e),exist_ok=True); continue\n"
-                         "    p,_,v=e.partition('=')\n"
-                         "    f=os.path.join(root,p); os.makedirs(os.path.dirname(f),exist_ok=True)\n"
-                         "    if p.endswith('.xps'):\n"
-                         "        body=''.join(preset(s) for s in v.split(',') if s)\n"
-                         "        v='<PresetXMLTree version=\"2\">%s</PresetXMLTree>'%body\n"
-                         "    open(f,'w').write(v)\n";
+    std::string script =
+        "import os,sys\nroot=sys.argv[1]\n"
+        "def preset(spec):\n"
+        "    name,_,group=spec.partition(':')\n"
+        "    h='<PresetHeader><Group>%s</Group></PresetHeader>'%group if group else ''\n"
+        "    return ('<Preset Name=\"%s\">%s<PresetData Setup=\"CURRENT\"><Parameters Type=\"RealWorld\">"
+        "1 2 </Parameters></PresetData></Preset>')%(name,h)\n"
+        "for e in sys.argv[2:]:\n"
+        "    if '->' in e:\n"
+        "        l,t=e.split('->'); os.symlink(t,os.path.join(root,l)); continue\n"
+        "    if e.endswith('/'):\n"
+        "        os.makedirs(os.path.join(root,e),exist_ok=True); continue\n"
+        "    p,_,v=e.partition('=')\n"
+        "    f=os.path.join(root,p); os.makedirs(os.path.dirname(f),exist_ok=True)\n"
+        "    if p.endswith('.xps'):\n"
+        "        body=''.join(preset(s) for s in v.split(',') if s)\n"
+        "        v='<PresetXMLTree version=\"2\">%s</PresetXMLTree>'%body\n"
+        "    open(f,'w').write(v)\n";
     std::vector<std::string> args{root};
     args.insert(args.end(), entries.begin(), entries.end());
     const ProcessResult r = RunPython(script, args);
@@ -125,8 +126,7 @@ TEST(DynamicPresetGroups, FilesBecomeNodesNamedAfterTheirFolderSortedByPath)
     MakeTree(src, {"B.xps=B1,B2", "A.xps=A1", "notes.txt=text", "empty.xps=", "GroupOrder.xps=<Top/>"});
     std::vector<std::string> flat;
     const std::string leaf = src.substr(src.rfind('/') + 1);
-    EXPECT_EQ(ScanShape({Source(src)}, "Files", &flat),
-              "(" + leaf + "[A.xps]{A1} " + leaf + "[B.xps]{B1,B2})");
+    EXPECT_EQ(ScanShape({Source(src)}, "Files", &flat), "(" + leaf + "[A.xps]{A1} " + leaf + "[B.xps]{B1,B2})");
     EXPECT_EQ(flat, (std::vector<std::string>{"A1#0", "B1#1", "B2#2"}));
 }
 
@@ -161,7 +161,9 @@ TEST(DynamicPresetGroups, GroupOrderFileOrdersWhenItNamesEveryGroup)
         const char* shape;
     } cases[] = {
         {"full", {"C", "A", "B"}, false, "(C(C[c.xps]{C1}) A(A[a.xps]{A1}) B(B[b.xps]{B1}))"},
-        {"a name twice keeps its first place", {"B", "C", "B", "A"}, false,
+        {"a name twice keeps its first place",
+         {"B", "C", "B", "A"},
+         false,
          "(B(B[b.xps]{B1}) C(C[c.xps]{C1}) A(A[a.xps]{A1}))"},
         {"partial", {"C", "B"}, false, "(A(A[a.xps]{A1}) B(B[b.xps]{B1}) C(C[c.xps]{C1}))"},
         {"broken", {"C", "B", "A"}, true, "(A(A[a.xps]{A1}) B(B[b.xps]{B1}) C(C[c.xps]{C1}))"},
@@ -196,9 +198,9 @@ TEST(DynamicPresetGroups, SourcesContinueTheIndexesAndEmptyOnesGo)
         EXPECT_TRUE(p->IsReadOnlySource());
     }
     // The folder of a group: the parent of its file, or one up from its first sub-group's.
-    EXPECT_EQ(std::string(CPresetsManager::GetGroupPathRecursively(jit.GetPresetGroupDescVec()[0].GetSubGroups()[0])
-                              .c_str()),
-              one);
+    EXPECT_EQ(
+        std::string(CPresetsManager::GetGroupPathRecursively(jit.GetPresetGroupDescVec()[0].GetSubGroups()[0]).c_str()),
+        one);
     // The scan runs once: new files and a failing second call change nothing.
     MakeTree(two, {"c.xps=C1"});
     EXPECT_EQ(m.Init(rig.Pub()), 0);

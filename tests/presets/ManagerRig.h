@@ -31,16 +31,16 @@ public:
         return sourcesResult;
     }
     bool AllowLoadPresetToPlugin() const override { return !veto; }
+    using cALGORITHM::m_CD;
     TOLVA_NAMESPACE::Preset::EReplyFromPresetFilter QueryPresetFilterSelf(TOLVA_NAMESPACE::Preset::EQueryPresetFilter q,
-                                                                         const char* text,
-                                                                         TOLVA_NAMESPACE::Preset::CPresetInfo*,
-                                                                         int32_t value) override
+                                                                          const char* text,
+                                                                          TOLVA_NAMESPACE::Preset::CPresetInfo*,
+                                                                          int32_t value) override
     {
         queries.push_back(std::to_string(int(q)) + " " + (text ? text : "") + " " + std::to_string(value));
         const bool skipped = int(q) == 6 && (skipAll || skip.count(text ? text : "") != 0);
         return static_cast<TOLVA_NAMESPACE::Preset::EReplyFromPresetFilter>(skipped ? 4 : 0);
     }
-    using cALGORITHM::SetPresetFileInResource;
 };
 
 struct ManagerRig {

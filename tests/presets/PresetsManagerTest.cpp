@@ -138,8 +138,8 @@ TEST(PresetsManager, ComputePresetIndexWrapsBothWays)
         bool forward;
         int32_t count, expected;
     } cases[] = {
-        {-1, true, 3, 0}, {-1, false, 3, 2}, {0, true, 3, 1}, {2, true, 3, 0}, {0, false, 3, 2},
-        {1, false, 3, 0}, {7, true, 3, 0}, {7, false, 3, 0}, {-1, true, 1, 0}, {0, false, 1, 0},
+        {-1, true, 3, 0}, {-1, false, 3, 2}, {0, true, 3, 1},  {2, true, 3, 0},  {0, false, 3, 2},
+        {1, false, 3, 0}, {7, true, 3, 0},   {7, false, 3, 0}, {-1, true, 1, 0}, {0, false, 1, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(manager.ComputePresetIndex(c.index, c.forward, c.count), c.expected)
@@ -152,12 +152,11 @@ TEST(PresetsManager, ConstructionMakesTheSettingsFolderAndAnEmptyFactoryFile)
     ASSERT_FALSE(FM_Exists(SettingsFolder()));
     CPresetsManager& manager = rig.Manager();
     EXPECT_EQ(manager.GetNumFactoryPresets(), 0u);
-    const std::string out =
-        PythonOut("import os,sys,xml.etree.ElementTree as E\n"
-                  "print(os.path.isdir(sys.argv[1]), sorted(os.listdir(sys.argv[1])))\n"
-                  "r=E.parse(sys.argv[1]+'/Tst Factory Settings.xps').getroot()\n"
-                  "print(r.tag, r.get('version'), len(r))\n",
-                  {SettingsFolder()});
+    const std::string out = PythonOut("import os,sys,xml.etree.ElementTree as E\n"
+                                      "print(os.path.isdir(sys.argv[1]), sorted(os.listdir(sys.argv[1])))\n"
+                                      "r=E.parse(sys.argv[1]+'/Tst Factory Settings.xps').getroot()\n"
+                                      "print(r.tag, r.get('version'), len(r))\n",
+                                      {SettingsFolder()});
     EXPECT_EQ(out, "True ['Tst Factory Settings.xps']\nPresetXMLTree 2 0\n");
     const Preset::CPresetsFileInfo factory = manager.GetFactoryPresetsFile();
     EXPECT_TRUE(factory.IsReadOnlySource());
@@ -354,8 +353,7 @@ TEST(PresetsManager, DefaultPresetIsSavedOnceWholeAndLoadedAtInit)
     std::vector<std::string> texts;
     for (const auto& item : boxes[0].itemTexts)
         texts.push_back(item.second);
-    EXPECT_NE(std::find(texts.begin(), texts.end(), "Preset already exists! Would you like to override?"),
-              texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Preset already exists! Would you like to override?"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Ok"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Cancel"), texts.end());
 
@@ -395,8 +393,8 @@ TEST(PresetsManager, SteppingWalksFactoryThenDynamicPresetsAndWraps)
         const char* name;
         double value;
     } steps[] = {
-        {true, "A", 1},  {true, "B", 2},  {true, "C", 3}, {true, "D", 4},
-        {true, "A", 1},  {false, "D", 4}, {false, "C", 3}, {false, "B", 2},
+        {true, "A", 1}, {true, "B", 2},  {true, "C", 3},  {true, "D", 4},
+        {true, "A", 1}, {false, "D", 4}, {false, "C", 3}, {false, "B", 2},
     };
     for (const auto& s : steps) {
         rig.alg->queries.clear();
@@ -440,8 +438,8 @@ TEST(PresetsManager, UserExternalFilesOpenByFormat)
         p.SetPresetName("Y");
         ASSERT_EQ(rig.Pub().SaveToPreset(&p, true, false, false), 0);
         const Preset::PresetInfoPtrVec list{&p};
-        ASSERT_EQ(Preset::CPresetAPI::WritePresetsDataToFile(rig.Pub(), list, tl::FM::ZCStPath((dir + "/y.yps").c_str())),
-                  0);
+        ASSERT_EQ(
+            Preset::CPresetAPI::WritePresetsDataToFile(rig.Pub(), list, tl::FM::ZCStPath((dir + "/y.yps").c_str())), 0);
     }
     const struct {
         const char* leaf;
@@ -559,4 +557,24 @@ TEST(PresetsManager, ChunksOnAHostThreadWhileTheStoredPresetsChange)
     host.join();
     EXPECT_EQ(failures.load(), 0);
     EXPECT_EQ(m.GetStoredPresetIndex(tl::eCurrentSetup), 1999u);
+}
+
+TEST(PresetsManager, FactoryPresetsInThePluginsOwnFile)
+{
+    // A plug-in file that holds no presets resource: the factory file is that
+    // file, nothing is created in the settings folder and there are no presets.
+    const std::string plugin = MakeTempDir("plugin") + "/Own.so";
+    WriteFile(plugin, "not a module");
+    ManagerRig rig("Own");
+    rig.alg->SetPresetFileInResource(true);
+    tl::FM::ZCStPath path;
+    EXPECT_NE(CPresetsManager::CreatePathToFactoryPresetFile(rig.Pub(), path), 0); // no file path
+    rig.alg->m_CD.pluginFilePath = tl::FM::ZCStPath(plugin.c_str());
+    EXPECT_EQ(CPresetsManager::CreatePathToFactoryPresetFile(rig.Pub(), path), 0);
+    EXPECT_EQ(std::string(path.c_str()), plugin);
+    CPresetsManager& m = rig.Manager();
+    EXPECT_EQ(std::string(m.GetFactoryPresetsFile().c_str()), plugin);
+    EXPECT_FALSE(m.GetFactoryPresetsFile().IsValidPresetFile());
+    EXPECT_EQ(m.GetNumFactoryPresets(), 0u);
+    EXPECT_FALSE(FM_Exists(FactoryFile("Own")));
 }
