@@ -386,6 +386,7 @@ TEST(HostSelectors, AnInstanceWithoutAlgorithmGUIOrManagerAnswersCodesAndTouches
     EXPECT_EQ(tl::SetPluginInfo_deprecated(empty, S("abcd"), 0, 0, nullptr), tl::eUnknownOldSetting);
 
     // A GUI that is not ready yet answers -5015 for the counts; without a presets manager -4003.
+    NoPresetsServicesScope noManager;
     SelectorRig rig;
     rig.gui->SetReady(false);
     EXPECT_EQ(tl::GetPluginInfo_uint32_t(rig.instance, S("selc"), u, 0), tl::eGUINotReady);
