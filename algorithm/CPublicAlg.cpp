@@ -78,9 +78,14 @@ const TolvaComponentInfo& CPublicAlg::GetPlugInCD() const
     return m_Algorithm->GetCD();
 }
 
-int CPublicAlg::GetPluginDynamicFactoryPresetsDirectories(std::vector<FM::ZCStPath>& list) const
+int CPublicAlg::GetPluginDynamicFactoryPresetsDirectories(std::vector<Preset::ZCDynamicFactoryPreset>& list) const
 {
     return m_Algorithm->GetPluginDynamicFactoryPresetsDirectories(list);
+}
+
+bool CPublicAlg::IsPresetFileInResource() const
+{
+    return m_Algorithm->IsPresetFileInResource();
 }
 
 int16_t CPublicAlg::GetPresetResourceNumber() const

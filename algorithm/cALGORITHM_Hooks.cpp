@@ -238,7 +238,7 @@ Preset::EReplyFromPresetFilter cALGORITHM::QueryPresetFilterSelf(Preset::EQueryP
 {
     return static_cast<Preset::EReplyFromPresetFilter>(0);
 }
-int32_t cALGORITHM::GetPluginDynamicFactoryPresetsDirectories(std::vector<FM::ZCStPath>&) const
+int32_t cALGORITHM::GetPluginDynamicFactoryPresetsDirectories(std::vector<Preset::ZCDynamicFactoryPreset>&) const
 {
     return -1;
 }

@@ -7,6 +7,7 @@
 #include "foundation/ZUNoThrow.h"
 #include "foundation/tlThread.h"
 #include "library/LibraryShutdown.h"
+#include "presets/CPresetsManager.h"
 #include "platform/PlatformLifetime.h"
 #include "platform/PlatformModules.h"
 #include "platform/PlatformSystem.h"
@@ -53,6 +54,8 @@ void LibraryAttach()
 {
     // The folder scanner reaches the service client, a layer above it, here.
     ZSC::SetFendorScanServiceMaker(&Fendor::MakeScanService);
+    // The algorithm shell makes its presets manager, a layer above it, here.
+    Preset::SetPresetsManagerServices(&Preset::GetDefaultPresetsManagerServices());
     // The parameter XML creates the graph items of its draw classes by name.
     for (const Controls::ZSGraphItemCreator& item : Controls::GetGraphItemCreators())
         SetLibraryDrawClassCreator(item.name, item.create);

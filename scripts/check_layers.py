@@ -92,6 +92,8 @@ EXCEPTIONS = {
     ("algorithm/cALGORITHM_Dumps.cpp", "views"): "the developer dumps show their text in the view layer's alert box",
     ("algorithm/CPublicAlg.cpp", "gui"): "the facade hands out the GUI's plug-in view",
     ("algorithm/CPublicAlg.cpp", "views"): "the facade asks the view layer for the view's native window",
+    ("presets/CPresetsManager_DefaultPreset.cpp", "views"): "asks in the view layer's message box before replacing the default preset",
+    ("presets/CPresetAPIDialogs.cpp", "views"): "a new preset's name is asked in the view layer's text dialog",
 }
 
 SOURCE_FOLDERS = ["platform", "foundation", "library"] + [

@@ -33,8 +33,9 @@ public:
     ZSPluginView* GetPluginView() const;
     unsigned GetNumParams() const;
     const TolvaComponentInfo& GetPlugInCD() const;
-    int GetPluginDynamicFactoryPresetsDirectories(std::vector<FM::ZCStPath>& list) const;
+    int GetPluginDynamicFactoryPresetsDirectories(std::vector<Preset::ZCDynamicFactoryPreset>& list) const;
     int16_t GetPresetResourceNumber() const;
+    bool IsPresetFileInResource() const;
     void GetPresetSpecificDataAsYaml(YAML::Emitter& out) const;
     void SetPresetSpecificDataFromYaml(YAML::Node& node) const;
     ZCFixedString<63> GetProcessorTypeString();

@@ -53,6 +53,7 @@ class ZCStConstMemObj;
 namespace Preset {
 class CPresetInfo;
 class CPresetsManager;
+struct ZCDynamicFactoryPreset;
 struct sPresetData;
 enum EQueryPresetFilter : int32_t;
 enum EReplyFromPresetFilter : int32_t;
@@ -243,7 +244,8 @@ public:
                                                              Preset::CPresetInfo* preset, int32_t value); // 103
     virtual Preset::EReplyFromPresetFilter QueryPresetFilterSelf(Preset::EQueryPresetFilter query, const char* text,
                                                                  Preset::CPresetInfo* preset, int32_t value); // 104
-    virtual int32_t GetPluginDynamicFactoryPresetsDirectories(std::vector<FM::ZCStPath>& list) const;         // 105
+    virtual int32_t GetPluginDynamicFactoryPresetsDirectories(
+        std::vector<Preset::ZCDynamicFactoryPreset>& list) const; // 105
     virtual bool AllowLoadPresetToPlugin() const;                                                             // 106
     virtual int32_t LoadFromPresetSelf(XML::CXMLElement& element, EPluginSetup setup);                        // 107
     virtual int32_t LoadFromPresetSelf(Preset::CPresetInfo* preset, EPluginSetup setup);                      // 108
@@ -415,6 +417,9 @@ public:
     void SetUndoType(EUndoTypes type) { m_UndoType = type; }
     uint32_t GetOptimalRefreshRate() const { return m_OptimalRefreshRate; }
     int16_t GetPresetResourceNumber() const { return m_PresetResNum; }
+    // The factory presets lie in the plug-in's own resources, not in a settings file.
+    bool IsPresetFileInResource() const { return m_PresetFileInResource; }
+    void SetPresetFileInResource(bool inResource) { m_PresetFileInResource = inResource; }
     const std::vector<ZCFourCC>& GetPresetCompatibleSubComps() const { return m_PresetCompatibleSubComps; }
     const ZCMusicInfo& GetMusicInfo() const { return m_MusicInfo; }
     const ZCFixedString<63>& GetTrackName() const { return m_TrackName; }
@@ -807,6 +812,7 @@ protected:
     bool m_RefreshMetersRequest = false;
     ZTOwnedHandle<Preset::CPresetsManager> m_PresetsManager{nullptr, &ZUNoHandleDeleter<Preset::CPresetsManager>};
     int16_t m_PresetResNum = 1000;
+    bool m_PresetFileInResource = false;
     bool m_StartingPresetChunkLoad = false;
     bool m_EditModeEnabled = true;
     ZTConvertFracToWord m_ConvertFrac = nullptr;

@@ -376,6 +376,7 @@ TEST(SetupsPresets, ChunksWithAndWithoutAManager)
     const tl::ZCFourCC xpst("XPst"), curs("curS"), pref("pref"), other("abcd");
     tl::Utils::ZCStMemObj none;
     {
+        tolva_test::NoPresetsServicesScope unregistered;
         Rig rig; // nothing registered
         tl::Utils::ZCStMemObj m;
         uint32_t size = 9;

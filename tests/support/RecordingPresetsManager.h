@@ -131,9 +131,23 @@ struct PresetsServicesScope {
     }
     ~PresetsServicesScope()
     {
-        TOLVA_NAMESPACE::Preset::SetPresetsManagerServices(nullptr);
+        TOLVA_NAMESPACE::Preset::SetPresetsManagerServices(&previous);
         Current() = nullptr;
     }
+
+private:
+    TOLVA_NAMESPACE::Preset::ZSPresetsManagerServices previous = TOLVA_NAMESPACE::Preset::GetPresetsManagerServices();
+};
+
+// Leaves algorithms without a presets manager for the life of a scope.
+struct NoPresetsServicesScope {
+    NoPresetsServicesScope() { TOLVA_NAMESPACE::Preset::SetPresetsManagerServices(nullptr); }
+    ~NoPresetsServicesScope() { TOLVA_NAMESPACE::Preset::SetPresetsManagerServices(&previous); }
+    NoPresetsServicesScope(const NoPresetsServicesScope&) = delete;
+    NoPresetsServicesScope& operator=(const NoPresetsServicesScope&) = delete;
+
+private:
+    TOLVA_NAMESPACE::Preset::ZSPresetsManagerServices previous = TOLVA_NAMESPACE::Preset::GetPresetsManagerServices();
 };
 
 } // namespace tolva_test
