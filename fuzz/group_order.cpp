@@ -2,6 +2,7 @@
 // name of a "Group" of a "GroupOrder" element, its number below that
 // element's count of named groups; sorting groups by the file's order keeps
 // every group and puts numbered ones in their order.
+#include "files/ZCStFile.h"
 #include "files/ZCStPath.h"
 #include "presets/SPresetGroupDesc.h"
 #include "xml/CXMLElement.h"

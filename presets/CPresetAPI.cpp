@@ -15,6 +15,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include <cstring>
 #include <memory>
 #include <string_view>
 #include <unordered_set>
@@ -156,6 +157,37 @@ bool IsVendorAccepted(const CPublicAlg& alg, const std::string& vendor)
     return !own.empty() && vendor == own.c_str();
 }
 
+// The format by the path; an error only when the answer could not be had.
+int DetectFormat(const FM::ZCStPath& path, EPresetsFormat& format)
+{
+    format = eUnknownPresetsFormat;
+    int pathError = eNoErr;
+    if (!path.IsValid(pathError) && pathError != eNoErr)
+        return pathError;
+    return Detail::NoThrowCode([&] {
+        // The extension from the path's own text: nothing to allocate, nothing to fail.
+        const char* text = path.c_str();
+        const char* leaf = std::strrchr(text, '/');
+        leaf = leaf ? leaf + 1 : text;
+        const char* dot = std::strrchr(leaf, '.');
+        const std::string_view extension = dot && std::strcmp(leaf, "..") != 0 ? dot + 1 : "";
+        if (extension == "xps") {
+            format = eXPSFile;
+        } else if (extension == "yps") {
+            format = eYPSFile;
+        } else {
+            bool isContainer = false;
+            if (RM::IsResContainer(path, isContainer) == eNoErr && isContainer) {
+                RM::ZCStResContainer container(path);
+                int err = eNoErr;
+                if (container.IsValid(err) && container.DoesNativeResourceExist("Presets", kDefaultPresetsResID))
+                    format = eResourcePresets;
+            }
+        }
+        return eNoErr;
+    });
+}
+
 } // namespace
 
 void CPresetAPI::DisableDuplicatePresets(PresetInfoPtrVec& list)
@@ -183,23 +215,7 @@ void CPresetAPI::DisableDuplicatePresets(PresetInfoPtrVec& list)
 EPresetsFormat CPresetAPI::GetPresetFileFormat(const CPublicAlg&, const CPresetsFileInfo& fileInfo)
 {
     EPresetsFormat format = eUnknownPresetsFormat;
-    Detail::NoThrowCode([&] {
-        const ZCFixedString<255> extension = fileInfo.GetExtension();
-        if (extension == "xps") {
-            format = eXPSFile;
-        } else if (extension == "yps") {
-            format = eYPSFile;
-        } else {
-            bool isContainer = false;
-            if (RM::IsResContainer(fileInfo, isContainer) == eNoErr && isContainer) {
-                RM::ZCStResContainer container(fileInfo);
-                int err = eNoErr;
-                if (container.IsValid(err) && container.DoesNativeResourceExist("Presets", kDefaultPresetsResID))
-                    format = eResourcePresets;
-            }
-        }
-        return eNoErr;
-    });
+    DetectFormat(fileInfo, format);
     return format;
 }
 
@@ -296,7 +312,7 @@ int CPresetAPI::GetPresetList_XML(const CPublicAlg& alg, PresetInfoPtrVec& list,
         case eXPSFile:
             err = ParseFile(fileInfo, doc);
             if (err != eNoErr)
-                return ePresetFileProblem;
+                return err == eMemNewFailed ? err : ePresetFileProblem;
             break;
         case eResourcePresets:
             err = LoadResource(fileInfo, "Presets", resID, doc);
@@ -344,11 +360,14 @@ int CPresetAPI::GetPresetList_XML(const CPublicAlg& alg, PresetInfoPtrVec& list,
                 preset->SetPresetVersion(version.c_str());
                 preset->SetGenericType(algType);
                 preset->SetResID(resID);
-                ReadHeadersFromXML_CPresetInfo(child, *preset);
-                if (readData) {
+                int status = eNoErr;
+                ReadHeadersFromXML_CPresetInfo(child, *preset, status);
+                if (status == eNoErr && readData) {
                     preset->SetAllLoadFlags(true);
-                    ReadDataFromXML_CPresetInfo(child, *preset);
+                    ReadDataFromXML_CPresetInfo(child, *preset, status);
                 }
+                if (status != eNoErr)
+                    return status;
                 if (preset->GetPresetIndex() == 0xFFFFFFFF)
                     preset->SetPresetIndex(counter);
                 ++counter;
@@ -382,6 +401,8 @@ int CPresetAPI::ReadPresetInfo_XML(const CPublicAlg& alg, CPresetInfo& preset, Z
             err = LoadResource(preset, preset.GetResourceType().c_str(), preset.GetResID(), doc);
         else
             err = ParseFile(preset, doc);
+        if (err == eMemNewFailed)
+            return err;
         if (err != eNoErr || !IsValidRoot(doc))
             return ePresetFileProblem;
         const ZCFourCC wanted = type.Value() == ZCFourCC::kAnyCode ? AlgType(alg) : type;
@@ -390,8 +411,9 @@ int CPresetAPI::ReadPresetInfo_XML(const CPublicAlg& alg, CPresetInfo& preset, Z
             if (child->GetName() != "Preset" || !child->GetAttrib("Name", name) || name != preset.GetPresetName() ||
                 !IsElementCompatible(alg, *child, wanted, true))
                 continue;
-            ReadDataFromXML_CPresetInfo(child, preset);
-            break;
+            int status = eNoErr;
+            ReadDataFromXML_CPresetInfo(child, preset, status);
+            return status;
         }
         return eNoErr;
     });
@@ -413,10 +435,12 @@ bool CPresetAPI::ReadDefaultPresetFromFile(const CPublicAlg& alg, CPresetInfo& p
                 !IsElementCompatible(alg, *child, algType, true))
                 continue;
             preset.SetGenericType(algType);
-            ReadHeadersFromXML_CPresetInfo(child, preset);
+            int status = eNoErr;
+            ReadHeadersFromXML_CPresetInfo(child, preset, status);
             preset.SetAllLoadFlags(true);
-            ReadDataFromXML_CPresetInfo(child, preset);
-            found = true;
+            if (status == eNoErr)
+                ReadDataFromXML_CPresetInfo(child, preset, status);
+            found = status == eNoErr;
             break;
         }
         return eNoErr;
@@ -437,10 +461,12 @@ int CPresetAPI::SetPresetChunk(const CPublicAlg& alg, CPresetInfo& preset, const
         for (const XML::CXMLElement* child : root) {
             if (child->GetName() != "Preset" || !IsElementCompatible(alg, *child, algType, true))
                 continue;
-            ReadHeadersFromXML_CPresetInfo(child, preset);
+            int status = eNoErr;
+            ReadHeadersFromXML_CPresetInfo(child, preset, status);
             preset.SetAllLoadFlags(true);
-            ReadDataFromXML_CPresetInfo(child, preset);
-            break;
+            if (status == eNoErr)
+                ReadDataFromXML_CPresetInfo(child, preset, status);
+            return status;
         }
         return eNoErr;
     });
@@ -555,7 +581,9 @@ int CPresetAPI::RemovePresetInfoXMLTree(const CPublicAlg& alg, const CPresetInfo
 int CPresetAPI::WritePresetsDataToFile(const CPublicAlg& alg, const PresetInfoPtrVec& list, const FM::ZCStPath& path)
 {
     return Detail::NoThrowCode([&] {
-        const EPresetsFormat format = GetPresetFileFormat(alg, CPresetsFileInfo(path));
+        EPresetsFormat format = eUnknownPresetsFormat;
+        if (int err = DetectFormat(path, format))
+            return err;
         if (format != eXPSFile && format != eYPSFile)
             return eDataFormatNotSupported;
         std::unique_ptr<XML::CXMLElement> root(NewRoot("PresetXMLTree"));
@@ -570,8 +598,10 @@ int CPresetAPI::WritePresetsDataToFile(const CPublicAlg& alg, const PresetInfoPt
         std::string text;
         if (int err = DocumentText(*root, status, text))
             return err;
-        if (format == eXPSFile)
-            return WriteWhole(path, text, kXPSFileType) == eNoErr ? eNoErr : eCantCreateUserPrefFile;
+        if (format == eXPSFile) {
+            const int err = WriteWhole(path, text, kXPSFileType);
+            return err == eNoErr || err == eMemNewFailed ? err : eCantCreateUserPrefFile;
+        }
         std::string yaml;
         if (int err = PrepareYAMLPresetString(alg, text, yaml))
             return err;

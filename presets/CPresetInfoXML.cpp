@@ -258,13 +258,23 @@ double ReadRealWorld(const char* token, const char* end)
     return negative ? -value : value;
 }
 
-void ReadPluginSpecificOfHeader(const XML::CXMLElement* element, CPresetInfo& preset, sPresetData& record)
+int ReadValues(const XML::CXMLElement* element, sPresetData& record);
+
+// A block's own read failures (a missing data file) leave it as it is; only
+// memory running out fails the reader.
+int BlockReadStatus(int err)
+{
+    return err == eMemNewFailed ? err : eNoErr;
+}
+
+int ReadPluginSpecificOfHeader(const XML::CXMLElement* element, CPresetInfo& preset, sPresetData& record)
 {
     std::unique_ptr<sPluginSpecific> block(new sPluginSpecific);
     block->SetCacheFilePath(preset);
-    block->ReadFromXML(element);
+    const int err = BlockReadStatus(block->ReadFromXMLWithStatus(element));
     record.m_PluginSpecific.push_back(block.get());
     block.release();
+    return err;
 }
 
 void ReadHeaderTexts(const XML::CXMLElement* header, CPresetInfo& preset)
@@ -455,9 +465,17 @@ bool IsXMLTreeTextCompatible(const XML::CXMLElement& element)
 
 void ReadHeadersFromXML_CPresetInfo(const XML::CXMLElement* element, CPresetInfo& preset)
 {
+    int status = eNoErr;
+    ReadHeadersFromXML_CPresetInfo(element, preset, status);
+}
+
+void ReadHeadersFromXML_CPresetInfo(const XML::CXMLElement* element, CPresetInfo& preset, int& status)
+{
+    status = eNoErr;
     if (!element)
         return;
-    Detail::NoThrowCode([&] {
+    status = Detail::NoThrowCode([&] {
+        int result = eNoErr;
         ZCFixedString<127> text;
         if (element->GetAttrib("Name", text))
             preset.SetPresetName(text);
@@ -485,22 +503,30 @@ void ReadHeadersFromXML_CPresetInfo(const XML::CXMLElement* element, CPresetInfo
                     record->m_Setup = setup;
                 child->GetAttrib("SetupName", record->m_SetupName);
                 for (const XML::CXMLElement* part : *child) {
-                    if (part->GetName() == "PluginSpecific")
-                        ReadPluginSpecificOfHeader(part, preset, *record);
+                    if (part->GetName() == "PluginSpecific" && result == eNoErr)
+                        result = ReadPluginSpecificOfHeader(part, preset, *record);
                 }
                 preset.GetPresetDataVec().push_back(record.get());
                 record.release();
             }
         }
-        return eNoErr;
+        return result;
     });
 }
 
 void ReadDataFromXML_CPresetInfo(const XML::CXMLElement* element, CPresetInfo& preset)
 {
+    int status = eNoErr;
+    ReadDataFromXML_CPresetInfo(element, preset, status);
+}
+
+void ReadDataFromXML_CPresetInfo(const XML::CXMLElement* element, CPresetInfo& preset, int& status)
+{
+    status = eNoErr;
     if (!element)
         return;
-    Detail::NoThrowCode([&] {
+    status = Detail::NoThrowCode([&] {
+        int result = eNoErr;
         for (const XML::CXMLElement* data : *element) {
             if (data->GetName() != "PresetData")
                 continue;
@@ -522,11 +548,13 @@ void ReadDataFromXML_CPresetInfo(const XML::CXMLElement* element, CPresetInfo& p
                             if (record->m_DataType == 1)
                                 continue;
                             record->m_DataType = 0;
-                            ReadFromXML_sPresetData(child, *record);
+                            if (int err = ReadValues(child, *record))
+                                result = err;
                             record->m_NumParameters = uint32_t(record->m_States.size());
                         } else if (type == "realworld") {
                             record->m_DataType = 1;
-                            ReadFromXML_sPresetData(child, *record);
+                            if (int err = ReadValues(child, *record))
+                                result = err;
                             record->m_NumParameters = uint32_t(record->m_RealWorldValues.size());
                         } else if (type == "reset") {
                             record->m_DataType = 2;
@@ -551,24 +579,32 @@ void ReadDataFromXML_CPresetInfo(const XML::CXMLElement* element, CPresetInfo& p
                             continue;
                         if (sPluginSpecific* block = preset.FindPluginSpecific_Tag(int32_t(tag), setup)) {
                             block->SetCacheFilePath(preset);
-                            block->ReadFromXML(child);
+                            if (int err = BlockReadStatus(block->ReadFromXMLWithStatus(child)))
+                                result = err;
                         }
                     }
                 }
             }
         }
-        return eNoErr;
+        return result;
     });
 }
 
 void ReadFromXML_sPresetData(const XML::CXMLElement* element, sPresetData& record)
 {
+    ReadValues(element, record);
+}
+
+namespace {
+
+int ReadValues(const XML::CXMLElement* element, sPresetData& record)
+{
     record.m_States.clear();
     record.m_RealWorldValues.clear();
     record.m_ValueFlags.clear();
     if (!element)
-        return;
-    Detail::NoThrowCode([&] {
+        return eNoErr;
+    return Detail::NoThrowCode([&] {
         const std::string& text = element->GetText();
         const bool real = record.m_DataType == 1;
         const char* p = text.data();
@@ -625,6 +661,8 @@ void ReadFromXML_sPresetData(const XML::CXMLElement* element, sPresetData& recor
         return eNoErr;
     });
 }
+
+} // namespace
 
 void ReadFromXML_EPluginSetup(const XML::CXMLElement* element, EPluginSetup& setup)
 {

@@ -73,7 +73,8 @@ int32_t CPresetsManager::ScanForDynamicFactoryPresets(const CPublicAlg& alg)
         sources.reserve(listed.size());
         for (const ZCDynamicFactoryPreset& source : listed) {
             roots.emplace_back();
-            if (source.m_Folder.IsFolder())
+            // The source itself may be a link to its folder; links below it are not followed.
+            if (source.m_Folder.IsFolder(true))
                 ParseFolderContents(alg, eFolderParseNoData, source.m_Folder, 0, roots.back(), source.m_Recurse,
                                     source.m_CompatibleTypes, source.m_Type);
             const SPresetGroupDesc& root = roots.back();
@@ -182,7 +183,7 @@ int32_t CPresetsManager::AddPresetFile(const CPublicAlg& alg, EFolderParseType p
 int32_t CPresetsManager::IterateFolderForXPSFiles(const CPublicAlg& alg, EFolderParseType parseType,
                                                   const ZCDynamicFactoryPreset& source, SPresetGroupDesc& group)
 {
-    if (!source.m_Folder.IsFolder())
+    if (!source.m_Folder.IsFolder(true))
         return eNoErr;
     return ParseFolderContents(alg, parseType, source.m_Folder, 0, group, source.m_Recurse, source.m_CompatibleTypes,
                                source.m_Type);

@@ -3,6 +3,7 @@
 // carries as resources, builds parameters from them, draws an EQ curve into
 // a graphic stream and exports that stream as SVG and YAML, and runs the
 // plug-in's algorithm through its life cycle on the host stand-in.
+#include "algorithm/CPublicAlg.h"
 #include "algorithm/DisplayFunctions.h"
 #include "algorithm/ZCParam_Base.h"
 #include "algorithm/cALGORITHM.h"
@@ -25,6 +26,8 @@
 #include "platform/ConvertErrorPOSIX.h"
 #include "platform/PlatformConstants.h"
 #include "platform/PlatformHostShell.h"
+#include "presets/CPresetAPI.h"
+#include "presets/CPresetInfo.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"
 #include "xml/XMLResource.h"
@@ -51,8 +54,9 @@ using DestroyAlgorithmFunc = void (*)(tl::cALGORITHM*);
 // The plug-in's algorithm driven by the host stand-in: hand-over, set-up,
 // the initial and updated buffers, disposal. Answers the stand-in's
 // findings (leaks, double frees) as lines; false when a step could not run.
+// A preset of its state is saved into the folder and loaded back.
 bool RunAlgorithm(tl::ZTNativeDLLRefType* module, const tl::FM::ZCStPath& pluginPath,
-                  tl::ZTResContainerType*& container, std::vector<std::string>& findings)
+                  tl::ZTResContainerType*& container, const std::string& folder, std::vector<std::string>& findings)
 {
     void* createAddress = nullptr;
     void* destroyAddress = nullptr;
@@ -105,6 +109,31 @@ bool RunAlgorithm(tl::ZTNativeDLLRefType* module, const tl::FM::ZCStPath& plugin
             std::memcpy(&changed, after.data(), sizeof changed);
     }
     std::printf("  %u parameters from ParamXML; Gain set to 0 dB: coefficient %.4f\n", alg->GetNumParams(), changed);
+
+    // A preset of this state as a preset file; the gain moved, then the preset loaded again.
+    const tl::CPublicAlg facade(alg);
+    tl::Preset::CPresetInfo saved;
+    saved.SetPresetName("Example");
+    const tl::FM::ZCStPath presetPath(tl::FM::ZCStPath(folder.c_str()), "example.xps");
+    tl::Preset::PresetInfoPtrVec toWrite{&saved};
+    int presetErr = facade.SaveToPreset(&saved, true, true, false);
+    if (presetErr == tl::eNoErr)
+        presetErr = tl::Preset::CPresetAPI::WritePresetsDataToFile(facade, toWrite, presetPath);
+    if (tl::ZTBufferChain* chain = alg->UpdateParamRealWorld(gainIndex, 6.0))
+        alg->SendAndFreeBuffers(chain, tl::eExecSendBuffersAndWait, true);
+    const double moved = alg->GetParamRealWorld(gainIndex);
+    tl::Preset::CPresetsFileInfo presetFile(presetPath);
+    presetFile.SetFormat(tl::Preset::eXPSFile);
+    presetFile.SetSection(tl::Preset::eUserFileSection);
+    tl::Preset::PresetInfoPtrVec read;
+    if (presetErr == tl::eNoErr)
+        presetErr = tl::Preset::CPresetAPI::ReadAllPresetsInfo(facade, presetFile, read, alg->GetAlgType(), true,
+                                                               alg->GetAlgSubType(), -1);
+    if (presetErr == tl::eNoErr)
+        presetErr = read.size() == 1 ? facade.LoadFromPreset(read[0], false, false) : tl::eGenericErr;
+    tl::Preset::ClearPresetInfoPtrVec(read);
+    std::printf("  preset \"Example\" saved to %s (%d); Gain moved to %.1f, reloaded: %.1f\n", presetPath.c_str(),
+                presetErr, moved, alg->GetParamRealWorld(gainIndex));
     alg->Dispose();
     reinterpret_cast<DestroyAlgorithmFunc>(destroyAddress)(alg);
     std::printf("  gain coefficient in the process memory: %.4f; %zu host operations\n", gain,
@@ -306,7 +335,7 @@ int main(int argc, char** argv)
 
     // 7. The algorithm on the host stand-in.
     std::vector<std::string> findings;
-    if (!RunAlgorithm(module, pluginPath, resources.GetResContainerRefRef(), findings))
+    if (!RunAlgorithm(module, pluginPath, resources.GetResContainerRefRef(), folder, findings))
         return Fail("running the plug-in's algorithm", tl::eGenericErr);
     for (const std::string& line : findings)
         std::fprintf(stderr, "tolva_example: host stand-in: %s\n", line.c_str());

@@ -24,6 +24,10 @@ TOLVA_API XML::CXMLElement* WriteToXML_CPresetInfo(const CPresetInfo& preset, XM
 TOLVA_API void ReadHeadersFromXML_CPresetInfo(const XML::CXMLElement* element, CPresetInfo& preset);
 // Values, controls, plug-in XML and block data into the records the preset has.
 TOLVA_API void ReadDataFromXML_CPresetInfo(const XML::CXMLElement* element, CPresetInfo& preset);
+// The same with a status: -4001 when memory ran out and the preset holds less
+// than the element, else 0.
+TOLVA_API void ReadHeadersFromXML_CPresetInfo(const XML::CXMLElement* element, CPresetInfo& preset, int& status);
+TOLVA_API void ReadDataFromXML_CPresetInfo(const XML::CXMLElement* element, CPresetInfo& preset, int& status);
 // The text of one "Parameters" element by the record's data kind.
 TOLVA_API void ReadFromXML_sPresetData(const XML::CXMLElement* element, sPresetData& record);
 // "SETUP_B" 1, "CURRENT" -1, anything else 0.

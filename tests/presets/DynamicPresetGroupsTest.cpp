@@ -148,6 +148,8 @@ TEST(DynamicPresetGroups, FoldersShowWhenTheyHoldPresetsAtAnyDepth)
     EXPECT_EQ(flat, (std::vector<std::string>{"X1#0", "Y1#1", "T1#2"}));
     // Without recursion sub-folders are not entered.
     EXPECT_EQ(ScanShape({Source(src, false)}, "Flat"), "(" + leaf + "[top.xps]{T1})");
+    // A source that is a link to its folder is scanned.
+    EXPECT_EQ(ScanShape({Source(src + "/linkX")}, "Linked"), "(linkX[x.xps]{X1})");
 }
 
 TEST(DynamicPresetGroups, GroupOrderFileOrdersWhenItNamesEveryGroup)

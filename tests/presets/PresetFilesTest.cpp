@@ -231,6 +231,8 @@ TEST(PresetFiles, AlgorithmStateThroughXPSYPSAndChunkReadsBackEqual)
     ASSERT_EQ(CPresetAPI::WritePresetInfo(rig.Pub(), chunkPreset), 0);
     const std::string chunk = chunkPreset.GetChunkText();
     ASSERT_NE(chunk.find("<PresetChunkXMLTree version=\"2\">"), std::string::npos);
+    WriteFile(dir + "/chunk.xml", chunk);
+    EXPECT_TRUE(OutsideToolsAccept(dir + "/chunk.xml"));
     const double before = rig.alg->m_Params[2].m_dRealWorld[0];
     for (auto& p : rig.alg->m_Params)
         p.m_dRealWorld[0] = p.m_dRealWorld[1] = 0;
@@ -311,6 +313,16 @@ TEST(PresetFiles, WriteReplacesAndMovesLastAndNeverRecreatesABrokenFile)
     ASSERT_EQ(CPresetAPI::RemovePresetInfo(rig.Pub(), preset), 0);
     EXPECT_EQ(ParseXML(ReadFile(path))->size(), 2u);
     EXPECT_EQ(CPresetAPI::RemovePresetInfo(rig.Pub(), preset), tl::ePresetInfoNotFound);
+
+    // A locked file is neither written nor changed; a missing one is no preset file.
+    const std::string before = ReadFile(path);
+    ::chmod(path.c_str(), 0444);
+    EXPECT_EQ(CPresetAPI::WritePresetInfo(rig.Pub(), preset), tl::ePresetFileProblem);
+    EXPECT_EQ(CPresetAPI::RemovePresetInfo(rig.Pub(), preset), tl::ePresetLockedProblem);
+    EXPECT_EQ(ReadFile(path), before);
+    ::chmod(path.c_str(), 0640);
+    Preset::CPresetInfo missing(FileInfo(path + ".gone.xps", Preset::eXPSFile));
+    EXPECT_EQ(CPresetAPI::RemovePresetInfo(rig.Pub(), missing), tl::eInvalidFileFormatProblem);
 
     const std::string broken = "<PresetXMLTree><Preset Name=\"X\"";
     WriteFile(path, broken);
@@ -465,6 +477,7 @@ sys.stdout.write(d["ChunkData"])
         ASSERT_EQ(CPresetAPI::WritePresetsDataToFile(rig.Pub(), one, tl::FM::ZCStPath((dir + "/same.xps").c_str())), 0);
         xml = ReadFile(dir + "/same.xps");
     }
+    EXPECT_NE(ReadFile(path).find("\nChunkData: |\n  <PresetXMLTree version=\"2\">\n"), std::string::npos);
     const std::string rest = r.out.substr(keysLine.size() + 1);
     EXPECT_EQ(rest, "WxYz Sub1 1.2.3.4 Other Maker\n" + xml);
 

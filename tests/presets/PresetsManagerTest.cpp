@@ -578,3 +578,28 @@ TEST(PresetsManager, FactoryPresetsInThePluginsOwnFile)
     EXPECT_EQ(m.GetNumFactoryPresets(), 0u);
     EXPECT_FALSE(FM_Exists(FactoryFile("Own")));
 }
+
+TEST(PresetsManager, SanityCheckFindsTwoBlocksOfOneTagInOneRecord)
+{
+    auto preset = [](bool duplicate, bool separator) {
+        auto* p = new Preset::CPresetInfo();
+        auto* r = new Preset::sPresetData();
+        r->m_Setup = tl::eSetupA;
+        r->m_PluginSpecific.push_back(
+            new Preset::sPluginSpecific(nullptr, 0, "a", 7, Preset::eBufferString, Preset::eNoEndianityCorrection));
+        r->m_PluginSpecific.push_back(new Preset::sPluginSpecific(
+            nullptr, 0, "b", duplicate ? 7 : 8, Preset::eBufferString, Preset::eNoEndianityCorrection));
+        p->SetPresetData(r);
+        p->SetFlag(Preset::eSeparator, separator);
+        return p;
+    };
+    const struct {
+        bool duplicate, separator;
+        int32_t expected;
+    } cases[] = {{false, false, 0}, {true, false, 1}, {true, true, 0}};
+    for (const auto& c : cases) {
+        PresetList list;
+        list.list = {preset(false, false), preset(c.duplicate, c.separator)};
+        EXPECT_EQ(CPresetsManager::PresetsSanityCheck(list.list), c.expected) << c.duplicate << c.separator;
+    }
+}
