@@ -155,6 +155,7 @@ protected:
         alg->m_GUI = nullptr;
         alg.reset();
         P::SetKeyState(P::kVirtualKeyControl, false);
+        RunProgram({"rm", "-rf", SettingsFolder()});
         ViewFixture::TearDown();
     }
     tl::CPublicAlg Pub() const { return tl::CPublicAlg(alg.get()); }
