@@ -15,8 +15,7 @@ using PluginViewManager::ZCPopupMenuItemData;
 namespace {
 
 // A text the filter may rewrite in place, within its buffer.
-template <std::size_t N>
-struct FilterText {
+template <std::size_t N> struct FilterText {
     explicit FilterText(const char* text)
     {
         std::strncpy(bytes, text != nullptr ? text : "", N);
@@ -61,7 +60,8 @@ CPresetMenu::~CPresetMenu() = default;
 
 ZCPopupMenuItemData* CPresetMenu::NewItem(int32_t type, const char* title, uint32_t parentFlags)
 {
-    ZCPopupMenuItemData* item = new ZCPopupMenuItemData(static_cast<PluginViewManager::ePopupMenuItemType>(type), title);
+    ZCPopupMenuItemData* item =
+        new ZCPopupMenuItemData(static_cast<PluginViewManager::ePopupMenuItemType>(type), title);
     item->flags |= parentFlags & kPresetItemTouchFriendly;
     return item;
 }
@@ -84,12 +84,13 @@ int32_t CPresetMenu::CreateMenuItems_PresetInfoVec(ZCPopupMenuItemData& parent, 
             if (entry->IsSeperator()) {
                 item.reset(NewItem(PluginViewManager::ePopupMenuItemSeparator, "", parent.flags));
             } else if (entry->IsDummyTitle()) {
-                item.reset(NewItem(PluginViewManager::ePopupMenuItemDisabled, entry->GetPresetName().c_str(),
-                                   parent.flags));
+                item.reset(
+                    NewItem(PluginViewManager::ePopupMenuItemDisabled, entry->GetPresetName().c_str(), parent.flags));
                 item->flags |= kPresetItemUnderlined;
             } else {
                 FilterText<127> name(entry->GetPresetName().c_str());
-                if (Ask(m_Alg, eQueryMenuItem, name.c_str(), entry, -1) == eReplySkipPreset)
+                if (Ask(m_Alg, eQueryMenuItem, name.c_str(), entry, static_cast<int32_t>(entry->GetPresetIndex())) ==
+                    eReplySkipPreset)
                     continue;
                 // The block choices edit the preset: they work on a copy.
                 CPresetInfo* preset = entry;
@@ -245,8 +246,8 @@ int32_t CPresetMenu::CreateMenuItems_FilterSpecificChunks(ZCPopupMenuItemData& i
     item.title.append("...");
     item.Initialize(PluginViewManager::ePopupMenuItemSubMenu, item.title.c_str());
     const sPluginSpecific* currentBlock = FirstBlock(*m_Current);
-    const bool samePreset = CPresetInfo::IsSamePreset(*preset, *m_Current, false) &&
-                            CPresetInfo::IsSameSpecificPreset(*preset, *m_Current);
+    const bool samePreset =
+        CPresetInfo::IsSamePreset(*preset, *m_Current, false) && CPresetInfo::IsSameSpecificPreset(*preset, *m_Current);
     for (std::size_t i = made.size() - blockItems; i < made.size(); ++i) {
         ZCPopupMenuItemData& own = *made[i];
         if (samePreset && currentBlock != nullptr && own.title == currentBlock->GetMenuItemString().c_str())

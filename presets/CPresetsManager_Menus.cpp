@@ -39,8 +39,8 @@ uint32_t Touch(bool touchFriendly)
     return touchFriendly ? kPresetItemTouchFriendly : 0;
 }
 
-ItemPtr NewItem(PluginViewManager::ePopupMenuItemType type, const char* title, bool touchFriendly,
-                int32_t command = 0, uint32_t flags = 0)
+ItemPtr NewItem(PluginViewManager::ePopupMenuItemType type, const char* title, bool touchFriendly, int32_t command = 0,
+                uint32_t flags = 0)
 {
     ItemPtr item(CPresetMenu::NewItem(type, title, Touch(touchFriendly)));
     item->SetUserCommand(command);
@@ -234,8 +234,8 @@ int32_t CPresetsManager::MakeMenu_OpenPresetFile(CPresetMenu& menu, ZCPopupMenuI
         if (IsOpen(m_UserExternalPresetsFile)) {
             ZCFixedString<255> title("Close ");
             title.append(m_UserExternalPresetsFile.GetBase().c_str());
-            return Add(menuData,
-                       NewItem(PluginViewManager::ePopupMenuItemPlain, title.c_str(), touchFriendly, eMenuItemCloseFile));
+            return Add(menuData, NewItem(PluginViewManager::ePopupMenuItemPlain, title.c_str(), touchFriendly,
+                                         eMenuItemCloseFile));
         }
         return Add(menuData, NewItem(PluginViewManager::ePopupMenuItemPlain, "Open Preset File...", touchFriendly,
                                      eMenuItemOpenFile, kPresetItemDisabled));
@@ -306,8 +306,8 @@ int32_t CPresetsManager::MakeMenu_DynamicPresets(CPresetMenu& menu, ZCPopupMenuI
                 if (int result = AddLabel(menuData, source.m_Title.c_str(), touchFriendly))
                     return result;
             if (!source.m_AsSubMenu) {
-                if (int result = LoadMenu_IterateDynamicFactoryPresetsFiles(roots[i].GetSubGroups(), menu, menuData,
-                                                                            source))
+                if (int result =
+                        LoadMenu_IterateDynamicFactoryPresetsFiles(roots[i].GetSubGroups(), menu, menuData, source))
                     return result;
                 continue;
             }
@@ -599,9 +599,9 @@ int32_t CPresetsManager::MakeMenu_DefaultSavePopupItem(ZCPopupMenuItemData& pare
                                        touchFriendly, eMenuItemSaveActiveSetup, enabled ? 0 : kPresetItemDisabled));
         }
         case eFactorySection:
-            return Add(parent, NewItem(PluginViewManager::ePopupMenuItemPlain,
-                                       Quoted("Save Factory Preset", name).c_str(), touchFriendly,
-                                       eMenuItemSaveActiveSetup, kPresetItemDisabled));
+            return Add(parent,
+                       NewItem(PluginViewManager::ePopupMenuItemPlain, Quoted("Save Factory Preset", name).c_str(),
+                               touchFriendly, eMenuItemSaveActiveSetup, kPresetItemDisabled));
         case eUserMenuSection:
             return Add(parent, NewItem(PluginViewManager::ePopupMenuItemPlain, Quoted("Save User Preset", name).c_str(),
                                        touchFriendly, eMenuItemSaveActiveSetup));

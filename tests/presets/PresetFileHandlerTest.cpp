@@ -64,31 +64,47 @@ TEST(PresetFileHandler, IndexEditsShiftNeighboursAndNeverWrapToNone)
         const char* layout;
     };
     const std::vector<Case> cases = {
-        {"new preset at 2 moves 2 and 3 up, leaves 5", {0, 1, 2, 3, 5},
-         [](ZCPresetFileHandler& h) { return h.Insert(2, Named("N")); }, "P0=0 P1=1 N=2 P2=3 P3=4 P5=5"},
-        {"0 moved to 3 pulls 1..3 down", {0, 1, 2, 3}, [](ZCPresetFileHandler& h) { return h.Move({0}, 3); },
+        {"new preset at 2 moves 2 and 3 up, leaves 5",
+         {0, 1, 2, 3, 5},
+         [](ZCPresetFileHandler& h) { return h.Insert(2, Named("N")); },
+         "P0=0 P1=1 N=2 P2=3 P3=4 P5=5"},
+        {"0 moved to 3 pulls 1..3 down",
+         {0, 1, 2, 3},
+         [](ZCPresetFileHandler& h) { return h.Move({0}, 3); },
          "P1=0 P2=1 P3=2 P0=3"},
-        {"0 duplicated to 1: nothing free below, so 1 goes up", {0, 1},
-         [](ZCPresetFileHandler& h) { return h.Duplicate({0}, 1); }, "P0=0 P0=1 P1=2"},
-        {"shift towards lower from 0 goes up", {0, 1},
+        {"0 duplicated to 1: nothing free below, so 1 goes up",
+         {0, 1},
+         [](ZCPresetFileHandler& h) { return h.Duplicate({0}, 1); },
+         "P0=0 P0=1 P1=2"},
+        {"shift towards lower from 0 goes up",
+         {0, 1},
          [](ZCPresetFileHandler& h) { return h.ShiftPresetsTillNextEmptyIndex(0, Preset::eMoveTowardsLower); },
          "P0=1 P1=2"},
-        {"shift towards lower stops at the free index", {0, 2, 3},
+        {"shift towards lower stops at the free index",
+         {0, 2, 3},
          [](ZCPresetFileHandler& h) { return h.ShiftPresetsTillNextEmptyIndex(3, Preset::eMoveTowardsLower); },
          "P0=0 P2=1 P3=2"},
-        {"shift of a free index does nothing", {0, 2},
+        {"shift of a free index does nothing",
+         {0, 2},
          [](ZCPresetFileHandler& h) { return h.ShiftPresetsTillNextEmptyIndex(1, Preset::eMoveTowardsHigher); },
          "P0=0 P2=2"},
-        {"duplicate and move skip -1 and missing indexes", {0, 1, 4},
+        {"duplicate and move skip -1 and missing indexes",
+         {0, 1, 4},
          [](ZCPresetFileHandler& h) {
              const int a = h.Duplicate({kNone, 9, 4}, 2);
              return a != 0 ? a : h.Move({kNone, 7, 0}, 6);
          },
          "P1=1 P4=2 P4=4 P0=6"},
-        {"delete of a list skips -1 and missing", {0, 1, 2},
-         [](ZCPresetFileHandler& h) { return h.Delete({kNone, 1, 8}); }, "P0=0 P2=2"},
-        {"rename of a missing index changes nothing", {0},
-         [](ZCPresetFileHandler& h) { return h.PresetRename(3, "X") + h.PresetRename(0, "Y"); }, "Y=0"},
+        {"delete of a list skips -1 and missing",
+         {0, 1, 2},
+         [](ZCPresetFileHandler& h) {
+             return h.Delete({kNone, 1, 8});
+         },
+         "P0=0 P2=2"},
+        {"rename of a missing index changes nothing",
+         {0},
+         [](ZCPresetFileHandler& h) { return h.PresetRename(3, "X") + h.PresetRename(0, "Y"); },
+         "Y=0"},
     };
     for (const Case& c : cases) {
         ZCPresetFileHandler h(tl::FM::ZCStPath("/tmp/handler.xps"));

@@ -226,9 +226,9 @@ CPresetInfo* Made(MenuAlgorithm& alg, const std::string& path, const char* name,
     EXPECT_EQ(tl::CPublicAlg(&alg).SaveToPreset(p, false, false, false), 0);
     int32_t id = 1;
     for (const char* b : blocks) {
-        EXPECT_EQ(p->AddPluginSpecifcData(b, uint32_t(std::strlen(b)), b, id++, Preset::eCharacterData,
-                                          tl::eCurrentSetup),
-                  0);
+        EXPECT_EQ(
+            p->AddPluginSpecifcData(b, uint32_t(std::strlen(b)), b, id++, Preset::eCharacterData, tl::eCurrentSetup),
+            0);
         p->FindPluginSpecific_Index(int32_t(id - 2), tl::eCurrentSetup)->SetMenuItemString(b);
     }
     return p;
@@ -238,9 +238,8 @@ void WriteAll(MenuAlgorithm& alg, const std::string& path, std::vector<CPresetIn
 {
     PresetList list;
     list.list = std::move(presets);
-    ASSERT_EQ(Preset::CPresetAPI::WritePresetsDataToFile(tl::CPublicAlg(&alg), list.list,
-                                                         tl::FM::ZCStPath(path.c_str())),
-              0);
+    ASSERT_EQ(
+        Preset::CPresetAPI::WritePresetsDataToFile(tl::CPublicAlg(&alg), list.list, tl::FM::ZCStPath(path.c_str())), 0);
 }
 
 CPresetInfo* Entry(const std::string& path, const char* name, Preset::EPresetInfoFlags flag)
@@ -258,8 +257,9 @@ TEST_F(PresetMenus, LoadMenuOfEverySectionWithAndWithoutControl)
     // Factory presets: one plain, two in Drums/Kick, a read-only one, a title and a separator.
     WriteAll(*alg, Factory(),
              {Made(*alg, Factory(), "Init", 1), Entry(Factory(), "Kits", Preset::eDummyTitle),
-              Made(*alg, Factory(), "Kick A", 2, {}, "Drums/Kick"), Made(*alg, Factory(), "Kick B", 3, {}, "Drums/Kick"),
-              Entry(Factory(), "Separator", Preset::eSeparator), Made(*alg, Factory(), "Pad", 4)});
+              Made(*alg, Factory(), "Kick A", 2, {}, "Drums/Kick"),
+              Made(*alg, Factory(), "Kick B", 3, {}, "Drums/Kick"), Entry(Factory(), "Separator", Preset::eSeparator),
+              Made(*alg, Factory(), "Pad", 4)});
     // Make "Pad" read-only in the file.
     ASSERT_EQ(RunPython("import sys\np=sys.argv[1]\ns=open(p).read()\n"
                         "i=s.index('Name=\"Pad\"'); j=s.index('<ReadOnly>false',i)\n"
@@ -421,7 +421,8 @@ TEST_F(PresetMenus, BlockChoicesFullPresetOrOneBlockAndTheFilter)
     EXPECT_EQ(Choose({{"Multi..."}, {"Third"}}), 0);
     EXPECT_EQ(Choose({{"Multi..."}, {"Parameters Only"}}), 0);
     EXPECT_EQ(Choose({{"Plain"}}), 0);
-    EXPECT_EQ(alg->loads, (std::vector<std::string>{"Multi:params,b1,b3", "Multi:-,b3", "Multi:params", "Plain:params,p1"}));
+    EXPECT_EQ(alg->loads,
+              (std::vector<std::string>{"Multi:params,b1,b3", "Multi:-,b3", "Multi:params", "Plain:params,p1"}));
     EXPECT_EQ(m.GetCurrentPreset().GetChosenMenuItemType(), Preset::eMenuItemParametersOnly);
 
     // The current block is checked, and the preset's item.
@@ -572,7 +573,15 @@ TEST_F(PresetMenus, DeleteAsksFirstAndCancelKeepsEveryByte)
     WriteAll(*alg, external, {Made(*alg, external, "Keep", 1), Made(*alg, external, "Drop", 2)});
     CPresetsManager& m = Manager();
     m.SetOpenUserExternalFileLoadsFirstPreset(false);
-    ASSERT_EQ(m.UserExternalPresetFile_Open(Pub(), tl::FM::ZCStPath(external.c_str())), 0);
+    // Opened from the menu; a cancelled file dialog opens nothing.
+    P::ScriptedFileDialogs& files = P::GetScriptedFileDialogs();
+    files.Reset();
+    files.Cancel();
+    EXPECT_EQ(Choose({{"Open Preset File..."}}), tl::eUserCanceled);
+    EXPECT_FALSE(m.GetUserExternalPresetsFile().IsValidPresetFile());
+    files.Choose(external);
+    ASSERT_EQ(Choose({{"Open Preset File..."}}), 0);
+    EXPECT_STREQ(m.GetUserExternalPresetsFile().GetLeaf().c_str(), "Del.xps");
     const std::string bytes = ReadFile(external);
     P::SetKeyState(P::kVirtualKeyControl, true);
     P::ScriptedMessageBoxes& boxes = P::GetScriptedMessageBoxes();
@@ -623,7 +632,7 @@ TEST_F(PresetMenus, SavesToNewFileFileAsUserMenuAndActiveSetup)
     EXPECT_EQ(Choose({{"Save Fresh.xps - \"Untitled Preset\""}}, true), 0);
     PresetList read;
     ASSERT_EQ(Preset::CPresetAPI::GetPresetList(Pub(), FileInfo(fresh, Preset::eXPSFile), read.list,
-                                               tl::ZCFourCC("WxYz"), tl::ZCFourCC("Sub1"), -1, true),
+                                                tl::ZCFourCC("WxYz"), tl::ZCFourCC("Sub1"), -1, true),
               0);
     ASSERT_EQ(read.size(), 1u);
     EXPECT_EQ(read[0].GetSetupPresetData(tl::eCurrentSetup)->m_RealWorldValues[0], 5);
