@@ -115,8 +115,9 @@ ZCPopupMenuItemData* CPresetMenu::CreatePresetPopupMenuItem(ZCPopupMenuItemData&
                                                             bool& isCurrent, int32_t& blockResult)
 {
     blockResult = eNoErr;
-    const bool locked = preset->IsLocked();
-    const bool readOnly = preset->IsReadOnly();
+    // Locks only matter with the modifier; asking the file system for each is costly.
+    const bool locked = m_Modifier && preset->IsLocked();
+    const bool readOnly = m_Modifier && preset->IsReadOnly();
     const bool disabled = preset->IsDisabled();
     std::unique_ptr<ZCPopupMenuItemData> item;
     if (m_Modifier && !locked && !disabled && !readOnly) {
