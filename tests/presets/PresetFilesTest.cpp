@@ -12,11 +12,14 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <csignal>
+#include <locale.h>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace tl = TOLVA_NAMESPACE;
@@ -582,4 +585,45 @@ sys.stdout.write(root.tag + " " + root.get("version") + " " + ",".join(c.tag for
                                       {path});
     ASSERT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "PresetXMLTree 2 Preset,Separator Rig Plug 1 2 ");
+}
+
+TEST(PresetFiles, ChunksOnSeveralThreadsUnderTheirOwnLocales)
+{
+    // Host and Redis threads write and read chunks at once; a thread's decimal-comma locale changes nothing.
+    PresetFilesRig rig;
+    auto preset = SavedPreset(rig, "Threads");
+    std::string reference;
+    ASSERT_EQ(CPresetAPI::WritePresetInfo_XML(*preset, reference), 0);
+    locale_t comma = newlocale(LC_NUMERIC_MASK, "de_DE.UTF-8", static_cast<locale_t>(0));
+    std::vector<std::string> texts(4);
+    std::vector<int> sameData(4, 0);
+    std::vector<std::thread> threads;
+    for (size_t t = 0; t < texts.size(); ++t) {
+        threads.emplace_back([&, t] {
+            locale_t old = static_cast<locale_t>(0);
+            if (comma != static_cast<locale_t>(0) && t % 2 == 0)
+                old = uselocale(comma);
+            for (int round = 0; round < 20; ++round) {
+                std::string text;
+                CPresetAPI::WritePresetInfo_XML(*preset, text);
+                Preset::CPresetInfo read;
+                const tl::Utils::ZCStConstMemObj bytes(text.data(), uint32_t(text.size()));
+                CPresetAPI::SetPresetChunk(rig.Pub(), read, bytes);
+                texts[t] = text;
+                sameData[t] +=
+                    read.GetPresetDataVec().size() == 2 &&
+                    Preset::sPresetData::IsSameData(*preset->GetPresetDataVec()[0], *read.GetPresetDataVec()[0]);
+            }
+            if (old != static_cast<locale_t>(0))
+                uselocale(old);
+        });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    if (comma != static_cast<locale_t>(0))
+        freelocale(comma);
+    for (size_t t = 0; t < texts.size(); ++t) {
+        EXPECT_EQ(texts[t], reference) << t;
+        EXPECT_EQ(sameData[t], 20) << t;
+    }
 }
