@@ -97,14 +97,53 @@ int32_t CPresetMenu::CreateMenuItems_PresetInfoVec(ZCPopupMenuItemData& parent, 
                 if (blockResult == -1)
                     continue;
             }
-            ZCPopupMenuItemData* top = item.release();
-            if (!entry->GetGroupType().empty() &&
-                (top = CreateGroupPopupMenu(top, entry->GetGroupType(), isCurrent)) == nullptr)
-                return eMemNewFailed;
-            if (int result = parent.InsertSubMenuItem(top))
+            if (int result = InsertIntoGroup(parent, item.release(), entry->GetGroupType(), isCurrent))
                 return result;
         }
         return eNoErr;
+    });
+}
+
+int32_t CPresetMenu::InsertIntoGroup(ZCPopupMenuItemData& parent, ZCPopupMenuItemData* item,
+                                     const ZCFixedStringBase& group, bool checked)
+{
+    std::unique_ptr<ZCPopupMenuItemData> owned(item);
+    return Detail::NoThrowCode([&]() -> int {
+        ZCPopupMenuItemData* at = &parent;
+        bool any = false;
+        const char* p = group.c_str();
+        const char* end = p + group.size();
+        while (p < end) {
+            const char* slash = static_cast<const char*>(std::memchr(p, '/', std::size_t(end - p)));
+            const char* stop = slash != nullptr ? slash : end;
+            const std::size_t n = std::size_t(stop - p);
+            if (n != 0) {
+                any = true;
+                ZCPopupMenuItemData* next = nullptr;
+                for (ZCPopupMenuItemData* child : at->GetSubMenuItemVec()) {
+                    if (child->GetMenuItemType() == PluginViewManager::ePopupMenuItemSubMenu &&
+                        child->title.size() == n && std::memcmp(child->title.c_str(), p, n) == 0) {
+                        next = child;
+                        break;
+                    }
+                }
+                if (next == nullptr) {
+                    std::unique_ptr<ZCPopupMenuItemData> sub(
+                        NewItem(PluginViewManager::ePopupMenuItemSubMenu, "", owned->flags & kPresetItemTouchFriendly));
+                    sub->title.assign(p, n);
+                    next = sub.get();
+                    if (int result = at->InsertSubMenuItem(sub.release()))
+                        return result;
+                }
+                if (checked)
+                    next->flags |= kPresetItemChecked;
+                at = next;
+            }
+            p = stop + 1;
+        }
+        if (checked && any)
+            owned->CheckAllItems();
+        return at->InsertSubMenuItem(owned.release());
     });
 }
 

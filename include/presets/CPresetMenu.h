@@ -74,6 +74,10 @@ protected:
     int32_t CreateMenuItems_FilterSpecificChunks(Item& item);
 
 private:
+    // Puts the item into the sub-menus of its group path below parent, the
+    // same as inserting its CreateGroupPopupMenu chain, without making
+    // sub-menus that are merged away at once.
+    int32_t InsertIntoGroup(Item& parent, Item* item, const ZCFixedStringBase& group, bool checked);
     // A copy of the preset that this builder owns.
     CPresetInfo* Keep(const CPresetInfo& preset);
 
