@@ -3,7 +3,7 @@
 // answers itself.
 #include "ParamShellRig.h"
 #include "algorithm/ZCParamExtensionImage.h"
-#include "gui/ZCBaseControl.h"
+#include "gui/ZCGUIControl.h"
 #include "gui/ZCParamRegistrationData.h"
 #include "views/ZCBaseImage.h"
 #include "xml/CXMLTreeBuilder.h"
