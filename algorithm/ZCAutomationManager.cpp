@@ -7,35 +7,14 @@
 
 TOLVA_BEGIN_NAMESPACE
 
-ZCAutomationControl::ZCAutomationControl(const char* name, bool automatable)
-    : m_Name(name != nullptr ? name : ""), m_Automatable(automatable)
+namespace {
+
+bool IsLedBy(const ZCAutomationControl& control, uint32_t paramID)
 {
+    return control.GetLeadParamIndex() < control.GetParamDataVec().size() && control.GetLeadParamID() == paramID;
 }
 
-ZCAutomationControl::~ZCAutomationControl() = default;
-
-int32_t ZCAutomationControl::NotifySetControlValue(double value)
-{
-    if (!m_Automatable || m_Algorithm == nullptr)
-        return eNoErr;
-    return m_Algorithm->CallExec(eExecAutomationValue, reinterpret_cast<void*>(m_AutomationRefCon), &value, nullptr);
-}
-
-int32_t ZCAutomationControl::Touch()
-{
-    if (m_Touched || m_Algorithm == nullptr)
-        return eNoErr;
-    m_Touched = true;
-    return m_Algorithm->CallExec(eExecAutomationTouch, reinterpret_cast<void*>(m_AutomationRefCon), nullptr, nullptr);
-}
-
-int32_t ZCAutomationControl::Release()
-{
-    if (!m_Touched || m_Algorithm == nullptr)
-        return eNoErr;
-    m_Touched = false;
-    return m_Algorithm->CallExec(eExecAutomationRelease, reinterpret_cast<void*>(m_AutomationRefCon), nullptr, nullptr);
-}
+} // namespace
 
 ZCAutomationManager::ZCAutomationManager() = default;
 ZCAutomationManager::~ZCAutomationManager() = default;
@@ -43,8 +22,6 @@ ZCAutomationManager::~ZCAutomationManager() = default;
 void ZCAutomationManager::Init(cALGORITHM* algorithm)
 {
     m_Algorithm = algorithm;
-    for (auto& control : m_Controls)
-        control->Init(algorithm);
 }
 
 int32_t ZCAutomationManager::FinishCreate()
@@ -57,7 +34,6 @@ void ZCAutomationManager::AddControl(std::unique_ptr<ZCAutomationControl> contro
 {
     if (control == nullptr)
         return;
-    control->Init(m_Algorithm);
     m_Controls.push_back(std::move(control));
 }
 
@@ -71,7 +47,7 @@ ZCAutomationControl* ZCAutomationManager::GetAutomationControl(int32_t index) co
 ZCAutomationControl* ZCAutomationManager::GetAutomationControlByLeadParamID(uint32_t paramID) const
 {
     for (const auto& control : m_Controls)
-        if (!control->GetRegisteredParams().empty() && control->GetLeadParamID() == paramID)
+        if (IsLedBy(*control, paramID))
             return control.get();
     return nullptr;
 }
@@ -87,7 +63,7 @@ int32_t ZCAutomationManager::GetControlIndexByName(const char* name) const
     if (name == nullptr)
         return -1;
     for (size_t i = 0; i < m_Controls.size(); ++i)
-        if (std::strcmp(m_Controls[i]->GetName().c_str(), name) == 0)
+        if (std::strcmp(m_Controls[i]->GetNamePtr(), name) == 0)
             return static_cast<int32_t>(i);
     return -1;
 }
@@ -97,44 +73,40 @@ int32_t ZCAutomationManager::GetControlNameOfLength(int32_t index, int32_t lengt
     const ZCAutomationControl* control = GetAutomationControl(index);
     if (control == nullptr || text == nullptr || length < 0)
         return eNoErr;
-    const size_t n = std::min<size_t>(control->GetName().size(), size_t(length));
-    std::memcpy(text, control->GetName().c_str(), n);
-    text[n] = '\0';
-    text[length] = '\0';
-    return eNoErr;
+    return control->GetControlNameOfLength(length, text);
 }
 
 int32_t ZCAutomationManager::GetAutomationRefCon1(int32_t index) const
 {
     const ZCAutomationControl* control = GetAutomationControl(index);
-    return control == nullptr ? 0 : static_cast<int32_t>(control->GetAutomationRefCon());
+    return control == nullptr ? 0 : control->GetAutomationRefCon1();
 }
 
 int32_t ZCAutomationManager::GetAutomationRefCon2(int32_t index) const
 {
     const ZCAutomationControl* control = GetAutomationControl(index);
-    return control == nullptr ? 0 : static_cast<int32_t>(control->GetAutomationRefCon2());
+    return control == nullptr ? 0 : control->GetAutomationRefCon2();
 }
 
 void ZCAutomationManager::NotifyParamValue(uint32_t paramID, double state)
 {
     for (const auto& control : m_Controls)
-        if (!control->GetRegisteredParams().empty() && control->GetLeadParamID() == paramID)
+        if (IsLedBy(*control, paramID))
             control->NotifySetControlValue(state);
 }
 
 void ZCAutomationManager::Touch(uint32_t paramID)
 {
     for (const auto& control : m_Controls)
-        if (!control->GetRegisteredParams().empty() && control->GetLeadParamID() == paramID)
-            control->Touch();
+        if (IsLedBy(*control, paramID))
+            control->NotifyTouch();
 }
 
 void ZCAutomationManager::Release(uint32_t paramID)
 {
     for (const auto& control : m_Controls)
-        if (!control->GetRegisteredParams().empty() && control->GetLeadParamID() == paramID)
-            control->Release();
+        if (IsLedBy(*control, paramID))
+            control->NotifyRelease();
 }
 
 TOLVA_END_NAMESPACE

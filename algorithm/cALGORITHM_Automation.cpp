@@ -38,7 +38,7 @@ int32_t cALGORITHM::GetNumRegisteredParamsForControl(int32_t index)
     const ZCAutomationControl* control = m_AutomationManager.GetAutomationControl(index);
     if (control == nullptr)
         return eControlOutOfRange;
-    return static_cast<int32_t>(control->GetRegisteredParams().size());
+    return static_cast<int32_t>(control->GetParamDataVec().size());
 }
 
 int32_t cALGORITHM::GetAutomationControlIndexByName(const char* name)
@@ -66,7 +66,7 @@ ZCAutomationControl* cALGORITHM::GetAutomationControl(int32_t index)
     return m_AutomationManager.GetAutomationControl(index);
 }
 
-int32_t cALGORITHM::MidiProcessInput(TolvaMidiEvent& event)
+int32_t cALGORITHM::MidiProcessInput(tlMIDI::TolvaMidiEvent& event)
 {
     bool passOn = true;
     const int32_t result = MidiProcessInputSelf(event, passOn);

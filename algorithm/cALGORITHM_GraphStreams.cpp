@@ -12,11 +12,10 @@ TOLVA_BEGIN_NAMESPACE
 
 int32_t ZCAutomationControl::GetGraphDataAsGraphicStream(tlGS::ZCGraphicStreamBinaryWriter& writer)
 {
-    if (m_Algorithm == nullptr)
-        return eNoErr;
-    for (uint32_t id : m_ParamIDs)
-        if (ZCGraphDataBase* graph = m_Algorithm->GetParamGraphData(id))
-            graph->GetGraphDataAsGraphicStream(writer);
+    for (const ZCParamRegistrationData& r : m_Registrations)
+        if (cALGORITHM* algorithm = r.GetAlgorithm())
+            if (ZCGraphDataBase* graph = algorithm->GetParamGraphData(r.GetParamID()))
+                graph->GetGraphDataAsGraphicStream(writer);
     return eNoErr;
 }
 

@@ -47,7 +47,7 @@ ZTBufferChain* cALGORITHM::SetMuteSelf(bool)
     return nullptr;
 }
 void cALGORITHM::SetBypassCoefsSelf(bool) {}
-int32_t cALGORITHM::MidiProcessInputSelf(TolvaMidiEvent&, bool&)
+int32_t cALGORITHM::MidiProcessInputSelf(tlMIDI::TolvaMidiEvent&, bool&)
 {
     return eNoErr;
 }
@@ -415,7 +415,7 @@ bool cALGORITHM::GetNotifyOnLinkedParams()
 {
     return m_LinkGroups != nullptr && m_LinkGroups->GetNotifyOnLinkedParams();
 }
-ZCMidiParamController* cALGORITHM::GetMidiParamController()
+MidiParamController* cALGORITHM::GetMidiParamController()
 {
     return nullptr;
 }

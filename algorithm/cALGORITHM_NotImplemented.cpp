@@ -21,7 +21,7 @@ int32_t cALGORITHM::LoadFromInternalPresets()
 
 
 // The real-time MIDI map of the automation controls.
-int32_t ZCAutomationManager::MidiProcessControlChange(TolvaMidiEvent&)
+int32_t ZCAutomationManager::MidiProcessControlChange(tlMIDI::TolvaMidiEvent&)
 {
     return eNotImplemented;
 }
@@ -56,7 +56,7 @@ int32_t ZCAutomationManager::ControlLedStateFromMap(int32_t, int32_t, int32_t&)
 {
     return eNotImplemented;
 }
-int32_t ZCAutomationManager::GetMIDIEventControls(TolvaMidiEvent&, std::vector<uint32_t>&)
+int32_t ZCAutomationManager::GetMIDIEventControls(tlMIDI::TolvaMidiEvent&, std::vector<uint32_t>&)
 {
     return eNotImplemented;
 }

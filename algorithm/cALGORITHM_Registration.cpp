@@ -200,7 +200,7 @@ int32_t cALGORITHM::ControlLedStateFromMap(int32_t index, int32_t value, int32_t
 {
     return m_AutomationManager.ControlLedStateFromMap(index, value, state);
 }
-int32_t cALGORITHM::GetMIDIEventControls(TolvaMidiEvent& event, std::vector<uint32_t>& controls)
+int32_t cALGORITHM::GetMIDIEventControls(tlMIDI::TolvaMidiEvent& event, std::vector<uint32_t>& controls)
 {
     return m_AutomationManager.GetMIDIEventControls(event, controls);
 }

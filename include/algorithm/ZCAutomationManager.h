@@ -1,19 +1,20 @@
 #pragma once
-// The automation controls of an algorithm: each control leads with its first
-// registered parameter and tells the host of new values and of the start and
-// end of a gesture.
+// The automation controls of an algorithm: each one stands for an automatable
+// control of the GUI description towards the host, control surfaces and MIDI,
+// led by its lead registration; the manager keeps them in automation order.
+#include "algorithm/AlgorithmTypes.h"
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
+#include "gui/ZCBaseControl.h"
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
 TOLVA_BEGIN_NAMESPACE
 
 class cALGORITHM;
-struct TolvaMidiEvent;
-struct ControllerAutomationInfoVer9;
 namespace XML {
 class CXMLElement;
 }
@@ -24,44 +25,98 @@ namespace tlGS {
 class ZCGraphicStreamBinaryWriter;
 }
 
-class TOLVA_API ZCAutomationControl {
+// Bits of a control's surface display word.
+constexpr uint32_t kSurfaceMinRightMaxLeft = 0x10;
+constexpr uint32_t kSurfaceStyleMask = 0x0C;
+
+// LED codes of a switch surface.
+enum ELedCode : int32_t {
+    eLedHighPass = 0,
+    eLedLowShelf = 1,
+    eLedParametric = 2,
+    eLedHighShelf = 3,
+    eLedLowPass = 4,
+    eLedNotch = 5,
+};
+
+class TOLVA_API ZCAutomationControl : public ZCBaseControl {
 public:
-    ZCAutomationControl(const char* name, bool automatable);
-    ZCAutomationControl(const ZCAutomationControl&) = delete;
+    ZCAutomationControl() = default;
+    ZCAutomationControl(const ZCAutomationControl& other) = default;
     ZCAutomationControl& operator=(const ZCAutomationControl&) = delete;
-    virtual ~ZCAutomationControl();
+    ~ZCAutomationControl() override;
 
-    void Init(cALGORITHM* algorithm) { m_Algorithm = algorithm; }
-    void RegisterParam(uint32_t paramID) { m_ParamIDs.push_back(paramID); }
-    const std::vector<uint32_t>& GetRegisteredParams() const { return m_ParamIDs; }
-    // The first registered parameter; all bits set with none.
-    uint32_t GetLeadParamID() const { return m_ParamIDs.empty() ? UINT32_MAX : m_ParamIDs.front(); }
-    const ZCFixedString<63>& GetName() const { return m_Name; }
-    bool IsAutomatable() const { return m_Automatable; }
-    bool IsTouched() const { return m_Touched; }
-    intptr_t GetAutomationRefCon() const { return m_AutomationRefCon; }
-    void SetAutomationRefCon(intptr_t reference) { m_AutomationRefCon = reference; }
-    // The host's second reference value.
-    intptr_t GetAutomationRefCon2() const { return m_AutomationRefCon2; }
-    void SetAutomationRefCon2(intptr_t reference) { m_AutomationRefCon2 = reference; }
+    ZCBaseControl* Clone() const override;
+    XML::CXMLElement* WriteToXMLWithAlg(XML::CXMLElement* parent, cALGORITHM* algorithm) override;
+    void ReadFromXMLWithAlg(const XML::CXMLElement* element, cALGORITHM* algorithm, bool fromList) override;
+    // CanAttachToMIDI brings SaveMIDIAttachment.
+    void FinishCreate() override;
 
-    // Operation 16 with the reference and the value's address, when automatable.
-    virtual int32_t NotifySetControlValue(double value);
-    // Operation 17 once per gesture; the control becomes touched.
-    virtual int32_t Touch();
-    // Operation 18 only while touched; the touch ends.
-    virtual int32_t Release();
+    // The value text of a state; -1 without a lead registration.
+    virtual int32_t TranslateController(double state, ZCFixedStringBase& text);
+    virtual int32_t GetControlAutomationInfo(ControllerAutomationInfoVer9* info);
+    // Null without a lead registration; else the joined chain of every move.
+    virtual ZTBufferChain* SetControllerValue(double state);
+    virtual ZTBufferChain* SetControllerValueSelf(double state);
+    // True when it wrote a replacement value.
+    virtual bool ReinterpretMidiValue(int32_t eventType, int32_t raw, double& value);
+
+    void SetAutomationRefCons(int32_t first, int32_t second)
+    {
+        m_RefCon1 = first;
+        m_RefCon2 = second;
+    }
+    int32_t GetAutomationRefCon1() const { return m_RefCon1; }
+    int32_t GetAutomationRefCon2() const { return m_RefCon2; }
+
+    // 0..127 (0..16 for the channel) are kept, anything else gives -1.
+    void SetMIDIEventType(int32_t type);
+    void SetMIDIControlID(int32_t id);
+    void SetMIDIChannel(int32_t channel);
+    void SetMIDIGroup(int32_t group) { m_MIDIGroup = group; }
+    void SetMIDILearnMode(bool on) { m_MIDILearnMode = on; }
+    int32_t GetMIDIEventType() const { return m_MIDIEventType; }
+    int32_t GetMIDIControlID() const { return m_MIDIControlID; }
+    int32_t GetMIDIChannel() const { return m_MIDIChannel; }
+    int32_t GetMIDIGroup() const { return m_MIDIGroup; }
+    bool GetMIDILearnMode() const { return m_MIDILearnMode; }
+    bool GetTouched() const { return m_Touched; }
+    uint32_t GetControlSurfaceDisplay() const { return m_SurfaceDisplay; }
+    bool CanAttachToMIDI() const { return GetControlFlag(eCanAttachToMIDI); }
+    bool CanAttachToRTMIDI() const { return GetControlFlag(eCanAttachToRTMIDI); }
+    // -1 when the map has no such value.
+    int32_t GetLedValueFromMap(int32_t value) const;
+    const std::map<int32_t, int32_t>& GetLedValueMap() const { return m_LedValueMap; }
+
+    static bool IsControlAutomationInfoVersionSupported(int32_t version) { return version == 9; }
+
+    // Host operations 17, 18 and 16; true when something was sent (never for 16).
+    bool NotifyTouch();
+    bool NotifyRelease();
+    bool NotifySetControlValue(double state);
+
+    // Rebuilds the parameter's value text for the active setup; 0.
+    int32_t UpdateValueStringOfParam(uint32_t paramID);
     // The graph data of each registered parameter that has some, in order.
-    virtual int32_t GetGraphDataAsGraphicStream(tlGS::ZCGraphicStreamBinaryWriter& writer);
+    int32_t GetGraphDataAsGraphicStream(tlGS::ZCGraphicStreamBinaryWriter& writer);
 
 protected:
-    cALGORITHM* m_Algorithm = nullptr;
-    ZCFixedString<63> m_Name;
-    std::vector<uint32_t> m_ParamIDs;
-    intptr_t m_AutomationRefCon = 0;
-    intptr_t m_AutomationRefCon2 = 0;
-    bool m_Automatable;
+    void ReadFromXMLControlSurfaceDisplay(const XML::CXMLElement* element);
+
+private:
+    ZCParamRegistrationData* LeadRegistration();
+    cALGORITHM* LeadAlgorithm();
+
+    int32_t m_RefCon1 = 0;
+    int32_t m_RefCon2 = 0;
     bool m_Touched = false;
+    bool m_MIDILearnMode = false;
+    int32_t m_MIDIEventType = -1;
+    int32_t m_MIDIControlID = -1;
+    int32_t m_MIDIChannel = 0;
+    int32_t m_MIDIGroup = -1;
+    uint32_t m_SurfaceDisplay = 0;
+    std::map<int32_t, int32_t> m_LedValueMap;
 };
 
 class TOLVA_API ZCAutomationManager {
@@ -91,7 +146,7 @@ public:
     int32_t GetAutomationRefCon2(int32_t index) const;
 
     // The controls mapped to the event's controller take its value.
-    int32_t MidiProcessControlChange(TolvaMidiEvent& event);
+    int32_t MidiProcessControlChange(tlMIDI::TolvaMidiEvent& event);
 
     // Operations of the controls' MIDI attachments, LED maps and page tables.
     int32_t ClearMidiControlsAttachment(Preset::CPresetInfo* preset);
@@ -101,7 +156,7 @@ public:
     int32_t TranslateController(int32_t index, double value, ZCFixedStringBase& text);
     int32_t SetAutomationRefCons(int32_t index, int32_t first, int32_t second);
     int32_t ControlLedStateFromMap(int32_t index, int32_t value, int32_t& state);
-    int32_t GetMIDIEventControls(TolvaMidiEvent& event, std::vector<uint32_t>& controls);
+    int32_t GetMIDIEventControls(tlMIDI::TolvaMidiEvent& event, std::vector<uint32_t>& controls);
     int32_t WriteDefaultPageTablesToXML(XML::CXMLElement* element);
     int32_t WriteDefaultPageTablesDiscCtrlsToXML(XML::CXMLElement* element);
 

@@ -78,7 +78,7 @@ class ZCBaseControl;
 class ZCPluginCommunicationManager;
 class ZCParamExtensionMeter;
 class ZCPluginTextCommandHandler;
-class ZCMidiParamController;
+class MidiParamController;
 
 typedef ZPAPI_PROCESS_MEMORY::BUFFER_HEADER ZTBufferChain;
 
@@ -159,7 +159,7 @@ public:
     virtual void SetBypassSelf(bool bypass);                                   // 25
     virtual ZTBufferChain* SetMuteSelf(bool mute);                             // 26
     virtual void SetBypassCoefsSelf(bool bypass);                              // 27
-    virtual int32_t MidiProcessInputSelf(TolvaMidiEvent& event, bool& passOn); // 28
+    virtual int32_t MidiProcessInputSelf(tlMIDI::TolvaMidiEvent& event, bool& passOn); // 28
     virtual int32_t TransportChangeSelf(bool playing, bool recording, int32_t position,
                                         int32_t length);                 // 29
     virtual int32_t CallProcessSideAllocSelf();                          // 30
@@ -315,7 +315,7 @@ public:
     virtual int32_t ControlLedStateFromMap(int32_t index, int32_t value, int32_t& state);         // 172
     virtual int32_t ControlStateFromRealWorldValue(int32_t index, double value, double& state);   // 173
     virtual int32_t ControlLeadParamID(int32_t index, uint32_t& paramID);                         // 174
-    virtual int32_t GetMIDIEventControls(TolvaMidiEvent& event, std::vector<uint32_t>& controls); // 175
+    virtual int32_t GetMIDIEventControls(tlMIDI::TolvaMidiEvent& event, std::vector<uint32_t>& controls); // 175
     virtual int32_t GetNumRegisteredParamsForControl(int32_t index);                              // 176
     virtual int32_t WriteDefaultPageTablesToXML(XML::CXMLElement* element);                       // 177
     virtual int32_t WriteDefaultPageTablesDiscCtrlsToXML(XML::CXMLElement* element);              // 178
@@ -326,7 +326,7 @@ public:
     virtual ZCAutomationControl* GetAutomationControlByLeadParamID(uint32_t paramID);             // 183
     virtual ZCAutomationControl* GetAutomationControlByName(const char* name);                    // 184
     virtual ZCAutomationControl* GetAutomationControl(int32_t index);                             // 185
-    virtual ZCMidiParamController* GetMidiParamController();                                      // 186
+    virtual MidiParamController* GetMidiParamController();                                      // 186
     virtual void UpdateMidiParamSelf(uint32_t index);                                             // 187
     virtual int32_t GetGraphDataAsGraphicStream(tlGS::ZCGraphicStreamBinaryWriter& writer);       // 188
     virtual int32_t GetGraphDataAsGraphicStreamForControl(int32_t index,
@@ -469,7 +469,7 @@ public:
     ZCAutomationManager& GetAutomationManager() { return m_AutomationManager; }
     // The plug-in's hook first (pass-on preset to true); when it answers 0 and
     // passes the event on, the automation manager's answer.
-    int32_t MidiProcessInput(TolvaMidiEvent& event);
+    int32_t MidiProcessInput(tlMIDI::TolvaMidiEvent& event);
     ZCExportItemMap& GetExportItemMap() { return m_ExportItems; }
     CStandardGUI_X* GetGUI() const { return m_GUI; }
     ZCNativeProcessFunc* GetNativeProcessFunc() const { return m_NativeProcess; }

@@ -169,6 +169,8 @@ public:
     void SetRegisterModifier(ZEModifier modifier, bool on);
     void SetRegisterInfo(const ZCRegisterInfo& info) { m_RegisterInfo = info; }
     void SetFixedState(double state) { m_FixedState = state; }
+    // The cached state, as a control that set the parameter keeps it.
+    void SetState(double state) { m_State = state; }
     void SetImageRect(const ZURect<short>& rect) { m_ImageRect = rect; }
     void SetLabelWin(ZCStaticText* window);
     void SetUnitsWin(ZCStaticText* window);

@@ -2,6 +2,7 @@
 // values and gestures through the execution callback.
 #include "platform/PlatformHostShell.h"
 #include "support/AlgorithmFixtures.h"
+#include "support/AutomationControls.h"
 #include "support/TestAlgorithm.h"
 
 #include <gtest/gtest.h>
@@ -16,12 +17,11 @@ struct AutomationShell {
     {
         ref = host.NewInstance();
         alg.SetExecCallBack(&ZCHostStandIn::ExecCallBack, ref);
-        auto gain = std::make_unique<tl::ZCAutomationControl>("Gain", true);
-        gain->RegisterParam(2);
-        gain->RegisterParam(3);
-        gain->SetAutomationRefCon(77);
-        auto meter = std::make_unique<tl::ZCAutomationControl>("Meter", false);
-        meter->RegisterParam(2);
+        auto gain = tolva_test::MakeAutomationControl(&alg, "Gain", true, {2, 3});
+        gain->SetAutomationRefCons(1, 77);
+        // Without the first host reference a control tells the host nothing.
+        auto meter = tolva_test::MakeAutomationControl(&alg, "Meter", false, {2});
+        meter->SetAutomationRefCons(0, 55);
         alg.GetAutomationManager().AddControl(std::move(gain));
         alg.GetAutomationManager().AddControl(std::move(meter));
         alg.GetAutomationManager().AddControl(nullptr);
@@ -36,7 +36,7 @@ struct AutomationShell {
 
 } // namespace
 
-TEST(AutomationManager, ValuesReachTheHostOnlyForAutomatableControls)
+TEST(AutomationManager, ValuesReachTheHostOnlyForControlsWithAHostReference)
 {
     AutomationShell s;
     s.alg.GetAutomationManager().NotifyParamValue(2, 250.0);
@@ -53,9 +53,10 @@ TEST(AutomationManager, TouchAndReleaseOncePerGesture)
     s.alg.Release(2);
     s.alg.Release(2);
     s.alg.Release(5);
-    // Both controls led by parameter 2 start and end one gesture each.
-    EXPECT_EQ(s.host.Operations(), (std::vector<int32_t>{17, 17, 18, 18}));
-    EXPECT_FALSE(s.alg.GetAutomationControl(0)->IsTouched());
+    // The control with a host reference starts and ends one gesture.
+    EXPECT_EQ(s.host.Operations(), (std::vector<int32_t>{17, 18}));
+    EXPECT_EQ(s.host.Log()[0].detail, "a=77 b=0 out=0");
+    EXPECT_FALSE(s.alg.GetAutomationControl(0)->GetTouched());
 }
 
 TEST(AutomationManager, QueriesByIndexNameAndLeadParameter)

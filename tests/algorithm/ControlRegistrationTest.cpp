@@ -2,6 +2,7 @@
 // registrations over parameter arrays, and the automation queries the shell
 // answers itself.
 #include "ParamShellRig.h"
+#include "support/AutomationControls.h"
 #include "algorithm/ZCParamExtensionImage.h"
 #include "gui/ZCGUIControl.h"
 #include "gui/ZCParamRegistrationData.h"
@@ -243,12 +244,10 @@ TEST(ControlRegistration, AutomationQueriesOfTheShell)
 {
     RegistrationRig r;
     auto& manager = r.rig.alg->GetAutomationManager();
-    auto gain = std::make_unique<tl::ZCAutomationControl>("Gain", true);
-    gain->RegisterParam(4);
-    gain->SetAutomationRefCon(77);
-    gain->SetAutomationRefCon2(88);
+    auto gain = tolva_test::MakeAutomationControl(r.rig.alg.get(), "Gain", true, {4});
+    gain->SetAutomationRefCons(77, 88);
     manager.AddControl(std::move(gain));
-    manager.AddControl(std::make_unique<tl::ZCAutomationControl>("Empty", true));
+    manager.AddControl(tolva_test::MakeAutomationControl(r.rig.alg.get(), "Empty", true, {}));
     tl::cALGORITHM& alg = *r.rig.alg; // through the slots
 
     struct StateCase {

@@ -1,6 +1,7 @@
 // The automation controls' graph data as one graphic stream, checked by the
 // decoder that knows only the stream's byte layout.
 #include "ParamShellRig.h"
+#include "support/AutomationControls.h"
 #include "support/TestEnvironment.h"
 
 #include "controls/ZCGraphDataBase.h"
@@ -51,13 +52,8 @@ TEST(GraphStreams, EveryControlWritesItsParametersGraphDataInOneStream)
     ASSERT_EQ(rig.alg->GetParamGraphData(4), nullptr);
     auto& manager = rig.alg->GetAutomationManager();
     manager.Init(rig.alg.get()); // as the creation does
-    auto first = std::make_unique<tl::ZCAutomationControl>("Bands", true);
-    first->Init(rig.alg.get());
-    first->RegisterParam(0);
-    first->RegisterParam(1);
-    auto second = std::make_unique<tl::ZCAutomationControl>("Gain", true);
-    second->Init(rig.alg.get());
-    second->RegisterParam(4);
+    auto first = tolva_test::MakeAutomationControl(rig.alg.get(), "Bands", true, {0, 1});
+    auto second = tolva_test::MakeAutomationControl(rig.alg.get(), "Gain", true, {4});
     manager.AddControl(std::move(first));
     manager.AddControl(std::move(second));
 

@@ -1,5 +1,6 @@
 // Small host operations: sample rate, bypass, mute and delay, channel ports,
 // the data folders beside the plug-in and the network shell's files.
+#include "algorithm/TolvaMidiEvent.h"
 #include "files/ZCStPath.h"
 #include "foundation/ZCStMemObj.h"
 #include "platform/PlatformHostShell.h"
@@ -50,7 +51,7 @@ public:
     tl::ZCMusicInfo music;
     int32_t midiResult = 0;
     bool midiPassOn = true;
-    int32_t MidiProcessInputSelf(tl::TolvaMidiEvent&, bool& passOn) override
+    int32_t MidiProcessInputSelf(tl::tlMIDI::TolvaMidiEvent&, bool& passOn) override
     {
         calls.push_back(std::string("MidiProcessInputSelf ") + (passOn ? "1" : "0"));
         passOn = midiPassOn;
@@ -413,9 +414,7 @@ TEST(HostOperations, PluginResourceAndOneAdjustmentOfTheDescriptions)
 
 TEST(HostOperations, MidiInputGoesToTheHookThenToTheAutomationManager)
 {
-    // The event is only passed along here, never read.
-    alignas(16) unsigned char raw[64] = {};
-    auto& event = *reinterpret_cast<tl::TolvaMidiEvent*>(raw);
+    tl::tlMIDI::TolvaMidiEvent event;
     const int32_t manager = tl::ZCAutomationManager().MidiProcessControlChange(event);
     const struct {
         int32_t hook;

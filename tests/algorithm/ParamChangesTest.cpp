@@ -2,6 +2,7 @@
 // steps to the next state, automation brackets, refused states, values and
 // indexes, and the algorithm lock around drags.
 #include "ParamShellRig.h"
+#include "support/AutomationControls.h"
 
 #include <atomic>
 #include <chrono>
@@ -443,8 +444,8 @@ TEST(ParamChanges, RealWorldUpdatesAndResets)
 TEST(ParamChanges, AutomationHearsRequestsAndTheBracketWithTouches)
 {
     ParamShellRig rig;
-    auto gain = std::make_unique<tl::ZCAutomationControl>("Band", true);
-    gain->RegisterParam(0);
+    auto gain = tolva_test::MakeAutomationControl(rig.alg.get(), "Band", true, {0});
+    gain->SetAutomationRefCons(1, 0);
     rig.alg->GetAutomationManager().AddControl(std::move(gain));
     rig.alg->FinishCreate();
     rig.host.ClearLog();
