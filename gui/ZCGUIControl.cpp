@@ -139,6 +139,16 @@ ZTBufferChain* ZCGUIControl::Chain(ZTBufferChain* first, ZTBufferChain* second) 
     return first;
 }
 
+cALGORITHM* ZCGUIControl::GetAlgorithm() const
+{
+    if (m_GUI != nullptr && m_GUI->GetAlg() != nullptr)
+        return m_GUI->GetAlg();
+    for (const ZCParamRegistrationData& r : m_Registrations)
+        if (r.GetAlgorithm() != nullptr)
+            return r.GetAlgorithm();
+    return nullptr;
+}
+
 // Life.
 
 void ZCGUIControl::FinishCreate()
@@ -165,9 +175,7 @@ void ZCGUIControl::FinishCreate()
             m_StepDirection = -1.0;
     }
     if (GetControlFlag(eHasDynamicGUI_OnInit)) {
-        cALGORITHM* algorithm = m_GUI != nullptr ? m_GUI->GetAlg() : nullptr;
-        if (algorithm == nullptr && !m_Registrations.empty())
-            algorithm = m_Registrations.front().GetAlgorithm();
+        cALGORITHM* algorithm = GetAlgorithm();
         const bool frozen = algorithm != nullptr && Detail::NoThrow(false, [&] {
                                 const FM::ZCStPath& file = algorithm->GetCD().pluginFilePath;
                                 if (file.GetError() != eNoErr)

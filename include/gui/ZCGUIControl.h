@@ -22,6 +22,7 @@
 TOLVA_BEGIN_NAMESPACE
 
 class CStandardGUI_X;
+class MidiParamController;
 class ZCStaticText;
 struct ZSMenu;
 
@@ -222,8 +223,13 @@ public:
     double GetValueAtMouseDown() const { return m_ValueAtMouseDown; }
 
 protected:
-    // Popups over the MIDI map; the automation-control popup is the slot above.
+    // The popup over the real-time MIDI map; the automation-control popup is
+    // the slot above.
     int DoRTMidiControlPopupMenu(Event& event);
+    // 0, or the first menu error.
+    int SetRTMidiPopupMenu(ZSMenu* menu, MidiParamController* controller, bool hasControllers);
+    // The GUI's algorithm, or the registrations' without a GUI.
+    cALGORITHM* GetAlgorithm() const;
 
     void ReadFromXMLBitmapList(const XML::CXMLElement* element);
     void ReadFromXMLSelectionImageList(const XML::CXMLElement* element, ZCBaseImageVector& vector);
@@ -237,6 +243,12 @@ protected:
     // Joins through the GUI, or the registrations' algorithm without one.
     ZTBufferChain* Chain(ZTBufferChain* first, ZTBufferChain* second) const;
 
+private:
+    ZCFixedString<63> GetMidiControlID(MidiParamController* controller) const;
+    // User data only when given; else the menu uses the item's index.
+    static int AddItemToMenu(ZSMenu* menu, const char* text, uint32_t flags, intptr_t userData, bool hasUserData);
+
+protected:
     bool m_Disabled = false;
     bool m_MouseOver = false;
     bool m_Highlighted = false;
