@@ -531,7 +531,7 @@ double ZCGUIControl::ConvertMouseDeltaFromPixelsToState(double pixels, double& a
 
 // Hit tests.
 
-bool ZCGUIControl::IsInside(const ZCPoint2D<short>& point)
+bool ZCGUIControl::IsInsideTested(const ZCPoint2D<short>& point)
 {
     bool inside = false;
     if (m_DrawableRect.PointInRect(point)) {
@@ -540,7 +540,7 @@ bool ZCGUIControl::IsInside(const ZCPoint2D<short>& point)
         if (!inside && GetControlFlag(eJumpToScaleMarks))
             inside = !m_ScaleMarksMask.IsPixelTransparent(relative);
     }
-    if (inside || GetControlFlag(eIgnoreMouseOnTextWin))
+    if (inside || m_Registrations.empty() || GetControlFlag(eIgnoreMouseOnTextWin))
         return inside;
     for (const ZCParamRegistrationData& r : m_Registrations) {
         if (const ZCStaticText* w = r.GetValueWin())

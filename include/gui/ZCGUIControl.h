@@ -159,7 +159,13 @@ public:
     void Release();
 
     // Hit tests.
-    bool IsInside(const ZCPoint2D<short>& point);
+    bool IsInside(const ZCPoint2D<short>& point)
+    {
+        // Most points miss most controls: answer those without a call.
+        if (m_Registrations.empty() && !m_DrawableRect.PointInRect(point))
+            return false;
+        return IsInsideTested(point);
+    }
     bool IsPointInside(const ZCPoint2D<short>& point, Event* event) { return IsPointInsideSelf(point, event); }
     bool IsPointInsideMovementRect(const ZCPoint2D<short>& point) const;
     bool DoYouIntersect(const ZURect<short>& rect, Event* event);
@@ -244,6 +250,7 @@ protected:
     ZTBufferChain* Chain(ZTBufferChain* first, ZTBufferChain* second) const;
 
 private:
+    bool IsInsideTested(const ZCPoint2D<short>& point);
     ZCFixedString<63> GetMidiControlID(MidiParamController* controller) const;
     // User data only when given; else the menu uses the item's index.
     static int AddItemToMenu(ZSMenu* menu, const char* text, uint32_t flags, intptr_t userData, bool hasUserData);
