@@ -224,8 +224,8 @@ MidiController* MidiParamController::GetController(int32_t channel, MidiEventTyp
 
 MidiController* MidiParamController::GetController(int32_t channel, MidiEventType type, const uint8_t* eventData)
 {
-    const bool single = type == tlMIDI::eMidiProgramChange || type == tlMIDI::eMidiChannelPressure ||
-                        type == tlMIDI::eMidiPitchBend;
+    const bool single =
+        type == tlMIDI::eMidiProgramChange || type == tlMIDI::eMidiChannelPressure || type == tlMIDI::eMidiPitchBend;
     if (!single && eventData == nullptr)
         return nullptr;
     return GetController(channel, type, single ? 0 : static_cast<int32_t>(eventData[1]));

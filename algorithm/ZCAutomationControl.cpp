@@ -25,7 +25,7 @@ struct LedName {
     const char* name;
     int32_t code;
 };
-constexpr LedName kLedNames[] = {{"HighPass", eLedHighPass},   {"LowShelf", eLedLowShelf},
+constexpr LedName kLedNames[] = {{"HighPass", eLedHighPass},     {"LowShelf", eLedLowShelf},
                                  {"Parametric", eLedParametric}, {"HighShelf", eLedHighShelf},
                                  {"LowPass", eLedLowPass},       {"Notch", eLedNotch}};
 constexpr const char* kStyleNames[] = {"SingleDot", "BoostCut", "Wrap", "Spread"};
@@ -323,8 +323,8 @@ XML::CXMLElement* ZCAutomationControl::WriteToXMLWithAlg(XML::CXMLElement* paren
             }
         } else {
             auto position = std::make_unique<XML::CXMLElement>("LedsPosition", "");
-            position->AddAttrib("Orientation",
-                                (m_SurfaceDisplay & kSurfaceMinRightMaxLeft) != 0 ? "MinRightMaxLeft" : "MinLeftMaxRight");
+            position->AddAttrib("Orientation", (m_SurfaceDisplay & kSurfaceMinRightMaxLeft) != 0 ? "MinRightMaxLeft"
+                                                                                                 : "MinLeftMaxRight");
             position->AddAttrib("Display", kStyleNames[(m_SurfaceDisplay & kSurfaceStyleMask) >> 2]);
             AppendChild(surface.get(), position);
             surface->SetAttrib("Type", "Rotary");

@@ -26,6 +26,8 @@ void ZCAutomationManager::Init(cALGORITHM* algorithm)
 
 int32_t ZCAutomationManager::FinishCreate()
 {
+    for (auto& control : m_Controls)
+        control->FinishCreate();
     m_Finished = true;
     return eNoErr;
 }

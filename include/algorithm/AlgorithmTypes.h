@@ -40,11 +40,11 @@ class TolvaMidiEvent;
 // The record through which the host reads a control's automation
 // information; the host allocates it, the library fills it.
 struct ControllerAutomationInfoVer9 {
-    int32_t m_Version;        // must be 9
-    int32_t m_Index;          // automation index
-    int32_t m_NumValues;      // always 1001
-    int32_t m_Reserved;       // not written
-    int32_t m_NumStates;      // of a discrete lead parameter, else 0
+    int32_t m_Version;   // must be 9
+    int32_t m_Index;     // automation index
+    int32_t m_NumValues; // always 1001
+    int32_t m_Reserved;  // not written
+    int32_t m_NumStates; // of a discrete lead parameter, else 0
     uint32_t m_SurfaceDisplay;
     int32_t m_RefCon1;
     int32_t m_RefCon2;

@@ -326,7 +326,7 @@ public:
     virtual ZCAutomationControl* GetAutomationControlByLeadParamID(uint32_t paramID);             // 183
     virtual ZCAutomationControl* GetAutomationControlByName(const char* name);                    // 184
     virtual ZCAutomationControl* GetAutomationControl(int32_t index);                             // 185
-    virtual MidiParamController* GetMidiParamController();                                      // 186
+    virtual MidiParamController* GetMidiParamController();                                        // 186
     virtual void UpdateMidiParamSelf(uint32_t index);                                             // 187
     virtual int32_t GetGraphDataAsGraphicStream(tlGS::ZCGraphicStreamBinaryWriter& writer);       // 188
     virtual int32_t GetGraphDataAsGraphicStreamForControl(int32_t index,

@@ -22,6 +22,7 @@ struct AutomationShell {
         // Without the first host reference a control tells the host nothing.
         auto meter = tolva_test::MakeAutomationControl(&alg, "Meter", false, {2});
         meter->SetAutomationRefCons(0, 55);
+        meter->SetControlFlag("CanAttachToMIDI", true);
         alg.GetAutomationManager().AddControl(std::move(gain));
         alg.GetAutomationManager().AddControl(std::move(meter));
         alg.GetAutomationManager().AddControl(nullptr);
@@ -76,4 +77,12 @@ TEST(AutomationManager, QueriesByIndexNameAndLeadParameter)
     EXPECT_EQ(s.alg.GetAutomationControlByLeadParamID(2), s.alg.GetAutomationControl(0));
     EXPECT_EQ(s.alg.GetAutomationControlByLeadParamID(3), nullptr);
     EXPECT_EQ(s.alg.GetAutomationControl(5), nullptr);
+}
+
+TEST(AutomationManager, FinishingTheAlgorithmFinishesEveryControl)
+{
+    AutomationShell s;
+    // A control that may attach to MIDI is saved with its attachment.
+    EXPECT_TRUE(s.alg.GetAutomationControl(1)->GetControlFlag(tl::eSaveMIDIAttachment));
+    EXPECT_FALSE(s.alg.GetAutomationControl(0)->GetControlFlag(tl::eSaveMIDIAttachment));
 }

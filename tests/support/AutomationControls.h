@@ -10,8 +10,9 @@
 
 namespace tolva_test {
 
-inline std::unique_ptr<TOLVA_NAMESPACE::ZCAutomationControl> MakeAutomationControl(
-    TOLVA_NAMESPACE::cALGORITHM* algorithm, const char* name, bool automatable, std::initializer_list<uint32_t> ids)
+inline std::unique_ptr<TOLVA_NAMESPACE::ZCAutomationControl>
+MakeAutomationControl(TOLVA_NAMESPACE::cALGORITHM* algorithm, const char* name, bool automatable,
+                      std::initializer_list<uint32_t> ids)
 {
     namespace tl = TOLVA_NAMESPACE;
     auto control = std::make_unique<tl::ZCAutomationControl>();
