@@ -65,6 +65,8 @@ EXCEPTIONS = {
     # A registration draws and reads its parameter's own graph item, whose base the parameter records hold.
     ("gui/ZCBaseControl.cpp", "controls"): "writes the graph items of its parameters into the control's stream",
     ("gui/ZCParamRegistrationData.cpp", "controls"): "a dependent graph window reads into its parameter's graph item",
+    ("gui/ZCGUIControl.cpp", "controls"): "a control moves and resizes its parameters' graph items with itself",
+    ("gui/ZCGUIControl_Drawing.cpp", "controls"): "a control's graph windows are its parameters' graph items drawing",
     # Parameter records call upward through the interfaces the higher layers own.
     ("include/algorithm/ZCParamExtensionImage.h", "views"): "an image list owns its images",
     ("algorithm/params/ZCParamExtensionImage.cpp", "views"): "images and animations are made by the view layer",

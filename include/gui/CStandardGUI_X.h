@@ -5,6 +5,7 @@
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZURect.h"
+#include "platform/ZPAPIProcessMemory.h"
 
 #include <cstdint>
 
@@ -12,7 +13,23 @@ TOLVA_BEGIN_NAMESPACE
 
 struct ZTResContainerType;
 class ZCGUIControl;
+class cALGORITHM;
 struct ZSPluginView;
+namespace Platform {
+struct CursorObject;
+}
+namespace tlGS {
+class ZCGraphicStreamBinaryWriter;
+}
+
+// Flags of the GUI description's "Flag_List".
+enum EGUIFlags : uint32_t {
+    eGUIFlagNoSelectRect = 0x2,
+    eGUIFlagNoAlwaysDraw = 0x4,
+    eGUIFlagDropBaseImage = 0x8,
+    eGUIFlagNoImages = 0x10,
+    eGUIFlagNoAutomatableImages = 0x20,
+};
 
 class TOLVA_API CStandardGUI_X {
 public:
@@ -40,6 +57,22 @@ public:
     virtual ZURect<short> GetDrawableRect() const { return ZURect<short>(); }
     // The GUI's state bits; 0x10 marks a GUI that is not valid for use.
     virtual uint32_t GetGUIStateBits() const { return 0; }
+
+    // Used by the controls.
+    // The flags of "Flag_List".
+    virtual uint32_t GetGUIFlags() const { return 0; }
+    // The algorithm the GUI was set up for; null before.
+    virtual cALGORITHM* GetAlg() const { return nullptr; }
+    // Cursor 0..3 of the resources 1228..1231; null while not loaded.
+    virtual Platform::CursorObject* GetGUICursor(int) const { return nullptr; }
+    // Both chains as one through the host; either may be null. Null when
+    // the host reports an error.
+    virtual ZPAPI_PROCESS_MEMORY::BUFFER_HEADER* ChainBuffers(ZPAPI_PROCESS_MEMORY::BUFFER_HEADER* first,
+                                                              ZPAPI_PROCESS_MEMORY::BUFFER_HEADER* second);
+    // The background inside a rectangle of the view.
+    virtual int GetDrawInstructionsBasePict(tlGS::ZCGraphicStreamBinaryWriter&, const ZURect<short>&) { return 0; }
+    // Whether the next stream is drawn in full; always without "NoAlwaysDraw".
+    virtual bool NeedToRedrawGUI() const { return (GetGUIFlags() & eGUIFlagNoAlwaysDraw) == 0; }
 
 protected:
     ZTResContainerType** m_Container;
