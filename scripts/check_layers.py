@@ -52,6 +52,7 @@ BASE_HEADERS = {
 # Public headers that whole lower layers may include: the layers and the reason.
 HEADER_REACHES = {
     "include/controls/CDrawable.h": ({"gui"}, "the GUI core's controls, static texts and GUI derive from it"),
+    "include/controls/CButton_X.h": ({"gui"}, "every toolbar button is a push button"),
 }
 
 # Single files that reach a layer above their own, each with its reason.

@@ -5,7 +5,9 @@
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZURect.h"
+#include "gui/ZCSystemBarListener.h"
 #include "platform/ZPAPIProcessMemory.h"
+#include "presets/UndoAPI.h"
 
 #include <cstdint>
 
@@ -31,7 +33,8 @@ enum EGUIFlags : uint32_t {
     eGUIFlagNoAutomatableImages = 0x20,
 };
 
-class TOLVA_API CStandardGUI_X {
+// The GUI carries out the toolbar's actions; the listener's defaults do nothing.
+class TOLVA_API CStandardGUI_X : public ZCSystemBarListener {
 public:
     explicit CStandardGUI_X(ZTResContainerType*& container);
     CStandardGUI_X(const CStandardGUI_X&) = delete;
@@ -73,6 +76,10 @@ public:
     virtual int GetDrawInstructionsBasePict(tlGS::ZCGraphicStreamBinaryWriter&, const ZURect<short>&) { return 0; }
     // Whether the next stream is drawn in full; always without "NoAlwaysDraw".
     virtual bool NeedToRedrawGUI() const { return (GetGUIFlags() & eGUIFlagNoAlwaysDraw) == 0; }
+
+    // Used by the toolbar buttons.
+    // The instance's undo manager; null before the first activation.
+    virtual Undo::ZTUndoManagerType GetUndoManagerRef() const { return nullptr; }
 
 protected:
     ZTResContainerType** m_Container;
