@@ -251,8 +251,9 @@ int X_CToolbarButton::GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& wri
             writer.DrawPNG(image->GetResID());
         }
     }
+    // The GUI draws the button in a frame of its rectangle.
     if (m_TextWin != nullptr)
-        m_TextWin->GetDrawInstructions(writer);
+        m_TextWin->GetDrawInstructionsRelativeTo(writer, m_DrawableRect);
     return eNoErr;
 }
 
