@@ -154,7 +154,11 @@ ZCFixedString<31> ZCSkinsData::GetSkinFatherName(const char* name) const
 
 XML::CXMLElement* ZCSkinsData::GetSkinXML(const char* name)
 {
-    ZCSkinDetails* skin = FindSkinDetailsByName(name);
+    return LoadSkinXML(FindSkinDetailsByName(name));
+}
+
+XML::CXMLElement* ZCSkinsData::LoadSkinXML(ZCSkinDetails* skin)
+{
     if (skin == nullptr)
         return nullptr;
     if (skin->GetCachedXML() != nullptr)
@@ -190,20 +194,18 @@ XML::CXMLElement* ZCSkinsData::GetSkinXML(const char* name)
 
 int ZCSkinsData::GetGenerationsSkinXMLs(const char* name, std::vector<XML::CXMLElement*>& out)
 {
-    XML::CXMLElement* own = GetSkinXML(name);
+    ZCSkinDetails* skin = FindSkinDetailsByName(name);
+    XML::CXMLElement* own = LoadSkinXML(skin);
     if (own == nullptr)
         return eGUISkinNotFound;
     return Detail::NoThrowCode([&] {
-        std::unordered_set<const ZCSkinDetails*> visited;
-        const ZCSkinDetails* skin = FindSkinDetailsByName(name);
-        visited.insert(skin);
+        // Chains are short: the elements already appended tell the skins seen.
+        const std::size_t first = out.size();
         out.push_back(own);
         for (;;) {
-            const ZCSkinDetails* father = FindSkinDetailsByName(skin->GetFatherName());
-            if (father == nullptr || !visited.insert(father).second)
-                break;
-            XML::CXMLElement* xml = GetSkinXML(father->GetName());
-            if (xml == nullptr)
+            ZCSkinDetails* father = FindSkinDetailsByName(skin->GetFatherName());
+            XML::CXMLElement* xml = LoadSkinXML(father);
+            if (xml == nullptr || std::find(out.begin() + first, out.end(), xml) != out.end())
                 break;
             out.push_back(xml);
             skin = father;

@@ -246,9 +246,10 @@ int X_CToolbarButton::GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& wri
         slot = eSlotSelected;
     if (slot >= 0) {
         const ZCBaseImage* image = m_bmps.GetImagePtr(static_cast<unsigned>(slot));
-        if (image != nullptr && image->GetResID() != -1) {
+        const short id = image != nullptr ? image->GetResID() : short(-1);
+        if (id != -1) {
             writer.Remark(kImageRemarks[slot]);
-            writer.DrawPNG(image->GetResID());
+            writer.DrawPNG(id);
         }
     }
     // The GUI draws the button in a frame of its rectangle.

@@ -81,6 +81,8 @@ public:
 
 private:
     void DeleteSkins();
+    // The record's XML, loaded on first use; null for a null record.
+    XML::CXMLElement* LoadSkinXML(ZCSkinDetails* skin);
 
     ZCFixedString<31> m_CurrentSkinName{kDefaultSkinName};
     ZCFixedString<31> m_RequestedSkinName;
