@@ -142,6 +142,23 @@ print('ok')
     EXPECT_EQ(Write(*again, &rig.alg), Write(*source, &rig.alg));
 }
 
+// Draw dependents of a GUI that draws everything stay names; they are
+// written back as read, not dropped.
+TEST(GUIControlForm, UnresolvedDrawDependentsAreKept)
+{
+    GUIControlRig rig;
+    auto other = rig.Make(ControllerXML("Other", "0 0 5 5", ""));
+    auto control = rig.Make(
+        ControllerXML("K", "0 0 5 5", "<DependentsList><DrawDependent>Other</DrawDependent></DependentsList>"));
+    control->FinishCreate();
+    EXPECT_TRUE(control->GetControlDrawDependentsVector().empty());
+    const std::string written = Write(*control, &rig.alg);
+    EXPECT_NE(written.find("<DrawDependent>Other</DrawDependent>"), std::string::npos) << written;
+    auto again = rig.Make(written);
+    ASSERT_EQ(again->GetControlDrawDependentsIDs().size(), 1u);
+    EXPECT_STREQ(again->GetControlDrawDependentsIDs()[0].c_str(), "Other");
+}
+
 // Reader details: "off" empties a typed list, an unknown direction keeps the
 // value, and the skin update re-reads images and clears "Hidden".
 TEST(GUIControlForm, ReaderAndSkinUpdate)
