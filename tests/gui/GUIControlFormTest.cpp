@@ -189,6 +189,12 @@ TEST(GUIControlForm, ReaderAndSkinUpdate)
     EXPECT_EQ(control->GetSelectionBitmapVector().GetImagePtr(3)->GetResID(), 31);
     EXPECT_EQ(control->GetSelectionBitmapVector().GetImagePtr(0), nullptr); // no image to update
     EXPECT_EQ(control->GetParamDataVec()[0].GetValueWin()->GetDrawableRect(), (tl::ZURect<short>(30, 5, 40, 55)));
+
+    // A sequence longer than 16-bit resource ids reach is cut there.
+    auto huge = rig.Make(ControllerXML("S", "0 0 5 5",
+                                       "<ImageList><AdditionalImages><Image ResID=\"0\" SequenceSteps=\"2000000000\"/>"
+                                       "</AdditionalImages></ImageList>"));
+    EXPECT_EQ(huge->GetAdditionalBitmapVector().GetImagesVectorSize(), 32767u);
 }
 
 // Selection images by state, parameter windows in order with their remarks,
