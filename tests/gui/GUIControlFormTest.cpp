@@ -142,6 +142,23 @@ print('ok')
     EXPECT_EQ(Write(*again, &rig.alg), Write(*source, &rig.alg));
 }
 
+// Draw dependents of a GUI that draws everything stay names; they are
+// written back as read, not dropped.
+TEST(GUIControlForm, UnresolvedDrawDependentsAreKept)
+{
+    GUIControlRig rig;
+    auto other = rig.Make(ControllerXML("Other", "0 0 5 5", ""));
+    auto control = rig.Make(
+        ControllerXML("K", "0 0 5 5", "<DependentsList><DrawDependent>Other</DrawDependent></DependentsList>"));
+    control->FinishCreate();
+    EXPECT_TRUE(control->GetControlDrawDependentsVector().empty());
+    const std::string written = Write(*control, &rig.alg);
+    EXPECT_NE(written.find("<DrawDependent>Other</DrawDependent>"), std::string::npos) << written;
+    auto again = rig.Make(written);
+    ASSERT_EQ(again->GetControlDrawDependentsIDs().size(), 1u);
+    EXPECT_STREQ(again->GetControlDrawDependentsIDs()[0].c_str(), "Other");
+}
+
 // Reader details: "off" empties a typed list, an unknown direction keeps the
 // value, and the skin update re-reads images and clears "Hidden".
 TEST(GUIControlForm, ReaderAndSkinUpdate)
@@ -172,6 +189,12 @@ TEST(GUIControlForm, ReaderAndSkinUpdate)
     EXPECT_EQ(control->GetSelectionBitmapVector().GetImagePtr(3)->GetResID(), 31);
     EXPECT_EQ(control->GetSelectionBitmapVector().GetImagePtr(0), nullptr); // no image to update
     EXPECT_EQ(control->GetParamDataVec()[0].GetValueWin()->GetDrawableRect(), (tl::ZURect<short>(30, 5, 40, 55)));
+
+    // A sequence longer than 16-bit resource ids reach is cut there.
+    auto huge = rig.Make(ControllerXML("S", "0 0 5 5",
+                                       "<ImageList><AdditionalImages><Image ResID=\"0\" SequenceSteps=\"2000000000\"/>"
+                                       "</AdditionalImages></ImageList>"));
+    EXPECT_EQ(huge->GetAdditionalBitmapVector().GetImagesVectorSize(), 32767u);
 }
 
 // Selection images by state, parameter windows in order with their remarks,

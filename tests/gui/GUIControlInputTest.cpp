@@ -237,6 +237,26 @@ TEST(GUIControlInput, KeysAndCursorPosition)
     EXPECT_EQ(control->GetCursorPosOnRelease(), (tl::ZCPoint2D<short>(50, 60)));
 }
 
+// Typed text goes to every registration but "DisplayOnly" ones; a control
+// without registrations takes none.
+TEST(GUIControlInput, EnterText)
+{
+    GUIControlRig rig;
+    auto control = rig.Make(ControllerXML("K", "0 0 50 50",
+                                          "<ParameterList>" + ParamXML("Cont", {"MouseVertical"}) +
+                                              ParamXML("Cyclic", {"DisplayOnly"}) + "</ParameterList>"));
+    tl::ETranslateTextRetType result = tl::eTranslateTextRejected;
+    control->EnterText(tl::ZCFixedString<63>("25"), result);
+    EXPECT_EQ(result, tl::eTranslateTextAccepted);
+    EXPECT_DOUBLE_EQ(rig.alg.GetParamRealWorld(kCont), 25);
+    EXPECT_EQ(rig.alg.GetParamState(kCyclic), 500);
+
+    tl::ZCGUIControl empty(&rig.gui);
+    result = tl::eTranslateTextRejected;
+    EXPECT_EQ(empty.EnterText(tl::ZCFixedString<63>("25"), result), nullptr);
+    EXPECT_EQ(result, tl::eTranslateTextRejected);
+}
+
 // Drag limits widen to hold the states; touches act only for drag
 // registrations; a pinch moves only registrations with "TouchPinchHorizontal".
 TEST(GUIControlInput, LimitsTouchesAndPinch)
