@@ -25,9 +25,8 @@ bool IsNamed(const XML::CXMLElement* element, const char* name)
 // Image types of a "Selection", by slot.
 const char* const kImageTypes[X_CToolbarButton::eSlotCount] = {"Idle", "Selected", "Disabled"};
 // The remark before each slot's image (the odd bracket is the stream's own).
-const char* const kImageRemarks[X_CToolbarButton::eSlotCount] = {"m_bmps.GetImagePtr(e_bmpIdle]",
-                                                                 "m_bmps.GetImagePtr(eBMPSelectionMode]",
-                                                                 "m_bmps.GetImagePtr(e_bmpDisabled]"};
+const char* const kImageRemarks[X_CToolbarButton::eSlotCount] = {
+    "m_bmps.GetImagePtr(e_bmpIdle]", "m_bmps.GetImagePtr(eBMPSelectionMode]", "m_bmps.GetImagePtr(e_bmpDisabled]"};
 
 XML::CXMLElement* AppendNew(XML::CXMLElement& parent, const char* name, const char* text = "")
 {
@@ -40,8 +39,7 @@ XML::CXMLElement* AppendNew(XML::CXMLElement& parent, const char* name, const ch
 
 // Construction and copies.
 
-X_CToolbarButton::X_CToolbarButton(CStandardGUI_X* gui)
-    : CButton_X(gui), m_bmps(ContainerVariable(), eSlotCount)
+X_CToolbarButton::X_CToolbarButton(CStandardGUI_X* gui) : CButton_X(gui), m_bmps(ContainerVariable(), eSlotCount)
 {
     insert(gui);
     m_DrawableRect = ZURect<short>(0, 0, 10, 10);

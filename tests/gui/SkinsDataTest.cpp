@@ -118,8 +118,9 @@ TEST(SkinsData, FoundSortedAndDefaulted)
     EXPECT_STREQ(gui->GetNameText(), "GUITree");
 
     // A plug-in with its own "Default" keeps it.
-    SkinRig own({{"Skin", {{"7", "<Skins><Skin Name=\"Default\" FatherName=\"\"/><Skin Name=\"B\" FatherName=\"\"/>"
-                                 "</Skins>"}}}});
+    SkinRig own({{"Skin",
+                  {{"7", "<Skins><Skin Name=\"Default\" FatherName=\"\"/><Skin Name=\"B\" FatherName=\"\"/>"
+                         "</Skins>"}}}});
     EXPECT_EQ(own.Init(), 0);
     EXPECT_EQ(own.Names(), "B Default");
     EXPECT_EQ(own.skins.FindSkinDetailsByName("Default")->GetResKey(), tl::ZCResKey("Skin", 7));
@@ -180,9 +181,10 @@ TEST(SkinsData, ViewRectInherited)
 // rectangle search in a cycle answers -3504.
 TEST(SkinsData, FatherCyclesEnd)
 {
-    SkinRig rig({{"Skin", {{"1", "<Skins><Skin Name=\"A\" FatherName=\"B\"/><Skin Name=\"B\" FatherName=\"A\"/>"
-                                 "<Skin Name=\"Self\" FatherName=\"Self\"/><Skin Name=\"C\" FatherName=\"A\"/>"
-                                 "</Skins>"}}}});
+    SkinRig rig({{"Skin",
+                  {{"1", "<Skins><Skin Name=\"A\" FatherName=\"B\"/><Skin Name=\"B\" FatherName=\"A\"/>"
+                         "<Skin Name=\"Self\" FatherName=\"Self\"/><Skin Name=\"C\" FatherName=\"A\"/>"
+                         "</Skins>"}}}});
     ASSERT_EQ(rig.Init(), 0);
     EXPECT_EQ(rig.Generations("A"), "A B");
     EXPECT_EQ(rig.Generations("C"), "C A B");

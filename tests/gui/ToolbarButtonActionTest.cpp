@@ -120,9 +120,8 @@ TEST(ToolbarButtonActions, EveryKindBroadcastsAsItsTableSays)
         EXPECT_EQ(Click(rig, *button, At(100, 100)), c.outside);
         // Half-open: the far corner pixel is inside, the next column outside
         // (load and save open their menus anywhere).
-        EXPECT_EQ(Click(rig, *button, At(49, 35)), std::string(c.inside).find(',') == std::string::npos
-                                                       ? c.inside
-                                                       : std::string(c.type) + " 39,30");
+        EXPECT_EQ(Click(rig, *button, At(49, 35)),
+                  std::string(c.inside).find(',') == std::string::npos ? c.inside : std::string(c.type) + " 39,30");
         const std::string edge = Click(rig, *button, At(50, 35));
         if (std::string(c.outside).find(',') == std::string::npos) {
             EXPECT_EQ(edge, c.outside);

@@ -73,9 +73,10 @@ const std::string kTextWin = "<TextWin><PositionRect left=\"12\" top=\"20\" widt
 TEST(ToolbarButtonForm, WriteReadBack)
 {
     ToolbarRig rig;
-    auto button = rig.Make<tl::X_CUndoButton>(ToolButtonXML(
-        "Undo", kTextWin + kImages + "<Flags><Automatable/></Flags><TextString>One</TextString>"
-                                     "<TextString></TextString><TextString>Three</TextString><HistoryMenu/>"));
+    auto button = rig.Make<tl::X_CUndoButton>(
+        ToolButtonXML("Undo", kTextWin + kImages +
+                                  "<Flags><Automatable/></Flags><TextString>One</TextString>"
+                                  "<TextString></TextString><TextString>Three</TextString><HistoryMenu/>"));
     EXPECT_TRUE(button->GetControlFlag(tl::eAutomatable));
     EXPECT_EQ(button->GetNumTexts(), 3u);
     EXPECT_STREQ(button->GetText(2).c_str(), "Three");

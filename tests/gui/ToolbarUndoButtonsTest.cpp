@@ -158,7 +158,8 @@ TEST(ToolbarUndoButtons, NothingToShowAndPlainReleases)
     tl::PluginViewManager::ZCEventData far;
     far.SetMouseLocation({300, 300});
     bool handled = true;
-    for (tl::X_CToolbarButton* b : {static_cast<tl::X_CToolbarButton*>(undo.get()), static_cast<tl::X_CToolbarButton*>(redo.get())}) {
+    for (tl::X_CToolbarButton* b :
+         {static_cast<tl::X_CToolbarButton*>(undo.get()), static_cast<tl::X_CToolbarButton*>(redo.get())}) {
         b->MouseDownSelf(far, nullptr, handled);
         b->MouseUpSelf(far);
     }

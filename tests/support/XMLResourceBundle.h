@@ -22,9 +22,9 @@ public:
     {
         const std::string dir = MakeTempDir("xmlres");
         WriteFile(dir + "/spec.json", nlohmann::json(table).dump());
-        const ProcessResult made = RunProgram({TOLVA_TEST_PYTHON, std::string(TOLVA_TEST_SUPPORT_DIR) +
-                                                                      "/resource_fixtures.py",
-                                               "resources", dir, "Plug", dir + "/spec.json"});
+        const ProcessResult made =
+            RunProgram({TOLVA_TEST_PYTHON, std::string(TOLVA_TEST_SUPPORT_DIR) + "/resource_fixtures.py", "resources",
+                        dir, "Plug", dir + "/spec.json"});
         EXPECT_EQ(made.status, 0) << made.out;
         path = dir + "/Plug.bundle";
         namespace tl = TOLVA_NAMESPACE;
