@@ -124,8 +124,9 @@ TEST(ToolbarUndoButtons, HistoryMenuChoosesTheSteps)
 }
 
 // With the history menu, an undo level of 1 or an empty stack shows nothing
-// and neither press nor release undoes; without it every release does,
-// inside or not, and so does one without any manager.
+// and neither press nor release undoes, nor does a menu that cannot be
+// shown; without it every release does, inside or not, and so does one
+// without any manager.
 TEST(ToolbarUndoButtons, NothingToShowAndPlainReleases)
 {
     ToolbarRig rig;
@@ -151,6 +152,26 @@ TEST(ToolbarUndoButtons, NothingToShowAndPlainReleases)
             EXPECT_EQ(tracker.TrackCount(), 0u);
             EXPECT_EQ(rig.gui.Take(), "");
         }
+    }
+    // A menu that cannot be shown (no view) ends quietly and is gone.
+    {
+        Undo manager(5, 3);
+        rig.gui.undo = manager.manager;
+        auto button = rig.Make<tl::X_CUndoButton>(ToolButtonXML("Undo", "<HistoryMenu/>"));
+        tl::ZSPluginView* view = rig.gui.view;
+        rig.gui.view = nullptr;
+        const int menus = tl::Platform::LiveMenuCount();
+        tracker.Push(MenuTrackScript::Path({{"", 0}}));
+        auto e = Press();
+        bool handled = true;
+        button->MouseDownSelf(e, nullptr, handled);
+        button->MouseUpSelf(e);
+        rig.gui.view = view;
+        EXPECT_EQ(rig.gui.Take(), "");
+        EXPECT_FALSE(e.GetModalWindowOnMouseDownFlag());
+        EXPECT_EQ(tl::Platform::LiveMenuCount(), menus);
+        EXPECT_EQ(button->GetBMPMode(), 1);
+        tracker.Reset();
     }
     rig.gui.undo = nullptr;
     auto undo = rig.Make<tl::X_CUndoButton>(ToolButtonXML("Undo"));
