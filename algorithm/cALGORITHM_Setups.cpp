@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 TOLVA_BEGIN_NAMESPACE
 
@@ -416,9 +417,11 @@ int32_t cALGORITHM::SaveToPreset(Preset::CPresetInfo* preset, bool saveNames, bo
             result = code;
     };
     for (EPluginSetup setup : setups) {
-        Preset::sPresetData* record = new (std::nothrow) Preset::sPresetData();
-        if (record == nullptr)
+        // Owned here until the preset takes it, so a failed fill frees it.
+        std::unique_ptr<Preset::sPresetData> owned(new (std::nothrow) Preset::sPresetData());
+        if (owned == nullptr)
             return eMemNewFailed;
+        Preset::sPresetData* record = owned.get();
         if (saveNames || bothSetups)
             SaveSetupName(record, setup);
         record->m_ValueFlags.assign(m_Params.size(), initialIgnore ? 1 : 0);
@@ -427,7 +430,10 @@ int32_t cALGORITHM::SaveToPreset(Preset::CPresetInfo* preset, bool saveNames, bo
         record->m_NumParameters = static_cast<uint32_t>(m_Params.size());
         record->m_Setup = setup;
         keep(SaveRTMidiToPresetSelf(*record, setup));
-        preset->SetPresetData(record);
+        preset->SetPresetData(owned.release());
+        // A preset that could not keep the record has freed it.
+        if (preset->GetPresetDataVec().empty() || preset->GetPresetDataVec().back() != record)
+            return eMemNewFailed;
         if (pluginHooks) {
             keep(SaveToPresetSelf(record->m_PluginSpecificXML, setup));
             keep(SaveToPresetSelf(preset, setup));
