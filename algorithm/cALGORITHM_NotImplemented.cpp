@@ -69,12 +69,4 @@ int32_t ZCAutomationManager::WriteDefaultPageTablesDiscCtrlsToXML(XML::CXMLEleme
     return eNotImplemented;
 }
 
-// Named plug-in values and Redis reporting.
-void cALGORITHM::InitExportItemMap()
-{
-    InitExportItemMapSelf();
-}
-void cALGORITHM::StartRedisReporting() {}
-void cALGORITHM::StopRedisReporting() {}
-
 TOLVA_END_NAMESPACE

@@ -11,6 +11,7 @@
 #include "platform/PlatformModules.h"
 #include "platform/PlatformSystem.h"
 #include "remote/ZCFendorScanService.h"
+#include "remote/ZCServiceClientCalls.h"
 #include "scanner/ZIFendorScanService.h"
 #include "views/PluginViewManager.h"
 #include "views/WebView.h"
@@ -53,6 +54,8 @@ void LibraryAttach()
 {
     // The folder scanner reaches the service client, a layer above it, here.
     ZSC::SetFendorScanServiceMaker(&Fendor::MakeScanService);
+    // The algorithm shell reaches its service client, a layer above it, here.
+    Fendor::SetServiceClientCalls(&Fendor::LibraryServiceClientCalls());
     // The parameter XML creates the graph items of its draw classes by name.
     for (const Controls::ZSGraphItemCreator& item : Controls::GetGraphItemCreators())
         SetLibraryDrawClassCreator(item.name, item.create);

@@ -275,6 +275,8 @@ void CPresetInfo::CopyFields(const CPresetInfo& other)
     m_ResourceType = other.m_ResourceType;
     m_ResID = other.m_ResID;
     m_SideChainState = other.m_SideChainState;
+    m_GenericTypesText = other.m_GenericTypesText;
+    m_SubCompText = other.m_SubCompText;
 }
 
 void CPresetInfo::MembersDefaults()
@@ -295,6 +297,8 @@ void CPresetInfo::MembersDefaults()
     m_ResourceType = "Presets";
     m_ChosenMenuItemType = eNoMenuItemType;
     m_SideChainState = -1;
+    m_GenericTypesText.clear();
+    m_SubCompText.clear();
 }
 
 void CPresetInfo::SetFlag(EPresetInfoFlags flag, bool on)

@@ -151,6 +151,14 @@ void DataToText(int32_t type, const Utils::ZCStMemObj& data, const XML::CXMLElem
     }
 }
 
+// The parent owns the child from here on, also when it cannot take it.
+XML::CXMLElement* AddChild(XML::CXMLElement* parent, XML::CXMLElement* child)
+{
+    std::unique_ptr<XML::CXMLElement> owned(child);
+    parent->push_back(owned.get());
+    return owned.release();
+}
+
 bool IsContinuation(unsigned char c)
 {
     return (c & 0xC0) == 0x80;
@@ -653,17 +661,15 @@ void sPluginSpecific::WriteToXML_MetaData(XML::CXMLElement* element) const
     element->AddAttrib("TagID", int(m_TagID));
     element->AddAttrib("DataType", PluginSpecificDataTypeName(m_DataType));
     if (m_Flags & (1u << eLoadWithParams)) {
-        auto* flags = new XML::CXMLElement("Flags", "");
-        element->push_back(flags);
-        flags->push_back(new XML::CXMLElement("load_with_params", ""));
+        XML::CXMLElement* flags = AddChild(element, new XML::CXMLElement("Flags", ""));
+        AddChild(flags, new XML::CXMLElement("load_with_params", ""));
     }
     if (!m_Descriptors.empty()) {
-        auto* list = new XML::CXMLElement("Descriptors", "");
-        element->push_back(list);
+        XML::CXMLElement* list = AddChild(element, new XML::CXMLElement("Descriptors", ""));
         for (const DescriptorPair& pair : m_Descriptors) {
-            auto* d = new XML::CXMLElement("Descriptor", pair.second.c_str());
+            std::unique_ptr<XML::CXMLElement> d(new XML::CXMLElement("Descriptor", pair.second.c_str()));
             d->AddAttrib("Name", pair.first.c_str());
-            list->push_back(d);
+            AddChild(list, d.release());
         }
     }
 }
@@ -710,8 +716,7 @@ XML::CXMLElement* sPluginSpecific::WriteToXMLWithStatus(XML::CXMLElement* elemen
         return element;
     status = Detail::NoThrowCode([&] {
         WriteToXML_MetaData(element);
-        auto* data = new XML::CXMLElement("Data", "");
-        element->push_back(data);
+        XML::CXMLElement* data = AddChild(element, new XML::CXMLElement("Data", ""));
         if (m_StorageFlags & kInDataFile)
             data->AddAttrib("file", m_DataFileName.c_str());
         if (m_StorageFlags & kCached)

@@ -149,6 +149,8 @@ void ZCTolvaRedisReporter::report_runtime_detail(const char* field, bool value)
     write_instance_field(field, value ? "true" : "false");
 }
 
+void ZCTolvaRedisReporter::report_instance() {}
+
 void ZCTolvaRedisReporter::report_instance_detail(const char* field, const char* text)
 {
     write_instance_field(field, text);

@@ -83,6 +83,16 @@ EXCEPTIONS = {
     # The algorithm shell calls the GUI and the Redis reporter through the interfaces they own.
     ("algorithm/cALGORITHM_LifeCycle.cpp", "gui"): "creates the GUI through its registered creator and asks it to redraw",
     ("algorithm/cALGORITHM_LifeCycle.cpp", "remote"): "reports the instance's states to the attached Redis reporter",
+    ("algorithm/cALGORITHM_RemoteParts.cpp", "remote"): "starts and stops the attached Redis reporter",
+    # The host information selectors sit beside the shell and reach every layer an instance has.
+    ("algorithm/PluginInfoSelectors.cpp", "presets"): "factory presets are counted, named and loaded by the presets manager",
+    ("algorithm/PluginInfoSelectors.cpp", "gui"): "selection, toolbar and control queries go to the instance's GUI",
+    ("algorithm/PluginInfoSelectors.cpp", "editmodes"): "the GUI editor's move, resize and exit switches",
+    # The preset browser runs its page's requests against the presets layer, the GUI, its web view and the service.
+    ("algorithm/cALGORITHM_PresetBrowser.cpp", "presets"): "browser loads, saves and removes presets and records the load for undo",
+    ("algorithm/cALGORITHM_PresetBrowser.cpp", "gui"): "the GUI's web view, service address, undo manager and modified marks",
+    ("algorithm/cALGORITHM_PresetBrowser.cpp", "views"): "replies, hiding and pinning go to the browser's web view",
+    ("algorithm/cALGORITHM_PresetBrowser.cpp", "remote"): "unknown requests go to the service through its registered client calls",
     ("algorithm/SuiteChildrenBaseAlg.cpp", "gui"): "suite members switch the GUI's skin and set the track-name control's flag",
     ("algorithm/cALGORITHM_LifeCycle.cpp", "presets"): "sets up the presets manager of the instance",
     ("algorithm/ZCAlgorithmListeners.cpp", "presets"): "the shell listener tells the host the loaded preset's index",
@@ -95,6 +105,7 @@ EXCEPTIONS = {
     ("algorithm/cALGORITHM_Dumps.cpp", "views"): "the developer dumps show their text in the view layer's alert box",
     ("algorithm/CPublicAlg.cpp", "gui"): "the facade hands out the GUI's plug-in view",
     ("algorithm/CPublicAlg.cpp", "views"): "the facade asks the view layer for the view's native window",
+    ("presets/CPresetAPIDialogs.cpp", "views"): "a new preset's name is asked in the view layer's text dialog",
 }
 
 SOURCE_FOLDERS = ["platform", "foundation", "library"] + [

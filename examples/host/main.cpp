@@ -3,9 +3,12 @@
 // carries as resources, builds parameters from them, draws an EQ curve into
 // a graphic stream and exports that stream as SVG and YAML, and runs the
 // plug-in's algorithm through its life cycle on the host stand-in.
+#include "algorithm/CPublicAlg.h"
 #include "algorithm/DisplayFunctions.h"
+#include "algorithm/PluginInstance.h"
 #include "algorithm/ZCParam_Base.h"
 #include "algorithm/cALGORITHM.h"
+#include "component/PlugInCategory_type.h"
 #include "component/ZCCPUInfo.h"
 #include "dsp/Biquad.h"
 #include "dsp/FilterDesign.h"
@@ -25,6 +28,8 @@
 #include "platform/ConvertErrorPOSIX.h"
 #include "platform/PlatformConstants.h"
 #include "platform/PlatformHostShell.h"
+#include "presets/CPresetAPI.h"
+#include "presets/CPresetInfo.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"
 #include "xml/XMLResource.h"
@@ -51,8 +56,9 @@ using DestroyAlgorithmFunc = void (*)(tl::cALGORITHM*);
 // The plug-in's algorithm driven by the host stand-in: hand-over, set-up,
 // the initial and updated buffers, disposal. Answers the stand-in's
 // findings (leaks, double frees) as lines; false when a step could not run.
+// A preset of its state is saved into the folder and loaded back.
 bool RunAlgorithm(tl::ZTNativeDLLRefType* module, const tl::FM::ZCStPath& pluginPath,
-                  tl::ZTResContainerType*& container, std::vector<std::string>& findings)
+                  tl::ZTResContainerType*& container, const std::string& folder, std::vector<std::string>& findings)
 {
     void* createAddress = nullptr;
     void* destroyAddress = nullptr;
@@ -105,6 +111,55 @@ bool RunAlgorithm(tl::ZTNativeDLLRefType* module, const tl::FM::ZCStPath& plugin
             std::memcpy(&changed, after.data(), sizeof changed);
     }
     std::printf("  %u parameters from ParamXML; Gain set to 0 dB: coefficient %.4f\n", alg->GetNumParams(), changed);
+    // The host information selectors on the instance.
+    tl::PluginInstance instance;
+    instance.info = info;
+    instance.SetModule(module);
+    instance.SetAlgorithm(alg);
+    tl::Utils::ZCStMemObj categories;
+    const int pcat = tl::GetPluginInfo_ZCStMemObj(instance, tl::ZCFourCC("pcat"), categories, 0);
+    std::string names;
+    for (uint32_t i = 0; i + 4 <= categories.GetPtrSize(); i += 4) {
+        uint32_t value = 0;
+        std::memcpy(&value, categories.GetPtr() + i, 4);
+        names += std::string(names.empty() ? "" : ", ") + tl::PlugInCategory_type::GetNameFromCategory(value).c_str();
+    }
+    int32_t inputs = -1, outputs = -1, delay = -1;
+    const int inpu = tl::GetPluginInfo_int32_t(instance, tl::ZCFourCC("inpu"), inputs, 0);
+    tl::GetPluginInfo_int32_t(instance, tl::ZCFourCC("outp"), outputs, 0);
+    tl::SProcessorSpec processor(3); // x86, generic code
+    const int prss = tl::SetPluginInfo_struct(instance, tl::ZCFourCC("prss"), &processor, 0);
+    const int sdly = tl::SetPluginInfo_int32_t(instance, tl::ZCFourCC("sdly"), 32, 0);
+    tl::GetPluginInfo_int32_t(instance, tl::ZCFourCC("dlay"), delay, 0);
+    tl::ZCFixedString<63> rate;
+    alg->GetPluginValueStr("samplerate", rate);
+    std::printf("  selectors: pcat %d [%s], inpu %d (%d in, %d out), prss %d, sdly %d -> dlay %d, samplerate %s\n",
+                pcat, names.c_str(), inpu, inputs, outputs, prss, sdly, delay, rate.c_str());
+
+    // A preset of this state as a preset file; the gain moved, then the preset loaded again.
+    const tl::CPublicAlg facade(alg);
+    tl::Preset::CPresetInfo saved;
+    saved.SetPresetName("Example");
+    const tl::FM::ZCStPath presetPath(tl::FM::ZCStPath(folder.c_str()), "example.xps");
+    tl::Preset::PresetInfoPtrVec toWrite{&saved};
+    int presetErr = facade.SaveToPreset(&saved, true, true, false);
+    if (presetErr == tl::eNoErr)
+        presetErr = tl::Preset::CPresetAPI::WritePresetsDataToFile(facade, toWrite, presetPath);
+    if (tl::ZTBufferChain* chain = alg->UpdateParamRealWorld(gainIndex, 6.0))
+        alg->SendAndFreeBuffers(chain, tl::eExecSendBuffersAndWait, true);
+    const double moved = alg->GetParamRealWorld(gainIndex);
+    tl::Preset::CPresetsFileInfo presetFile(presetPath);
+    presetFile.SetFormat(tl::Preset::eXPSFile);
+    presetFile.SetSection(tl::Preset::eUserFileSection);
+    tl::Preset::PresetInfoPtrVec read;
+    if (presetErr == tl::eNoErr)
+        presetErr = tl::Preset::CPresetAPI::ReadAllPresetsInfo(facade, presetFile, read, alg->GetAlgType(), true,
+                                                               alg->GetAlgSubType(), -1);
+    if (presetErr == tl::eNoErr)
+        presetErr = read.size() == 1 ? facade.LoadFromPreset(read[0], false, false) : tl::eGenericErr;
+    tl::Preset::ClearPresetInfoPtrVec(read);
+    std::printf("  preset \"Example\" saved to %s (%d); Gain moved to %.1f, reloaded: %.1f\n", presetPath.c_str(),
+                presetErr, moved, alg->GetParamRealWorld(gainIndex));
     alg->Dispose();
     reinterpret_cast<DestroyAlgorithmFunc>(destroyAddress)(alg);
     std::printf("  gain coefficient in the process memory: %.4f; %zu host operations\n", gain,
@@ -306,7 +361,7 @@ int main(int argc, char** argv)
 
     // 7. The algorithm on the host stand-in.
     std::vector<std::string> findings;
-    if (!RunAlgorithm(module, pluginPath, resources.GetResContainerRefRef(), findings))
+    if (!RunAlgorithm(module, pluginPath, resources.GetResContainerRefRef(), folder, findings))
         return Fail("running the plug-in's algorithm", tl::eGenericErr);
     for (const std::string& line : findings)
         std::fprintf(stderr, "tolva_example: host stand-in: %s\n", line.c_str());

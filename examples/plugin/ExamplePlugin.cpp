@@ -47,6 +47,12 @@ public:
         }
         return buffer;
     }
+    // The host's delay is the through delay it reads back.
+    tl::ZTBufferChain* SetDelaySelf(int32_t value) override
+    {
+        m_ThroughDelay = value;
+        return nullptr;
+    }
     int32_t UpdateDisplaySelf(uint32_t) override { return 0; }
     bool GetInitialStatesSelf(uint8_t*) override { return false; }
 

@@ -66,8 +66,10 @@ using TOLVA_NAMESPACE::Detail::NoThrow;
 // a comparison that cannot report a failed allocation.
 int WeaklyCanonical(const std::string& text, std::string& out);
 
-// Writes a whole file through a temporary sibling renamed over the target.
-int WriteFileFromBytes(const ZTPathType* path, const void* data, std::uint64_t size);
+// Writes a whole file through a temporary sibling renamed over the target. A
+// new file gets the mode (less the umask when asked), an existing one keeps its own.
+int WriteFileFromBytes(const ZTPathType* path, const void* data, std::uint64_t size, unsigned newFileMode = 0644,
+                       bool applyUmask = false);
 
 // Opens a file whose bytes are read as data without waiting on it: a FIFO,
 // device or socket is refused like a missing file (-1002), a folder with

@@ -78,6 +78,13 @@ int WriteFileFromZCStMemObj(const ZCStPath& path, const Utils::ZCStMemObj& memor
     return WriteFileFromZCStMemObj(path.GetPathRef(), memory);
 }
 
+int WriteFileFromBytes(const ZCStPath& path, const void* data, std::uint64_t size, std::uint16_t newFileMode)
+{
+    if (!data && size != 0)
+        return eMemNullPointer;
+    return Detail::WriteFileFromBytes(path.GetPathRef(), data, size, newFileMode, true);
+}
+
 int ZCStFile::ReadToZCStMemObj(Utils::ZCStMemObj& memory)
 {
     std::uint64_t size = 0;

@@ -627,7 +627,29 @@ int SetFileTypeInfo(const ZTPathType*, const ZCFileType&)
     return eNoErr;
 }
 
-int Detail::WriteFileFromBytes(const ZTPathType* path, const void* data, std::uint64_t size)
+namespace {
+// The process umask without changing it: umask() itself would set it for a
+// moment under every other thread.
+mode_t CurrentUmask()
+{
+    mode_t mask = 022;
+    if (FILE* status = std::fopen("/proc/self/status", "re")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status)) {
+            unsigned value = 0;
+            if (std::sscanf(line, "Umask: %o", &value) == 1) {
+                mask = mode_t(value & 0777);
+                break;
+            }
+        }
+        std::fclose(status);
+    }
+    return mask;
+}
+} // namespace
+
+int Detail::WriteFileFromBytes(const ZTPathType* path, const void* data, std::uint64_t size, unsigned newFileMode,
+                               bool applyUmask)
 {
     if (!path)
         return eMemNullPointer;
@@ -648,7 +670,9 @@ int Detail::WriteFileFromBytes(const ZTPathType* path, const void* data, std::ui
             return err;
         if (int err = CheckReplaceable(target))
             return err;
-        mode_t finalMode = 0644;
+        mode_t finalMode = mode_t(newFileMode & 07777);
+        if (applyUmask)
+            finalMode &= ~CurrentUmask();
         if (::stat(target.c_str(), &st) == 0) {
             if (S_ISDIR(st.st_mode))
                 return eFMIsAFolder;

@@ -34,6 +34,7 @@
 #include <iosfwd>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace YAML {
@@ -895,8 +896,45 @@ protected:
     int32_t DoGetMorrowProcess(int32_t processorKind, int32_t systemKind, void* buffer, size_t capacity,
                                size_t* size, bool retried);
 
+public:
+    // ---- named plug-in values ----
+    // eValueNotFound when no item answers; binary forms: eMemNullPointer for
+    // null buffers, eValueWrongSize when the length is not the item's size.
+    int32_t GetPluginValueStr(const char* key, ZCFixedStringBase& text) const;
+    int32_t GetPluginValueInfo(const char* key, ZCFixedStringBase& typeName, unsigned& size) const;
+    int32_t GetPluginValueBinary(const char* key, void* buffer, size_t length) const;
+    int32_t SetPluginValueStr(const char* key, const char* text);
+    int32_t SetPluginValueBinary(const char* key, const void* data, size_t length);
+    bool GetIgnoreSetCapture() { return m_IgnoreSetCapture; }
+    int32_t SetIgnoreSetCapture(const char* key, bool ignore);
+
+    // ---- values the host information selectors reach ----
+    float GetMinOutInRatio() const { return m_SmallestOutInRatio; }
+    float GetMaxOutInRatio() const { return m_LargestOutInRatio; }
+    void SetEnableHostInterruptPtr(int32_t value) { m_EnableHostInterrupt = value; }
+    void SetDisableHostInterruptPtr(int32_t value) { m_DisableHostInterrupt = value; }
+    // Handed by the GUI to the presets manager's preset menus.
+    bool GetPresetMenuFlag() const { return m_PresetMenuFlag; }
+    void SetPresetMenuFlag(bool flag) { m_PresetMenuFlag = flag; }
+
+    // ---- the preset browser ----
+    // The web view's callback; reference is the algorithm. A reply reaches
+    // the page only as the JSON argument of kBrowserReplyFunction.
+    static constexpr const char* kBrowserReplyFunction = "BrowserFromPVM";
+    static int browser_local_search_entry(intptr_t reference, const std::string& request, std::string& third);
+    int browser_base_search_entry_impl(const std::string& request, std::string& reply, std::string& action);
+    int HandleLoadPresetFromBrowser(const nlohmann::json& request, nlohmann::json& reply);
+    int HandleSavePresetFromBrowser(const nlohmann::json& request, nlohmann::json& reply);
+    void GetPresetsLocationPerCategory(nlohmann::json& reply);
+    // The chosen folder's native path, or "Canceled".
+    ZCFixedString<1023> GetPathFromUser();
+    void SetHtmlWindowPinModeAndChangeWinAttributes(bool pin);
+
 private:
     static double GetParamNextState(const sCONTROL_PARAM* record, double state, double delta);
+
+    bool m_IgnoreSetCapture = false;
+    bool m_PresetMenuFlag = false;
 };
 
 TOLVA_END_NAMESPACE

@@ -93,6 +93,10 @@ TOLVA_API int ReadFileToZCStMemObj(const ZCStPath& path, Utils::ZCStMemObj& memo
 // failed write never leaves a half-written file behind.
 TOLVA_API int WriteFileFromZCStMemObj(const ZTPathType* path, const Utils::ZCStMemObj& memory);
 TOLVA_API int WriteFileFromZCStMemObj(const ZCStPath& path, const Utils::ZCStMemObj& memory);
+// The same for bytes; a new file gets the mode less the umask, an existing
+// one keeps its own.
+TOLVA_API int WriteFileFromBytes(const ZCStPath& path, const void* data, std::uint64_t size,
+                                 std::uint16_t newFileMode);
 
 class TOLVA_API ZCStFile : public ZUValidatable {
 public:

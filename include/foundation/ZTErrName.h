@@ -118,7 +118,10 @@ constexpr int eInstanciationFailed = -4006;
 constexpr int eMemAddressSpaceError = -4007;
 constexpr int eMemBadPointer = -4008;
 constexpr int eMemOutOfMemory = -4009;
+// An old-form setting the library does not know; the GUI is not ready yet.
+constexpr int eUnknownOldSetting = -5004;
 constexpr int ePresetNoSetupData = -5011;
+constexpr int eGUINotReady = -5015;
 constexpr int ePresetChunkEmpty = -5023;
 constexpr int eXMLParserFailed = -6001;
 constexpr int eXMLTreeNotValid = -6002;

@@ -3,6 +3,8 @@
 // GUI layer registers how a GUI is created for a resource container.
 #include "foundation/EPluginSetup.h"
 #include "foundation/TolvaNamespace.h"
+#include "foundation/ZCFixedString.h"
+#include "foundation/ZCPoint2D.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZURect.h"
 #include "gui/ZCSystemBarListener.h"
@@ -17,6 +19,16 @@ struct ZTResContainerType;
 class ZCGUIControl;
 class cALGORITHM;
 struct ZSPluginView;
+class CTolvaEditModes_X;
+namespace tlWebView {
+struct ZSWebView;
+}
+namespace Preset {
+class CPresetsManager;
+}
+namespace Undo {
+class ZCUndoManagerAbs;
+}
 namespace Platform {
 struct CursorObject;
 }
@@ -61,6 +73,36 @@ public:
     // The GUI's state bits; 0x10 marks a GUI that is not valid for use.
     virtual uint32_t GetGUIStateBits() const { return 0; }
 
+    // Used by the host information selectors and the preset browser; the
+    // defaults stand for a GUI without controls, toolbar, edit modes or web views.
+    // Set when the default GUI was built.
+    bool IsGUIReady() const { return m_GUIReady; }
+    virtual bool IsPresetModified(EPluginSetup) { return false; }
+    virtual bool IsToolbarControlUnderPoint(const ZCPoint2D<short>&) { return false; }
+    virtual int InsideWhichControl(const ZCPoint2D<short>&) { return -1; }
+    virtual int GetSelectedController() { return -1; }
+    virtual uint32_t GetNumGUIControllers() { return 0; }
+    virtual uint32_t GetNumSelectedControllers() { return 0; }
+    virtual int GetPathToIconFile(ZCFixedStringBase&) { return eNotImplemented; }
+    virtual void SetIsDirectText(bool) {}
+    virtual void DeSelectAllControls() {}
+    virtual int SelectControl(unsigned) { return eNotImplemented; }
+    virtual void SetEmbededGraphicManager(bool embedded) { m_EmbededGraphicManager = embedded; }
+    bool GetEmbededGraphicManager() const { return m_EmbededGraphicManager; }
+    // The GUI's edit modes; null while there are none.
+    virtual CTolvaEditModes_X* GetEditModes() { return nullptr; }
+    // Index 0 is the preset browser; null when there is none.
+    virtual tlWebView::ZSWebView* GetHTMLViewRef(int) { return nullptr; }
+    // Reads the service address from its configuration file into the address text.
+    virtual void ReadWSAddressFromFendorConfigFile() {}
+    virtual const char* GetWSAddress() const { return ""; }
+    // After a preset load: coefficients, undo step, modified marks.
+    virtual void PostLoadMenu(Preset::CPresetsManager*) {}
+    // Clears the modified marks (-1: the active setup).
+    virtual void PresetModifiedReset(EPluginSetup) {}
+    // The GUI's undo manager; null while it has none.
+    virtual Undo::ZCUndoManagerAbs* GetUndoManager() { return nullptr; }
+
     // Used by the controls.
     // The flags of "Flag_List".
     virtual uint32_t GetGUIFlags() const { return 0; }
@@ -83,6 +125,8 @@ public:
 
 protected:
     ZTResContainerType** m_Container;
+    bool m_GUIReady = false;
+    bool m_EmbededGraphicManager = false;
 };
 
 // Creates the GUI for a container; null when it cannot. Owned by the caller.

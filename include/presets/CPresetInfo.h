@@ -102,6 +102,10 @@ struct TOLVA_API sPresetControlData {
     int32_t m_OffValue = -1;
     int32_t m_TransposedNote = -1;
     int32_t m_ChoiceID = -1;
+
+    // Fills a "Control" element and answers it; reads one.
+    XML::CXMLElement* WriteToXML(XML::CXMLElement* element) const;
+    void ReadFromXML(const XML::CXMLElement* element);
 };
 
 struct TOLVA_API sPresetData {
@@ -189,6 +193,12 @@ public:
     const ZCFixedString<511>& GetShellMessage() const { return m_ShellMessage; }
     void SetShellMessage(const char* text) { m_ShellMessage = text; }
     ZCFourCC GetGenericType() const { return m_GenericType; }
+    // The "GenericType" and "SubComp" texts of the element the preset was read
+    // from (lists of codes), written back as they were.
+    const ZCFixedString<127>& GetGenericTypesText() const { return m_GenericTypesText; }
+    void SetGenericTypesText(const char* text) { m_GenericTypesText = text; }
+    const ZCFixedString<127>& GetSubCompText() const { return m_SubCompText; }
+    void SetSubCompText(const char* text) { m_SubCompText = text; }
     void SetGenericType(ZCFourCC type) { m_GenericType = type; }
     uint32_t GetPresetIndex() const { return m_PresetIndex; }
     void SetPresetIndex(uint32_t index) { m_PresetIndex = index; }
@@ -289,6 +299,8 @@ private:
     ZCFixedString<31> m_ResourceType{"Presets"};
     int16_t m_ResID = -1;
     int8_t m_SideChainState = -1;
+    ZCFixedString<127> m_GenericTypesText;
+    ZCFixedString<127> m_SubCompText;
 };
 
 using PresetInfoPtrVec = std::vector<CPresetInfo*>;

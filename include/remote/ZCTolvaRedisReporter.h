@@ -56,6 +56,9 @@ public:
     virtual void report_runtime_detail(const char* field, int64_t value);
     virtual void report_runtime_detail(const char* field, double value);
     virtual void report_runtime_detail(const char* field, bool value);
+    // Writes the instance's report; an instance's own reporter fills it in,
+    // the base writes nothing.
+    virtual void report_instance();
 
     bool is_connected() const;
     const char* instance_name() const { return mClient.instance_name(); }

@@ -1,0 +1,17 @@
+#pragma once
+// The GUI's edit modes as the host information selectors reach them.
+#include "foundation/TolvaNamespace.h"
+
+TOLVA_BEGIN_NAMESPACE
+
+class CTolvaEditModes_X {
+public:
+    virtual ~CTolvaEditModes_X() = default;
+    // Enters the GUI editor in move (reposition) mode.
+    virtual void SetGUIEditorMode_Move() = 0;
+    virtual void SetGUIEditorMode_Resize() = 0;
+    // Deletes the active GUI editor.
+    virtual void ExitGUIEditorMode() = 0;
+};
+
+TOLVA_END_NAMESPACE
