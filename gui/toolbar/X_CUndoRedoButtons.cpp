@@ -16,9 +16,9 @@ namespace {
 
 constexpr int16_t kHistoryMenuFontSize = 14;
 
-Undo::ZTUndoManagerType ManagerOf(const CStandardGUI_X* gui)
+Undo::ZTUndoManagerType ManagerOf(CStandardGUI_X* gui)
 {
-    return gui != nullptr ? gui->GetUndoManagerRef() : nullptr;
+    return gui != nullptr ? gui->GetUndoManager() : nullptr;
 }
 
 unsigned short UndoLevel(Undo::ZTUndoManagerType manager)

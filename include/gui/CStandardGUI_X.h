@@ -9,7 +9,6 @@
 #include "foundation/ZURect.h"
 #include "gui/ZCSystemBarListener.h"
 #include "platform/ZPAPIProcessMemory.h"
-#include "presets/UndoAPI.h"
 
 #include <cstdint>
 
@@ -118,10 +117,6 @@ public:
     virtual int GetDrawInstructionsBasePict(tlGS::ZCGraphicStreamBinaryWriter&, const ZURect<short>&) { return 0; }
     // Whether the next stream is drawn in full; always without "NoAlwaysDraw".
     virtual bool NeedToRedrawGUI() const { return (GetGUIFlags() & eGUIFlagNoAlwaysDraw) == 0; }
-
-    // Used by the toolbar buttons.
-    // The instance's undo manager; null before the first activation.
-    virtual Undo::ZTUndoManagerType GetUndoManagerRef() const { return nullptr; }
 
 protected:
     ZTResContainerType** m_Container;

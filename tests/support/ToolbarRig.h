@@ -3,6 +3,7 @@
 // hears, in a plug-in view of its own (mouse capture, history menus).
 #include "gui/X_CToolbarButton.h"
 #include "platform/PlatformMenus.h"
+#include "presets/UndoAPI.h"
 #include "platform/PlatformWindows.h"
 #include "support/GUIControlRig.h"
 #include "views/PluginViewManager.h"
@@ -44,7 +45,7 @@ public:
     void System_ExecuteRenameSetup() override { Hear("RenameSetup"); }
     void System_ExecuteReset() override { Hear("Reset"); }
     void System_ExecuteOpenHtmlView() override { Hear("HtmlView"); }
-    TOLVA_NAMESPACE::Undo::ZTUndoManagerType GetUndoManagerRef() const override { return undo; }
+    TOLVA_NAMESPACE::Undo::ZCUndoManagerAbs* GetUndoManager() override { return undo; }
 
     // The actions heard since the last call, space separated.
     std::string Take()
