@@ -5,7 +5,7 @@
 #include "foundation/ZUNoThrow.h"
 #include "foundation/ZUStringConversions.h"
 #include "gui/CStandardGUI_X.h"
-#include "gui/ZCBaseControl.h"
+#include "gui/ZCGUIControl.h"
 
 #include <string>
 

@@ -5,7 +5,7 @@
 // Once the controls are gone no parameter lists them any more.
 #include "algorithm/cALGORITHM.h"
 #include "algorithm/sCONTROL_PARAMXML.h"
-#include "gui/ZCBaseControl.h"
+#include "gui/ZCGUIControl.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"
 

@@ -475,11 +475,4 @@ XML::CXMLElement* ZCBaseControl::WriteToXMLWithAlg(XML::CXMLElement* element, cA
     return element;
 }
 
-ZCGUIControl::~ZCGUIControl() = default;
-
-ZCBaseControl* ZCGUIControl::Clone() const
-{
-    return Detail::NoThrow<ZCBaseControl*>(nullptr, [&] { return new ZCGUIControl(*this); });
-}
-
 TOLVA_END_NAMESPACE

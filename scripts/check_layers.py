@@ -52,6 +52,7 @@ BASE_HEADERS = {
 # Public headers that whole lower layers may include: the layers and the reason.
 HEADER_REACHES = {
     "include/controls/CDrawable.h": ({"gui"}, "the GUI core's controls, static texts and GUI derive from it"),
+    "include/controls/CButton_X.h": ({"gui"}, "every toolbar button is a push button"),
 }
 
 # Single files that reach a layer above their own, each with its reason.
@@ -65,6 +66,8 @@ EXCEPTIONS = {
     # A registration draws and reads its parameter's own graph item, whose base the parameter records hold.
     ("gui/ZCBaseControl.cpp", "controls"): "writes the graph items of its parameters into the control's stream",
     ("gui/ZCParamRegistrationData.cpp", "controls"): "a dependent graph window reads into its parameter's graph item",
+    ("gui/ZCGUIControl.cpp", "controls"): "a control moves and resizes its parameters' graph items with itself",
+    ("gui/ZCGUIControl_Drawing.cpp", "controls"): "a control's graph windows are its parameters' graph items drawing",
     # Parameter records call upward through the interfaces the higher layers own.
     ("include/algorithm/ZCParamExtensionImage.h", "views"): "an image list owns its images",
     ("algorithm/params/ZCParamExtensionImage.cpp", "views"): "images and animations are made by the view layer",

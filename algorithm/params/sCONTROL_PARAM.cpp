@@ -1,7 +1,7 @@
 #include "algorithm/sCONTROL_PARAM.h"
 
 #include "controls/ZCGraphDataBase.h"
-#include "gui/ZCBaseControl.h"
+#include "gui/ZCGUIControl.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,6 +7,8 @@
 #include "foundation/ZCPoint2D.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZURect.h"
+#include "gui/ZCSystemBarListener.h"
+#include "platform/ZPAPIProcessMemory.h"
 
 #include <cstdint>
 
@@ -14,6 +16,7 @@ TOLVA_BEGIN_NAMESPACE
 
 struct ZTResContainerType;
 class ZCGUIControl;
+class cALGORITHM;
 struct ZSPluginView;
 class CTolvaEditModes_X;
 namespace tlWebView {
@@ -25,8 +28,24 @@ class CPresetsManager;
 namespace Undo {
 class ZCUndoManagerAbs;
 }
+namespace Platform {
+struct CursorObject;
+}
+namespace tlGS {
+class ZCGraphicStreamBinaryWriter;
+}
 
-class TOLVA_API CStandardGUI_X {
+// Flags of the GUI description's "Flag_List".
+enum EGUIFlags : uint32_t {
+    eGUIFlagNoSelectRect = 0x2,
+    eGUIFlagNoAlwaysDraw = 0x4,
+    eGUIFlagDropBaseImage = 0x8,
+    eGUIFlagNoImages = 0x10,
+    eGUIFlagNoAutomatableImages = 0x20,
+};
+
+// The GUI carries out the toolbar's actions; the listener's defaults do nothing.
+class TOLVA_API CStandardGUI_X : public ZCSystemBarListener {
 public:
     explicit CStandardGUI_X(ZTResContainerType*& container);
     CStandardGUI_X(const CStandardGUI_X&) = delete;
@@ -82,6 +101,22 @@ public:
     virtual void PresetModifiedReset(EPluginSetup) {}
     // The GUI's undo manager; null while it has none.
     virtual Undo::ZCUndoManagerAbs* GetUndoManager() { return nullptr; }
+
+    // Used by the controls.
+    // The flags of "Flag_List".
+    virtual uint32_t GetGUIFlags() const { return 0; }
+    // The algorithm the GUI was set up for; null before.
+    virtual cALGORITHM* GetAlg() const { return nullptr; }
+    // Cursor 0..3 of the resources 1228..1231; null while not loaded.
+    virtual Platform::CursorObject* GetGUICursor(int) const { return nullptr; }
+    // Both chains as one through the host; either may be null. Null when
+    // the host reports an error.
+    virtual ZPAPI_PROCESS_MEMORY::BUFFER_HEADER* ChainBuffers(ZPAPI_PROCESS_MEMORY::BUFFER_HEADER* first,
+                                                              ZPAPI_PROCESS_MEMORY::BUFFER_HEADER* second);
+    // The background inside a rectangle of the view.
+    virtual int GetDrawInstructionsBasePict(tlGS::ZCGraphicStreamBinaryWriter&, const ZURect<short>&) { return 0; }
+    // Whether the next stream is drawn in full; always without "NoAlwaysDraw".
+    virtual bool NeedToRedrawGUI() const { return (GetGUIFlags() & eGUIFlagNoAlwaysDraw) == 0; }
 
 protected:
     ZTResContainerType** m_Container;

@@ -130,12 +130,4 @@ protected:
     uint32_t m_LeadIndex = 0;
 };
 
-// The visible-control class; only these are attached to parameter records.
-class TOLVA_API ZCGUIControl : public ZCBaseControl {
-public:
-    ZCGUIControl() = default;
-    ~ZCGUIControl() override;
-    ZCBaseControl* Clone() const override;
-};
-
 TOLVA_END_NAMESPACE

@@ -4,7 +4,7 @@
 #include "ParamShellRig.h"
 #include "support/AutomationControls.h"
 #include "algorithm/ZCParamExtensionImage.h"
-#include "gui/ZCBaseControl.h"
+#include "gui/ZCGUIControl.h"
 #include "gui/ZCParamRegistrationData.h"
 #include "views/ZCBaseImage.h"
 #include "xml/CXMLTreeBuilder.h"

@@ -2,7 +2,7 @@
 // track-name field between host, GUI and text entry.
 #include "algorithm/SuiteChildrenBaseAlg.h"
 #include "gui/CStandardGUI_X.h"
-#include "gui/ZCBaseControl.h"
+#include "gui/ZCGUIControl.h"
 #include "platform/PlatformHostShell.h"
 #include "support/AlgorithmFixtures.h"
 

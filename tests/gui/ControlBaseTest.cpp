@@ -24,9 +24,18 @@ std::string Text(const tl::XML::CXMLElement* element)
     return out;
 }
 
-// A GUI control that reads its registrations with the GUI reader.
+// A GUI control that reads its registrations with the GUI reader, and
+// keeps the control base's element form.
 class GUIReadingControl : public RecordingGUIControl {
 public:
+    void ReadFromXMLWithAlg(const tl::XML::CXMLElement* element, tl::cALGORITHM* algorithm, bool fromList) override
+    {
+        tl::ZCBaseControl::ReadFromXMLWithAlg(element, algorithm, fromList);
+    }
+    tl::XML::CXMLElement* WriteToXMLWithAlg(tl::XML::CXMLElement* element, tl::cALGORITHM* algorithm) override
+    {
+        return tl::ZCBaseControl::WriteToXMLWithAlg(element, algorithm);
+    }
     void ReadFromXMLParameterList_Registration(const tl::XML::CXMLElement* element,
                                                tl::ZCParamRegistrationData& registration) override
     {

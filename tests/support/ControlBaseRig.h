@@ -3,7 +3,7 @@
 // registration tests, and a visible control that records its redraws by the
 // parameter id each index names now.
 #include "algorithm/cALGORITHM.h"
-#include "gui/ZCBaseControl.h"
+#include "gui/ZCGUIControl.h"
 #include "support/TestAlgorithm.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"

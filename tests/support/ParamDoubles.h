@@ -3,7 +3,7 @@
 // services that record image, animation and menu requests, a graph item
 // holding an int array, and a control that records its redraws.
 #include "controls/ZCGraphDataBase.h"
-#include "gui/ZCBaseControl.h"
+#include "gui/ZCGUIControl.h"
 #include "views/ViewServices.h"
 #include "views/ZCAnimation.h"
 #include "views/ZCBaseImage.h"

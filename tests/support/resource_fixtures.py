@@ -2,9 +2,11 @@
 
 usage: resource_fixtures.py zips DIR
        resource_fixtures.py bundle DIR NAME STYLE   (STYLE: plain, single, double, flow, none)
+       resource_fixtures.py resources DIR NAME JSON (a bundle holding {type: {id: text}} as .xml files)
 Archives are written by Python's zipfile and by the zip tool, so the
 library's reader is checked against archives it did not write.
 """
+import json
 import os
 import random
 import struct
@@ -122,10 +124,26 @@ def bundle(root, name, style):
         z.writestr("5", b"long type entry")
 
 
+def resources(root, name, spec):
+    """A bundle with only the given XML resources, each type's files ending ".xml"."""
+    with open(spec) as f:
+        table = json.load(f)
+    b = os.path.join(root, name + ".bundle")
+    res = os.path.join(b, "Contents", "Resources")
+    os.makedirs(os.path.join(b, "Contents", "Linux64"), exist_ok=True)
+    write(os.path.join(res, "resource_config.yaml"),
+          config_text("plain", {"Extensions": {t: ".xml" for t in table}}))
+    for kind, entries in table.items():
+        for rid, text in entries.items():
+            write(os.path.join(res, kind, rid + ".xml"), text)
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "zips":
         zips(sys.argv[2])
     elif sys.argv[1] == "bundle":
         bundle(sys.argv[2], sys.argv[3], sys.argv[4])
+    elif sys.argv[1] == "resources":
+        resources(sys.argv[2], sys.argv[3], sys.argv[4])
     else:
         raise SystemExit(__doc__)
