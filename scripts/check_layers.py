@@ -104,6 +104,8 @@ EXCEPTIONS = {
     ("algorithm/CPublicAlg.cpp", "views"): "the facade asks the view layer for the view's native window",
     ("presets/CPresetsManager_DefaultPreset.cpp", "views"): "asks in the view layer's message box before replacing the default preset",
     ("presets/CPresetAPIDialogs.cpp", "views"): "a new preset's name is asked in the view layer's text dialog",
+    ("presets/CPresetMenu.cpp", "views"): "preset menu items are the view layer's popup menu items",
+    ("presets/CPresetsManager_Menus.cpp", "views"): "the preset menus are shown by the view layer's popup menus, with its key state and alert box",
 }
 
 SOURCE_FOLDERS = ["platform", "foundation", "library"] + [

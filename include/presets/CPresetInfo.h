@@ -41,6 +41,19 @@ enum EPresetSection : int32_t {
 // The command numbers of the preset menus.
 enum EMenuItemType : int32_t {
     eNoMenuItemType = 0,
+    eMenuItemPreset = 0,
+    eMenuItemDeletePreset = 1,
+    eMenuItemOpenFile = 2,
+    eMenuItemCloseFile = 3,
+    eMenuItemFullPreset = 4,
+    eMenuItemParametersOnly = 5,
+    eMenuItemPluginSpecific = 6,
+    eMenuItemPastePreset = 7,
+    eMenuItemSaveToNewFile = 8,
+    eMenuItemSaveActiveSetup = 9,
+    eMenuItemSaveToFileAs = 10,
+    eMenuItemSaveAsUserMenuPreset = 11,
+    eMenuItemCopyPreset = 13,
 };
 
 // Bit numbers of a preset's flags.

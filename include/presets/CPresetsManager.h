@@ -201,6 +201,14 @@ public:
     int32_t LoadUserMenuPresetToPluginByName(const CPublicAlg& alg, const char* name);
     int32_t LoadUserExternalPresetToPluginByName(const CPublicAlg& alg, const char* name);
 
+    // Preset names: the name, or "Untitled Preset" when empty, made unique in
+    // the list by counting up its last digit run or appending " 1"; the
+    // result fits 127 bytes, cut on a character boundary.
+    static int32_t CreateNextUniqueName(const ZCFixedStringBase& name, const PresetInfoPtrVec& list,
+                                        ZCFixedStringBase& out);
+    // False when a preset of the list has exactly the name.
+    static bool IsPresetNameUnique(const ZCFixedStringBase& name, const PresetInfoPtrVec& list);
+
     // 1 when a preset holds two plug-in-specific blocks of one tag id in one
     // setup record, else 0.
     static int32_t PresetsSanityCheck(const PresetInfoPtrVec& list);

@@ -347,3 +347,25 @@ TEST_F(PopupMenuOnView, TheTrackerLeadsBackToTheItemAndNothingChosenIsMinusTwo)
     Platform::GetScriptedMenuTracker().Push(MenuTrackScript::Cancel());
     EXPECT_EQ(eUserCanceled, menu.ActivatePopupMenu(view, ZCPoint2D<short>(5, 6), chosen, info));
 }
+
+TEST_F(PopupMenuOnView, AChoiceInASubMenuIsNotTheSubMenusEntryOfTheSameCommand)
+{
+    ZSPluginView* view = MakeView();
+    ASSERT_NE(nullptr, view);
+    // Kick is the first item of Drums and opens the sub-menu whose id it takes:
+    // its entry and Kick A inside it both read (3652, 0).
+    ZCPopupMenuData data;
+    ZCPopupMenuItemData* drums = Item("Drums", ePopupMenuItemSubMenu);
+    ZCPopupMenuItemData* kick = Item("Kick", ePopupMenuItemSubMenu);
+    kick->InsertSubMenuItem(Item("Kick A"));
+    drums->InsertSubMenuItem(kick);
+    data.root.InsertSubMenuItem(drums);
+    ZCPopupMenu menu(nullptr, 12);
+    ASSERT_EQ(eNoErr, menu.CreatePopUpMenu(data, 3500, 3650));
+    ZSMenu* chosen = nullptr;
+    ZCMenuItemInfo info;
+    Platform::GetScriptedMenuTracker().Push(MenuTrackScript::Path({{"Drums"}, {"Kick"}, {"Kick A"}}));
+    ASSERT_EQ(eNoErr, menu.ActivatePopupMenu(view, ZCPoint2D<short>(5, 6), chosen, info));
+    EXPECT_EQ(kick->GetSubMenuItemVec()[0], info.userData);
+    EXPECT_EQ(menu.GetSubMenus()[1], chosen);
+}

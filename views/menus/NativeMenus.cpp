@@ -137,8 +137,10 @@ std::string ShownText(const char* text)
 }
 
 // The item of a command in the menu or below it: this menu's items first.
+// A chosen command is always an item that opens no sub-menu: a sub-menu's
+// entry may carry the command of the first item inside it.
 bool FindByCommand(Platform::MenuHandle menu, uint32_t command, Platform::MenuHandle& holder, int& position,
-                   int depth = 0)
+                   int depth = 0, bool leavesOnly = false)
 {
     const int count = Platform::MenuItemCount(menu);
     if (count < 0 || depth > kMaxDepth)
@@ -148,7 +150,7 @@ bool FindByCommand(Platform::MenuHandle menu, uint32_t command, Platform::MenuHa
         Platform::MenuItem item;
         if (!Platform::GetMenuItem(menu, uint32_t(i), true, item))
             continue;
-        if (item.command == command) {
+        if (item.command == command && !(leavesOnly && item.subMenu != nullptr)) {
             holder = menu;
             position = i;
             return true;
@@ -157,7 +159,7 @@ bool FindByCommand(Platform::MenuHandle menu, uint32_t command, Platform::MenuHa
             subs.push_back(item.subMenu);
     }
     for (Platform::MenuHandle sub : subs)
-        if (FindByCommand(sub, command, holder, position, depth + 1))
+        if (FindByCommand(sub, command, holder, position, depth + 1, leavesOnly))
             return true;
     return false;
 }
@@ -670,7 +672,7 @@ int ActivatePopup(ZSMenu* menu, Platform::WindowHandle view, const ZCPoint2D<sho
             return eUserCanceled;
         Platform::MenuHandle holder = nullptr;
         int position = -1;
-        if (!FindByCommand(native, choice.command, holder, position))
+        if (!FindByCommand(native, choice.command, holder, position, 0, true))
             return eGenericSystemError;
         UnPack(choice.command, info.id, info.index);
         const int result = GetMenuItemByIndex(MenuFromNative(holder), int16_t(position), info, true);
