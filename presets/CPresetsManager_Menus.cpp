@@ -7,6 +7,7 @@
 #include "presets/CPresetAPI.h"
 #include "presets/CPresetMenu.h"
 #include "presets/CPresetsManager.h"
+#include "presets/PresetMenuItems.h"
 #include "presets/PresetsManagerDetail.h"
 #include "presets/ZCPresetFileHandler.h"
 #include "views/Dialogs.h"
@@ -15,6 +16,7 @@
 #include "views/ZCPopupMenu.h"
 #include "xml/CXMLElement.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -42,7 +44,7 @@ uint32_t Touch(bool touchFriendly)
 ItemPtr NewItem(PluginViewManager::ePopupMenuItemType type, const char* title, bool touchFriendly, int32_t command = 0,
                 uint32_t flags = 0)
 {
-    ItemPtr item(CPresetMenu::NewItem(type, title, Touch(touchFriendly)));
+    ItemPtr item(MenuDetail::NewItem(type, title, Touch(touchFriendly)));
     item->SetUserCommand(command);
     item->flags |= flags;
     return item;
@@ -120,7 +122,9 @@ int32_t CPresetsManager::CreateNextUniqueName(const ZCFixedStringBase& name, con
         std::string text(name.c_str(), name.size());
         if (text.empty())
             text = kUntitledPreset;
-        text.resize(XML::Utf8CutLength(text.c_str(), text.size(), kMaxPresetNameBytes));
+        // Bytes that are no UTF-8 are cut as bytes.
+        const std::size_t cut = XML::Utf8CutLength(text.c_str(), text.size(), kMaxPresetNameBytes);
+        text.resize(cut != 0 ? cut : std::min(text.size(), kMaxPresetNameBytes));
         std::unordered_set<std::string> taken;
         for (const CPresetInfo* preset : list)
             if (preset != nullptr)
@@ -342,8 +346,8 @@ int32_t CPresetsManager::LoadMenu_IterateDynamicFactoryPresetsFiles(SPresetGroup
                     return result;
                 continue;
             }
-            ItemPtr sub(CPresetMenu::NewItem(PluginViewManager::ePopupMenuItemSubMenu, group.GetGroupName().c_str(),
-                                             parent.flags));
+            ItemPtr sub(MenuDetail::NewItem(PluginViewManager::ePopupMenuItemSubMenu, group.GetGroupName().c_str(),
+                                            parent.flags));
             if (int result = LoadMenu_IterateDynamicFactoryPresetsFiles(group.GetSubGroups(), menu, *sub, source))
                 return result;
             if (sub->GetSubMenuItemVec().empty())

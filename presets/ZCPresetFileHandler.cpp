@@ -87,6 +87,9 @@ void ZCPresetFileHandler::SortByIndex()
 
 int ZCPresetFileHandler::WriteToDisk(const CPublicAlg& alg)
 {
+    // Presets read without their values would be written without them.
+    if (m_HeadersOnly)
+        return ePresetFileProblem;
     return Detail::NoThrowCode([&] {
         SortByIndex();
         // The file read is not the presets' read-only source once the handler

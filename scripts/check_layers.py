@@ -105,6 +105,7 @@ EXCEPTIONS = {
     ("presets/CPresetsManager_DefaultPreset.cpp", "views"): "asks in the view layer's message box before replacing the default preset",
     ("presets/CPresetAPIDialogs.cpp", "views"): "a new preset's name is asked in the view layer's text dialog",
     ("presets/CPresetMenu.cpp", "views"): "preset menu items are the view layer's popup menu items",
+    ("presets/PresetMenuItems.h", "views"): "preset menu items are the view layer's popup menu items",
     ("presets/CPresetsManager_Menus.cpp", "views"): "the preset menus are shown by the view layer's popup menus, with its key state and alert box",
 }
 

@@ -63,18 +63,21 @@ public:
     // the file when asked; an empty sub-menu is left out.
     int32_t LoadMenu_IterateOneDynamicFactoryPresetsFile(Item& parent, const PresetInfoPtrVec& list, bool asSubMenu);
 
-    // A new item of the type and title that takes the touch-friendly bit of
-    // the parent's flags.
-    static Item* NewItem(int32_t type, const char* title, uint32_t parentFlags);
-
 protected:
+    // Null when the item could not be made.
     Item* CreatePresetPopupMenuItem(Item& parent, CPresetInfo* preset, bool& isCurrent, int32_t& blockResult);
-    // The outermost sub-menu of the group path; the item goes into the innermost.
+    // The outermost sub-menu of the group path; the item goes into the
+    // innermost. The chain owns the item; null (the item freed) when the
+    // chain could not be made.
     Item* CreateGroupPopupMenu(Item* item, const ZCFixedStringBase& group, bool checked);
     // -1 when the filter leaves the preset out.
     int32_t CreateMenuItems_FilterSpecificChunks(Item& item);
 
 private:
+    // Puts the item into the sub-menus of its group path below parent, the
+    // same as inserting its CreateGroupPopupMenu chain, without making
+    // sub-menus that are merged away at once.
+    int32_t InsertIntoGroup(Item& parent, Item* item, const ZCFixedStringBase& group, bool checked);
     // A copy of the preset that this builder owns.
     CPresetInfo* Keep(const CPresetInfo& preset);
 

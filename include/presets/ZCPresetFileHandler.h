@@ -40,7 +40,8 @@ public:
     // Parse type 2 reads the presets with their data, others headers only;
     // a type of "????" is the plug-in's own.
     int ReadFromDisk(const CPublicAlg& alg, const FM::ZCStPath& path, ZCFourCC type, EFolderParseType parseType);
-    // All presets, stably sorted by index, as the whole file.
+    // All presets, stably sorted by index, as the whole file; -7860 for a
+    // list read without its data, whose values the file would lose.
     int WriteToDisk(const CPublicAlg& alg);
     // Presets without an index get their list position; a list read with its
     // data is then written back, a headers-only list only renumbered.

@@ -229,6 +229,9 @@ TEST(PresetFileHandler, ReadingRenumbersAndWritesOnlyListsReadWithTheirData)
               0);
     EXPECT_EQ(ReadFile(path), source);
     EXPECT_EQ(Layout(headers), "A=0 B=1 Separator=1 Bank 2=2");
+    ASSERT_EQ(headers.Delete(0), 0);
+    EXPECT_EQ(headers.WriteToDisk(rig.Pub()), tl::ePresetFileProblem) << "the values were not read";
+    EXPECT_EQ(ReadFile(path), source);
 
     // With data: written back in index order, values, blocks and read-only marks as they were.
     ZCPresetFileHandler full;

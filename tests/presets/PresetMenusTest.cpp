@@ -695,6 +695,7 @@ TEST(PresetNames, NextUniqueNameCountsUpAsTextAndAlwaysFits)
         {n127, {n127}, std::string(125, 'n') + " 1"},
         {e126 + "x", {e126, std::string(125, 'e') + " 1"}, std::string(125, 'e') + " 2"},
         {std::string(127, '9'), {std::string(127, '9')}, "1"},
+        {"T" + std::string(200, '\x9e'), {}, "T" + std::string(126, '\x9e')}, // no UTF-8: cut as bytes
     };
     for (const Case& c : cases) {
         PresetList list;
