@@ -3,6 +3,7 @@
 // (the machine and user folders are there too). Odd: link-law blocks of
 // random names, types, data and descriptors read back by position; a law
 // never holds more values than its block's data.
+#include "algorithm/CPublicAlg.h"
 #include "algorithm/cALGORITHM.h"
 #include "files/ZCStPath.h"
 #include "platform/PlatformFolders.h"
