@@ -128,8 +128,7 @@ LinkLawsConn& LinkLawsConn::operator=(LinkLawsConn&& other) noexcept
     return *this;
 }
 
-int SaveParamsToPreset(CPresetInfo& preset, const ParamsVec& params, uint32_t count, int32_t tagID,
-                       EPluginSetup setup)
+int SaveParamsToPreset(CPresetInfo& preset, const ParamsVec& params, uint32_t count, int32_t tagID, EPluginSetup setup)
 {
     if (!IsValueSetup(setup))
         return eOutOfRangeNumber;
@@ -214,15 +213,15 @@ int SaveLinklawToPreset(CPresetInfo& preset, int32_t firstTagID, EPluginSetup se
                                                            std::to_string(law.m_SourceParam).c_str(), setup);
             result = preset.AddPluginSpecifcDescriptor_Tag(tagID, "target_parameter",
                                                            std::to_string(law.m_TargetParam).c_str(), setup);
-            result = preset.AddPluginSpecifcDescriptor_Tag(tagID, "NumPoints", std::to_string(points.size()).c_str(),
-                                                           setup);
+            result =
+                preset.AddPluginSpecifcDescriptor_Tag(tagID, "NumPoints", std::to_string(points.size()).c_str(), setup);
         }
         return result;
     });
 }
 
-int LoadAllParamsFromPreset(CPresetInfo& preset, ParamsVec& params, uint32_t count, int32_t position,
-                            const int32_t*, EPluginSetup setup)
+int LoadAllParamsFromPreset(CPresetInfo& preset, ParamsVec& params, uint32_t count, int32_t position, const int32_t*,
+                            EPluginSetup setup)
 {
     if (!IsValueSetup(setup))
         return eOutOfRangeNumber;
@@ -274,9 +273,8 @@ int LoadLinklawFromPreset(CPresetInfo& preset, int32_t position, EPluginSetup se
         int result = eNoErr;
         if (block->GetDataType() == eCompressedBase64) {
             points.assign(std::min<uint32_t>(uint32_t(n), kMaxCompressedLawPoints), 0.0);
-            result = CPresetInfo::GetPluginSpecificData(block, points.data(),
-                                                        static_cast<uint32_t>(points.size() * sizeof(double)),
-                                                        eNoEndianityCorrection);
+            result = CPresetInfo::GetPluginSpecificData(
+                block, points.data(), static_cast<uint32_t>(points.size() * sizeof(double)), eNoEndianityCorrection);
         } else {
             const Utils::ZCStMemObj& data = block->GetData();
             points.assign(std::min<std::size_t>(std::size_t(n), data.GetPtrSize() / sizeof(double)), 0.0);

@@ -46,8 +46,7 @@ TOLVA_API int SaveParamsToPreset(CPresetInfo& preset, const ParamsVec& params, u
 TOLVA_API int SaveSpecificParamsToPreset(CPresetInfo& preset, const ParamsVec& params, uint32_t count, int32_t tagID,
                                          EPluginSetup setup, const int32_t* indexes, uint32_t numIndexes);
 // One "Source/Target States" block per law, tag ids firstTagID, + 1, ...
-TOLVA_API int SaveLinklawToPreset(CPresetInfo& preset, int32_t firstTagID, EPluginSetup setup,
-                                  const LinkLawsVec& laws);
+TOLVA_API int SaveLinklawToPreset(CPresetInfo& preset, int32_t firstTagID, EPluginSetup setup, const LinkLawsVec& laws);
 
 // Sets the first count parameters from the descriptors of the block at the
 // position; the index list is not used. Clears the records' load flags.

@@ -134,8 +134,8 @@ TEST(PresetBrowserOps, SaveToANewFileAndIntoAnExistingOne)
     CPresetsManager& m = rig.Manager();
     const std::string dir = MakeTempDir("save");
     rig.Set(11, 22);
-    const nlohmann::json request = Request("{'saveLocation': 'file', 'fileLocation': '" + dir +
-                                           "', 'fileName': 'Mine', 'presetName': 'P'}");
+    const nlohmann::json request =
+        Request("{'saveLocation': 'file', 'fileLocation': '" + dir + "', 'fileName': 'Mine', 'presetName': 'P'}");
     ASSERT_EQ(m.SavePresetFromHTML(rig.Pub(), request), 0);
     EXPECT_EQ(FileContents(dir + "/Mine.xps"), "P: 11 22\n");
     EXPECT_STREQ(rig.alg->GetSetupName(tl::eSetupA).c_str(), "P");
@@ -197,8 +197,8 @@ TEST(PresetBrowserOps, BadRequestsTouchNothing)
     if (geteuid() != 0) {
         const std::string locked = MakeTempDir("locked");
         ASSERT_EQ(chmod(locked.c_str(), 0500), 0);
-        EXPECT_EQ(m.SaveToNewFileHTML(rig.Pub(), Request("{'fileLocation': '" + locked +
-                                                         "', 'fileName': 'M', 'presetName': 'P'}")),
+        EXPECT_EQ(m.SaveToNewFileHTML(
+                      rig.Pub(), Request("{'fileLocation': '" + locked + "', 'fileName': 'M', 'presetName': 'P'}")),
                   tl::eFMFileNotFound);
         EXPECT_STREQ(rig.alg->GetSetupName(tl::eSetupA).c_str(), "Before");
         chmod(locked.c_str(), 0700);
@@ -229,14 +229,11 @@ TEST(PresetBrowserOps, AddingATakenNameSavesUnderTheNextUniqueName)
 
     // Only complete ".xps" paths without "..".
     const std::string before = ReadFile(file);
-    for (const std::string& bad : {std::string("Some.xps"), dir + "/Some.yps",
-                                   dir + "/Some.xps.bak", dir + "/.xps"}) {
+    for (const std::string& bad : {std::string("Some.xps"), dir + "/Some.yps", dir + "/Some.xps.bak", dir + "/.xps"}) {
         const tl::FM::ZCStPath path(bad.c_str());
         EXPECT_EQ(m.AddPresetToFile(rig.Pub(), tl::ZCFixedString<127>("Z"), path), tl::eFMWrongParameters) << bad;
-        EXPECT_EQ(m.RemovePresetFromFile(rig.Pub(), tl::ZCFixedString<127>("A"), path), tl::eFMWrongParameters)
-            << bad;
-        EXPECT_EQ(m.RenamePresetInFile(rig.Pub(), tl::ZCFixedString<127>("A"), path), tl::eFMWrongParameters)
-            << bad;
+        EXPECT_EQ(m.RemovePresetFromFile(rig.Pub(), tl::ZCFixedString<127>("A"), path), tl::eFMWrongParameters) << bad;
+        EXPECT_EQ(m.RenamePresetInFile(rig.Pub(), tl::ZCFixedString<127>("A"), path), tl::eFMWrongParameters) << bad;
     }
     EXPECT_EQ(ReadFile(file), before);
 
@@ -308,9 +305,9 @@ TEST(PresetBrowserOps, YamlTreesReadByPyYAML)
     EXPECT_EQ(result, 0);
 
     const std::string dir = MakeTempDir("yaml");
-    WriteFile(dir + "/f.xps", PresetFileText(PresetXML("A", 1, 2) + PresetXML("B", 1, 2, "Pads") +
-                                             PresetXML("Z", 1, 2, "Bass") + PresetXML("C", 1, 2, "Pads") +
-                                             PresetXML("D", 1, 2)));
+    WriteFile(dir + "/f.xps",
+              PresetFileText(PresetXML("A", 1, 2) + PresetXML("B", 1, 2, "Pads") + PresetXML("Z", 1, 2, "Bass") +
+                             PresetXML("C", 1, 2, "Pads") + PresetXML("D", 1, 2)));
     ASSERT_EQ(m.ReadFactoryPresetFromFile(rig.Pub(), (dir + "/f.xps").c_str(), true, false), 0);
     const std::string factory = emitted([&](YAML::Emitter& o) { return m.MakeYaml_FactoryPresets(o); }, result);
     EXPECT_EQ(result, 0);

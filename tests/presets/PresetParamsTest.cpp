@@ -170,9 +170,8 @@ TEST(PresetParams, LoadingKeepsWhatNoFiniteValueInRangeGives)
         const char* text;
         bool set;
         double value;
-    } cases[] = {{"50", true, 50},      {"0", true, 0},        {"100", true, 100},  {"abc", true, 0},
-                 {"1e999", false, 1},   {"-1e999", false, 1},  {"150", false, 1},   {"-5", false, 1},
-                 {"", false, 1},        {"25,5", true, 25}};
+    } cases[] = {{"50", true, 50},     {"0", true, 0},    {"100", true, 100}, {"abc", true, 0}, {"1e999", false, 1},
+                 {"-1e999", false, 1}, {"150", false, 1}, {"-5", false, 1},   {"", false, 1},   {"25,5", true, 25}};
     for (const auto& c : cases) {
         Preset::ParamsVec params = Params({"Gain"});
         Preset::CPresetInfo preset;
@@ -208,12 +207,9 @@ TEST(PresetParams, IndexListsSelectAndSkipWhatTheVectorDoesNotHold)
         std::vector<double> expected;
         bool flagsCleared;
     } cases[] = {
-        {{-1, 0, 1}, 3, {1, 1, 1, 1}, false},
-        {{-2}, 3, {10, 20, 30, 1}, true},
-        {{-2}, 99, {10, 20, 30, 40}, true},
-        {{3, 1}, 2, {1, 20, 1, 40}, true},
-        {{3, 99, -7, 0}, 4, {10, 1, 1, 40}, true},
-        {{2, 0}, 1, {1, 1, 30, 1}, true},
+        {{-1, 0, 1}, 3, {1, 1, 1, 1}, false},      {{-2}, 3, {10, 20, 30, 1}, true},
+        {{-2}, 99, {10, 20, 30, 40}, true},        {{3, 1}, 2, {1, 20, 1, 40}, true},
+        {{3, 99, -7, 0}, 4, {10, 1, 1, 40}, true}, {{2, 0}, 1, {1, 1, 30, 1}, true},
     };
     for (const auto& c : cases) {
         Preset::ParamsVec params = Params(names);
@@ -269,8 +265,7 @@ for n, v in rows:
         all.push_back(i);
     }
     Preset::ParamsVec many = Params(names);
-    ASSERT_EQ(Preset::SaveSpecificParamsToPreset(preset, many, 0, 8, tl::eSetupA, all.data(), uint32_t(all.size())),
-              0);
+    ASSERT_EQ(Preset::SaveSpecificParamsToPreset(preset, many, 0, 8, tl::eSetupA, all.data(), uint32_t(all.size())), 0);
     tl::Utils::ZCStMemObj bytes;
     ASSERT_EQ(preset.GetPluginSpecificData_Index(1, bytes, tl::eSetupA), 0);
     EXPECT_GT(bytes.GetPtrSize(), 100000u);
@@ -301,10 +296,10 @@ TEST(PresetParams, LinkLawsRoundTripByPositionWithTheirPointsBounded)
     EXPECT_EQ(second->GetID(), 11);
     EXPECT_EQ(first->GetDataType(), Preset::eBufferDouble);
     const std::vector<std::pair<std::string, std::string>> expected = {{"SlotIndex", "0"},
-                                                                         {"Bypass", "true"},
-                                                                         {"source_parameter", "1"},
-                                                                         {"target_parameter", "3"},
-                                                                         {"NumPoints", "6"}};
+                                                                       {"Bypass", "true"},
+                                                                       {"source_parameter", "1"},
+                                                                       {"target_parameter", "3"},
+                                                                       {"NumPoints", "6"}};
     EXPECT_EQ(Descriptors(first), expected);
     EXPECT_EQ(Descriptors(second)[0].second, "1");
     EXPECT_EQ(Descriptors(second)[2].second, "-4");
