@@ -420,10 +420,6 @@ MidiParamController* cALGORITHM::GetMidiParamController()
     return nullptr;
 }
 void cALGORITHM::UpdateMidiParamSelf(uint32_t) {}
-ZCFixedString<255> cALGORITHM::GetInternalPresetsName(int32_t)
-{
-    return ZCFixedString<255>();
-}
 int32_t cALGORITHM::LoadPresetParamsSelf(Preset::CPresetInfo*, EPluginSetup)
 {
     return eNoErr;

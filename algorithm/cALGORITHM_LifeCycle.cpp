@@ -54,6 +54,7 @@ cALGORITHM::~cALGORITHM()
         m_PendingMeterChain = nullptr;
         m_PendingMeterChainLast = nullptr;
     }
+    ClearInternalPresets();
     delete m_LinkGroups;
     m_LinkGroups = nullptr;
     delete m_NativeProcess;

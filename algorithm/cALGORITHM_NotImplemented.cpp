@@ -10,14 +10,6 @@ int32_t cALGORITHM::LoadControlsFromPreset(Preset::CPresetInfo*, Preset::sPreset
 {
     return eNotImplemented;
 }
-int32_t cALGORITHM::InitializeInternalPresets()
-{
-    return eNotImplemented;
-}
-int32_t cALGORITHM::LoadFromInternalPresets()
-{
-    return eNotImplemented;
-}
 
 
 // The real-time MIDI map of the automation controls.

@@ -17,7 +17,9 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 TOLVA_BEGIN_NAMESPACE
@@ -378,6 +380,25 @@ void sPluginSpecific::AddDescriptor(const char* name, const char* value)
     }
     Detail::NoThrowCode([&] {
         m_Descriptors.emplace_back(key, ZCFixedString<1023>(value));
+        return eNoErr;
+    });
+}
+
+int sPluginSpecific::AddDescriptors(DescriptorVec&& pairs)
+{
+    return Detail::NoThrowCode([&] {
+        // Names by hash: a block of all parameters holds many descriptors.
+        m_Descriptors.reserve(m_Descriptors.size() + pairs.size());
+        std::unordered_set<std::string_view> names;
+        names.reserve(m_Descriptors.size() + pairs.size());
+        for (const DescriptorPair& pair : m_Descriptors)
+            names.emplace(pair.first.c_str(), pair.first.size());
+        for (DescriptorPair& pair : pairs) {
+            if (names.count(std::string_view(pair.first.c_str(), pair.first.size())) != 0)
+                continue;
+            m_Descriptors.push_back(std::move(pair));
+            names.emplace(m_Descriptors.back().first.c_str(), m_Descriptors.back().first.size());
+        }
         return eNoErr;
     });
 }

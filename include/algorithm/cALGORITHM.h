@@ -715,6 +715,13 @@ public:
     static double ReleaseVU(double current, double target, double& lastTime, double riseBase, double fallBase);
 
 protected:
+    // Internal presets: the values of the named one's first block in the
+    // active setup into the parameters the index list selects; size is the
+    // list's length in bytes. ePresetInfoNotFound without such a preset or
+    // setup data.
+    int32_t LoadInternalPresetParams(std::vector<sCONTROL_PARAM>& params, const ZCFixedString<255>& name,
+                                     const int32_t* indexes, uint32_t size);
+    void ClearInternalPresets();
     void ResetAllmembers();
     int32_t ReadAlgXML();
     void Read_cALGORITHM_Element_FromXML(const XML::CXMLElement* element);
@@ -829,7 +836,7 @@ protected:
     CStandardGUI_X* m_GUI = nullptr;
     ZCAutomationManager m_AutomationManager;
     uint32_t m_OptimalRefreshRate = 80;
-    std::vector<void*> m_InternalPresets;
+    std::vector<Preset::CPresetInfo*> m_InternalPresets; // owned
     ZTOwnedHandle<ZCPluginTextCommandHandler> m_TextCommandHandler{nullptr,
                                                                    &ZUNoHandleDeleter<ZCPluginTextCommandHandler>};
     int32_t (*m_RunTextCommand)(ZCPluginTextCommandHandler*, const char*, Utils::ZCStMemObj*) = nullptr;

@@ -83,6 +83,9 @@ struct TOLVA_API sPluginSpecific : public CXMLable {
     // Appends; a name already present keeps its value.
     void AddDescriptor(const char* name, const ZCFixedStringBase& value);
     void AddDescriptor(const char* name, const char* value);
+    // Appends the pairs in order under the same rule, also among the pairs;
+    // 0 or eMemNewFailed (then a part may be appended).
+    int AddDescriptors(DescriptorVec&& pairs);
     bool GetDescriptor(const char* name, ZCFixedStringBase& out) const;
     const DescriptorVec& GetDescriptorMap() const { return m_Descriptors; }
 
