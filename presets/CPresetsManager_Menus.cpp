@@ -55,6 +55,16 @@ int Add(ZCPopupMenuItemData& parent, ItemPtr item)
     return parent.InsertSubMenuItem(item.release());
 }
 
+// Drops an empty sub-menu; a checked one marks its parent.
+int AddFilledSubMenu(ZCPopupMenuItemData& parent, ItemPtr sub)
+{
+    if (sub->GetSubMenuItemVec().empty())
+        return eNoErr;
+    if (sub->flags & kPresetItemChecked)
+        parent.flags |= kPresetItemChecked;
+    return Add(parent, std::move(sub));
+}
+
 int AddSeparator(ZCPopupMenuItemData& parent, bool touchFriendly)
 {
     return Add(parent, NewItem(PluginViewManager::ePopupMenuItemSeparator, "", touchFriendly));
@@ -318,11 +328,7 @@ int32_t CPresetsManager::MakeMenu_DynamicPresets(CPresetMenu& menu, ZCPopupMenuI
             ItemPtr sub = NewItem(PluginViewManager::ePopupMenuItemSubMenu, source.m_Name.c_str(), touchFriendly);
             if (int result = LoadMenu_IterateDynamicFactoryPresetsFiles(roots[i].GetSubGroups(), menu, *sub, source))
                 return result;
-            if (sub->GetSubMenuItemVec().empty())
-                continue;
-            if (sub->flags & kPresetItemChecked)
-                menuData.flags |= kPresetItemChecked;
-            if (int result = Add(menuData, std::move(sub)))
+            if (int result = AddFilledSubMenu(menuData, std::move(sub)))
                 return result;
         }
         return eNoErr;
@@ -350,11 +356,7 @@ int32_t CPresetsManager::LoadMenu_IterateDynamicFactoryPresetsFiles(SPresetGroup
                                             parent.flags));
             if (int result = LoadMenu_IterateDynamicFactoryPresetsFiles(group.GetSubGroups(), menu, *sub, source))
                 return result;
-            if (sub->GetSubMenuItemVec().empty())
-                continue;
-            if (sub->flags & kPresetItemChecked)
-                parent.flags |= kPresetItemChecked;
-            if (int result = Add(parent, std::move(sub)))
+            if (int result = AddFilledSubMenu(parent, std::move(sub)))
                 return result;
         }
         return eNoErr;
