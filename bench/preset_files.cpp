@@ -2,6 +2,7 @@
 // against expat parsing the same bytes with no handlers, writing a chunk
 // against printing its values alone.
 #include "bench/BenchAlgorithm.h"
+#include "bench/BenchPresets.h"
 #include "bench/BenchRatio.h"
 
 #include "algorithm/CPublicAlg.h"
@@ -43,18 +44,8 @@ struct Fixture {
         listPath = folder + "/List.xps";
         std::ostringstream file;
         file << "<PresetXMLTree version=\"2\">\n";
-        for (int i = 0; i < 500; ++i) {
-            file << "    <Preset Name=\"Preset " << i << "\" GenericType=\"Bnch\">\n"
-                 << "        <PresetHeader>\n            <PluginName>Bench</PluginName>\n"
-                 << "            <ReadOnly>false</ReadOnly>\n        </PresetHeader>\n";
-            for (const char* setup : {"SETUP_A", "SETUP_B"}) {
-                file << "        <PresetData Setup=\"" << setup << "\">\n            <Parameters Type=\"RealWorld\">";
-                for (int v = 0; v < 16; ++v)
-                    file << (v * 0.125 + i) << (v % 10 == 9 ? "\n" : " ");
-                file << "</Parameters>\n        </PresetData>\n";
-            }
-            file << "    </Preset>\n";
-        }
+        for (int i = 0; i < 500; ++i)
+            file << tolva_bench::BenchPresetText("Preset " + std::to_string(i), i);
         file << "</PresetXMLTree>\n";
         listBytes = file.str();
         std::ofstream(listPath) << listBytes;

@@ -2,19 +2,16 @@
 // and the headless native menus built from it, against grouping the same
 // names into a std::map by group path.
 #include "bench/BenchAlgorithm.h"
+#include "bench/BenchPresets.h"
 #include "bench/BenchRatio.h"
 
 #include "algorithm/CPublicAlg.h"
 #include "files/ZCStPath.h"
-#include "platform/PlatformFolders.h"
 #include "presets/CPresetMenu.h"
 #include "presets/CPresetsManager.h"
 #include "views/ZCPopupMenu.h"
 
 #include <benchmark/benchmark.h>
-#include <boost/filesystem.hpp>
-
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -53,11 +50,6 @@ std::string Name(int i)
 struct Fixture {
     Fixture()
     {
-        root = (boost::filesystem::temp_directory_path() / ("preset_menus" + std::to_string(getpid()))).string();
-        boost::filesystem::create_directories(root + "/machine");
-        boost::filesystem::create_directories(root + "/desktop");
-        tl::Platform::SetMachineFolderRoot((root + "/machine").c_str());
-        tl::Platform::SetFolderOverride(tl::Platform::EFolder::eUserDesktop, (root + "/desktop").c_str());
         algorithm = std::make_unique<NamedAlgorithm>(info, container);
         algorithm->SetAlgType(tl::ZCFourCC("Bnch"));
         algorithm->SetAlgName("Bench");
@@ -79,21 +71,14 @@ struct Fixture {
         if (manager->GetNumFactoryPresets() != kPresets)
             std::abort();
     }
-    ~Fixture()
-    {
-        manager.reset();
-        tl::Platform::SetMachineFolderRoot(nullptr);
-        tl::Platform::ClearFolderOverrides();
-        boost::system::error_code ec;
-        boost::filesystem::remove_all(root, ec);
-    }
+    ~Fixture() { manager.reset(); }
 
+    tolva_bench::BenchPresetFolders folders{"preset_menus"};
     tl::TolvaComponentInfo info;
     tl::ZTResContainerType* container = nullptr;
     std::unique_ptr<NamedAlgorithm> algorithm;
     std::unique_ptr<Preset::CPresetsManager> manager;
     std::vector<std::pair<std::string, std::string>> pairs;
-    std::string root;
 };
 
 Fixture& F()

@@ -3,11 +3,11 @@
 // against a plain opendir/readdir walk of the same tree that reads every file
 // and parses it with expat without handlers.
 #include "bench/BenchAlgorithm.h"
+#include "bench/BenchPresets.h"
 #include "bench/BenchRatio.h"
 
 #include "algorithm/CPublicAlg.h"
 #include "files/ZCStPath.h"
-#include "platform/PlatformFolders.h"
 #include "presets/CPresetsManager.h"
 #include "presets/SPresetGroupDesc.h"
 
@@ -23,7 +23,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -45,31 +44,9 @@ public:
     }
 };
 
-std::string PresetText(const std::string& name, int i)
-{
-    std::ostringstream s;
-    s << "    <Preset Name=\"" << name << "\" GenericType=\"Bnch\">\n"
-      << "        <PresetHeader>\n            <PluginName>Bench</PluginName>\n"
-      << "            <ReadOnly>false</ReadOnly>\n        </PresetHeader>\n";
-    for (const char* setup : {"SETUP_A", "SETUP_B"}) {
-        s << "        <PresetData Setup=\"" << setup << "\">\n            <Parameters Type=\"RealWorld\">";
-        for (int v = 0; v < 16; ++v)
-            s << (v * 0.125 + i) << (v % 10 == 9 ? "\n" : " ");
-        s << "</Parameters>\n        </PresetData>\n";
-    }
-    s << "    </Preset>\n";
-    return s.str();
-}
-
 struct Fixture {
     Fixture()
     {
-        root = (boost::filesystem::temp_directory_path() / ("presets_manager" + std::to_string(getpid()))).string();
-        boost::filesystem::create_directories(root + "/machine");
-        boost::filesystem::create_directories(root + "/desktop");
-        // The manager's folders below the bench's own root.
-        tl::Platform::SetMachineFolderRoot((root + "/machine").c_str());
-        tl::Platform::SetFolderOverride(tl::Platform::EFolder::eUserDesktop, (root + "/desktop").c_str());
         algorithm = std::make_unique<SourcesAlgorithm>(info, container);
         algorithm->SetAlgType(tl::ZCFourCC("Bnch"));
         algorithm->SetAlgName("Bench");
@@ -81,18 +58,18 @@ struct Fixture {
         factory = std::string(settings.c_str()) + "/Bench Factory Settings.xps";
         std::string text = "<PresetXMLTree version=\"2\">\n";
         for (int i = 0; i < 500; ++i)
-            text += PresetText("Factory " + std::to_string(i), i);
+            text += tolva_bench::BenchPresetText("Factory " + std::to_string(i), i);
         text += "</PresetXMLTree>\n";
         std::ofstream(factory) << text;
 
-        dynamic = root + "/dynamic";
+        dynamic = folders.root + "/dynamic";
         for (int folder = 0; folder < 50; ++folder) {
             const std::string dir = dynamic + "/Folder " + std::to_string(folder);
             boost::filesystem::create_directories(dir);
             for (int file = 0; file < 20; ++file)
                 std::ofstream(dir + "/File " + std::to_string(file) + ".xps")
                     << "<PresetXMLTree version=\"2\">\n"
-                    << PresetText("Dyn " + std::to_string(file), file) << "</PresetXMLTree>\n";
+                    << tolva_bench::BenchPresetText("Dyn " + std::to_string(file), file) << "</PresetXMLTree>\n";
         }
         Preset::ZCDynamicFactoryPreset source;
         source.m_Folder = tl::FM::ZCStPath(dynamic.c_str());
@@ -100,18 +77,12 @@ struct Fixture {
         source.m_SubFoldersAsSubMenus = true;
         algorithm->sources = {source};
     }
-    ~Fixture()
-    {
-        tl::Platform::SetMachineFolderRoot(nullptr);
-        tl::Platform::ClearFolderOverrides();
-        boost::system::error_code ec;
-        boost::filesystem::remove_all(root, ec);
-    }
-
+    // The manager's folders below the bench's own root.
+    tolva_bench::BenchPresetFolders folders{"presets_manager"};
     tl::TolvaComponentInfo info;
     tl::ZTResContainerType* container = nullptr;
     std::unique_ptr<SourcesAlgorithm> algorithm;
-    std::string root, factory, dynamic;
+    std::string factory, dynamic;
 };
 
 Fixture& F()

@@ -55,6 +55,33 @@ int Add(ZCPopupMenuItemData& parent, ItemPtr item)
     return parent.InsertSubMenuItem(item.release());
 }
 
+// Builds the native menu of data in popup and shows it at point; item is
+// the chosen entry, null for none. The caller's popup outlives the choice.
+int ShowMenu(PluginViewManager::ZCPopupMenu& popup, const CPublicAlg& alg,
+             const PluginViewManager::ZCPopupMenuData& data, int16_t firstId, const ZCPoint2D<short>& point,
+             ZCPopupMenuItemData*& item)
+{
+    item = nullptr;
+    if (int result = popup.CreatePopUpMenu(data, firstId, kSubMenuIdBase))
+        return result;
+    ZSMenu* chosenMenu = nullptr;
+    PluginViewManager::ZCMenuItemInfo info;
+    if (int result = popup.ActivatePopupMenu(alg.GetPluginView(), point, chosenMenu, info))
+        return result;
+    item = static_cast<ZCPopupMenuItemData*>(info.userData);
+    return eNoErr;
+}
+
+// Drops an empty sub-menu; a checked one marks its parent.
+int AddFilledSubMenu(ZCPopupMenuItemData& parent, ItemPtr sub)
+{
+    if (sub->GetSubMenuItemVec().empty())
+        return eNoErr;
+    if (sub->flags & kPresetItemChecked)
+        parent.flags |= kPresetItemChecked;
+    return Add(parent, std::move(sub));
+}
+
 int AddSeparator(ZCPopupMenuItemData& parent, bool touchFriendly)
 {
     return Add(parent, NewItem(PluginViewManager::ePopupMenuItemSeparator, "", touchFriendly));
@@ -193,13 +220,9 @@ int32_t CPresetsManager::LoadPresetMenu(const CPublicAlg& alg, const ZCPoint2D<s
             return result;
         ZTResContainerType* container = alg.ResourceContainer();
         PluginViewManager::ZCPopupMenu popup(&container, 14);
-        if (int result = popup.CreatePopUpMenu(data, kLoadMenuId, kSubMenuIdBase))
+        ZCPopupMenuItemData* item = nullptr;
+        if (int result = ShowMenu(popup, alg, data, kLoadMenuId, point, item))
             return result;
-        ZSMenu* chosenMenu = nullptr;
-        PluginViewManager::ZCMenuItemInfo info;
-        if (int result = popup.ActivatePopupMenu(alg.GetPluginView(), point, chosenMenu, info))
-            return result;
-        auto* item = static_cast<ZCPopupMenuItemData*>(info.userData);
         if (item == nullptr || item->GetMenuItemType() == PluginViewManager::ePopupMenuItemSubMenu)
             return eNoErr;
         alg.QueryPresetFilter(eQueryBeforeExecute, "", nullptr, -1);
@@ -318,11 +341,7 @@ int32_t CPresetsManager::MakeMenu_DynamicPresets(CPresetMenu& menu, ZCPopupMenuI
             ItemPtr sub = NewItem(PluginViewManager::ePopupMenuItemSubMenu, source.m_Name.c_str(), touchFriendly);
             if (int result = LoadMenu_IterateDynamicFactoryPresetsFiles(roots[i].GetSubGroups(), menu, *sub, source))
                 return result;
-            if (sub->GetSubMenuItemVec().empty())
-                continue;
-            if (sub->flags & kPresetItemChecked)
-                menuData.flags |= kPresetItemChecked;
-            if (int result = Add(menuData, std::move(sub)))
+            if (int result = AddFilledSubMenu(menuData, std::move(sub)))
                 return result;
         }
         return eNoErr;
@@ -350,11 +369,7 @@ int32_t CPresetsManager::LoadMenu_IterateDynamicFactoryPresetsFiles(SPresetGroup
                                             parent.flags));
             if (int result = LoadMenu_IterateDynamicFactoryPresetsFiles(group.GetSubGroups(), menu, *sub, source))
                 return result;
-            if (sub->GetSubMenuItemVec().empty())
-                continue;
-            if (sub->flags & kPresetItemChecked)
-                parent.flags |= kPresetItemChecked;
-            if (int result = Add(parent, std::move(sub)))
+            if (int result = AddFilledSubMenu(parent, std::move(sub)))
                 return result;
         }
         return eNoErr;
@@ -549,13 +564,10 @@ int32_t CPresetsManager::SavePresetMenu(const CPublicAlg& alg, const ZCPoint2D<s
             return result;
         ZTResContainerType* container = alg.ResourceContainer();
         PluginViewManager::ZCPopupMenu popup(&container, 14);
-        if (int result = popup.CreatePopUpMenu(data, kSaveMenuId, kSubMenuIdBase))
+        ZCPopupMenuItemData* item = nullptr;
+        if (int result = ShowMenu(popup, alg, data, kSaveMenuId, point, item))
             return result;
-        ZSMenu* chosenMenu = nullptr;
-        PluginViewManager::ZCMenuItemInfo info;
-        if (int result = popup.ActivatePopupMenu(alg.GetPluginView(), point, chosenMenu, info))
-            return result;
-        return SaveMenu_ExecuteSelectedPopupMenuItem(alg, static_cast<ZCPopupMenuItemData*>(info.userData));
+        return SaveMenu_ExecuteSelectedPopupMenuItem(alg, item);
     });
 }
 

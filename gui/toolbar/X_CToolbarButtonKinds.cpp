@@ -13,6 +13,18 @@
 
 TOLVA_BEGIN_NAMESPACE
 
+namespace {
+
+// A touch on a button that acts from its mouse-down: a press and a release.
+ZTBufferChain* TouchAsClick(X_CToolbarButton& button, X_CToolbarButton::Event& event)
+{
+    bool handled = false;
+    button.MouseDownSelf(event, nullptr, handled);
+    return button.MouseUpSelf(event);
+}
+
+} // namespace
+
 // Actions on a release inside, before the base mouse-up.
 
 ZTBufferChain* X_CSwitchButton::MouseUpSelf(Event& event)
@@ -102,9 +114,7 @@ ZTBufferChain* X_CSaveButton::TouchDown(Event&, Limits*, bool&)
 
 ZTBufferChain* X_CSaveButton::TouchUp(Event& event)
 {
-    bool handled = false;
-    MouseDownSelf(event, nullptr, handled);
-    return MouseUpSelf(event);
+    return TouchAsClick(*this, event);
 }
 
 ZTBufferChain* X_CSaveButton::MouseDownSelf(Event& event, Limits*, bool& handled)
@@ -131,9 +141,7 @@ ZTBufferChain* X_CLoadButton::TouchDown(Event&, Limits*, bool&)
 
 ZTBufferChain* X_CLoadButton::TouchUp(Event& event)
 {
-    bool handled = false;
-    MouseDownSelf(event, nullptr, handled);
-    return MouseUpSelf(event);
+    return TouchAsClick(*this, event);
 }
 
 ZTBufferChain* X_CLoadButton::MouseDownSelf(Event& event, Limits*, bool& handled)
@@ -157,9 +165,7 @@ ZTBufferChain* X_CSideChainButton::TouchDown(Event&, Limits*, bool&)
 
 ZTBufferChain* X_CSideChainButton::TouchUp(Event& event)
 {
-    bool handled = false;
-    MouseDownSelf(event, nullptr, handled);
-    return MouseUpSelf(event);
+    return TouchAsClick(*this, event);
 }
 
 ZTBufferChain* X_CSideChainButton::MouseDownSelf(Event&, Limits*, bool&)

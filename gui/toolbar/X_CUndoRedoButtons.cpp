@@ -101,6 +101,26 @@ unsigned short ChooseFromHistory(CStandardGUI_X* gui, PluginViewManager::ZCEvent
     return static_cast<unsigned short>(k + 1);
 }
 
+// The press on an undo or redo button: answers whether the history menu
+// took it, and sets shown when the menu was shown so the caller releases.
+template <class Broadcast>
+bool PressHistoryMenu(CStandardGUI_X* gui, PluginViewManager::ZCEventData& event, bool historyMenu, bool redo,
+                      bool& shown, Broadcast broadcast)
+{
+    shown = false;
+    Undo::ZTUndoManagerType manager = ManagerOf(gui);
+    const unsigned short level = UndoLevel(manager);
+    if (!historyMenu)
+        return false;
+    const unsigned size = redo ? Undo::API::GetRedoStackSize(manager) : Undo::API::GetUndoStackSize(manager);
+    if (level <= 1 || size == 0)
+        return true;
+    if (const unsigned short steps = ChooseFromHistory(gui, event, redo, size))
+        broadcast(steps);
+    shown = true;
+    return true;
+}
+
 } // namespace
 
 // Undo.
@@ -134,18 +154,11 @@ int X_CUndoButton::GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& writer
 ZTBufferChain* X_CUndoButton::MouseDownSelf(Event& event, Limits* limits, bool& handled)
 {
     X_CToolbarButton::MouseDownSelf(event, limits, handled);
-    m_MenuUsed = false;
-    Undo::ZTUndoManagerType manager = ManagerOf(m_GUI);
-    const unsigned short level = UndoLevel(manager);
-    if (!m_HistoryMenu)
-        return nullptr;
-    m_MenuUsed = true;
-    const unsigned size = Undo::API::GetUndoStackSize(manager);
-    if (level <= 1 || size == 0)
-        return nullptr;
-    if (const unsigned short steps = ChooseFromHistory(m_GUI, event, false, size))
-        Broadcast_ExecuteUndo(steps);
-    X_CToolbarButton::MouseUpSelf(event);
+    bool shown = false;
+    m_MenuUsed = PressHistoryMenu(m_GUI, event, m_HistoryMenu, false, shown,
+                                  [this](unsigned short steps) { Broadcast_ExecuteUndo(steps); });
+    if (shown)
+        X_CToolbarButton::MouseUpSelf(event);
     return nullptr;
 }
 
@@ -181,18 +194,11 @@ int X_CRedoButton::GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& writer
 ZTBufferChain* X_CRedoButton::MouseDownSelf(Event& event, Limits* limits, bool& handled)
 {
     X_CToolbarButton::MouseDownSelf(event, limits, handled);
-    m_MenuUsed = false;
-    Undo::ZTUndoManagerType manager = ManagerOf(m_GUI);
-    const unsigned short level = UndoLevel(manager);
-    if (!m_HistoryMenu)
-        return nullptr;
-    m_MenuUsed = true;
-    const unsigned size = Undo::API::GetRedoStackSize(manager);
-    if (level <= 1 || size == 0)
-        return nullptr;
-    if (const unsigned short steps = ChooseFromHistory(m_GUI, event, true, size))
-        Broadcast_ExecuteRedo(steps);
-    X_CToolbarButton::MouseUpSelf(event);
+    bool shown = false;
+    m_MenuUsed = PressHistoryMenu(m_GUI, event, m_HistoryMenu, true, shown,
+                                  [this](unsigned short steps) { Broadcast_ExecuteRedo(steps); });
+    if (shown)
+        X_CToolbarButton::MouseUpSelf(event);
     return nullptr;
 }
 

@@ -25,6 +25,20 @@ int32_t Refusal(ZTUndoManagerType manager)
     return manager == nullptr ? eMemNullPointer : eThreadSafeError;
 }
 
+// The name of one entry of the stack that size and nameAt read.
+int32_t CommandName(ZTUndoManagerType manager, unsigned index, ZCFixedString<255>& name,
+                    unsigned (ZCUndoManagerAbs::*size)() const,
+                    ZCFixedString<255> (ZCUndoManagerAbs::*nameAt)(unsigned) const)
+{
+    name.clear();
+    if (!Usable(manager))
+        return Refusal(manager);
+    if (index >= (manager->*size)())
+        return eMemAddressSpaceError;
+    name = (manager->*nameAt)(index);
+    return eNoErr;
+}
+
 } // namespace
 
 int32_t CreateDefaultUndoManager(ZTUndoManagerType& manager)
@@ -86,24 +100,14 @@ unsigned GetRedoStackSize(ZTUndoManagerType manager)
 
 int32_t GetUndoCommandName(ZTUndoManagerType manager, unsigned index, ZCFixedString<255>& name)
 {
-    name.clear();
-    if (!Usable(manager))
-        return Refusal(manager);
-    if (index >= manager->GetUndoStackSize())
-        return eMemAddressSpaceError;
-    name = manager->GetUndoCommandName(index);
-    return eNoErr;
+    return CommandName(manager, index, name, &ZCUndoManagerAbs::GetUndoStackSize,
+                       &ZCUndoManagerAbs::GetUndoCommandName);
 }
 
 int32_t GetRedoCommandName(ZTUndoManagerType manager, unsigned index, ZCFixedString<255>& name)
 {
-    name.clear();
-    if (!Usable(manager))
-        return Refusal(manager);
-    if (index >= manager->GetRedoStackSize())
-        return eMemAddressSpaceError;
-    name = manager->GetRedoCommandName(index);
-    return eNoErr;
+    return CommandName(manager, index, name, &ZCUndoManagerAbs::GetRedoStackSize,
+                       &ZCUndoManagerAbs::GetRedoCommandName);
 }
 
 int32_t GetLastUndoCommandName(ZTUndoManagerType manager, ZCFixedString<255>& name)

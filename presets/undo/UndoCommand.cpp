@@ -16,16 +16,10 @@ namespace {
 constexpr uint32_t kDisplayOnlyParam = 0x4;
 const char* const kSetupChange = "Setup change";
 
+// Only setup A or B is kept as the active one.
 const char* ActiveSetupText(EPluginSetup setup)
 {
-    switch (setup) {
-    case eSetupA:
-        return "SETUP_A";
-    case eSetupB:
-        return "SETUP_B";
-    default:
-        return "";
-    }
+    return setup == eSetupA || setup == eSetupB ? cALGORITHM::SetupToSetupString(setup) : "";
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "platform/PlatformWindows.h"
 #include "presets/CPresetsManager.h"
 #include "support/TestEnvironment.h"
+#include "support/VirtualSlots.h"
 
 #include <gtest/gtest.h>
 
@@ -26,19 +27,6 @@ using Preset::CPresetsManager;
 using namespace tolva_test;
 
 namespace {
-
-// Itanium ABI: a pointer to a virtual member holds 1 + the byte offset of
-// its entry; the destructor takes two entries, so slot n >= 1 is entry n + 1.
-template <class F> long Slot(F function)
-{
-    struct Raw {
-        uintptr_t ptr;
-        ptrdiff_t adj;
-    } raw;
-    static_assert(sizeof(F) == sizeof(Raw));
-    std::memcpy(&raw, &function, sizeof raw);
-    return (raw.ptr & 1) == 0 ? -1 : static_cast<long>((raw.ptr - 1) / sizeof(void*)) - 1;
-}
 
 std::string FactoryFile(const char* name = "Tst")
 {
