@@ -7,6 +7,7 @@
 #include "foundation/ZCPoint2D.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZURect.h"
+#include "presets/UndoAPI.h"
 
 #include <cstdint>
 
@@ -21,9 +22,6 @@ struct ZSWebView;
 }
 namespace Preset {
 class CPresetsManager;
-}
-namespace Undo {
-class ZCUndoManagerAbs;
 }
 
 class TOLVA_API CStandardGUI_X {
@@ -82,6 +80,10 @@ public:
     virtual void PresetModifiedReset(EPluginSetup) {}
     // The GUI's undo manager; null while it has none.
     virtual Undo::ZCUndoManagerAbs* GetUndoManager() { return nullptr; }
+    // Inserts a preset-state undo step when undo is on and events were collected.
+    virtual void RecordUndo(Undo::EInsertToStackType, Undo::EUndoType) {}
+    // The control at that index of the control list, or null.
+    virtual ZCGUIControl* GetControlPtrByIndex(unsigned) { return nullptr; }
 
 protected:
     ZTResContainerType** m_Container;
