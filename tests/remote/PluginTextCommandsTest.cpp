@@ -109,6 +109,21 @@ protected:
         rig.reset();
     }
 
+    // The subscriber reaches the parameters under the algorithm lock; the
+    // test does too (Redis orders the two, but no tool sees that).
+    void Set(double a, double b, int setup = 0)
+    {
+        rig->alg->LockAlg();
+        rig->Set(a, b, setup);
+        rig->alg->UnLockAlg();
+    }
+    double RW(uint32_t index)
+    {
+        rig->alg->LockAlg();
+        const double value = rig->RW(index);
+        rig->alg->UnLockAlg();
+        return value;
+    }
     std::string Cli(const std::vector<std::string>& args) { return server.Cli(args); }
     std::string HGet(const std::string& key, const std::string& field) { return Cli({"hget", key, field}); }
     void Listen()
@@ -170,7 +185,7 @@ TEST(PluginReporterOffline, DoesNothingWithoutAServer)
 // Field order and texts of a parameter hash, keyed by index and by name.
 TEST_F(PluginCommands, ReportsParametersFieldByField)
 {
-    rig->Set(25, 50, 0);
+    Set(25, 50, 0);
     rig->alg->m_Params[0].m_svDisplayNames = {tl::ZCFixedString<127>("Lo"), tl::ZCFixedString<127>("Hi")};
     Listen();
     Publish("{command: report-params}");
@@ -232,13 +247,13 @@ TEST_F(PluginCommands, ChangesSetupsAndAnswersValues)
         EXPECT_EQ(Handled(), before) << "direct calls are not counted";
     }
     // A failed command from the channel is still recorded.
+    rig->alg->InitExportItemMap();
     Listen();
     Publish("{command: change-active-setup, setup: C}");
     EXPECT_EQ(HGet(I, "last_text_command"), "{command: change-active-setup, setup: C}\n");
     EXPECT_EQ(HGet(I, "last_text_command_retVal"), "-1\n");
     EXPECT_EQ(HGet(I, "num_text_commands"), "1\n");
 
-    rig->alg->InitExportItemMap();
     Publish("{command: plugin-value, key: plugin_value:keys, output: {key: tl:keys}, "
             "return-value: {command-id: v, list-right: replies}}");
     EXPECT_NE(Cli({"get", "tl:keys"}).find("plugin_value:patterns\n"), std::string::npos);
@@ -256,7 +271,7 @@ TEST_F(PluginCommands, ChangesSetupsAndAnswersValues)
 
 TEST_F(PluginCommands, SavesAndLoadsPresetsThroughRedis)
 {
-    rig->Set(11, 12);
+    Set(11, 12);
     Listen();
     Publish("{command: save-preset, output: {key: tl:preset}, return-value: {command-id: 1, list-right: replies}}");
     Publish("{command: save-preset, output: {list-right: tl:presets, path: saved.xps}, "
@@ -270,20 +285,20 @@ TEST_F(PluginCommands, SavesAndLoadsPresetsThroughRedis)
                   {dir + "/listed.xml"});
     EXPECT_EQ(xml.out, "PresetChunkXMLTree 1\n");
 
-    rig->Set(0, 0);
+    Set(0, 0);
     Publish("{command: load-preset, input: {key: tl:preset}, return-value: {command-id: 3, list-right: replies}}");
-    EXPECT_EQ(rig->RW(0), 11);
-    EXPECT_EQ(rig->RW(1), 12);
+    EXPECT_EQ(RW(0), 11);
+    EXPECT_EQ(RW(1), 12);
     // The reply waits for the creating thread's pump, which runs the GUI part.
     EXPECT_EQ(Replies(false), std::vector<std::string>());
     EXPECT_EQ(Replies(true), std::vector<std::string>{"3;0"});
 
-    rig->Set(0, 0);
+    Set(0, 0);
     const std::string file = std::string(tl::Redis::ZCRedisClient::get_data_folder().c_str()) + "/saved.xps";
     ASSERT_TRUE(boost::filesystem::exists(file)) << file;
     Publish("{command: load-preset, input: {path: saved.xps}, return-value: {command-id: 4, list-right: replies}}");
     EXPECT_EQ(Replies(true), std::vector<std::string>{"4;0"});
-    EXPECT_EQ(rig->RW(0), 11);
+    EXPECT_EQ(RW(0), 11);
 
     // A rejected chunk is passed on; a missing source ends the command.
     Cli({"set", "tl:bad", "not a preset"});
@@ -293,7 +308,7 @@ TEST_F(PluginCommands, SavesAndLoadsPresetsThroughRedis)
     ASSERT_EQ(bad.size(), 2u);
     EXPECT_NE(bad[0], "5;0");
     EXPECT_NE(bad[1], "6;0");
-    EXPECT_EQ(rig->RW(0), 11);
+    EXPECT_EQ(RW(0), 11);
 }
 
 TEST_F(PluginCommands, SavePresetWithoutAReporterFillsTheCallersBlock)
