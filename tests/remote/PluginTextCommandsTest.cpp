@@ -5,6 +5,7 @@
 #include "remote/ZCPluginTextCommandHandler.h"
 
 #include "presets/ManagerRig.h"
+#include "support/AutomationControls.h"
 #include "support/RecordingStandardGUI.h"
 #include "support/RedisServerFixture.h"
 #include "support/TestEnvironment.h"
@@ -213,6 +214,32 @@ TEST_F(PluginCommands, ReportsParametersFieldByField)
     EXPECT_EQ(HGet(I + ":params:Mix", "id"), "1\n");
     Publish("{command: report-params, sort-by: Name}"); // exact: by index
     EXPECT_EQ(Cli({"exists", I + ":params:Name"}), "0\n");
+}
+
+TEST_F(PluginCommands, ReportsAutomationControlsByIndexAndName)
+{
+    auto gain = tolva_test::MakeAutomationControl(rig->alg.get(), "Gain Knob", true, {1, 0});
+    gain->SetAutomationRefCons(3, 77);
+    gain->SetMIDIGroup(4);
+    rig->alg->GetAutomationManager().AddControl(std::move(gain));
+    rig->alg->GetAutomationManager().AddControl(tolva_test::MakeAutomationControl(rig->alg.get(), "Mix", false, {}));
+    Listen();
+    Publish("{command: report-controls}");
+    const std::string key = I + ":automation_controls:0";
+    EXPECT_EQ(Cli({"hkeys", key}), "id\ntime\nname\nm_iLeadAutomatedParam\nnum_registered_params\nregistered_params\n"
+                                   "m_automationRefCon1\nm_automationRefCon2\nm_Touched\nm_bMIDILearnMode\n"
+                                   "m_lMIDIEventType\nm_lMIDIControlID\nm_lMIDIGroup\nm_lMIDIChannel\n"
+                                   "m_ControlSurfaceDisplay\n");
+    EXPECT_EQ(HGet(key, "name"), "Gain Knob\n");
+    EXPECT_EQ(HGet(key, "m_iLeadAutomatedParam"), "1\n");
+    EXPECT_EQ(HGet(key, "registered_params"), "1,0\n");
+    EXPECT_EQ(HGet(key, "m_automationRefCon2"), "77\n");
+    EXPECT_EQ(HGet(key, "m_lMIDIGroup"), "4\n");
+    EXPECT_EQ(HGet(key, "m_Touched"), "false\n");
+    EXPECT_EQ(HGet(I + ":automation_controls:1", "m_iLeadAutomatedParam"), "-1\n");
+    Publish("{command: report-controls, which: auto, sort-by: name}");
+    EXPECT_EQ(HGet(I + ":automation_controls:Gain Knob", "id"), "0\n");
+    EXPECT_EQ(HGet(I + ":automation_controls:Mix", "id"), "1\n");
 }
 
 TEST_F(PluginCommands, ChangesSetupsAndAnswersValues)
