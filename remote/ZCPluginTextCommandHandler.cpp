@@ -15,6 +15,7 @@
 
 #include <cctype>
 #include <limits>
+#include <optional>
 #include <string>
 
 TOLVA_BEGIN_NAMESPACE
@@ -256,10 +257,12 @@ int ZCPluginTextCommandHandler::load_preset_command(const YAML::Node& command, U
     if (bytes.size() > std::numeric_limits<uint32_t>::max())
         return eValueWrongSize;
     {
+        // Reporter lock, then the algorithm lock inside the load, whatever the thread.
+        Redis::ZCTolvaRedisReporter::ZCStReporterLock reporterLock(*reporter);
         const Utils::ZCStConstMemObj chunk(bytes.data(), uint32_t(bytes.size()));
         rc = m_Algorithm->SetChunk(ZCFourCC(kPresetChunkCode), chunk);
+        m_Algorithm->UpdateDSPCoefs(true);
     }
-    m_Algorithm->UpdateDSPCoefs(true);
     cALGORITHM* algorithm = m_Algorithm;
     return run_on_creating_thread(
         [algorithm] {
@@ -330,7 +333,12 @@ int ZCPluginTextCommandHandler::change_active_setup_command(const YAML::Node& co
     } else {
         return eGenericErr;
     }
-    // The parameter records it walks are the host's and the UI's too.
+    // The parameter records it walks are the host's and the UI's too. The
+    // reporter lock goes first, as on the subscription thread: the switch
+    // reports to it while the algorithm lock is held.
+    std::optional<Redis::ZCTolvaRedisReporter::ZCStReporterLock> reporterLock;
+    if (Redis::ZCTolvaRedisReporter* reporter = get_redis_reporter())
+        reporterLock.emplace(*reporter);
     ZCStAlgLock lock(*m_Algorithm);
     m_Algorithm->ToggleActiveSetup(selected);
     m_Algorithm->UpdateDSPCoefs(true);
