@@ -464,8 +464,9 @@ TEST_F(PluginCommands, CommandsRunBesideTheCreatingThread)
             rig->alg->UnLockAlg();
         }
         // A direct command of the creating thread takes the locks in the same order.
-        if (round % 10 == 0)
+        if (round % 10 == 0) {
             EXPECT_EQ(rig->alg->TextCommand("{command: change-active-setup, setup: toggle}", nullptr), 0);
+        }
         for (const std::string& r : Replies(true))
             replies.push_back(r);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
