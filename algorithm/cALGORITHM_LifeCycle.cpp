@@ -7,6 +7,7 @@
 #include "foundation/ZUNoThrow.h"
 #include "gui/CStandardGUI_X.h"
 #include "presets/CPresetsManager.h"
+#include "remote/ZCPluginTextCommandHandler.h"
 #include "remote/ZCTolvaRedisReporter.h"
 
 #include <cmath>
@@ -43,10 +44,20 @@ cALGORITHM::cALGORITHM(const TolvaComponentInfo& info, ZTResContainerType*& cont
     m_ActiveSetup = eSetupA;
     m_SampleRate = 44100;
     m_UpdateRequired = true;
+    // The handler is made here, on the thread that will run its GUI work.
+    const ZSTextCommandHandlerMaker maker = GetTextCommandHandlerMaker();
+    if (maker.Create != nullptr && maker.Destroy != nullptr && maker.Run != nullptr) {
+        ZCPluginTextCommandHandler* handler =
+            Detail::NoThrow<ZCPluginTextCommandHandler*>(nullptr, [&] { return maker.Create(this); });
+        if (handler != nullptr)
+            SetTextCommandHandler(ZTOwnedHandle<ZCPluginTextCommandHandler>(handler, maker.Destroy), maker.Run);
+    }
 }
 
 cALGORITHM::~cALGORITHM()
 {
+    // Before anything it reaches goes; its queued GUI work is dropped.
+    m_TextCommandHandler.reset();
     if (m_PendingMeterChain != nullptr) {
         if (m_PendingMeterChainLast != nullptr)
             m_PendingMeterChainLast->next = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/PlatformModules.h"
 #include "platform/PlatformSystem.h"
 #include "remote/ZCFendorScanService.h"
+#include "remote/ZCPluginTextCommandHandler.h"
 #include "remote/ZCServiceClientCalls.h"
 #include "scanner/ZIFendorScanService.h"
 #include "views/PluginViewManager.h"
@@ -57,6 +58,8 @@ void LibraryAttach()
     ZSC::SetFendorScanServiceMaker(&Fendor::MakeScanService);
     // The algorithm shell reaches its service client, a layer above it, here.
     Fendor::SetServiceClientCalls(&Fendor::LibraryServiceClientCalls());
+    // Every algorithm makes its text-command handler, a layer above it, here.
+    SetTextCommandHandlerMaker(&LibraryTextCommandHandlerMaker());
     // The algorithm shell makes its presets manager, a layer above it, here.
     Preset::SetPresetsManagerServices(&Preset::GetDefaultPresetsManagerServices());
     // The parameter XML creates the graph items of its draw classes by name.

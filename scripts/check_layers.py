@@ -82,7 +82,7 @@ EXCEPTIONS = {
     ("algorithm/params/ZCParamExtensionMeter.cpp", "dsp"): "meter release times use the gain and time conversions",
     # The algorithm shell calls the GUI and the Redis reporter through the interfaces they own.
     ("algorithm/cALGORITHM_LifeCycle.cpp", "gui"): "creates the GUI through its registered creator and asks it to redraw",
-    ("algorithm/cALGORITHM_LifeCycle.cpp", "remote"): "reports the instance's states to the attached Redis reporter",
+    ("algorithm/cALGORITHM_LifeCycle.cpp", "remote"): "reports the instance's states to the attached Redis reporter and makes its text-command handler through the registered maker",
     ("algorithm/cALGORITHM_RemoteParts.cpp", "remote"): "starts and stops the attached Redis reporter",
     # The host information selectors sit beside the shell and reach every layer an instance has.
     ("algorithm/PluginInfoSelectors.cpp", "presets"): "factory presets are counted, named and loaded by the presets manager",

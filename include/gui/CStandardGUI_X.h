@@ -9,6 +9,7 @@
 #include "foundation/ZURect.h"
 #include "gui/ZCSystemBarListener.h"
 #include "platform/ZPAPIProcessMemory.h"
+#include "presets/UndoAPI.h"
 
 #include <cstdint>
 
@@ -101,6 +102,10 @@ public:
     virtual void PresetModifiedReset(EPluginSetup) {}
     // The GUI's undo manager; null while it has none.
     virtual Undo::ZCUndoManagerAbs* GetUndoManager() { return nullptr; }
+    // Inserts a preset-state undo step when undo is on and events were collected.
+    virtual void RecordUndo(Undo::EInsertToStackType, Undo::EUndoType) {}
+    // The control at that index of the control list, or null.
+    virtual ZCGUIControl* GetControlPtrByIndex(unsigned) { return nullptr; }
 
     // Used by the controls.
     // The flags of "Flag_List".

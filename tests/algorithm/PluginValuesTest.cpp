@@ -137,6 +137,25 @@ TEST(ExportItemMap, ReplacingANameDropsItsSetItemAndKeysAreCutAt63)
     EXPECT_EQ(longItem->keys.back(), name) << "the item sees the cut key";
 }
 
+// A text value leaves the process as its bytes, NUL-padded to capacity + 1:
+// the string object itself holds addresses.
+TEST(ExportItemMap, LongTextItemsGoOutAsTheirPaddedText)
+{
+    tl::ZCExportItemMap map;
+    map.AddItem("t", std::make_shared<tl::ZCExportItemConst<tl::ZCFixedString<511>>>(tl::ZCFixedString<511>("abc")));
+    tl::ZCFixedString<31> type;
+    unsigned size = 0;
+    ASSERT_EQ(map.GetValueInfo("t", type, size), 0);
+    EXPECT_STREQ(type.c_str(), "class ZCFixedString<511>");
+    EXPECT_EQ(size, 512u);
+    std::vector<char> bytes(512, 'x');
+    EXPECT_EQ(map.GetValueBinary("t", bytes.data(), 8), tl::eValueWrongSize);
+    ASSERT_EQ(map.GetValueBinary("t", bytes.data(), 512), 0);
+    std::vector<char> expected(512, '\0');
+    expected[0] = 'a', expected[1] = 'b', expected[2] = 'c';
+    EXPECT_EQ(bytes, expected);
+}
+
 TEST(ExportItemMap, BinaryReadsAndSetsCheckTheSizeAndSetsNeverReadPastTheBytes)
 {
     tl::ZCExportItemMap map;

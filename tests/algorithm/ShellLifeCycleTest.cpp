@@ -5,6 +5,7 @@
 #include "files/ZCStPath.h"
 #include "foundation/UtilsDLL.h"
 #include "gui/CStandardGUI_X.h"
+#include "remote/ZCPluginTextCommandHandler.h"
 #include "platform/PlatformHostShell.h"
 #include "support/AlgorithmFixtures.h"
 #include "support/RecordingReporter.h"
@@ -421,7 +422,15 @@ TEST(ShellConstruction, DefaultsAfterConstruction)
     EXPECT_FALSE(alg->DoPartialUpdateAfterBypass());
     EXPECT_EQ(alg->GetMeterManager().GetListener(), static_cast<tl::ZCMeterManager::Listener*>(alg.get()));
     EXPECT_EQ(alg->CallProcessSideAlloc(), tl::eNotImplemented);
-    EXPECT_EQ(alg->TextCommand("x", nullptr), tl::eNotImplemented) << "no handler attached";
+    // The library's handler answers; an algorithm made with no maker registered has none.
+    EXPECT_EQ(alg->TextCommand("x", nullptr), 0);
+    {
+        const tl::ZSTextCommandHandlerMaker library = tl::GetTextCommandHandlerMaker();
+        tl::SetTextCommandHandlerMaker(nullptr);
+        Shell bare;
+        EXPECT_EQ(bare.Make()->TextCommand("x", nullptr), tl::eNotImplemented) << "no handler attached";
+        tl::SetTextCommandHandlerMaker(&library);
+    }
     EXPECT_EQ(alg->GetMusicInfo().m_Tempo, 120.0);
 }
 

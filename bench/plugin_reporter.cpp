@@ -1,0 +1,133 @@
+// The plug-in reporter's parameter report (500 parameters, one hash each,
+// fields copied under the algorithm lock) against a raw hiredis loop of 500
+// immediate HMSETs of the same fields formatted beforehand, on one
+// redis-server started here on a free loopback port (no persistence).
+#include "bench/BenchAlgorithm.h"
+#include "bench/BenchRatio.h"
+#include "bench/BenchRedisServer.h"
+#include "platform/PlatformFolders.h"
+#include "remote/ZCPluginRedisReporter.h"
+#include "remote/ZCRedisClient.h"
+
+#include <benchmark/benchmark.h>
+#include <boost/filesystem.hpp>
+#include <hiredis/hiredis.h>
+
+#include <csignal>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace tl = TOLVA_NAMESPACE;
+
+namespace {
+
+constexpr int kParams = 500;
+int gPort = 0;
+
+class ParamsAlgorithm : public tolva_bench::BenchAlgorithm {
+public:
+    using BenchAlgorithm::BenchAlgorithm;
+    using cALGORITHM::m_Params;
+};
+
+struct Instance {
+    Instance()
+    {
+        info.shortName = "Bench Plug";
+        info.componentSubType = tl::ZCFourCC("BnCh");
+        alg = std::make_unique<ParamsAlgorithm>(info, container);
+        alg->m_Params.resize(kParams);
+        for (int i = 0; i < kParams; ++i) {
+            tl::sCONTROL_PARAM& p = alg->m_Params[size_t(i)];
+            p.m_Name = ("Param " + std::to_string(i)).c_str();
+            p.SetScaleLin(0, 100, 1);
+            p.m_dRealWorld[0] = p.m_dRealWorld[1] = i % 100;
+            p.m_dState[0] = p.m_dState[1] = p.RealWorldToState(i % 100);
+        }
+        reporter = std::make_unique<tl::ZCPluginRedisReporter>(info, alg.get());
+    }
+    tl::TolvaComponentInfo info;
+    tl::ZTResContainerType* container = nullptr;
+    std::unique_ptr<ParamsAlgorithm> alg;
+    std::unique_ptr<tl::ZCPluginRedisReporter> reporter;
+};
+
+void ReportParamsOurs(benchmark::State& state)
+{
+    Instance instance;
+    if (!instance.reporter->is_connected()) {
+        state.SkipWithError("no server");
+        return;
+    }
+    for (auto _ : state)
+        instance.reporter->report_params("id");
+}
+
+// The same keys and fields, taken from what the reporter wrote once.
+void ReportParamsHiredis(benchmark::State& state)
+{
+    Instance instance;
+    timeval tv{1, 0};
+    redisContext* c = redisConnectWithTimeout("127.0.0.1", gPort, tv);
+    if (!instance.reporter->is_connected() || c == nullptr || c->err != 0) {
+        state.SkipWithError("no server");
+        if (c != nullptr)
+            redisFree(c);
+        return;
+    }
+    instance.reporter->report_params("id");
+    std::vector<std::vector<std::string>> commands;
+    for (int i = 0; i < kParams; ++i) {
+        const std::string key = std::string(instance.reporter->instance_name()) + ":params:" + std::to_string(i);
+        std::vector<std::string> args{"HMSET", key};
+        redisReply* reply = static_cast<redisReply*>(redisCommand(c, "HGETALL %s", key.c_str()));
+        if (reply != nullptr && reply->type == REDIS_REPLY_ARRAY)
+            for (size_t e = 0; e < reply->elements; ++e)
+                args.emplace_back(reply->element[e]->str, reply->element[e]->len);
+        freeReplyObject(reply);
+        commands.push_back(std::move(args));
+    }
+    std::vector<std::vector<const char*>> argv(commands.size());
+    std::vector<std::vector<size_t>> lengths(commands.size());
+    for (size_t i = 0; i < commands.size(); ++i)
+        for (const std::string& a : commands[i]) {
+            argv[i].push_back(a.c_str());
+            lengths[i].push_back(a.size());
+        }
+    for (auto _ : state)
+        for (size_t i = 0; i < commands.size(); ++i)
+            freeReplyObject(redisCommandArgv(c, int(argv[i].size()), argv[i].data(), lengths[i].data()));
+    redisFree(c);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    std::signal(SIGPIPE, SIG_IGN);
+    tolva_bench::RedisBenchServer server;
+    // The reporter's client finds the server through its configuration file,
+    // here below a temporary machine folder.
+    const std::string root = server.Folder() + "/root";
+    tl::Platform::SetMachineFolderRoot(root.c_str());
+    const std::string config = tl::Redis::ZCRedisClient::get_default_config_file_path().c_str();
+    boost::system::error_code ec;
+    boost::filesystem::create_directories(boost::filesystem::path(config).parent_path(), ec);
+    if (!server.Start(config)) {
+        std::fprintf(stderr, "could not start redis-server\n");
+        return 1;
+    }
+    gPort = server.Port();
+    benchmark::RegisterBenchmark("ReportParamsOurs", ReportParamsOurs)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ReportParamsHiredis", ReportParamsHiredis)->Unit(benchmark::kMillisecond);
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave.data());
+    const int rc = tolva_bench::RunWithRatios(int(args.size()), args.data(),
+                                              {{"ReportParamsOurs", "ReportParamsHiredis"}});
+    boost::filesystem::remove_all(root, ec);
+    tl::Platform::SetMachineFolderRoot(nullptr);
+    return rc;
+}
