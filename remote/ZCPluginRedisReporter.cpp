@@ -7,6 +7,7 @@
 #include "foundation/ZUNoThrow.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/ZCBaseControl.h"
+#include "gui/ZCGUIControl.h"
 #include "gui/ZCParamRegistrationData.h"
 
 #include <cstring>

@@ -14,6 +14,7 @@
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
 #include "gui/ZCBaseControl.h"
+#include "gui/ZCGUIControl.h"
 #include "platform/PlatformWindows.h"
 #include "presets/UndoAPI.h"
 #include "remote/ZCRedisClient.h"
