@@ -3,14 +3,13 @@
 // immediate HMSETs of the same fields formatted beforehand, on one
 // redis-server started here on a free loopback port (no persistence).
 #include "bench/BenchAlgorithm.h"
+#include "bench/BenchLibraryRedis.h"
 #include "bench/BenchRatio.h"
 #include "bench/BenchRedisServer.h"
-#include "platform/PlatformFolders.h"
 #include "remote/ZCPluginRedisReporter.h"
 #include "remote/ZCRedisClient.h"
 
 #include <benchmark/benchmark.h>
-#include <boost/filesystem.hpp>
 #include <hiredis/hiredis.h>
 
 #include <csignal>
@@ -108,17 +107,8 @@ int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
     tolva_bench::RedisBenchServer server;
-    // The reporter's client finds the server through its configuration file,
-    // here below a temporary machine folder.
-    const std::string root = server.Folder() + "/root";
-    tl::Platform::SetMachineFolderRoot(root.c_str());
-    const std::string config = tl::Redis::ZCRedisClient::get_default_config_file_path().c_str();
-    boost::system::error_code ec;
-    boost::filesystem::create_directories(boost::filesystem::path(config).parent_path(), ec);
-    if (!server.Start(config)) {
-        std::fprintf(stderr, "could not start redis-server\n");
+    if (!tolva_bench::StartForLibraryClient(server))
         return 1;
-    }
     gPort = server.Port();
     benchmark::RegisterBenchmark("ReportParamsOurs", ReportParamsOurs)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ReportParamsHiredis", ReportParamsHiredis)->Unit(benchmark::kMillisecond);
@@ -127,7 +117,6 @@ int main(int argc, char** argv)
     args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave.data());
     const int rc = tolva_bench::RunWithRatios(int(args.size()), args.data(),
                                               {{"ReportParamsOurs", "ReportParamsHiredis"}});
-    boost::filesystem::remove_all(root, ec);
-    tl::Platform::SetMachineFolderRoot(nullptr);
+    tolva_bench::EndLibraryClient(server);
     return rc;
 }

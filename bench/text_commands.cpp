@@ -2,18 +2,16 @@
 // and, with a reporter on a redis-server started here (loopback, no
 // persistence, folders below a temporary root), against the same parse plus
 // the two commands sent with hiredis directly.
+#include "bench/BenchLibraryRedis.h"
 #include "bench/BenchRatio.h"
 #include "bench/BenchRedisServer.h"
 
-#include "platform/PlatformFolders.h"
 #include "remote/ZCTolvaRedisReporter.h"
 #include "remote/ZCTolvaTextCommandHandler.h"
 
 #include <benchmark/benchmark.h>
 #include <hiredis/hiredis.h>
 #include <yaml-cpp/yaml.h>
-
-#include <boost/filesystem.hpp>
 
 #include <csignal>
 #include <cstdio>
@@ -99,17 +97,8 @@ int main(int argc, char** argv)
 {
     std::signal(SIGPIPE, SIG_IGN);
     tolva_bench::RedisBenchServer server;
-    // The reporter's client finds the server through its configuration file,
-    // here below a temporary machine folder.
-    const std::string root = server.Folder() + "/root";
-    tl::Platform::SetMachineFolderRoot(root.c_str());
-    const std::string config = tl::Redis::ZCRedisClient::get_default_config_file_path().c_str();
-    boost::system::error_code ec;
-    boost::filesystem::create_directories(boost::filesystem::path(config).parent_path(), ec);
-    if (!server.Start(config)) {
-        std::fprintf(stderr, "could not start redis-server\n");
+    if (!tolva_bench::StartForLibraryClient(server))
         return 1;
-    }
     gPort = server.Port();
     benchmark::RegisterBenchmark("PingOurs", PingOurs);
     benchmark::RegisterBenchmark("PingLoadAll", PingLoadAll);
@@ -122,7 +111,6 @@ int main(int argc, char** argv)
     args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave.data());
     const int rc = tolva_bench::RunWithRatios(int(args.size()), args.data(),
                                               {{"PingOurs", "PingLoadAll"}, {"PingReplyOurs", "PingReplyHiredis"}});
-    boost::filesystem::remove_all(root, ec);
-    tl::Platform::SetMachineFolderRoot(nullptr);
+    tolva_bench::EndLibraryClient(server);
     return rc;
 }
