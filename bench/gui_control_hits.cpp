@@ -2,6 +2,7 @@
 // with a decoded 64 x 64 alpha mask, against a plain loop over their
 // rectangles; and the rubber band's alpha scan of a fully transparent
 // 512 x 512 mask against a linear scan of its alpha bytes.
+#include "bench/BenchPng.h"
 #include "bench/BenchRatio.h"
 #include "files/RMResourceManager.h"
 #include "files/ZCStPath.h"
@@ -45,25 +46,10 @@ std::string Folder()
 // RGBA with alpha from the function.
 template <class Alpha> std::vector<unsigned char> Encode(int side, Alpha alpha)
 {
-    std::vector<unsigned char> pixels(std::size_t(side) * side * 4);
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) {
-            unsigned char* p = &pixels[(std::size_t(y) * side + x) * 4];
-            p[0] = p[1] = p[2] = 200;
-            p[3] = alpha(x, y);
-        }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    image.width = side;
-    image.height = side;
-    image.format = PNG_FORMAT_RGBA;
-    png_alloc_size_t size = 0;
-    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-    std::vector<unsigned char> out(size);
-    png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
-    out.resize(size);
-    return out;
+    return tolva_bench::EncodeRGBAPng(side, [&](int x, int y, unsigned char* p) {
+        p[0] = p[1] = p[2] = 200;
+        p[3] = alpha(x, y);
+    });
 }
 
 void Add(tl::ZTResContainerType* c, short id, const std::vector<unsigned char>& bytes)

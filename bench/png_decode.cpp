@@ -1,6 +1,7 @@
 // Decoding a 512 x 512 RGBA "PNG_" resource into an image (the resource
 // already loaded in its container) against libpng's simplified API reading
 // the same bytes into RGBA.
+#include "bench/BenchPng.h"
 #include "bench/BenchRatio.h"
 #include "files/RMResourceManager.h"
 #include "files/ZCStPath.h"
@@ -37,27 +38,12 @@ std::string Folder()
 const std::vector<unsigned char>& Encoded()
 {
     static const std::vector<unsigned char> bytes = [] {
-        std::vector<unsigned char> pixels(std::size_t(kSide) * kSide * 4);
-        for (int y = 0; y < kSide; ++y)
-            for (int x = 0; x < kSide; ++x) {
-                unsigned char* p = &pixels[(std::size_t(y) * kSide + x) * 4];
-                p[0] = static_cast<unsigned char>(x ^ y);
-                p[1] = static_cast<unsigned char>(x * 3 + y);
-                p[2] = static_cast<unsigned char>((x * y) >> 4);
-                p[3] = static_cast<unsigned char>(x + y < kSide ? 255 : (x * 7) & 255);
-            }
-        png_image image;
-        std::memset(&image, 0, sizeof image);
-        image.version = PNG_IMAGE_VERSION;
-        image.width = kSide;
-        image.height = kSide;
-        image.format = PNG_FORMAT_RGBA;
-        png_alloc_size_t size = 0;
-        png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
-        std::vector<unsigned char> out(size);
-        png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr);
-        out.resize(size);
-        return out;
+        return tolva_bench::EncodeRGBAPng(kSide, [](int x, int y, unsigned char* p) {
+            p[0] = static_cast<unsigned char>(x ^ y);
+            p[1] = static_cast<unsigned char>(x * 3 + y);
+            p[2] = static_cast<unsigned char>((x * y) >> 4);
+            p[3] = static_cast<unsigned char>(x + y < kSide ? 255 : (x * 7) & 255);
+        });
     }();
     return bytes;
 }
