@@ -49,6 +49,15 @@ public:
     StPopup(const StPopup&) = delete;
     StPopup& operator=(const StPopup&) = delete;
 
+    // Shows the menu at the mouse, in the parent window's coordinates.
+    int Show(const CStandardGUI_X* gui, PluginViewManager::ZCMenuItemInfo& info)
+    {
+        const ZCPoint2D<short> at = m_Event.GetMouseLocation() - m_Event.GetParentWindowOffset();
+        ZSMenu* chosen = nullptr;
+        return PluginViewManager::ActivatePopup(menu, gui != nullptr ? gui->GetPluginView() : nullptr, at, chosen, info,
+                                                false);
+    }
+
     ZSMenu* menu = nullptr;
 
 private:
@@ -115,11 +124,8 @@ int ZCGUIControl::DoControlPopupMenuSelf(Event& event)
             return eNoErr;
         if (id != -1 && AddItemToMenu(popup.menu, "Clear", 0, 0, false) != eNoErr)
             return eNoErr;
-        const ZCPoint2D<short> at = event.GetMouseLocation() - event.GetParentWindowOffset();
-        ZSMenu* chosen = nullptr;
         ZCMenuItemInfo info;
-        if (ActivatePopup(popup.menu, m_GUI != nullptr ? m_GUI->GetPluginView() : nullptr, at, chosen, info, false) !=
-            eNoErr)
+        if (popup.Show(m_GUI, info) != eNoErr)
             return eNoErr;
         if (id == -1) {
             automation->SetMIDILearnMode(!learning);
@@ -203,11 +209,8 @@ int ZCGUIControl::DoRTMidiControlPopupMenu(Event& event)
         if (CreatePopupMenu(PopupOptions(), popup.menu) != eNoErr ||
             SetRTMidiPopupMenu(popup.menu, controller, hasControllers) != eNoErr)
             return eNoErr;
-        const ZCPoint2D<short> at = event.GetMouseLocation() - event.GetParentWindowOffset();
-        ZSMenu* chosen = nullptr;
         ZCMenuItemInfo info;
-        if (ActivatePopup(popup.menu, m_GUI != nullptr ? m_GUI->GetPluginView() : nullptr, at, chosen, info, false) !=
-            eNoErr)
+        if (popup.Show(m_GUI, info) != eNoErr)
             return eNoErr;
         switch (reinterpret_cast<intptr_t>(info.userData)) {
         case eRTMidiLearn:
