@@ -19,19 +19,11 @@ using namespace tolva_test;
 
 namespace {
 
-std::string Text(const tl::XML::CXMLElement& element)
-{
-    std::string text;
-    tl::XML::CXMLElement copy(element);
-    tl::XML::CXMLTreeBuilder(copy).WriteToString(text);
-    return text;
-}
-
 std::string Write(tl::ZCGUIControl& control, tl::cALGORITHM* alg)
 {
     tl::XML::CXMLElement element("cCONTROLLER", "");
     control.WriteToXMLWithAlg(&element, alg);
-    return Text(element);
+    return XMLText(element);
 }
 
 // The stream as gs_decode.py's JSON, one line per command: id and fields.
@@ -291,23 +283,7 @@ print(';'.join(','.join(str(c) for c in r['color'][:3]) + '/' + str(r.get('width
     // Rendered in a frame at (10, 10): the outline's outer half lies on
     // pixels 9 and 70 just outside the fill.
     control->SetSelection(3, true);
-    tl::tlGS::ZCGraphicStreamBinaryWriter writer(0);
-    {
-        tl::SGSStream head;
-        head.rect.w = 80;
-        head.rect.h = 60;
-        tl::tlGS::ZCStGSStreamStructWriter stream(writer, head);
-        tl::tlGS::ZCStGSFrameStructWriter frame(writer, tl::ZURect<int>(10, 10, 50, 70), 1);
-        control->GetDrawInstructions(writer);
-    }
-    tl::XML::CXMLElement svg;
-    {
-        tl::tlGS::ZCGraphicStreamToSVG engine(&svg);
-        tl::Utils::ZCStMemObj& bytes = writer.GetStreamMemObj();
-        EXPECT_EQ(engine.ExecStream(bytes.GetPtr(), bytes.GetPtrSize(), true), 0);
-    }
-    std::string text;
-    tl::XML::CXMLTreeBuilder(svg).WriteToString(text);
+    const std::string text = DrawnSVG(*control, 80, 60, tl::ZURect<int>(10, 10, 50, 70));
     const std::string dir = MakeTempDir("svg");
     WriteFile(dir + "/c.svg", text);
     ASSERT_EQ(RunProgram({"rsvg-convert", "-o", dir + "/c.png", dir + "/c.svg"}).status, 0) << text;
@@ -343,10 +319,10 @@ TEST(PlaceholderControls, DummyRoundTripAndNoGUI)
     auto dummy = rig.Make<tl::CDummyControl>(entry);
     EXPECT_STREQ(dummy->GetNamePtr(), "Dummy"); // the GUI names it
     EXPECT_TRUE(dummy->GetParamDataVec().empty());
-    EXPECT_EQ(Write(*dummy, &rig.alg), Text(*Parse(entry)));
+    EXPECT_EQ(Write(*dummy, &rig.alg), XMLText(*Parse(entry)));
     std::unique_ptr<tl::ZCBaseControl> copy(dummy->Clone());
     ASSERT_NE(dynamic_cast<tl::CDummyControl*>(copy.get()), nullptr);
-    EXPECT_EQ(Write(*static_cast<tl::CDummyControl*>(copy.get()), &rig.alg), Text(*Parse(entry)));
+    EXPECT_EQ(Write(*static_cast<tl::CDummyControl*>(copy.get()), &rig.alg), XMLText(*Parse(entry)));
 
     auto nogui = rig.Make<tl::CNoGUI>(
         ControllerXML("N", "0 0 5 5", "<ParameterList>" + ParamXML("Cont", {"MouseVertical"}) + "</ParameterList>"));

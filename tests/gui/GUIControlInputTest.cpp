@@ -475,44 +475,23 @@ TEST(GUIControlInput, FrozenDynamicControlsHide)
 // GUI's host operation 3; the host sees no buffer left once it is freed.
 TEST(GUIControlInput, RequestsComeBackAsOneChain)
 {
-    class ChainAlgorithm : public RegistrationAlgorithm {
-    public:
-        using RegistrationAlgorithm::RegistrationAlgorithm;
-        Chain* UpdateParamSelf(uint32_t index) override
-        {
-            RegistrationAlgorithm::UpdateParamSelf(index);
-            return NewBuffer(0, getToWRITE(), 0, static_cast<int32_t>(index), 1, 0);
-        }
-    };
-    tl::Platform::ZCHostStandIn host;
-    const intptr_t ref = host.NewInstance();
-    for (int32_t kind : {0, 1, 2, 100, 500})
-        host.SetMemoryWords(ref, kind, 64);
-    tl::TolvaComponentInfo info;
-    tl::ZTResContainerType* container = nullptr;
-    ChainAlgorithm alg(info, container);
-    alg.m_Params.resize(3);
-    for (uint32_t i = 0; i < 3; ++i) {
-        alg.m_Params[i].m_Name = i == 0 ? "A" : i == 1 ? "B" : "C";
-        alg.m_Params[i].SetScaleLin(0, 100, 0.001);
-        alg.m_Params[i].SetStateAndUpdate(500, tl::eSetupA);
-    }
-    ASSERT_EQ(alg.SetExecCallBack(&tl::Platform::ZCHostStandIn::ExecCallBack, ref), 0);
-    GUIDouble gui(container, &alg);
+    ChainRig chains(500);
+    ASSERT_EQ(chains.alg.SetExecCallBack(&tl::Platform::ZCHostStandIn::ExecCallBack, chains.ref), 0);
+    GUIDouble gui(chains.container, &chains.alg);
     auto control = std::make_unique<tl::ZCGUIControl>(&gui);
     auto root =
         Parse(ControllerXML("K", "0 0 50 50",
                             "<ParameterList>" + ParamXML("A", {"MouseVertical"}) + ParamXML("B", {"MouseVertical"}) +
                                 ParamXML("C", {"MouseHorizontal"}) + "</ParameterList>"));
-    control->ReadFromXMLWithAlg(root.get(), &alg, true);
-    host.ClearLog();
+    control->ReadFromXMLWithAlg(root.get(), &chains.alg, true);
+    chains.host.ClearLog();
     PVM_Event e;
     tl::ZTBufferChain* chain = control->MouseDrag(e, 4, 6, nullptr);
     ASSERT_NE(chain, nullptr);
     EXPECT_EQ(gui.joins, 2);
-    EXPECT_EQ(alg.updates.size(), 3u);
-    EXPECT_EQ(host.LiveBuffers(), 3u);
-    EXPECT_EQ(alg.FreeBuffers(chain), 0);
-    EXPECT_EQ(host.LiveBuffers(), 0u);
-    EXPECT_TRUE(host.FinalReport().empty());
+    EXPECT_EQ(chains.alg.updates.size(), 3u);
+    EXPECT_EQ(chains.host.LiveBuffers(), 3u);
+    EXPECT_EQ(chains.alg.FreeBuffers(chain), 0);
+    EXPECT_EQ(chains.host.LiveBuffers(), 0u);
+    EXPECT_TRUE(chains.host.FinalReport().empty());
 }

@@ -49,32 +49,10 @@ protected:
         static const bool registered =
             tl::Platform::RegisterWindowClassEx("PopupTestParent", tl::Platform::ExecutableModule(), nullptr, 0);
         (void)registered;
-        tl::Platform::WindowCreateParams p;
-        p.className = "PopupTestParent";
-        p.module = tl::Platform::ExecutableModule();
-        p.width = 400;
-        p.height = 300;
-        p.visible = true;
-        parent = tl::Platform::CreateWindowOfClass(p);
-        ASSERT_NE(parent, nullptr);
-        tl::PluginViewManager::ZCPluginViewCreateOptions o;
-        o.parent = parent;
-        o.width = 300;
-        o.height = 200;
-        o.handler = [](void*, tl::PluginViewManager::ZEEventTypes, tl::PluginViewManager::ZCEventData*, void*) {
-            return true;
-        };
-        ASSERT_EQ(tl::PluginViewManager::CreatePluginView(o, gui.view), 0);
+        ASSERT_TRUE(OpenViewInParent("PopupTestParent", parent, gui.view));
         tracker().Reset();
     }
-    void TearDown() override
-    {
-        tl::PluginViewManager::DisposePluginView(gui.view);
-        tl::Platform::DestroyWindow(parent);
-        tl::Platform::PumpWindowMessages();
-        int code = 0;
-        tl::Platform::TakeQuit(code);
-    }
+    void TearDown() override { CloseViewInParent(parent, gui.view); }
     static tl::Platform::ScriptedMenuTracker& tracker() { return tl::Platform::GetScriptedMenuTracker(); }
 
     std::unique_ptr<tl::ZCGUIControl> Make(const std::string& flags, const std::string& cls = "Knob")

@@ -286,34 +286,13 @@ TEST(ToolbarButtonActions, LoadSaveSideChainAndPresetLoader)
 // mark is cleared and the GUI hears "Reset". Unknown names are skipped.
 TEST(ToolbarButtonActions, ResetChainsItsParameters)
 {
-    class ChainAlgorithm : public RegistrationAlgorithm {
-    public:
-        using RegistrationAlgorithm::RegistrationAlgorithm;
-        Chain* UpdateParamSelf(uint32_t index) override
-        {
-            RegistrationAlgorithm::UpdateParamSelf(index);
-            return NewBuffer(0, getToWRITE(), 0, static_cast<int32_t>(index), 1, 0);
-        }
-    };
-    tl::Platform::ZCHostStandIn host;
-    const intptr_t ref = host.NewInstance();
-    for (int32_t kind : {0, 1, 2, 100, 500})
-        host.SetMemoryWords(ref, kind, 64);
-    tl::TolvaComponentInfo info;
-    tl::ZTResContainerType* container = nullptr;
-    ChainAlgorithm alg(info, container);
-    alg.m_Params.resize(3);
-    for (uint32_t i = 0; i < 3; ++i) {
-        alg.m_Params[i].m_Name = i == 0 ? "A" : i == 1 ? "B" : "C";
-        alg.m_Params[i].SetScaleLin(0, 100, 0.001);
-        alg.m_Params[i].SetStateAndUpdate(700, tl::eSetupA);
-    }
-    ASSERT_EQ(alg.SetExecCallBack(&tl::Platform::ZCHostStandIn::ExecCallBack, ref), 0);
-    ToolbarGUI gui(container, &alg);
+    ChainRig chains(700);
+    ASSERT_EQ(chains.alg.SetExecCallBack(&tl::Platform::ZCHostStandIn::ExecCallBack, chains.ref), 0);
+    ToolbarGUI gui(chains.container, &chains.alg);
     tl::CToolReset_X reset(&gui);
     auto root = Parse(ToolButtonXML("Reset", "<ParameterList><Param Name=\"A\"/><Param Name=\"Nope\"/>"
                                              "<Param Name=\"C\"/></ParameterList>"));
-    reset.ReadFromXMLWithAlg(root.get(), &alg, true);
+    reset.ReadFromXMLWithAlg(root.get(), &chains.alg, true);
     reset.FinishCreate();
     ASSERT_EQ(reset.GetParamDataVec().size(), 2u);
     EXPECT_EQ(reset.GetParamDataVec()[0].GetParamID(), 0u);
@@ -325,16 +304,16 @@ TEST(ToolbarButtonActions, ResetChainsItsParameters)
         EXPECT_EQ(reset.MouseUpSelf(e), nullptr);
         EXPECT_EQ(gui.Take(), "");
     }
-    host.ClearLog();
+    chains.host.ClearLog();
     Event e;
     e.SetMouseLocation({10, 20});
     tl::ZTBufferChain* chain = reset.MouseUpSelf(e);
     ASSERT_NE(chain, nullptr);
     EXPECT_EQ(gui.joins, 1);
     EXPECT_EQ(gui.Take(), "Reset");
-    EXPECT_EQ(alg.updates.size(), 2u);
-    EXPECT_EQ(host.LiveBuffers(), 2u);
-    EXPECT_EQ(alg.FreeBuffers(chain), 0);
-    EXPECT_EQ(host.LiveBuffers(), 0u);
-    EXPECT_TRUE(host.FinalReport().empty());
+    EXPECT_EQ(chains.alg.updates.size(), 2u);
+    EXPECT_EQ(chains.host.LiveBuffers(), 2u);
+    EXPECT_EQ(chains.alg.FreeBuffers(chain), 0);
+    EXPECT_EQ(chains.host.LiveBuffers(), 0u);
+    EXPECT_TRUE(chains.host.FinalReport().empty());
 }

@@ -17,20 +17,12 @@ using namespace tolva_test;
 
 namespace {
 
-std::string Text(const tl::XML::CXMLElement& element)
-{
-    std::string text;
-    tl::XML::CXMLElement copy(element);
-    tl::XML::CXMLTreeBuilder(copy).WriteToString(text);
-    return text;
-}
-
 // The "ToolBarControl_List" the button writes itself into.
 std::string Written(tl::X_CToolbarButton& button, tl::cALGORITHM* alg)
 {
     tl::XML::CXMLElement list("ToolBarControl_List", "");
     EXPECT_EQ(button.WriteToXMLWithAlg(&list, alg), &list);
-    return Text(list);
+    return XMLText(list);
 }
 
 // The stream as gs_decode.py's JSON, one line per command: id and fields.
@@ -124,9 +116,9 @@ print(show(root))
     EXPECT_NE(Written(back, &rig.alg).find("<PositionRect"), std::string::npos);
     tl::X_CCopyButton plain(&rig.gui);
     EXPECT_EQ(plain.GetDrawableRect(), (tl::ZURect<short>(0, 0, 10, 10)));
-    EXPECT_EQ(Written(plain, &rig.alg), Text(*Parse("<ToolBarControl_List><ToolButton type=\"\"><ControlRect "
-                                                    "left=\"0\" top=\"0\" width=\"10\" height=\"10\"/>"
-                                                    "</ToolButton></ToolBarControl_List>")));
+    EXPECT_EQ(Written(plain, &rig.alg), XMLText(*Parse("<ToolBarControl_List><ToolButton type=\"\"><ControlRect "
+                                                       "left=\"0\" top=\"0\" width=\"10\" height=\"10\"/>"
+                                                       "</ToolButton></ToolBarControl_List>")));
 
     // Reset writes its parameters; unknown ones were never registered.
     auto reset = rig.Make<tl::CToolReset_X>(
@@ -234,23 +226,7 @@ png(sys.argv[1] + '/503.png', 40, 16, 20)
     for (bool disabled : {false, true}) {
         if (disabled)
             button->SetDisabled();
-        tl::tlGS::ZCGraphicStreamBinaryWriter writer(0);
-        {
-            tl::SGSStream head;
-            head.rect.w = 60;
-            head.rect.h = 40;
-            tl::tlGS::ZCStGSStreamStructWriter stream(writer, head);
-            tl::tlGS::ZCStGSFrameStructWriter frame(writer, tl::ZURect<int>(20, 10, 36, 50), 1);
-            button->GetDrawInstructions(writer);
-        }
-        tl::XML::CXMLElement svg;
-        {
-            tl::tlGS::ZCGraphicStreamToSVG engine(&svg);
-            tl::Utils::ZCStMemObj& bytes = writer.GetStreamMemObj();
-            EXPECT_EQ(engine.ExecStream(bytes.GetPtr(), bytes.GetPtrSize(), true), 0);
-        }
-        std::string text;
-        tl::XML::CXMLTreeBuilder(svg).WriteToString(text);
+        const std::string text = DrawnSVG(*button, 60, 40, tl::ZURect<int>(20, 10, 36, 50));
         WriteFile(dir + "/b.svg", text);
         ASSERT_EQ(RunProgram({"rsvg-convert", "-o", dir + "/b.png", dir + "/b.svg"}).status, 0) << text;
         const auto sampled = RunPython(R"(

@@ -5,11 +5,18 @@
 #include "files/RMResourceManager.h"
 #include "files/ZCStPath.h"
 #include "foundation/ZCStMemObj.h"
+#include "graphicstream/ZCGraphicStreamBinaryWriter.h"
+#include "graphicstream/ZCGraphicStreamToSVG.h"
 #include "gui/ZCGUIControl.h"
+#include "platform/PlatformHostShell.h"
+#include "platform/PlatformWindows.h"
 #include "support/ControlBaseRig.h"
 #include "support/GUIDouble.h"
 #include "support/ResourceFixtures.h"
 #include "support/TestEnvironment.h"
+#include "views/PluginViewManager.h"
+#include "xml/CXMLElement.h"
+#include "xml/CXMLTreeBuilder.h"
 
 #include <gtest/gtest.h>
 
@@ -127,5 +134,112 @@ for entry in sys.argv[2].split():
 
     TOLVA_NAMESPACE::ZTResContainerType* container = nullptr;
 };
+
+// Its parameter updates each return a one-buffer write chain.
+class ChainAlgorithm : public RegistrationAlgorithm {
+public:
+    using RegistrationAlgorithm::RegistrationAlgorithm;
+    Chain* UpdateParamSelf(uint32_t index) override
+    {
+        RegistrationAlgorithm::UpdateParamSelf(index);
+        return NewBuffer(0, getToWRITE(), 0, static_cast<int32_t>(index), 1, 0);
+    }
+};
+
+// Parameters "A", "B" and "C" of a chain algorithm at the state, over a host
+// stand-in that counts the buffers (the callback is set by the test).
+struct ChainRig {
+    explicit ChainRig(double state) : ref(host.NewInstance()), alg(info, container)
+    {
+        for (int32_t kind : {0, 1, 2, 100, 500})
+            host.SetMemoryWords(ref, kind, 64);
+        alg.m_Params.resize(3);
+        for (uint32_t i = 0; i < 3; ++i) {
+            alg.m_Params[i].m_Name = i == 0 ? "A" : i == 1 ? "B" : "C";
+            alg.m_Params[i].SetScaleLin(0, 100, 0.001);
+            alg.m_Params[i].SetStateAndUpdate(state, TOLVA_NAMESPACE::eSetupA);
+        }
+    }
+
+    TOLVA_NAMESPACE::Platform::ZCHostStandIn host;
+    const intptr_t ref;
+    TOLVA_NAMESPACE::TolvaComponentInfo info;
+    TOLVA_NAMESPACE::ZTResContainerType* container = nullptr;
+    ChainAlgorithm alg;
+};
+
+// A visible 400 x 300 parent window of the (registered) class holding a
+// 300 x 200 plug-in view whose handler takes every event; false when either
+// could not be made.
+inline bool OpenViewInParent(const char* className, TOLVA_NAMESPACE::Platform::WindowHandle& parent,
+                             TOLVA_NAMESPACE::ZSPluginView*& view)
+{
+    namespace tl = TOLVA_NAMESPACE;
+    tl::Platform::WindowCreateParams p;
+    p.className = className;
+    p.module = tl::Platform::ExecutableModule();
+    p.width = 400;
+    p.height = 300;
+    p.visible = true;
+    parent = tl::Platform::CreateWindowOfClass(p);
+    EXPECT_NE(parent, nullptr);
+    if (parent == nullptr)
+        return false;
+    tl::PluginViewManager::ZCPluginViewCreateOptions o;
+    o.parent = parent;
+    o.width = 300;
+    o.height = 200;
+    o.handler = [](void*, tl::PluginViewManager::ZEEventTypes, tl::PluginViewManager::ZCEventData*, void*) {
+        return true;
+    };
+    const int code = tl::PluginViewManager::CreatePluginView(o, view);
+    EXPECT_EQ(code, 0);
+    return code == 0;
+}
+
+// Disposes of both again and takes the quit request the closing may post.
+inline void CloseViewInParent(TOLVA_NAMESPACE::Platform::WindowHandle parent, TOLVA_NAMESPACE::ZSPluginView* view)
+{
+    namespace tl = TOLVA_NAMESPACE;
+    tl::PluginViewManager::DisposePluginView(view);
+    tl::Platform::DestroyWindow(parent);
+    tl::Platform::PumpWindowMessages();
+    int code = 0;
+    tl::Platform::TakeQuit(code);
+}
+
+// The element written as text; the builder works on a copy.
+inline std::string XMLText(const TOLVA_NAMESPACE::XML::CXMLElement& element)
+{
+    std::string text;
+    TOLVA_NAMESPACE::XML::CXMLElement copy(element);
+    TOLVA_NAMESPACE::XML::CXMLTreeBuilder(copy).WriteToString(text);
+    return text;
+}
+
+// The control's drawing in a frame of a width x height stream, as SVG text.
+template <class Control>
+std::string DrawnSVG(Control& control, int width, int height, const TOLVA_NAMESPACE::ZURect<int>& frameRect)
+{
+    namespace tl = TOLVA_NAMESPACE;
+    tl::tlGS::ZCGraphicStreamBinaryWriter writer(0);
+    {
+        tl::SGSStream head;
+        head.rect.w = width;
+        head.rect.h = height;
+        tl::tlGS::ZCStGSStreamStructWriter stream(writer, head);
+        tl::tlGS::ZCStGSFrameStructWriter frame(writer, frameRect, 1);
+        control.GetDrawInstructions(writer);
+    }
+    tl::XML::CXMLElement svg;
+    {
+        tl::tlGS::ZCGraphicStreamToSVG engine(&svg);
+        tl::Utils::ZCStMemObj& bytes = writer.GetStreamMemObj();
+        EXPECT_EQ(engine.ExecStream(bytes.GetPtr(), bytes.GetPtrSize(), true), 0);
+    }
+    std::string text;
+    tl::XML::CXMLTreeBuilder(svg).WriteToString(text);
+    return text;
+}
 
 } // namespace tolva_test

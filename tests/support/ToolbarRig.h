@@ -86,22 +86,7 @@ struct ToolbarRig : RegistrationRig {
         static const bool registered =
             tl::Platform::RegisterWindowClassEx("ToolbarTestParent", tl::Platform::ExecutableModule(), nullptr, 0);
         (void)registered;
-        tl::Platform::WindowCreateParams p;
-        p.className = "ToolbarTestParent";
-        p.module = tl::Platform::ExecutableModule();
-        p.width = 400;
-        p.height = 300;
-        p.visible = true;
-        parent = tl::Platform::CreateWindowOfClass(p);
-        EXPECT_NE(parent, nullptr);
-        tl::PluginViewManager::ZCPluginViewCreateOptions o;
-        o.parent = parent;
-        o.width = 300;
-        o.height = 200;
-        o.handler = [](void*, tl::PluginViewManager::ZEEventTypes, tl::PluginViewManager::ZCEventData*, void*) {
-            return true;
-        };
-        EXPECT_EQ(tl::PluginViewManager::CreatePluginView(o, gui.view), 0);
+        OpenViewInParent("ToolbarTestParent", parent, gui.view);
         tl::PluginViewManager::GetNativeView(gui.view, viewWindow);
         tl::Platform::GetScriptedMenuTracker().Reset();
     }
@@ -109,11 +94,7 @@ struct ToolbarRig : RegistrationRig {
     {
         namespace tl = TOLVA_NAMESPACE;
         tl::Platform::ReleaseCaptureWindow();
-        tl::PluginViewManager::DisposePluginView(gui.view);
-        tl::Platform::DestroyWindow(parent);
-        tl::Platform::PumpWindowMessages();
-        int code = 0;
-        tl::Platform::TakeQuit(code);
+        CloseViewInParent(parent, gui.view);
     }
     ToolbarRig(const ToolbarRig&) = delete;
     ToolbarRig& operator=(const ToolbarRig&) = delete;
