@@ -5,6 +5,7 @@
 // Once the controls are gone no parameter lists them any more.
 #include "algorithm/cALGORITHM.h"
 #include "algorithm/sCONTROL_PARAMXML.h"
+#include "fuzz/FuzzAlgorithm.h"
 #include "gui/ZCGUIControl.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"
@@ -18,9 +19,9 @@ namespace tl = TOLVA_NAMESPACE;
 
 namespace {
 
-class Algorithm : public tl::cALGORITHM {
+class Algorithm : public tolva_fuzz::QuietAlgorithm {
 public:
-    Algorithm(const tl::TolvaComponentInfo& info, tl::ZTResContainerType*& container) : cALGORITHM(info, container)
+    Algorithm(const tl::TolvaComponentInfo& info, tl::ZTResContainerType*& container) : QuietAlgorithm(info, container)
     {
         const char* names[] = {"Cont", "Three", "Cyclic", "Band1", "Band2", "Disabled"};
         m_Params.resize(sizeof names / sizeof names[0]);
@@ -40,11 +41,6 @@ public:
         band.m_Count = 2;
         m_ParamArrays[band.m_ArrayName] = band;
     }
-    tl::ZTBufferChain* UpdateParamSelf(uint32_t) override { return nullptr; }
-    tl::ZTBufferChain* UpdateAlgSelf() override { return nullptr; }
-    tl::ZTBufferChain* InitAlgSelf() override { return nullptr; }
-    int32_t UpdateDisplaySelf(uint32_t) override { return 0; }
-    bool GetInitialStatesSelf(uint8_t*) override { return false; }
 };
 
 struct Fixture {

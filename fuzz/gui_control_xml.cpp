@@ -5,6 +5,7 @@
 // into a second control. No crash, no leak, and no parameter lists a control
 // once both are gone.
 #include "algorithm/cALGORITHM.h"
+#include "fuzz/FuzzAlgorithm.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/CNoGUI.h"
 #include "gui/CStandardGUI_X.h"
@@ -22,9 +23,9 @@ namespace tl = TOLVA_NAMESPACE;
 
 namespace {
 
-class Algorithm : public tl::cALGORITHM {
+class Algorithm : public tolva_fuzz::QuietAlgorithm {
 public:
-    Algorithm(const tl::TolvaComponentInfo& info, tl::ZTResContainerType*& container) : cALGORITHM(info, container)
+    Algorithm(const tl::TolvaComponentInfo& info, tl::ZTResContainerType*& container) : QuietAlgorithm(info, container)
     {
         const char* names[] = {"Cont", "Three", "Cyclic", "Disabled"};
         m_Params.resize(sizeof names / sizeof names[0]);
@@ -39,11 +40,6 @@ public:
         m_Params[2].SetFlags(1u << tl::eParamFlagCyclicContinious);
         m_Params[3].SetFlags(1u << tl::eParamFlagConstantDisabled);
     }
-    tl::ZTBufferChain* UpdateParamSelf(uint32_t) override { return nullptr; }
-    tl::ZTBufferChain* UpdateAlgSelf() override { return nullptr; }
-    tl::ZTBufferChain* InitAlgSelf() override { return nullptr; }
-    int32_t UpdateDisplaySelf(uint32_t) override { return 0; }
-    bool GetInitialStatesSelf(uint8_t*) override { return false; }
 };
 
 class GUI : public tl::CStandardGUI_X {

@@ -3,6 +3,7 @@
 // browser's request handler and its web-view callback. Folders point into a
 // private temporary root, so no file outside it can be touched.
 #include "algorithm/cALGORITHM.h"
+#include "fuzz/FuzzAlgorithm.h"
 #include "platform/PlatformFolders.h"
 
 #include <cstddef>
@@ -16,14 +17,9 @@ namespace tl = TOLVA_NAMESPACE;
 
 namespace {
 
-class FuzzAlgorithm : public tl::cALGORITHM {
+class FuzzAlgorithm : public tolva_fuzz::QuietAlgorithm {
 public:
-    using cALGORITHM::cALGORITHM;
-    tl::ZTBufferChain* UpdateParamSelf(uint32_t) override { return nullptr; }
-    tl::ZTBufferChain* UpdateAlgSelf() override { return nullptr; }
-    tl::ZTBufferChain* InitAlgSelf() override { return nullptr; }
-    int32_t UpdateDisplaySelf(uint32_t) override { return 0; }
-    bool GetInitialStatesSelf(uint8_t*) override { return false; }
+    using QuietAlgorithm::QuietAlgorithm;
     const char* GetGenericValueSelf(const char* key) override { return key[0] == 'g' ? key : nullptr; }
     using cALGORITHM::m_Params;
 };

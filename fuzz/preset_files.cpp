@@ -6,6 +6,7 @@
 #include "algorithm/cALGORITHM.h"
 #include "files/ZCStPath.h"
 #include "foundation/ZCStMemObj.h"
+#include "fuzz/FuzzAlgorithm.h"
 #include "presets/CPresetAPI.h"
 #include "presets/CPresetInfo.h"
 
@@ -23,9 +24,9 @@ namespace {
 
 tl::ZTResContainerType* g_noContainer = nullptr;
 
-class Alg : public tl::cALGORITHM {
+class Alg : public tolva_fuzz::QuietAlgorithm {
 public:
-    Alg() : cALGORITHM(tl::TolvaComponentInfo(), g_noContainer)
+    Alg() : QuietAlgorithm(tl::TolvaComponentInfo(), g_noContainer)
     {
         SetAlgType(tl::ZCFourCC("Fuzz"));
         AddPresetCompatibleType(tl::ZCFourCC("Othr"));
@@ -33,11 +34,6 @@ public:
         for (auto& p : m_Params)
             p.SetScaleLin(0, 10, 0.1);
     }
-    tl::ZTBufferChain* UpdateParamSelf(uint32_t) override { return nullptr; }
-    tl::ZTBufferChain* UpdateAlgSelf() override { return nullptr; }
-    tl::ZTBufferChain* InitAlgSelf() override { return nullptr; }
-    int32_t UpdateDisplaySelf(uint32_t) override { return 0; }
-    bool GetInitialStatesSelf(uint8_t*) override { return false; }
 };
 
 Alg& Algorithm()

@@ -6,6 +6,7 @@
 #include "algorithm/CPublicAlg.h"
 #include "algorithm/cALGORITHM.h"
 #include "files/ZCStPath.h"
+#include "fuzz/FuzzAlgorithm.h"
 #include "platform/PlatformFolders.h"
 #include "presets/CPresetInfo.h"
 #include "presets/CPresetsManager.h"
@@ -26,9 +27,9 @@ namespace {
 
 tl::ZTResContainerType* g_noContainer = nullptr;
 
-class Alg : public tl::cALGORITHM {
+class Alg : public tolva_fuzz::QuietAlgorithm {
 public:
-    Alg() : cALGORITHM(tl::TolvaComponentInfo(), g_noContainer)
+    Alg() : QuietAlgorithm(tl::TolvaComponentInfo(), g_noContainer)
     {
         SetAlgName("Fuzz");
         SetAlgType(tl::ZCFourCC("FzFz"));
@@ -36,11 +37,6 @@ public:
         for (auto& p : m_Params)
             p.SetScaleLin(0, 10, 0.1);
     }
-    tl::ZTBufferChain* UpdateParamSelf(uint32_t) override { return nullptr; }
-    tl::ZTBufferChain* UpdateAlgSelf() override { return nullptr; }
-    tl::ZTBufferChain* InitAlgSelf() override { return nullptr; }
-    int32_t UpdateDisplaySelf(uint32_t) override { return 0; }
-    bool GetInitialStatesSelf(uint8_t*) override { return false; }
 };
 
 struct Root {

@@ -8,6 +8,7 @@
 #include "component/TolvaComponentInfo.h"
 #include "files/RMResourceManager.h"
 #include "files/ZCStPath.h"
+#include "fuzz/FuzzAlgorithm.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/X_CToolbarButton.h"
@@ -32,9 +33,9 @@ namespace tl = TOLVA_NAMESPACE;
 
 namespace {
 
-class Algorithm : public tl::cALGORITHM {
+class Algorithm : public tolva_fuzz::QuietAlgorithm {
 public:
-    Algorithm(const tl::TolvaComponentInfo& info, tl::ZTResContainerType*& container) : cALGORITHM(info, container)
+    Algorithm(const tl::TolvaComponentInfo& info, tl::ZTResContainerType*& container) : QuietAlgorithm(info, container)
     {
         const char* names[] = {"Cont", "Three"};
         m_Params.resize(2);
@@ -43,11 +44,6 @@ public:
             m_Params[i].SetScaleLin(0, 100, 0.001);
         }
     }
-    tl::ZTBufferChain* UpdateParamSelf(uint32_t) override { return nullptr; }
-    tl::ZTBufferChain* UpdateAlgSelf() override { return nullptr; }
-    tl::ZTBufferChain* InitAlgSelf() override { return nullptr; }
-    int32_t UpdateDisplaySelf(uint32_t) override { return 0; }
-    bool GetInitialStatesSelf(uint8_t*) override { return false; }
 };
 
 class GUI : public tl::CStandardGUI_X {
