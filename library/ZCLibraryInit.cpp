@@ -6,6 +6,8 @@
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
 #include "foundation/tlThread.h"
+#include "gui/CNoGUI.h"
+#include "gui/GUIFactories.h"
 #include "library/LibraryShutdown.h"
 #include "presets/CPresetsManager.h"
 #include "platform/PlatformLifetime.h"
@@ -62,6 +64,8 @@ void LibraryAttach()
     // The parameter XML creates the graph items of its draw classes by name.
     for (const Controls::ZSGraphItemCreator& item : Controls::GetGraphItemCreators())
         SetLibraryDrawClassCreator(item.name, item.create);
+    // The GUI description creates its controls by type name.
+    SetDefaultControlCreator("NoGUI", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CNoGUI(gui); });
     DllMain(static_cast<ZTNativeDLLRefType*>(Platform::ModuleOfAddress(reinterpret_cast<void*>(&LibraryAttach))),
             eProcessAttach, nullptr);
 }
