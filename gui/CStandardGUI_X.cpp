@@ -1,12 +1,24 @@
 #include "gui/CStandardGUI_X.h"
 
 #include "algorithm/cALGORITHM.h"
+#include "foundation/UtilsCursors.h"
+#include "foundation/ZUNoThrow.h"
+#include "foundation/ZUStringConversions.h"
+#include "gui/CDummyControl.h"
+#include "gui/GUIFactories.h"
 #include "gui/X_CToolbarButton.h"
 #include "gui/ZCGUIControl.h"
+#include "views/ZCBaseImage.h"
+#include "views/ZCBaseImageVector.h"
+#include "xml/CXMLElement.h"
+#include "xml/XMLValueConversions.h"
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cstring>
+#include <memory>
+#include <string>
 
 TOLVA_BEGIN_NAMESPACE
 
@@ -206,6 +218,262 @@ ZPAPI_PROCESS_MEMORY::BUFFER_HEADER* CStandardGUI_X::ChainBuffers(ZPAPI_PROCESS_
         return first;
     cALGORITHM* algorithm = GetAlg();
     return algorithm != nullptr ? algorithm->ChainBufs(first, second) : nullptr;
+}
+
+namespace {
+
+// Repeats cap per element, so one element cannot make an unbounded GUI.
+constexpr int kMaxRepeats = 65535;
+
+std::string IndexedName(const std::string& name, int index)
+{
+    const std::string digits = std::to_string(index);
+    static const std::string token = "ReplaceByIndex";
+    const size_t at = name.find(token);
+    if (at == std::string::npos)
+        return name + digits;
+    std::string out = name;
+    out.replace(at, token.size(), digits);
+    return out;
+}
+
+} // namespace
+
+int CStandardGUI_X::InitDefaultGUIWithoutImages(cALGORITHM* algorithm)
+{
+    m_WithoutImages = true;
+    return InitDefaultGUI(algorithm);
+}
+
+int CStandardGUI_X::InitDefaultGUI(cALGORITHM* algorithm)
+{
+    return Detail::NoThrowCode([&] {
+        m_Alg = algorithm;
+        if (algorithm != nullptr)
+            m_CD = algorithm->GetCD();
+        Utils::ResetCursor();
+        XML::CXMLElement* element = nullptr;
+        if (GetAndFilterXMLResourceByComponentInfo(*this, m_GUIResKey, m_CD, element) != eNoErr)
+            element = nullptr;
+        if (element != nullptr)
+            ReadFromXML(element, nullptr);
+        const int result = InitDefaultGUISelf(element);
+        m_GUIReady = result == eNoErr;
+        if (algorithm != nullptr)
+            algorithm->InitDefaultGUISelf(this);
+        return result;
+    });
+}
+
+int CStandardGUI_X::InitDefaultGUISelf(const XML::CXMLElement*)
+{
+    ZURect<short> rect = CDrawable::GetDrawableRect();
+    return m_Skins.InitSkins(m_GUIResKey, m_CD, rect);
+}
+
+void CStandardGUI_X::ReadFromXML(XML::CXMLElement* element, GUIXML::ZCReader*)
+{
+    if (element == nullptr)
+        return;
+    std::string version;
+    if (!element->GetAttrib("version", version) || version != "4")
+        return;
+    const XML::CXMLElement* pluginData = nullptr;
+    for (XML::CXMLElement* child : *element) {
+        const std::string name = child->GetNameText();
+        if (name == "Pict_List")
+            ReadPictList(child);
+        else if (name == "ViewRect_List") {
+            for (const XML::CXMLElement* r : *child)
+                if (std::strcmp(r->GetNameText(), "Rect") == 0) {
+                    ZURect<short> rect;
+                    XML::ReadFromXML_ZURect(r, rect);
+                    SetDrawableRect(rect);
+                }
+        } else if (name == "ToolBarControl_List")
+            ReadToolbarList(child);
+        else if (name == "Control_List")
+            ReadControlList(child, m_Controls, true);
+        else if (name == "Control_Template_List")
+            ReadControlList(child, m_TemplateControls, false);
+        else if (name == "PluginSpecificData")
+            pluginData = child;
+        else if (name == "Flag_List")
+            ReadFlagList(child);
+        else if (name == "TabOrder_List") {
+            if (const XML::CXMLElement* flags = child->SubElement("Flags"))
+                ReadFromXMLFlags(flags);
+        } else if (name == "ControlOrder_List") {
+            for (const XML::CXMLElement* order : *child)
+                if (std::strcmp(order->GetNameText(), "ControlOrder") == 0)
+                    if (const XML::CXMLElement* flags = order->SubElement("Flags"))
+                        ReadFromXMLFlags(flags);
+        }
+    }
+    if (pluginData != nullptr)
+        ReadXML_PluginSpecific(pluginData);
+}
+
+ZCBaseImage* CStandardGUI_X::MakeBaseImage(const XML::CXMLElement* element)
+{
+    auto image = std::make_unique<ZCBaseImage>(*ResourceContainer());
+    const ZURect<short>& view = CDrawable::GetDrawableRect();
+    image->UpdateBoundRect(ZURect<short>(0, 0, view.Height(), view.Width()));
+    image->ReadFromXML(element);
+    return image.release();
+}
+
+void CStandardGUI_X::ReadPictList(const XML::CXMLElement* list)
+{
+    for (ZCBaseImageVector* v : m_PictVectors)
+        delete v;
+    m_PictVectors.clear();
+    m_PictVectors.push_back(new ZCBaseImageVector(*ResourceContainer()));
+    for (const XML::CXMLElement* child : *list) {
+        std::string type;
+        if (std::strcmp(child->GetNameText(), "Image") == 0 && child->GetAttrib("Type", type)) {
+            short id = -1;
+            if (type == "About" && child->GetAttrib("ResID", id))
+                m_AboutPictID = id;
+            else if (type == "Icon" && child->GetAttrib("ResID", id))
+                m_IconPictID = id;
+            else if (type == "Base") {
+                std::unique_ptr<ZCBaseImage> image(MakeBaseImage(child));
+                if (m_PictVectors[0]->AddImage(image.get()) == eNoErr)
+                    image.release();
+            }
+        } else if (std::strcmp(child->GetNameText(), "AdditionalImageList") == 0) {
+            auto vector = std::make_unique<ZCBaseImageVector>(*ResourceContainer());
+            for (const XML::CXMLElement* img : *child)
+                if (std::strcmp(img->GetNameText(), "Image") == 0 && img->GetAttrib("Type", type) && type == "Base") {
+                    std::unique_ptr<ZCBaseImage> image(MakeBaseImage(img));
+                    if (vector->AddImage(image.get()) == eNoErr)
+                        image.release();
+                }
+            m_PictVectors.push_back(vector.release());
+        }
+    }
+}
+
+void CStandardGUI_X::ReadToolbarList(const XML::CXMLElement* list)
+{
+    for (const XML::CXMLElement* child : *list) {
+        ZCFixedString<63> type;
+        if (std::strcmp(child->GetNameText(), "ToolButton") != 0 || !child->GetAttrib("type", type))
+            continue;
+        // A type the factory does not know is skipped like an unknown control.
+        std::unique_ptr<X_CToolbarButton> button(CreateDefaultToolbarButtons(type, this));
+        if (button == nullptr)
+            continue;
+        button->ReadFromXMLWithAlg(child, m_Alg, true);
+        button->UpdateTextDrawableRect();
+        button->UpdateTextFromIndex(0);
+        m_ToolbarButtons.push_back(button.get());
+        button.release();
+    }
+}
+
+ZCGUIControl* CStandardGUI_X::CreateSpecificControls(const ZCFixedStringBase& type)
+{
+    if (m_Alg == nullptr)
+        return nullptr;
+    ZCBaseControl* made = m_Alg->CreateSpecificControls(this, type.c_str());
+    ZCGUIControl* control = dynamic_cast<ZCGUIControl*>(made);
+    if (control == nullptr)
+        delete made;
+    return control;
+}
+
+void CStandardGUI_X::ReadControlList(XML::CXMLElement* list, std::vector<ZCGUIControl*>& into, bool real)
+{
+    for (XML::CXMLElement* child : *list) {
+        if (std::strcmp(child->GetNameText(), "cCONTROLLER") != 0)
+            continue;
+        std::string plainName;
+        child->GetAttrib("Name", plainName);
+        int num = 1;
+        int initIndex = 0;
+        child->GetAttrib("Num", num);
+        const bool repeated = num > 1 && child->GetAttrib("InitIndex", initIndex);
+        const int count = repeated ? std::min(num, kMaxRepeats) : 1;
+        for (int i = 0; i < count; ++i) {
+            std::string name = plainName;
+            if (repeated) {
+                name = IndexedName(plainName, initIndex + i);
+                child->SetAttrib("Name", name);
+            }
+            const XML::CXMLElement* cls = child->SubElement("Class");
+            if (cls == nullptr)
+                continue;
+            ZCFixedString<63> type;
+            std::unique_ptr<ZCGUIControl> control;
+            if (cls->GetAttrib("Type", type)) {
+                control.reset(CreateSpecificControls(type));
+                if (control == nullptr)
+                    control.reset(CreateDefaultControls(type, this));
+                if (control == nullptr)
+                    continue;
+                control->ReadFromXMLWithAlg(child, m_Alg, real);
+            } else if (cls->AttribExists("AutomationType")) {
+                control = std::make_unique<CDummyControl>(this);
+                control->SetName(ZCFixedString<63>(name.c_str()));
+            } else
+                continue;
+            into.push_back(control.get());
+            control.release();
+        }
+    }
+}
+
+void CStandardGUI_X::ReadFlagList(const XML::CXMLElement* list)
+{
+    static const struct {
+        const char* name;
+        uint32_t flag;
+    } kFlags[] = {{"NoSelectRect", eGUIFlagNoSelectRect},
+                  {"NoAlwaysDraw", eGUIFlagNoAlwaysDraw},
+                  {"DropBaseImage", eGUIFlagDropBaseImage},
+                  {"NoImages", eGUIFlagNoImages},
+                  {"NoAutomatableImages", eGUIFlagNoAutomatableImages}};
+    for (const XML::CXMLElement* child : *list) {
+        const char* name = child->GetNameText();
+        if (std::strcmp(name, "GraphicStreamDataPtrThreshold") == 0) {
+            m_DataPtrThreshold = static_cast<uint32_t>(ZUAtol(child->GetText().c_str()));
+            continue;
+        }
+        for (const auto& f : kFlags)
+            if (std::strcmp(f.name, name) == 0)
+                m_GUIFlags |= f.flag;
+    }
+}
+
+void CStandardGUI_X::ReadFromXMLFlags(const XML::CXMLElement* flags)
+{
+    if (flags == nullptr)
+        return;
+    for (const XML::CXMLElement* child : *flags) {
+        std::string value;
+        bool on = true;
+        if (child->GetAttrib("Value", value)) {
+            std::transform(value.begin(), value.end(), value.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            on = value != "off";
+        }
+        SetControlOrderTabOrderFlag(child->GetNameText(), on);
+    }
+}
+
+void CStandardGUI_X::SetControlOrderTabOrderFlag(const char* name, bool on)
+{
+    uint64_t bit = 0;
+    if (name != nullptr && std::strcmp(name, "IgnoreControlOrder") == 0)
+        bit = 1;
+    else if (name != nullptr && std::strcmp(name, "NonIdenticalTabOrderSizes") == 0)
+        bit = 2;
+    if (on)
+        m_OrderFlags |= bit;
+    else
+        m_OrderFlags &= ~bit;
 }
 
 void SetStandardGUICreator(ZTStandardGUICreator creator)

@@ -2,6 +2,7 @@
 // The GUI object of a plug-in instance, and the one place where the GUI layer
 // registers how a GUI is created for a resource container.
 #include "algorithm/ZCAlgorithmListeners.h"
+#include "component/TolvaComponentInfo.h"
 #include "controls/CDrawable.h"
 #include "files/ZCResKey.h"
 #include "foundation/EPluginSetup.h"
@@ -29,6 +30,13 @@ class X_CToolbarButton;
 class cALGORITHM;
 struct ZSPluginView;
 class CTolvaEditModes_X;
+class ZCBaseImage;
+namespace XML {
+class CXMLElement;
+}
+namespace GUIXML {
+class ZCReader;
+}
 namespace tlWebView {
 struct ZSWebView;
 }
@@ -70,6 +78,25 @@ public:
     ~CStandardGUI_X() override;
 
     ZTResContainerType** ResourceContainer() const { return CDrawable::ResourceContainer(); }
+
+    // Keeps the algorithm and its descriptor, reads the filtered "GUIXML"
+    // resource and creates the controls; the result of InitDefaultGUISelf.
+    int InitDefaultGUI(cALGORITHM* algorithm);
+    int InitDefaultGUIWithoutImages(cALGORITHM* algorithm);
+    // Reads a "GUITree" of "version" "4"; any other version reads nothing.
+    // Names of repeated controls are written back into the element. Without
+    // a reader the sub-view lists are skipped.
+    void ReadFromXML(XML::CXMLElement* element, GUIXML::ZCReader* reader);
+    // The order flags of a "Flags" element; "Value" "off" (any case) clears.
+    void ReadFromXMLFlags(const XML::CXMLElement* flags);
+    void SetControlOrderTabOrderFlag(const char* name, bool on);
+    // The plug-in's control for a type; the library's asks the algorithm.
+    virtual ZCGUIControl* CreateSpecificControls(const ZCFixedStringBase& type);
+    // The last "PluginSpecificData" of the description; nothing in the library.
+    virtual void ReadXML_PluginSpecific(const XML::CXMLElement*) {}
+    // Initialises the skins; their status.
+    virtual int InitDefaultGUISelf(const XML::CXMLElement* element);
+    const TolvaComponentInfo& GetCD() const { return m_CD; }
 
     // Marks a full redraw.
     virtual void SetNeedToRedrawGUI();
@@ -213,6 +240,7 @@ protected:
     std::vector<ZCGUIControl*> m_SelectedControls;
     std::vector<X_CToolbarButton*> m_ToolbarButtons;
     X_CToolbarButton* m_PressedToolbarButton = nullptr;
+    TolvaComponentInfo m_CD;
     ZSPluginView* m_PluginView = nullptr;
     ZCFixedString<127> m_WSAddress;
     ZCSkinsData m_Skins;
@@ -225,6 +253,13 @@ protected:
     void PrepareCurrSelectedList();
     // Forgets a control in every list that does not own it.
     void ForgetControl(ZCGUIControl* control);
+
+private:
+    void ReadPictList(const XML::CXMLElement* list);
+    void ReadToolbarList(const XML::CXMLElement* list);
+    void ReadControlList(XML::CXMLElement* list, std::vector<ZCGUIControl*>& into, bool real);
+    void ReadFlagList(const XML::CXMLElement* list);
+    ZCBaseImage* MakeBaseImage(const XML::CXMLElement* element);
 };
 
 // Creates the GUI for a container; null when it cannot. Owned by the caller.

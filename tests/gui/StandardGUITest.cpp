@@ -2,8 +2,13 @@
 
 #include "foundation/ZTErrName.h"
 #include "gui/CDummyControl.h"
+#include "gui/CNoGUI.h"
+#include "gui/X_CToolbarButton.h"
 #include "gui/ZCGUIControl.h"
 #include "support/GUIControlRig.h"
+#include "views/ZCBaseImage.h"
+#include "views/ZCBaseImageVector.h"
+#include "xml/CXMLElement.h"
 
 #include <gtest/gtest.h>
 
@@ -29,10 +34,17 @@ struct TestGUI : tl::CStandardGUI_X {
     {
         for (tl::ZCGUIControl* c : m_Controls)
             delete c;
+        for (tl::ZCGUIControl* c : m_TemplateControls)
+            delete c;
+        for (tl::ZCBaseImageVector* v : m_PictVectors)
+            delete v;
+        for (tl::X_CToolbarButton* b : m_ToolbarButtons)
+            delete b;
     }
     using CStandardGUI_X::BuildSelectableList;
     using CStandardGUI_X::m_Controls;
     using CStandardGUI_X::m_CurrentControl;
+    using CStandardGUI_X::m_PictVectors;
     using CStandardGUI_X::m_SelectedControls;
     using CStandardGUI_X::m_TemplateControls;
 };
@@ -242,4 +254,147 @@ TEST(StandardGUI, IterationVisitsInListOrderAndEmptyFunctionsDoNothing)
     EXPECT_NO_THROW(rig.gui.DoOnSomeControlRegistrations(count, {}));
     EXPECT_TRUE(seen.empty());
     EXPECT_TRUE(regs.empty());
+}
+
+namespace {
+
+// A plug-in that makes its own slider and keeps every other type to the library.
+struct SliderPlugin : RegistrationAlgorithm {
+    using RegistrationAlgorithm::RegistrationAlgorithm;
+    tl::ZCBaseControl* CreateSpecificControls(tl::CStandardGUI_X* gui, const char* type) override
+    {
+        asked.push_back(type);
+        return std::string(type) == "Slider" ? new SliderDouble(gui) : nullptr;
+    }
+    struct SliderDouble : tl::ZCGUIControl {
+        using tl::ZCGUIControl::ZCGUIControl;
+    };
+    std::vector<std::string> asked;
+};
+
+struct DescriptionRig {
+    DescriptionRig() : alg(info, container), gui(container, &alg) {}
+    void Read(const std::string& text)
+    {
+        root = Parse(text);
+        ASSERT_NE(root, nullptr);
+        gui.ReadFromXML(root.get(), nullptr);
+    }
+    std::vector<std::string> Names()
+    {
+        std::vector<std::string> out;
+        for (tl::ZCGUIControl* c : gui.m_Controls)
+            out.push_back(c->GetNamePtr());
+        return out;
+    }
+    tl::TolvaComponentInfo info;
+    tl::ZTResContainerType* container = nullptr;
+    SliderPlugin alg;
+    TestGUI gui;
+    std::unique_ptr<tl::XML::CXMLElement> root;
+};
+
+std::string Controller(const std::string& attrs, const std::string& cls)
+{
+    return "<cCONTROLLER " + attrs + ">" + cls + "<ControlRect left=\"0\" top=\"0\" width=\"4\" height=\"4\"/>" +
+           "</cCONTROLLER>";
+}
+
+} // namespace
+
+TEST(GUIDescription, OnlyVersionFourIsRead)
+{
+    const std::string body = "<Control_List>" + Controller("Name=\"A\"", "<Class Type=\"NoGUI\"/>") +
+                             "</Control_List><Flag_List><NoImages/></Flag_List>";
+    for (const char* version : {"version=\"4\"", "version=\"4.0\"", "", "version=\"3\"", "version=\" 4\""}) {
+        DescriptionRig rig;
+        rig.Read(std::string("<GUITree ") + version + ">" + body + "</GUITree>");
+        const bool read = std::string(version) == "version=\"4\"";
+        EXPECT_EQ(rig.gui.GetNumGUIControllers(), read ? 1u : 0u) << version;
+        EXPECT_EQ(rig.gui.GetGUIFlags(), read ? uint32_t(tl::eGUIFlagNoImages) : 0u) << version;
+    }
+}
+
+TEST(GUIDescription, DocumentOfEveryTopLevelList)
+{
+    DescriptionRig rig;
+    rig.Read("<GUITree version=\"4\">"
+             "<ViewRect_List><Rect left=\"0\" top=\"0\" width=\"100\" height=\"50\"/>"
+             "<Rect left=\"0\" top=\"0\" width=\"640\" height=\"480\"/><Other/></ViewRect_List>"
+             "<Pict_List><Image Type=\"About\" ResID=\"300\"/><Image Type=\"Icon\" ResID=\"301\"/>"
+             "<Image Type=\"Base\" ResID=\"302\"/><Image Type=\"Strange\" ResID=\"399\"/><Junk/>"
+             "<AdditionalImageList><Image Type=\"Base\" ResID=\"303\"/><Image Type=\"About\" ResID=\"398\"/>"
+             "</AdditionalImageList></Pict_List>"
+             "<Control_List>" +
+             Controller("Name=\"Plain\" Num=\"3\"", "<Class Type=\"NoGUI\"/>") +
+             Controller("Name=\"BandReplaceByIndexGain\" Num=\"3\" InitIndex=\"1\"", "<Class Type=\"NoGUI\"/>") +
+             Controller("Name=\"Tap\" Num=\"2\" InitIndex=\"-1\"", "<Class Type=\"NoGUI\"/>") +
+             Controller("Name=\"Fader\"", "<Class Type=\"Slider\"/>") +
+             Controller("Name=\"Auto\"", "<Class AutomationType=\"Param\"/>") + Controller("Name=\"NoClass\"", "") +
+             Controller("Name=\"Neither\"", "<Class/>") + Controller("Name=\"Unknown\"", "<Class Type=\"Wobbler\"/>") +
+             Controller("Name=\"Lower\"", "<Class Type=\"nogui\"/>") +
+             "<NotAController/></Control_List>"
+             "<Control_Template_List>" +
+             Controller("Name=\"Proto\"", "<Class Type=\"NoGUI\"/>") +
+             "</Control_Template_List>"
+             "<ToolBarControl_List><ToolButton Name=\"U\" type=\"Undo\"/><ToolButton Name=\"NoType\"/>"
+             "<ToolButton Name=\"X\" type=\"Wobble\"/><ToolButton Name=\"S\" type=\"Switch\"/></ToolBarControl_List>"
+             "<TabOrder_List><Flags><IgnoreControlOrder/><NonIdenticalTabOrderSizes Value=\"on\"/></Flags>"
+             "</TabOrder_List>"
+             "<ControlOrder_List><ControlOrder><Flags><IgnoreControlOrder Value=\"OFF\"/><Unknown/></Flags>"
+             "</ControlOrder></ControlOrder_List>"
+             "<Flag_List><NoSelectRect/><DropBaseImage/><Bogus/>"
+             "<GraphicStreamDataPtrThreshold>4096</GraphicStreamDataPtrThreshold></Flag_List>"
+             "<Mystery><Control_List/></Mystery>"
+             "</GUITree>");
+
+    EXPECT_EQ(rig.Names(), (std::vector<std::string>{"Plain", "Band1Gain", "Band2Gain", "Band3Gain", "Tap-1", "Tap0",
+                                                     "Fader", "Auto"}));
+    ASSERT_EQ(rig.gui.GetNumGUIControllers(), 8u);
+    EXPECT_EQ(typeid(*rig.gui.GetControlPtrByName("Plain")), typeid(tl::CNoGUI));
+    EXPECT_EQ(typeid(*rig.gui.GetControlPtrByName("Fader")), typeid(SliderPlugin::SliderDouble));
+    EXPECT_EQ(typeid(*rig.gui.GetControlPtrByName("Auto")), typeid(tl::CDummyControl));
+    // The plug-in is asked first for every type, the library answers the rest.
+    EXPECT_EQ(rig.alg.asked, (std::vector<std::string>{"NoGUI", "NoGUI", "NoGUI", "NoGUI", "NoGUI", "NoGUI", "Slider",
+                                                       "Wobbler", "nogui", "NoGUI"}));
+    // The last built name is written back into the element.
+    std::string written;
+    ASSERT_TRUE((*rig.root)[2]->GetSubElements()[1]->GetAttrib("Name", written));
+    EXPECT_EQ(written, "Band3Gain");
+
+    ASSERT_EQ(rig.gui.GetNumTemplateControls(), 1u);
+    EXPECT_EQ(rig.gui.GetTemplateControlPtrByName("Proto"), rig.gui.m_TemplateControls[0]);
+    EXPECT_EQ(rig.gui.GetControlPtrByName("Proto"), nullptr);
+
+    ASSERT_EQ(rig.gui.GetNumToolbarButtons(), 2u);
+    EXPECT_EQ(typeid(*rig.gui.GetToolbarButton(0)), typeid(tl::X_CUndoButton));
+    EXPECT_EQ(typeid(*rig.gui.GetToolbarButton(1)), typeid(tl::X_CSwitchButton));
+
+    EXPECT_EQ(rig.gui.GetDrawableRect(), tl::ZURect<short>(0, 0, 480, 640));
+    EXPECT_EQ(rig.gui.GetAboutPictID(), 300);
+    EXPECT_EQ(rig.gui.GetIconPictID(), 301);
+    ASSERT_EQ(rig.gui.m_PictVectors.size(), 2u);
+    ASSERT_EQ(rig.gui.m_PictVectors[0]->GetImagesVectorSize(), 1u);
+    EXPECT_EQ(rig.gui.m_PictVectors[0]->GetImagePtr(0)->GetResID(), 302);
+    ASSERT_EQ(rig.gui.m_PictVectors[1]->GetImagesVectorSize(), 1u);
+    EXPECT_EQ(rig.gui.m_PictVectors[1]->GetImagePtr(0)->GetResID(), 303);
+
+    // "OFF" in the control order clears what the tab order set.
+    EXPECT_EQ(rig.gui.GetControlOrderTabOrderFlags(), 2u);
+    EXPECT_EQ(rig.gui.GetGUIFlags(), uint32_t(tl::eGUIFlagNoSelectRect | tl::eGUIFlagDropBaseImage));
+    EXPECT_EQ(rig.gui.GetDataPtrThreshold(), 4096u);
+}
+
+TEST(GUIDescription, RepeatsAreCappedAndPictListsReplaceTheirVectors)
+{
+    DescriptionRig rig;
+    rig.Read("<GUITree version=\"4\"><Control_List>" +
+             Controller("Name=\"M\" Num=\"70000\" InitIndex=\"0\"", "<Class AutomationType=\"P\"/>") +
+             "</Control_List><Pict_List><Image Type=\"Base\" ResID=\"1\"/></Pict_List>"
+             "<Pict_List><Image Type=\"Base\" ResID=\"2\"/><Image Type=\"Base\" ResID=\"3\"/></Pict_List>"
+             "</GUITree>");
+    EXPECT_EQ(rig.gui.GetNumGUIControllers(), 65535u);
+    EXPECT_STREQ(rig.gui.GetControlPtrByIndex(65534)->GetNamePtr(), "M65534");
+    ASSERT_EQ(rig.gui.m_PictVectors.size(), 1u);
+    EXPECT_EQ(rig.gui.m_PictVectors[0]->GetImagesVectorSize(), 2u);
 }
