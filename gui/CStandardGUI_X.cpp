@@ -8,6 +8,7 @@
 #include "gui/GUIFactories.h"
 #include "gui/X_CToolbarButton.h"
 #include "gui/ZCGUIControl.h"
+#include "remote/ZCTolvaRedisReporter.h"
 #include "views/ZCBaseImage.h"
 #include "views/ZCBaseImageVector.h"
 #include "xml/CXMLElement.h"
@@ -474,6 +475,87 @@ void CStandardGUI_X::SetControlOrderTabOrderFlag(const char* name, bool on)
         m_OrderFlags |= bit;
     else
         m_OrderFlags &= ~bit;
+}
+
+void CStandardGUI_X::Report(const char* field, const char* text) const
+{
+    Redis::ZCTolvaRedisReporter* reporter = m_Alg != nullptr ? m_Alg->GetRedisReporter() : nullptr;
+    if (reporter != nullptr && reporter->IsValid())
+        reporter->report_runtime_detail(field, text);
+}
+
+int CStandardGUI_X::FinishCreate()
+{
+    if ((m_GUIFlags & eGUIFlagNoImages) == 0 && !m_WithoutImages) {
+        for (ZCGUIControl* c : m_Controls)
+            c->FinishCreate();
+        for (int i = 0; i < 4; ++i)
+            if (m_Cursors[i] == nullptr)
+                m_Cursors[i] = Utils::NewCursor(*ResourceContainer(), static_cast<short>(1228 + i), ZCPoint2D<short>());
+    }
+    BuildSelectableList();
+    if (m_Alg != nullptr) {
+        m_Alg->Broadcaster().AddListener(this);
+        m_Alg->DefaultGUIFinishCreateSelf();
+        SetupTitleChanged(m_Alg->GetActiveSetup());
+        UpdateSkin(m_Alg->GetDefaultSkin().c_str());
+        if (ZCLinkGroups* groups = m_Alg->GetLinkGroups())
+            groups->AdjustLinkGroupsToCurrentGuiControls();
+    }
+    m_FinishCreateDone = true;
+    SetNeedToRedrawGUI();
+    Report("gui state", "initialized");
+    return eNoErr;
+}
+
+void CStandardGUI_X::ActivateWindow(ZSPluginView* view)
+{
+    m_PluginView = view;
+    SetNeedToRedrawGUI();
+    Report("active window", std::to_string(reinterpret_cast<uintptr_t>(view)).c_str());
+}
+
+void CStandardGUI_X::DeactivateWindow()
+{
+    m_PluginView = nullptr;
+    Utils::ResetCursor();
+    GoHome(false);
+    Report("active window", "deactivated");
+}
+
+int CStandardGUI_X::Dispose()
+{
+    DeactivateWindow();
+    // The selectable and selected lists and the current control point into
+    // the controls: forget them before the controls go.
+    m_SelectableList.clear();
+    m_SelectedControls.clear();
+    m_CurrentControl = nullptr;
+    m_PressedToolbarButton = nullptr;
+    for (auto it = m_Controls.rbegin(); it != m_Controls.rend(); ++it)
+        delete *it;
+    m_Controls.clear();
+    for (auto it = m_TemplateControls.rbegin(); it != m_TemplateControls.rend(); ++it)
+        delete *it;
+    m_TemplateControls.clear();
+    for (auto it = m_PictVectors.rbegin(); it != m_PictVectors.rend(); ++it)
+        delete *it;
+    m_PictVectors.clear();
+    for (auto it = m_ToolbarButtons.rbegin(); it != m_ToolbarButtons.rend(); ++it)
+        delete *it;
+    m_ToolbarButtons.clear();
+    for (Platform::CursorObject*& cursor : m_Cursors) {
+        if (cursor != nullptr)
+            Utils::DisposeCursor(cursor);
+        cursor = nullptr;
+    }
+    m_GUIReady = false;
+    // The algorithm outlives its GUI: it must not tell a deleted one.
+    if (m_Alg != nullptr)
+        m_Alg->Broadcaster().RemoveListener(this);
+    Report("gui state", "disposed");
+    release_all_loaded_resources();
+    return eNoErr;
 }
 
 void SetStandardGUICreator(ZTStandardGUICreator creator)

@@ -98,6 +98,18 @@ public:
     virtual int InitDefaultGUISelf(const XML::CXMLElement* element);
     const TolvaComponentInfo& GetCD() const { return m_CD; }
 
+    // Finishes the controls and loads the cursors (unless images are off),
+    // listens to the algorithm and reports "initialized"; 0.
+    virtual int FinishCreate();
+    bool IsFinishCreateDone() const { return m_FinishCreateDone; }
+    // The host's view is shown; reports its handle.
+    virtual void ActivateWindow(ZSPluginView* view);
+    // Forgets the view, sends the selectables home and reports "deactivated".
+    virtual void DeactivateWindow();
+    // Deletes the controls, templates, pictures and toolbar buttons, stops
+    // listening and reports "disposed"; 0.
+    virtual int Dispose();
+
     // Marks a full redraw.
     virtual void SetNeedToRedrawGUI();
     // Marks the active setup's preset as modified.
@@ -260,6 +272,8 @@ private:
     void ReadControlList(XML::CXMLElement* list, std::vector<ZCGUIControl*>& into, bool real);
     void ReadFlagList(const XML::CXMLElement* list);
     ZCBaseImage* MakeBaseImage(const XML::CXMLElement* element);
+    // To the algorithm's reporter, when one is attached and valid.
+    void Report(const char* field, const char* text) const;
 };
 
 // Creates the GUI for a container; null when it cannot. Owned by the caller.

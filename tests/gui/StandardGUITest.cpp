@@ -5,7 +5,9 @@
 #include "gui/CNoGUI.h"
 #include "gui/X_CToolbarButton.h"
 #include "gui/ZCGUIControl.h"
+#include "remote/ZCTolvaRedisReporter.h"
 #include "support/GUIControlRig.h"
+#include "support/RedisServerFixture.h"
 #include "views/ZCBaseImage.h"
 #include "views/ZCBaseImageVector.h"
 #include "xml/CXMLElement.h"
@@ -397,4 +399,92 @@ TEST(GUIDescription, RepeatsAreCappedAndPictListsReplaceTheirVectors)
     EXPECT_STREQ(rig.gui.GetControlPtrByIndex(65534)->GetNamePtr(), "M65534");
     ASSERT_EQ(rig.gui.m_PictVectors.size(), 1u);
     EXPECT_EQ(rig.gui.m_PictVectors[0]->GetImagesVectorSize(), 2u);
+}
+
+namespace {
+
+class GUILifeCycle : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(server.Start());
+        owned = std::make_unique<tl::Redis::ZCTolvaRedisReporter>("GUI Test", "test");
+    }
+    std::string HGet(const std::string& field) { return server.Cli({"hget", owned->instance_name(), field}); }
+    tolva_test::RedisServer server;
+    std::unique_ptr<tl::Redis::ZCTolvaRedisReporter> owned;
+    tl::Redis::ZCTolvaRedisReporter& reporter() { return *owned; }
+};
+
+const char* kLifeDoc = "<GUITree version=\"4\"><Control_List>"
+                       "<cCONTROLLER Name=\"A\"><Class Type=\"NoGUI\"/><DependentsList><Dependent>B</Dependent>"
+                       "</DependentsList></cCONTROLLER>"
+                       "<cCONTROLLER Name=\"B\"><Class Type=\"NoGUI\"/></cCONTROLLER></Control_List>"
+                       "<ToolBarControl_List><ToolButton Name=\"U\" type=\"Undo\"/></ToolBarControl_List>"
+                       "<Pict_List><Image Type=\"Base\" ResID=\"5\"/></Pict_List>%s</GUITree>";
+
+std::string LifeDoc(const std::string& flags)
+{
+    std::string doc = kLifeDoc;
+    doc.replace(doc.find("%s"), 2, flags);
+    return doc;
+}
+
+} // namespace
+
+TEST_F(GUILifeCycle, FinishActivateDeactivateDisposeReportToRedis)
+{
+    ASSERT_TRUE(reporter().IsValid());
+    DescriptionRig rig;
+    rig.alg.SetRedisReporter(&reporter());
+    rig.Read(LifeDoc(""));
+    ASSERT_EQ(rig.gui.GetNumGUIControllers(), 2u);
+    tl::ZCGUIControl* a = rig.gui.GetControlPtrByName("A");
+
+    EXPECT_EQ(rig.gui.FinishCreate(), tl::eNoErr);
+    EXPECT_TRUE(rig.gui.IsFinishCreateDone());
+    EXPECT_EQ(rig.gui.GetRedrawCounter(), 2);
+    // The controls were finished: their dependents are resolved.
+    ASSERT_EQ(a->GetControlDependentsVector().size(), 1u);
+    EXPECT_EQ(a->GetControlDependentsVector()[0], rig.gui.GetControlPtrByName("B"));
+    EXPECT_TRUE(rig.gui.IsThisYours(a));
+    EXPECT_TRUE(rig.alg.Broadcaster().HasListener(&rig.gui));
+    EXPECT_EQ(HGet("gui state"), "initialized\n");
+
+    auto* view = reinterpret_cast<tl::ZSPluginView*>(uintptr_t(0x123456));
+    rig.gui.SetNeedToRedrawGUI();
+    rig.gui.ActivateWindow(view);
+    EXPECT_EQ(rig.gui.GetPluginView(), view);
+    EXPECT_EQ(HGet("active window"), std::to_string(0x123456) + "\n");
+
+    a->SetSelection(3, false);
+    rig.gui.DeactivateWindow();
+    EXPECT_EQ(rig.gui.GetPluginView(), nullptr);
+    EXPECT_EQ(a->GetSelection(), 0) << "sent home";
+    EXPECT_EQ(HGet("active window"), "deactivated\n");
+
+    EXPECT_EQ(rig.gui.Dispose(), tl::eNoErr);
+    EXPECT_EQ(rig.gui.GetNumGUIControllers(), 0u);
+    EXPECT_EQ(rig.gui.GetNumToolbarButtons(), 0u);
+    EXPECT_TRUE(rig.gui.m_PictVectors.empty());
+    EXPECT_FALSE(rig.gui.IsGUIReady());
+    EXPECT_FALSE(rig.gui.IsThisYours(a));
+    // A notice of the algorithm after the GUI is gone reaches nobody.
+    EXPECT_FALSE(rig.alg.Broadcaster().HasListener(&rig.gui));
+    EXPECT_EQ(HGet("gui state"), "disposed\n");
+    rig.alg.SetRedisReporter(nullptr);
+}
+
+TEST_F(GUILifeCycle, NoImagesFinishesNoControlAndWithoutAReporterNothingIsReported)
+{
+    DescriptionRig rig;
+    rig.Read(LifeDoc("<Flag_List><NoImages/></Flag_List>"));
+    EXPECT_EQ(rig.gui.FinishCreate(), tl::eNoErr);
+    EXPECT_TRUE(rig.gui.GetControlPtrByName("A")->GetControlDependentsVector().empty());
+    EXPECT_EQ(rig.gui.GetGUICursor(0), nullptr);
+    EXPECT_TRUE(rig.gui.IsFinishCreateDone());
+    EXPECT_TRUE(rig.gui.IsThisYours(rig.gui.GetControlPtrByName("A")));
+    EXPECT_EQ(HGet("gui state"), "\n") << "no reporter attached";
+    EXPECT_EQ(rig.gui.Dispose(), tl::eNoErr);
+    EXPECT_EQ(HGet("gui state"), "\n");
 }
