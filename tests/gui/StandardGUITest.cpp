@@ -8,6 +8,7 @@
 #include "remote/ZCTolvaRedisReporter.h"
 #include "support/GUIControlRig.h"
 #include "support/RedisServerFixture.h"
+#include "support/XMLResourceBundle.h"
 #include "views/ZCBaseImage.h"
 #include "views/ZCBaseImageVector.h"
 #include "xml/CXMLElement.h"
@@ -487,4 +488,63 @@ TEST_F(GUILifeCycle, NoImagesFinishesNoControlAndWithoutAReporterNothingIsReport
     EXPECT_EQ(HGet("gui state"), "\n") << "no reporter attached";
     EXPECT_EQ(rig.gui.Dispose(), tl::eNoErr);
     EXPECT_EQ(HGet("gui state"), "\n");
+}
+
+namespace {
+
+struct HookPlugin : SliderPlugin {
+    using SliderPlugin::SliderPlugin;
+    int32_t InitDefaultGUISelf(tl::CStandardGUI_X* gui) override
+    {
+        hookGUI = gui;
+        hookSawControls = gui->GetNumGUIControllers();
+        return 0;
+    }
+    tl::CStandardGUI_X* hookGUI = nullptr;
+    uint32_t hookSawControls = 0;
+};
+
+} // namespace
+
+// The description comes from the bundle's "GUIXML" 1000, filtered for this
+// system; the plug-in's hook runs after the controls exist.
+TEST(GUIDescription, InitDefaultGUIReadsTheFilteredResource)
+{
+    XMLResourceBundle bundle(
+        {{"GUIXML",
+          {{"1000", "<GUITree version=\"4\"><Control_List>" + Controller("Name=\"Both\"", "<Class Type=\"NoGUI\"/>") +
+                        Controller("Name=\"Here\" OS=\"Linux\"", "<Class Type=\"NoGUI\"/>") +
+                        Controller("Name=\"Elsewhere\" OS=\"Win\"", "<Class Type=\"NoGUI\"/>") +
+                        "</Control_List></GUITree>"}}}});
+    ASSERT_NE(bundle.container, nullptr);
+    tl::TolvaComponentInfo info;
+    info.shortName = "Hooked";
+    HookPlugin alg(info, bundle.container);
+    TestGUI gui(bundle.container, nullptr);
+    const int result = gui.InitDefaultGUI(&alg);
+    EXPECT_EQ(gui.IsGUIReady(), result == tl::eNoErr);
+    EXPECT_EQ(gui.GetAlg(), &alg);
+    EXPECT_STREQ(gui.GetCD().shortName.c_str(), "Hooked");
+    std::vector<std::string> names;
+    for (tl::ZCGUIControl* c : gui.m_Controls)
+        names.push_back(c->GetNamePtr());
+    EXPECT_EQ(names, (std::vector<std::string>{"Both", "Here"}));
+    EXPECT_EQ(alg.hookGUI, &gui);
+    EXPECT_EQ(alg.hookSawControls, 2u);
+
+    EXPECT_EQ(gui.Dispose(), tl::eNoErr);
+    EXPECT_EQ(gui.number_of_loaded_resources(), 0u);
+}
+
+TEST(GUIDescription, InitDefaultGUIWithoutAResourceBuildsAnEmptyGUI)
+{
+    XMLResourceBundle bundle({{"Other", {{"1", "<x/>"}}}});
+    HookPlugin alg(tl::TolvaComponentInfo(), bundle.container);
+    TestGUI gui(bundle.container, nullptr);
+    gui.InitDefaultGUIWithoutImages(&alg);
+    EXPECT_EQ(gui.GetNumGUIControllers(), 0u);
+    EXPECT_EQ(alg.hookGUI, &gui);
+    EXPECT_EQ(gui.FinishCreate(), tl::eNoErr);
+    EXPECT_EQ(gui.GetGUICursor(0), nullptr) << "no cursors without images";
+    EXPECT_EQ(gui.Dispose(), tl::eNoErr);
 }
