@@ -326,9 +326,7 @@ ZCBaseImage* CStandardGUI_X::MakeBaseImage(const XML::CXMLElement* element)
 
 void CStandardGUI_X::ReadPictList(const XML::CXMLElement* list)
 {
-    for (ZCBaseImageVector* v : m_PictVectors)
-        delete v;
-    m_PictVectors.clear();
+    ClearBasePicts();
     m_PictVectors.push_back(new ZCBaseImageVector(*ResourceContainer()));
     for (const XML::CXMLElement* child : *list) {
         std::string type;
@@ -556,6 +554,47 @@ int CStandardGUI_X::Dispose()
     Report("gui state", "disposed");
     release_all_loaded_resources();
     return eNoErr;
+}
+
+int CStandardGUI_X::InsideWhichControl(const ZCPoint2D<short>& point)
+{
+    int first = -1;
+    for (size_t i = 0; i < m_Controls.size(); ++i) {
+        ZCGUIControl* c = m_Controls[i];
+        if (!c->IsPointInsideSelf(point, nullptr) || c->IsDisabled() || c->GetMaxSelection() <= 0)
+            continue;
+        if (c->IsAutomatable())
+            return static_cast<int>(i);
+        if (first < 0)
+            first = static_cast<int>(i);
+    }
+    return first;
+}
+
+void CStandardGUI_X::ClearBasePicts()
+{
+    for (ZCBaseImageVector* v : m_PictVectors)
+        delete v;
+    m_PictVectors.clear();
+}
+
+void CStandardGUI_X::SwitchPages(int page)
+{
+    SetNeedToRedrawGUI();
+    m_CurrentPictIndex = page >= 1 && static_cast<size_t>(page - 1) < m_PictVectors.size() ? unsigned(page - 1) : 0;
+    for (ZCGUIControl* c : m_Controls) {
+        if (c->GetPageNumber() != 0 && c->GetPageNumber() != page)
+            c->Hide();
+        else
+            c->Show();
+    }
+    SetNeedToRedrawGUI();
+}
+
+void CStandardGUI_X::SetCurrentBasePictVec(unsigned index)
+{
+    m_CurrentPictIndex = index < m_PictVectors.size() ? index : 0;
+    SetNeedToRedrawGUI();
 }
 
 void SetStandardGUICreator(ZTStandardGUICreator creator)

@@ -110,6 +110,15 @@ public:
     // listening and reports "disposed"; 0.
     virtual int Dispose();
 
+    // Deletes every picture vector.
+    void ClearBasePicts();
+    // Background page - 1 (0 when out of range); shows the controls of page
+    // 0 and of that page and hides the others.
+    void SwitchPages(int page);
+    // The background picture vector (0 when out of range).
+    void SetCurrentBasePictVec(unsigned index);
+    unsigned GetCurrentBasePictIndex() const { return m_CurrentPictIndex; }
+
     // Marks a full redraw.
     virtual void SetNeedToRedrawGUI();
     // Marks the active setup's preset as modified.
@@ -178,7 +187,9 @@ public:
     bool IsGUIReady() const { return m_GUIReady; }
     virtual bool IsPresetModified(EPluginSetup) { return false; }
     virtual bool IsToolbarControlUnderPoint(const ZCPoint2D<short>&) { return false; }
-    virtual int InsideWhichControl(const ZCPoint2D<short>&) { return -1; }
+    // The first automatable control under the point, else the first one;
+    // disabled and unselectable controls do not count. -1 for none.
+    virtual int InsideWhichControl(const ZCPoint2D<short>& point);
     virtual int GetSelectedController() { return -1; }
     virtual uint32_t GetNumSelectedControllers() { return 0; }
     virtual int GetPathToIconFile(ZCFixedStringBase&) { return eNotImplemented; }

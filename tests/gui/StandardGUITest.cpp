@@ -548,3 +548,49 @@ TEST(GUIDescription, InitDefaultGUIWithoutAResourceBuildsAnEmptyGUI)
     EXPECT_EQ(gui.GetGUICursor(0), nullptr) << "no cursors without images";
     EXPECT_EQ(gui.Dispose(), tl::eNoErr);
 }
+
+TEST(GUIDescription, SwitchPagesWithOnePictureVector)
+{
+    DescriptionRig rig;
+    rig.Read("<GUITree version=\"4\"><Pict_List><Image Type=\"Base\" ResID=\"1\"/></Pict_List><Control_List>" +
+             Controller("Name=\"P0\"", "<Class Type=\"NoGUI\"/>") +
+             Controller("Name=\"P1\" Page=\"1\"", "<Class Type=\"NoGUI\"/>") +
+             Controller("Name=\"P2\" Page=\"2\"", "<Class Type=\"NoGUI\"/>") + "</Control_List></GUITree>");
+    ASSERT_EQ(rig.gui.GetNumGUIControllers(), 3u);
+    auto hidden = [&](const char* name) { return rig.gui.GetControlPtrByName(name)->IsHidden(); };
+    rig.gui.SwitchPages(1);
+    EXPECT_EQ(rig.gui.GetCurrentBasePictIndex(), 0u);
+    EXPECT_FALSE(hidden("P0"));
+    EXPECT_FALSE(hidden("P1"));
+    EXPECT_TRUE(hidden("P2"));
+    EXPECT_EQ(rig.gui.GetRedrawCounter(), 2);
+    // A page without its own picture vector shows picture vector 0.
+    rig.gui.SwitchPages(2);
+    EXPECT_EQ(rig.gui.GetCurrentBasePictIndex(), 0u);
+    EXPECT_TRUE(hidden("P1"));
+    EXPECT_FALSE(hidden("P2"));
+    rig.gui.SetCurrentBasePictVec(5);
+    EXPECT_EQ(rig.gui.GetCurrentBasePictIndex(), 0u);
+    rig.gui.ClearBasePicts();
+    EXPECT_TRUE(rig.gui.m_PictVectors.empty());
+}
+
+TEST(GUIDescription, InsideWhichControlPrefersTheFirstAutomatableOne)
+{
+    DescriptionRig rig;
+    auto at = [](const char* rect) { return std::string("<ControlRect ") + rect + "/><MaxSelection>3</MaxSelection>"; };
+    rig.Read("<GUITree version=\"4\"><Control_List>"
+             "<cCONTROLLER Name=\"Unselectable\"><Class Type=\"NoGUI\"/><ControlRect left=\"0\" top=\"0\" width=\"50\" "
+             "height=\"50\"/></cCONTROLLER>"
+             "<cCONTROLLER Name=\"Plain\"><Class Type=\"NoGUI\"/>" +
+             at("left=\"0\" top=\"0\" width=\"50\" height=\"50\"") +
+             "</cCONTROLLER>"
+             "<cCONTROLLER Name=\"Auto\"><Class Type=\"NoGUI\"/>" +
+             at("left=\"10\" top=\"10\" width=\"20\" height=\"20\"") +
+             "<Flags><Automatable/></Flags></cCONTROLLER>"
+             "</Control_List></GUITree>");
+    ASSERT_EQ(rig.gui.GetNumGUIControllers(), 3u);
+    EXPECT_EQ(rig.gui.InsideWhichControl(tl::ZCPoint2D<short>(15, 15)), 2);
+    EXPECT_EQ(rig.gui.InsideWhichControl(tl::ZCPoint2D<short>(40, 40)), 1);
+    EXPECT_EQ(rig.gui.InsideWhichControl(tl::ZCPoint2D<short>(200, 200)), -1);
+}
