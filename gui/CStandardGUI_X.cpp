@@ -1,18 +1,214 @@
 #include "gui/CStandardGUI_X.h"
 
 #include "algorithm/cALGORITHM.h"
+#include "foundation/UtilsCursors.h"
+#include "foundation/ZUNoThrow.h"
+#include "foundation/ZUStringConversions.h"
+#include "gui/CDummyControl.h"
+#include "gui/GUIFactories.h"
+#include "gui/X_CToolbarButton.h"
+#include "gui/ZCGUIControl.h"
+#include "remote/ZCTolvaRedisReporter.h"
+#include "views/ZCBaseImage.h"
+#include "views/ZCBaseImageVector.h"
+#include "xml/CXMLElement.h"
+#include "xml/XMLValueConversions.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cstring>
+#include <memory>
+#include <string>
 
 TOLVA_BEGIN_NAMESPACE
 
 namespace {
 std::atomic<ZTStandardGUICreator> gCreator{nullptr};
+
+template <class T> void Erase(std::vector<T*>& list, const void* item)
+{
+    list.erase(std::remove_if(list.begin(), list.end(), [item](T* p) { return p == item; }), list.end());
+}
+} // namespace
+
+CStandardGUI_X::CStandardGUI_X(ZTResContainerType*& container)
+    : CDrawable(container), m_GUIResKey("GUIXML", 1000), m_WSAddress("ws://127.0.0.1:6985"), m_Skins(*this)
+{
 }
 
-CStandardGUI_X::CStandardGUI_X(ZTResContainerType*& container) : m_Container(&container) {}
-
 CStandardGUI_X::~CStandardGUI_X() = default;
+
+void CStandardGUI_X::SetNeedToRedrawGUI()
+{
+    // One stream for each of the two buffers the host may draw into.
+    m_RedrawCounter = 2;
+}
+
+void CStandardGUI_X::PresetModified(EPluginSetup setup)
+{
+    if (m_Alg == nullptr)
+        return;
+    const EPluginSetup absolute = m_Alg->GetAbsoluteSetup(setup);
+    if (absolute < 0 || absolute >= 32 || (m_ModifiedSetups & (1u << absolute)) != 0)
+        return;
+    if (setup == m_Alg->GetActiveSetup())
+        m_ModifiedSetups |= 1u << absolute;
+    SetupTitleChanged(absolute);
+}
+
+ZCGUIControl* CStandardGUI_X::GetControlPtrByName(const char* name)
+{
+    auto it = GetControlIterByName(name);
+    return it != m_Controls.end() ? *it : nullptr;
+}
+
+ZCGUIControl* CStandardGUI_X::GetControlPtrByIndex(int index)
+{
+    return index >= 0 && static_cast<size_t>(index) < m_Controls.size() ? m_Controls[index] : nullptr;
+}
+
+int CStandardGUI_X::GetControlIndexByName(const char* name)
+{
+    auto it = GetControlIterByName(name);
+    return it != m_Controls.end() ? static_cast<int>(it - m_Controls.begin()) : -1;
+}
+
+std::vector<ZCGUIControl*>::iterator CStandardGUI_X::GetControlIterByName(const char* name)
+{
+    if (name == nullptr)
+        return m_Controls.end();
+    return std::find_if(m_Controls.begin(), m_Controls.end(),
+                        [name](ZCGUIControl* c) { return std::strcmp(c->GetNamePtr(), name) == 0; });
+}
+
+ZCGUIControl* CStandardGUI_X::GetTemplateControlPtrByName(const char* name)
+{
+    if (name == nullptr)
+        return nullptr;
+    for (ZCGUIControl* c : m_TemplateControls)
+        if (std::strcmp(c->GetNamePtr(), name) == 0)
+            return c;
+    return nullptr;
+}
+
+int CStandardGUI_X::AddNewControl(ZCGUIControl* control, bool rebuild)
+{
+    if (control == nullptr)
+        return eMemNullPointer;
+    m_Controls.push_back(control);
+    if (rebuild) {
+        BuildSelectableList();
+        PrepareCurrSelectedList();
+    }
+    return eNoErr;
+}
+
+int CStandardGUI_X::DeleteControl(ZCGUIControl* control, bool rebuild)
+{
+    auto it = std::find(m_Controls.begin(), m_Controls.end(), control);
+    if (control == nullptr || it == m_Controls.end())
+        return -1;
+    m_Controls.erase(it);
+    // Whatever the caller asks, nothing may keep the freed pointer.
+    ForgetControl(control);
+    delete control;
+    if (rebuild) {
+        BuildSelectableList();
+        PrepareCurrSelectedList();
+    }
+    return eNoErr;
+}
+
+void CStandardGUI_X::ForgetControl(ZCGUIControl* control)
+{
+    Erase(m_SelectableList, static_cast<CSelectable*>(control));
+    Erase(m_SelectedControls, control);
+    if (m_CurrentControl == control)
+        m_CurrentControl = nullptr;
+    if (m_PressedToolbarButton != nullptr && static_cast<ZCGUIControl*>(m_PressedToolbarButton) == control)
+        m_PressedToolbarButton = nullptr;
+    for (ZCGUIControl* c : m_Controls)
+        c->ForgetControl(control);
+    for (ZCGUIControl* c : m_TemplateControls)
+        c->ForgetControl(control);
+}
+
+void CStandardGUI_X::BuildSelectableListSelf()
+{
+    for (ZCGUIControl* c : m_Controls)
+        m_SelectableList.push_back(c);
+    m_OwnHomeLevel = 3;
+    m_SelectedLevel = 2;
+    m_ListHomeLevel = 0;
+    SetMinMax(0, 3);
+    GoHome(true);
+}
+
+void CStandardGUI_X::PrepareCurrSelectedList()
+{
+    m_SelectedControls.clear();
+    for (ZCGUIControl* c : m_Controls)
+        if (c->GetSelection() > m_ListHomeLevel)
+            m_SelectedControls.push_back(c);
+}
+
+void CStandardGUI_X::DoOnAllControls(const std::function<void(ZCGUIControl*)>& action)
+{
+    if (!action)
+        return;
+    for (ZCGUIControl* c : m_Controls)
+        action(c);
+}
+
+void CStandardGUI_X::DoOnSomeControls(const std::function<void(ZCGUIControl*)>& action,
+                                      const std::function<bool(ZCGUIControl*)>& predicate)
+{
+    if (!action || !predicate)
+        return;
+    for (ZCGUIControl* c : m_Controls)
+        if (predicate(c))
+            action(c);
+}
+
+void CStandardGUI_X::DoOnSomeControlsByLeadParam(const std::function<void(ZCGUIControl*)>& action,
+                                                 const std::function<bool(uint32_t)>& predicate)
+{
+    if (!action || !predicate)
+        return;
+    for (ZCGUIControl* c : m_Controls)
+        if (predicate(c->GetLeadParamID()))
+            action(c);
+}
+
+void CStandardGUI_X::DoOnControlRegistrationsByControlName(
+    const std::function<void(ZCGUIControl*, ZCParamRegistrationData*)>& action,
+    const std::function<bool(const char*)>& predicate)
+{
+    if (!action || !predicate)
+        return;
+    for (ZCGUIControl* c : m_Controls)
+        if (predicate(c->GetNamePtr()))
+            for (ZCParamRegistrationData& r : c->GetParamDataVec())
+                action(c, &r);
+}
+
+void CStandardGUI_X::DoOnControlRegistrationsByParam(
+    const std::function<void(ZCGUIControl*, ZCParamRegistrationData*)>& action,
+    const std::function<bool(uint32_t)>& predicate)
+{
+    if (!action || !predicate)
+        return;
+    for (ZCGUIControl* c : m_Controls)
+        for (ZCParamRegistrationData& r : c->GetParamDataVec())
+            if (predicate(r.GetParamID()))
+                action(c, &r);
+}
+
+void CStandardGUI_X::SetWSAddress(const char* address)
+{
+    m_WSAddress = address != nullptr ? address : "";
+}
 
 ZPAPI_PROCESS_MEMORY::BUFFER_HEADER* CStandardGUI_X::ChainBuffers(ZPAPI_PROCESS_MEMORY::BUFFER_HEADER* first,
                                                                   ZPAPI_PROCESS_MEMORY::BUFFER_HEADER* second)
@@ -23,6 +219,382 @@ ZPAPI_PROCESS_MEMORY::BUFFER_HEADER* CStandardGUI_X::ChainBuffers(ZPAPI_PROCESS_
         return first;
     cALGORITHM* algorithm = GetAlg();
     return algorithm != nullptr ? algorithm->ChainBufs(first, second) : nullptr;
+}
+
+namespace {
+
+// Repeats cap per element, so one element cannot make an unbounded GUI.
+constexpr int kMaxRepeats = 65535;
+
+std::string IndexedName(const std::string& name, int index)
+{
+    const std::string digits = std::to_string(index);
+    static const std::string token = "ReplaceByIndex";
+    const size_t at = name.find(token);
+    if (at == std::string::npos)
+        return name + digits;
+    std::string out = name;
+    out.replace(at, token.size(), digits);
+    return out;
+}
+
+} // namespace
+
+int CStandardGUI_X::InitDefaultGUIWithoutImages(cALGORITHM* algorithm)
+{
+    m_WithoutImages = true;
+    return InitDefaultGUI(algorithm);
+}
+
+int CStandardGUI_X::InitDefaultGUI(cALGORITHM* algorithm)
+{
+    return Detail::NoThrowCode([&] {
+        m_Alg = algorithm;
+        if (algorithm != nullptr)
+            m_CD = algorithm->GetCD();
+        Utils::ResetCursor();
+        XML::CXMLElement* element = nullptr;
+        if (GetAndFilterXMLResourceByComponentInfo(*this, m_GUIResKey, m_CD, element) != eNoErr)
+            element = nullptr;
+        if (element != nullptr)
+            ReadFromXML(element, nullptr);
+        const int result = InitDefaultGUISelf(element);
+        m_GUIReady = result == eNoErr;
+        if (algorithm != nullptr)
+            algorithm->InitDefaultGUISelf(this);
+        return result;
+    });
+}
+
+int CStandardGUI_X::InitDefaultGUISelf(const XML::CXMLElement*)
+{
+    ZURect<short> rect = CDrawable::GetDrawableRect();
+    return m_Skins.InitSkins(m_GUIResKey, m_CD, rect);
+}
+
+void CStandardGUI_X::ReadFromXML(XML::CXMLElement* element, GUIXML::ZCReader*)
+{
+    if (element == nullptr)
+        return;
+    std::string version;
+    if (!element->GetAttrib("version", version) || version != "4")
+        return;
+    const XML::CXMLElement* pluginData = nullptr;
+    for (XML::CXMLElement* child : *element) {
+        const std::string name = child->GetNameText();
+        if (name == "Pict_List")
+            ReadPictList(child);
+        else if (name == "ViewRect_List") {
+            for (const XML::CXMLElement* r : *child)
+                if (std::strcmp(r->GetNameText(), "Rect") == 0) {
+                    ZURect<short> rect;
+                    XML::ReadFromXML_ZURect(r, rect);
+                    SetDrawableRect(rect);
+                }
+        } else if (name == "ToolBarControl_List")
+            ReadToolbarList(child);
+        else if (name == "Control_List")
+            ReadControlList(child, m_Controls, true);
+        else if (name == "Control_Template_List")
+            ReadControlList(child, m_TemplateControls, false);
+        else if (name == "PluginSpecificData")
+            pluginData = child;
+        else if (name == "Flag_List")
+            ReadFlagList(child);
+        else if (name == "TabOrder_List") {
+            if (const XML::CXMLElement* flags = child->SubElement("Flags"))
+                ReadFromXMLFlags(flags);
+        } else if (name == "ControlOrder_List") {
+            for (const XML::CXMLElement* order : *child)
+                if (std::strcmp(order->GetNameText(), "ControlOrder") == 0)
+                    if (const XML::CXMLElement* flags = order->SubElement("Flags"))
+                        ReadFromXMLFlags(flags);
+        }
+    }
+    if (pluginData != nullptr)
+        ReadXML_PluginSpecific(pluginData);
+}
+
+ZCBaseImage* CStandardGUI_X::MakeBaseImage(const XML::CXMLElement* element)
+{
+    auto image = std::make_unique<ZCBaseImage>(*ResourceContainer());
+    const ZURect<short>& view = CDrawable::GetDrawableRect();
+    image->UpdateBoundRect(ZURect<short>(0, 0, view.Height(), view.Width()));
+    image->ReadFromXML(element);
+    return image.release();
+}
+
+void CStandardGUI_X::ReadPictList(const XML::CXMLElement* list)
+{
+    ClearBasePicts();
+    m_PictVectors.push_back(new ZCBaseImageVector(*ResourceContainer()));
+    for (const XML::CXMLElement* child : *list) {
+        std::string type;
+        if (std::strcmp(child->GetNameText(), "Image") == 0 && child->GetAttrib("Type", type)) {
+            short id = -1;
+            if (type == "About" && child->GetAttrib("ResID", id))
+                m_AboutPictID = id;
+            else if (type == "Icon" && child->GetAttrib("ResID", id))
+                m_IconPictID = id;
+            else if (type == "Base") {
+                std::unique_ptr<ZCBaseImage> image(MakeBaseImage(child));
+                if (m_PictVectors[0]->AddImage(image.get()) == eNoErr)
+                    image.release();
+            }
+        } else if (std::strcmp(child->GetNameText(), "AdditionalImageList") == 0) {
+            auto vector = std::make_unique<ZCBaseImageVector>(*ResourceContainer());
+            for (const XML::CXMLElement* img : *child)
+                if (std::strcmp(img->GetNameText(), "Image") == 0 && img->GetAttrib("Type", type) && type == "Base") {
+                    std::unique_ptr<ZCBaseImage> image(MakeBaseImage(img));
+                    if (vector->AddImage(image.get()) == eNoErr)
+                        image.release();
+                }
+            m_PictVectors.push_back(vector.release());
+        }
+    }
+}
+
+void CStandardGUI_X::ReadToolbarList(const XML::CXMLElement* list)
+{
+    for (const XML::CXMLElement* child : *list) {
+        ZCFixedString<63> type;
+        if (std::strcmp(child->GetNameText(), "ToolButton") != 0 || !child->GetAttrib("type", type))
+            continue;
+        // A type the factory does not know is skipped like an unknown control.
+        std::unique_ptr<X_CToolbarButton> button(CreateDefaultToolbarButtons(type, this));
+        if (button == nullptr)
+            continue;
+        button->ReadFromXMLWithAlg(child, m_Alg, true);
+        button->UpdateTextDrawableRect();
+        button->UpdateTextFromIndex(0);
+        m_ToolbarButtons.push_back(button.get());
+        button.release();
+    }
+}
+
+ZCGUIControl* CStandardGUI_X::CreateSpecificControls(const ZCFixedStringBase& type)
+{
+    if (m_Alg == nullptr)
+        return nullptr;
+    ZCBaseControl* made = m_Alg->CreateSpecificControls(this, type.c_str());
+    ZCGUIControl* control = dynamic_cast<ZCGUIControl*>(made);
+    if (control == nullptr)
+        delete made;
+    return control;
+}
+
+void CStandardGUI_X::ReadControlList(XML::CXMLElement* list, std::vector<ZCGUIControl*>& into, bool real)
+{
+    for (XML::CXMLElement* child : *list) {
+        if (std::strcmp(child->GetNameText(), "cCONTROLLER") != 0)
+            continue;
+        std::string plainName;
+        child->GetAttrib("Name", plainName);
+        int num = 1;
+        int initIndex = 0;
+        child->GetAttrib("Num", num);
+        const bool repeated = num > 1 && child->GetAttrib("InitIndex", initIndex);
+        const int count = repeated ? std::min(num, kMaxRepeats) : 1;
+        for (int i = 0; i < count; ++i) {
+            std::string name = plainName;
+            if (repeated) {
+                name = IndexedName(plainName, initIndex + i);
+                child->SetAttrib("Name", name);
+            }
+            const XML::CXMLElement* cls = child->SubElement("Class");
+            if (cls == nullptr)
+                continue;
+            ZCFixedString<63> type;
+            std::unique_ptr<ZCGUIControl> control;
+            if (cls->GetAttrib("Type", type)) {
+                control.reset(CreateSpecificControls(type));
+                if (control == nullptr)
+                    control.reset(CreateDefaultControls(type, this));
+                if (control == nullptr)
+                    continue;
+                control->ReadFromXMLWithAlg(child, m_Alg, real);
+            } else if (cls->AttribExists("AutomationType")) {
+                control = std::make_unique<CDummyControl>(this);
+                control->SetName(ZCFixedString<63>(name.c_str()));
+            } else
+                continue;
+            into.push_back(control.get());
+            control.release();
+        }
+    }
+}
+
+void CStandardGUI_X::ReadFlagList(const XML::CXMLElement* list)
+{
+    static const struct {
+        const char* name;
+        uint32_t flag;
+    } kFlags[] = {{"NoSelectRect", eGUIFlagNoSelectRect},
+                  {"NoAlwaysDraw", eGUIFlagNoAlwaysDraw},
+                  {"DropBaseImage", eGUIFlagDropBaseImage},
+                  {"NoImages", eGUIFlagNoImages},
+                  {"NoAutomatableImages", eGUIFlagNoAutomatableImages}};
+    for (const XML::CXMLElement* child : *list) {
+        const char* name = child->GetNameText();
+        if (std::strcmp(name, "GraphicStreamDataPtrThreshold") == 0) {
+            m_DataPtrThreshold = static_cast<uint32_t>(ZUAtol(child->GetText().c_str()));
+            continue;
+        }
+        for (const auto& f : kFlags)
+            if (std::strcmp(f.name, name) == 0)
+                m_GUIFlags |= f.flag;
+    }
+}
+
+void CStandardGUI_X::ReadFromXMLFlags(const XML::CXMLElement* flags)
+{
+    if (flags == nullptr)
+        return;
+    for (const XML::CXMLElement* child : *flags) {
+        std::string value;
+        bool on = true;
+        if (child->GetAttrib("Value", value)) {
+            std::transform(value.begin(), value.end(), value.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            on = value != "off";
+        }
+        SetControlOrderTabOrderFlag(child->GetNameText(), on);
+    }
+}
+
+void CStandardGUI_X::SetControlOrderTabOrderFlag(const char* name, bool on)
+{
+    uint64_t bit = 0;
+    if (name != nullptr && std::strcmp(name, "IgnoreControlOrder") == 0)
+        bit = 1;
+    else if (name != nullptr && std::strcmp(name, "NonIdenticalTabOrderSizes") == 0)
+        bit = 2;
+    if (on)
+        m_OrderFlags |= bit;
+    else
+        m_OrderFlags &= ~bit;
+}
+
+void CStandardGUI_X::Report(const char* field, const char* text) const
+{
+    Redis::ZCTolvaRedisReporter* reporter = m_Alg != nullptr ? m_Alg->GetRedisReporter() : nullptr;
+    if (reporter != nullptr && reporter->IsValid())
+        reporter->report_runtime_detail(field, text);
+}
+
+int CStandardGUI_X::FinishCreate()
+{
+    if ((m_GUIFlags & eGUIFlagNoImages) == 0 && !m_WithoutImages) {
+        for (ZCGUIControl* c : m_Controls)
+            c->FinishCreate();
+        for (int i = 0; i < 4; ++i)
+            if (m_Cursors[i] == nullptr)
+                m_Cursors[i] = Utils::NewCursor(*ResourceContainer(), static_cast<short>(1228 + i), ZCPoint2D<short>());
+    }
+    BuildSelectableList();
+    if (m_Alg != nullptr) {
+        m_Alg->Broadcaster().AddListener(this);
+        m_Alg->DefaultGUIFinishCreateSelf();
+        SetupTitleChanged(m_Alg->GetActiveSetup());
+        UpdateSkin(m_Alg->GetDefaultSkin().c_str());
+        if (ZCLinkGroups* groups = m_Alg->GetLinkGroups())
+            groups->AdjustLinkGroupsToCurrentGuiControls();
+    }
+    m_FinishCreateDone = true;
+    SetNeedToRedrawGUI();
+    Report("gui state", "initialized");
+    return eNoErr;
+}
+
+void CStandardGUI_X::ActivateWindow(ZSPluginView* view)
+{
+    m_PluginView = view;
+    SetNeedToRedrawGUI();
+    Report("active window", std::to_string(reinterpret_cast<uintptr_t>(view)).c_str());
+}
+
+void CStandardGUI_X::DeactivateWindow()
+{
+    m_PluginView = nullptr;
+    Utils::ResetCursor();
+    GoHome(false);
+    Report("active window", "deactivated");
+}
+
+int CStandardGUI_X::Dispose()
+{
+    DeactivateWindow();
+    // The selectable and selected lists and the current control point into
+    // the controls: forget them before the controls go.
+    m_SelectableList.clear();
+    m_SelectedControls.clear();
+    m_CurrentControl = nullptr;
+    m_PressedToolbarButton = nullptr;
+    for (auto it = m_Controls.rbegin(); it != m_Controls.rend(); ++it)
+        delete *it;
+    m_Controls.clear();
+    for (auto it = m_TemplateControls.rbegin(); it != m_TemplateControls.rend(); ++it)
+        delete *it;
+    m_TemplateControls.clear();
+    for (auto it = m_PictVectors.rbegin(); it != m_PictVectors.rend(); ++it)
+        delete *it;
+    m_PictVectors.clear();
+    for (auto it = m_ToolbarButtons.rbegin(); it != m_ToolbarButtons.rend(); ++it)
+        delete *it;
+    m_ToolbarButtons.clear();
+    for (Platform::CursorObject*& cursor : m_Cursors) {
+        if (cursor != nullptr)
+            Utils::DisposeCursor(cursor);
+        cursor = nullptr;
+    }
+    m_GUIReady = false;
+    // The algorithm outlives its GUI: it must not tell a deleted one.
+    if (m_Alg != nullptr)
+        m_Alg->Broadcaster().RemoveListener(this);
+    Report("gui state", "disposed");
+    release_all_loaded_resources();
+    return eNoErr;
+}
+
+int CStandardGUI_X::InsideWhichControl(const ZCPoint2D<short>& point)
+{
+    int first = -1;
+    for (size_t i = 0; i < m_Controls.size(); ++i) {
+        ZCGUIControl* c = m_Controls[i];
+        if (!c->IsPointInsideSelf(point, nullptr) || c->IsDisabled() || c->GetMaxSelection() <= 0)
+            continue;
+        if (c->IsAutomatable())
+            return static_cast<int>(i);
+        if (first < 0)
+            first = static_cast<int>(i);
+    }
+    return first;
+}
+
+void CStandardGUI_X::ClearBasePicts()
+{
+    for (ZCBaseImageVector* v : m_PictVectors)
+        delete v;
+    m_PictVectors.clear();
+}
+
+void CStandardGUI_X::SwitchPages(int page)
+{
+    SetNeedToRedrawGUI();
+    m_CurrentPictIndex = page >= 1 && static_cast<size_t>(page - 1) < m_PictVectors.size() ? unsigned(page - 1) : 0;
+    for (ZCGUIControl* c : m_Controls) {
+        if (c->GetPageNumber() != 0 && c->GetPageNumber() != page)
+            c->Hide();
+        else
+            c->Show();
+    }
+    SetNeedToRedrawGUI();
+}
+
+void CStandardGUI_X::SetCurrentBasePictVec(unsigned index)
+{
+    m_CurrentPictIndex = index < m_PictVectors.size() ? index : 0;
+    SetNeedToRedrawGUI();
 }
 
 void SetStandardGUICreator(ZTStandardGUICreator creator)

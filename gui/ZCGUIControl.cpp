@@ -908,4 +908,15 @@ void ZCGUIControl::Release()
             r.Release();
 }
 
+void ZCGUIControl::ForgetControl(const ZCGUIControl* control)
+{
+    auto drop = [control](std::vector<ZCGUIControl*>& list) {
+        list.erase(std::remove(list.begin(), list.end(), control), list.end());
+    };
+    drop(m_Dependents);
+    drop(m_DrawDependents);
+    if (m_FatherControl == control)
+        m_FatherControl = nullptr;
+}
+
 TOLVA_END_NAMESPACE

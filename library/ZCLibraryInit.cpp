@@ -6,6 +6,9 @@
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
 #include "foundation/tlThread.h"
+#include "gui/CNoGUI.h"
+#include "gui/CStandardGUI_X.h"
+#include "gui/GUIFactories.h"
 #include "library/LibraryShutdown.h"
 #include "presets/CPresetsManager.h"
 #include "platform/PlatformLifetime.h"
@@ -65,6 +68,10 @@ void LibraryAttach()
     // The parameter XML creates the graph items of its draw classes by name.
     for (const Controls::ZSGraphItemCreator& item : Controls::GetGraphItemCreators())
         SetLibraryDrawClassCreator(item.name, item.create);
+    // The algorithm shell creates its GUI, a layer above it, here.
+    SetStandardGUICreator([](ZTResContainerType*& container) { return new CStandardGUI_X(container); });
+    // The GUI description creates its controls by type name.
+    SetDefaultControlCreator("NoGUI", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CNoGUI(gui); });
     DllMain(static_cast<ZTNativeDLLRefType*>(Platform::ModuleOfAddress(reinterpret_cast<void*>(&LibraryAttach))),
             eProcessAttach, nullptr);
 }

@@ -213,6 +213,8 @@ public:
     const std::vector<ZCGUIControl*>& GetControlDrawDependentsVector() const { return m_DrawDependents; }
     void AddDependentPtr(ZCGUIControl* control);
     void ClearDependentsList() { m_Dependents.clear(); }
+    // Drops every pointer to a control that is going away.
+    void ForgetControl(const ZCGUIControl* control);
     const std::vector<ZCFixedString<63>>& GetControlDependentsIDs() const { return m_DependentNames; }
     const std::vector<ZCFixedString<63>>& GetControlDrawDependentsIDs() const { return m_DrawDependentNames; }
     ZCBaseImageVector& GetBackgroundImages() { return m_BackgroundImages; }

@@ -329,8 +329,12 @@ tl::CStandardGUI_X* MakeRecordingGUI(tl::ZTResContainerType*& container)
 }
 
 struct CreatorScope {
-    explicit CreatorScope(tl::ZTStandardGUICreator creator) { tl::SetStandardGUICreator(creator); }
-    ~CreatorScope() { tl::SetStandardGUICreator(nullptr); }
+    explicit CreatorScope(tl::ZTStandardGUICreator creator) : old(tl::GetStandardGUICreator())
+    {
+        tl::SetStandardGUICreator(creator);
+    }
+    ~CreatorScope() { tl::SetStandardGUICreator(old); }
+    tl::ZTStandardGUICreator old;
 };
 
 } // namespace
@@ -359,8 +363,11 @@ TEST(ShellGUI, CreateGUIUsesTheRegisteredCreatorAndKeepsNothing)
 {
     Shell shell;
     auto alg = shell.Make();
-    EXPECT_EQ(alg->CreateGUI(shell.bundle.Container()), nullptr);
-    EXPECT_TRUE(shell.reporter.Values("gui state").empty()) << "no GUI, no report";
+    {
+        CreatorScope none(nullptr);
+        EXPECT_EQ(alg->CreateGUI(shell.bundle.Container()), nullptr);
+        EXPECT_TRUE(shell.reporter.Values("gui state").empty()) << "no GUI, no report";
+    }
 
     CreatorScope scope(&MakeRecordingGUI);
     std::unique_ptr<tl::CStandardGUI_X> gui(alg->CreateGUI(shell.bundle.Container()));
