@@ -206,6 +206,35 @@ void PushBaseControl(uint32_t index, const ZCBaseControl& control, ZTStack& s)
     Push("registered_params", ids, s);
 }
 
+void PushGUIControl(uint32_t index, const ZCGUIControl& control, ZTStack& s)
+{
+    PushBaseControl(index, control, s);
+    Push("current_selection_level", (long long)control.GetSelection(), s);
+    Push("min_selection_level", (long long)control.GetMinSelection(), s);
+    Push("max_selection_level", (long long)control.GetMaxSelection(), s);
+    Push("selection_mod", (long long)control.GetMode(), s);
+    Push("m_bHidden", control.IsHidden(), s);
+    Push("m_hoverState", ZCMouseHover::HoverStateToText(control.GetHoverState()), s);
+    Push("m_lastHoverState", ZCMouseHover::HoverStateToText(control.GetLastHoverState()), s);
+    Push("m_ulStartTime", control.GetHoverStartTime(), s);
+    Push("m_bMeasureTime", control.GetMeasureTime(), s);
+    Push("m_isNoAlwaysDraw", control.GetIsNoAlwaysDraw(), s);
+    Push("m_bDisabled", control.IsDisabled(), s);
+    Push("m_bMouseOver", control.IsMouseOver(), s);
+    Push("m_bInAutomationMode", control.IsInAutomationMode(), s);
+    Push("m_bMouseUpHandledByTouch", control.GetSkipNextMouseUp(), s);
+    Push("m_bMouseDownHandledByTouch", control.GetSkipNextMouseDown(), s);
+    Push("m_offsetAtMouseUp", control.GetOffsetAtMouseUp(), s);
+    Push("m_dNextDifState", control.GetStepDirection(), s);
+    Push("m_MaxSelectionLevel", (long long)control.GetMaxSelectionMember(), s);
+    Push("m_GUIControlClass", control.GetControlClass(), s);
+    Push("m_FatherControlName", control.GetFatherControlName(), s);
+    Push("m_acceptableCharactersForTextEntry", control.GetAcceptableCharactersForTextEntry(), s);
+    Push("IsChild", control.IsChild(), s);
+    Push("CanEnterText", control.CanEnterText(), s);
+    Push("WhichParamIndexCanEnterText", (long long)control.WhichParamIndexCanEnterText(), s);
+}
+
 void PushAutomationControl(uint32_t index, const ZCAutomationControl& control, ZTStack& s)
 {
     PushBaseControl(index, control, s);
@@ -306,14 +335,17 @@ void ZCPluginRedisReporter::append_gui_control_to_stack(uint32_t index)
         ZCStReporterLock lock(*this);
         if (!mClient.is_connected() || m_Algorithm == nullptr)
             return 0;
-        CStandardGUI_X* gui = m_Algorithm->GetGUI();
-        if (gui == nullptr)
-            return 0;
-        const ZCGUIControl* control = gui->GetControlPtrByIndex(index);
-        if (control == nullptr)
-            return 0;
         ZTStack fields;
-        PushBaseControl(index, *control, fields);
+        {
+            ZCStAlgLock algLock(*m_Algorithm);
+            CStandardGUI_X* gui = m_Algorithm->GetGUI();
+            if (gui == nullptr)
+                return 0;
+            const ZCGUIControl* control = gui->GetControlPtrByIndex(index);
+            if (control == nullptr)
+                return 0;
+            PushGUIControl(index, *control, fields);
+        }
         for (const auto& [name, value] : fields)
             mClient.append_key_value_to_stack(name.c_str(), value);
         return 0;
@@ -403,13 +435,18 @@ void ZCPluginRedisReporter::report_gui_controls(const char* sort)
         mClient.del_key_now(notInitialized.c_str());
         const uint32_t count = gui->GetNumGUIControllers();
         ZTStack fields;
+        ZCFixedString<63> name;
         for (uint32_t index = 0; index < count; ++index) {
-            const ZCGUIControl* control = gui->GetControlPtrByIndex(index);
-            if (control == nullptr)
-                continue;
             fields.clear();
-            PushBaseControl(index, *control, fields);
-            const ZCFixedString<255> key = ItemKey(prefix.c_str(), sort, control->GetNamePtr(), index);
+            {
+                ZCStAlgLock algLock(*m_Algorithm);
+                const ZCGUIControl* control = gui->GetControlPtrByIndex(index);
+                if (control == nullptr)
+                    continue;
+                name = control->GetNamePtr();
+                PushGUIControl(index, *control, fields);
+            }
+            const ZCFixedString<255> key = ItemKey(prefix.c_str(), sort, name.c_str(), index);
             mClient.set_hash_from_stack_now(key.c_str(), fields);
         }
         return 0;

@@ -243,6 +243,122 @@ TEST_F(PluginCommands, ReportsAutomationControlsByIndexAndName)
     EXPECT_EQ(HGet(I + ":automation_controls:Mix", "id"), "1\n");
 }
 
+// Reaches the members that only the GUI description or the events set.
+class StatedGUIControl : public tl::ZCGUIControl {
+public:
+    using ZCGUIControl::m_ControlClass;
+    using ZCGUIControl::m_FatherName;
+    using ZCGUIControl::m_Highlighted;
+    using ZCGUIControl::m_HoverState;
+    using ZCGUIControl::m_LastHoverState;
+    using ZCGUIControl::m_MaxSelection;
+    using ZCGUIControl::m_Mode;
+    using ZCGUIControl::m_MouseOver;
+    using ZCGUIControl::m_NoAlwaysDraw;
+    using ZCGUIControl::m_StartTime;
+};
+
+// Writes the fields its appends pushed.
+class StackWritingReporter : public tl::ZCPluginRedisReporter {
+public:
+    using ZCPluginRedisReporter::ZCPluginRedisReporter;
+    void WriteStack(const char* key) { mClient.set_hash_from_stack_now(key); }
+};
+
+TEST_F(PluginCommands, ReportsGUIControlFieldsAfterTheCommonOnes)
+{
+    ThreadNotingGUI gui(rig->container);
+    auto father = std::make_unique<StatedGUIControl>();
+    father->SetName(tl::ZCFixedString<63>("Father"));
+    father->m_ControlClass = "Knob";
+    father->m_MaxSelection = 3;
+    father->SetMinMax(0, 3);
+    father->SetSelection(2, false);
+    father->m_Mode = 1;
+    father->m_HoverState = tl::HOVER_ON;
+    father->m_StartTime = 2.5;
+    father->m_MouseOver = true;
+    father->SetSkipNextMouseUp(true);
+    auto child = std::make_unique<StatedGUIControl>();
+    child->SetName(tl::ZCFixedString<63>("Child"));
+    child->m_ControlClass = "Slider";
+    child->m_FatherName = "Father";
+    child->SetFatherControl(father.get());
+    child->SetControlFlag("ChildControl", true);
+    child->m_LastHoverState = tl::HOVER_WILL_BE_OFF;
+    child->m_Highlighted = true;
+    child->m_NoAlwaysDraw = true;
+    child->SetMeasureTime(false);
+    child->SetSkipNextMouseDown(true);
+    child->SetOffsetAtMouseUp(-2.0);
+    child->SetDisabled();
+    child->Hide();
+    gui.controls.push_back(std::move(father));
+    gui.controls.push_back(std::move(child));
+    rig->alg->m_GUI = &gui;
+    reporter->report_gui_controls("id");
+
+    const std::string key0 = I + ":gui_controls:0";
+    const std::string key1 = I + ":gui_controls:1";
+    const std::string keys = "id\ntime\nname\nm_iLeadAutomatedParam\nnum_registered_params\nregistered_params\n"
+                             "current_selection_level\nmin_selection_level\nmax_selection_level\nselection_mod\n"
+                             "m_bHidden\nm_hoverState\nm_lastHoverState\nm_ulStartTime\nm_bMeasureTime\n"
+                             "m_isNoAlwaysDraw\nm_bDisabled\nm_bMouseOver\nm_bInAutomationMode\n"
+                             "m_bMouseUpHandledByTouch\nm_bMouseDownHandledByTouch\nm_offsetAtMouseUp\n"
+                             "m_dNextDifState\nm_MaxSelectionLevel\nm_GUIControlClass\nm_FatherControlName\n"
+                             "m_acceptableCharactersForTextEntry\nIsChild\nCanEnterText\n"
+                             "WhichParamIndexCanEnterText\n";
+    EXPECT_EQ(Cli({"hkeys", key0}), keys);
+    EXPECT_EQ(Cli({"hkeys", key1}), keys);
+
+    struct Field {
+        const char* name;
+        const char* father;
+        const char* child;
+    };
+    const Field fields[] = {
+        {"name", "Father", "Child"},
+        {"current_selection_level", "2", "0"},
+        {"max_selection_level", "3", "0"},
+        {"selection_mod", "1", "0"},
+        {"m_bHidden", "false", "true"},
+        {"m_hoverState", "HOVER_ON", "HOVER_OFF"},
+        {"m_lastHoverState", "HOVER_OFF", "HOVER_WILL_BE_OFF"},
+        {"m_ulStartTime", "2.5000000000", "0.0000000000"},
+        {"m_bMeasureTime", "true", "false"},
+        {"m_isNoAlwaysDraw", "false", "true"},
+        {"m_bDisabled", "false", "true"},
+        {"m_bMouseOver", "true", "false"},
+        {"m_bInAutomationMode", "false", "true"},
+        {"m_bMouseUpHandledByTouch", "true", "false"},
+        {"m_bMouseDownHandledByTouch", "false", "true"},
+        {"m_offsetAtMouseUp", "1.0000000000", "-2.0000000000"},
+        {"m_MaxSelectionLevel", "3", "0"},
+        {"m_GUIControlClass", "Knob", "Slider"},
+        {"m_FatherControlName", "", "Father"},
+        {"IsChild", "false", "true"},
+    };
+    for (const Field& f : fields) {
+        EXPECT_EQ(HGet(key0, f.name), std::string(f.father) + "\n") << f.name;
+        EXPECT_EQ(HGet(key1, f.name), std::string(f.child) + "\n") << f.name;
+    }
+    for (const std::string& key : {key0, key1}) {
+        EXPECT_EQ(HGet(key, "min_selection_level"), "0\n");
+        EXPECT_EQ(HGet(key, "m_dNextDifState"), "1.0000000000\n");
+        EXPECT_EQ(HGet(key, "m_acceptableCharactersForTextEntry"), "0123456789.+-\n");
+        EXPECT_EQ(HGet(key, "CanEnterText"), "false\n");
+        EXPECT_EQ(HGet(key, "WhichParamIndexCanEnterText"), "0\n");
+    }
+
+    // The by-index append pushes the same fields.
+    StackWritingReporter byIndex(rig->info, rig->alg.get());
+    byIndex.append_gui_control_to_stack(1);
+    byIndex.WriteStack("tl:one");
+    EXPECT_EQ(Cli({"hkeys", "tl:one"}), keys);
+    EXPECT_EQ(HGet("tl:one", "m_FatherControlName"), "Father\n");
+    rig->alg->m_GUI = nullptr;
+}
+
 TEST_F(PluginCommands, ChangesSetupsAndAnswersValues)
 {
     struct Case {
