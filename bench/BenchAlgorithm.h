@@ -6,6 +6,7 @@
 #include "files/ZCStPath.h"
 #include "files/ZCStRes.h"
 #include "platform/PlatformHostShell.h"
+#include "tests/support/QuietAlgorithm.h"
 
 #include <boost/filesystem.hpp>
 
@@ -17,14 +18,9 @@
 
 namespace tolva_bench {
 
-class BenchAlgorithm : public TOLVA_NAMESPACE::cALGORITHM {
+class BenchAlgorithm : public tolva_test::QuietAlgorithm {
 public:
-    using cALGORITHM::cALGORITHM;
-    TOLVA_NAMESPACE::ZTBufferChain* UpdateParamSelf(uint32_t) override { return nullptr; }
-    TOLVA_NAMESPACE::ZTBufferChain* UpdateAlgSelf() override { return nullptr; }
-    TOLVA_NAMESPACE::ZTBufferChain* InitAlgSelf() override { return nullptr; }
-    int32_t UpdateDisplaySelf(uint32_t) override { return 0; }
-    bool GetInitialStatesSelf(uint8_t*) override { return false; }
+    using QuietAlgorithm::QuietAlgorithm;
 };
 
 // A temporary folder (prefix plus process id) with Bench.bundle, whose

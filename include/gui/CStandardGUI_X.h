@@ -88,6 +88,7 @@ public:
     // Names of repeated controls are written back into the element. Without
     // a reader the sub-view lists are skipped.
     void ReadFromXML(XML::CXMLElement* element, GUIXML::ZCReader* reader);
+    using CDrawable::ReadFromXML;
     // The order flags of a "Flags" element; "Value" "off" (any case) clears.
     void ReadFromXMLFlags(const XML::CXMLElement* flags);
     void SetControlOrderTabOrderFlag(const char* name, bool on);

@@ -3,6 +3,7 @@
 #include "ParamShellRig.h"
 #include "algorithm/ZCExportItemMap.h"
 #include "algorithm/ZCExportItem_Params.h"
+#include "support/QuietAlgorithm.h"
 #include "support/RecordingReporter.h"
 #include "support/TestEnvironment.h"
 
@@ -417,15 +418,7 @@ TEST(ParamsItem, MatchesExactlyTheKeysPythonsPatternMatches)
 namespace {
 
 // A plain plug-in: the shell's own reporting operations.
-class PlainAlgorithm : public tl::cALGORITHM {
-public:
-    using cALGORITHM::cALGORITHM;
-    tl::ZTBufferChain* UpdateParamSelf(uint32_t) override { return nullptr; }
-    tl::ZTBufferChain* UpdateAlgSelf() override { return nullptr; }
-    tl::ZTBufferChain* InitAlgSelf() override { return nullptr; }
-    int32_t UpdateDisplaySelf(uint32_t) override { return 0; }
-    bool GetInitialStatesSelf(uint8_t*) override { return false; }
-};
+using PlainAlgorithm = QuietAlgorithm;
 
 class InstanceReporter : public RecordingReporter {
 public:
