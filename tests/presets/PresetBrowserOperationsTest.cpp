@@ -314,7 +314,7 @@ TEST(PresetBrowserOps, YamlTreesReadByPyYAML)
     EXPECT_EQ(Strip(RunPython(load, {}, factory).out),
               R"({"Factory Presets": [{"Bass": ["Z"]}, "A", "D", {"Pads": ["B", "C"]}]})");
 
-    // The Part's example, through the tree operation itself.
+    // The documented example tree, through the tree operation itself.
     WriteFile(dir + "/e.xps",
               PresetFileText(PresetXML("A", 1, 2) + PresetXML("B", 1, 2, "Pads") + PresetXML("C", 1, 2, "Pads")));
     m.SetOpenUserExternalFileLoadsFirstPreset(false);
