@@ -62,6 +62,21 @@ private:
     cALGORITHM& m_Algorithm;
 };
 
+// Copies one item's fields under the algorithm lock, then appends them to
+// the client's stack; fill answers false when there is no such item.
+template <class Client, class Fill> int AppendCopied(Client& client, cALGORITHM& algorithm, Fill fill)
+{
+    ZTStack fields;
+    {
+        ZCStAlgLock algLock(algorithm);
+        if (!fill(fields))
+            return 0;
+    }
+    for (const auto& [name, value] : fields)
+        client.append_key_value_to_stack(name.c_str(), value);
+    return 0;
+}
+
 void PushTime(const char* field, ZTStack& stack)
 {
     char text[64] = "";
@@ -294,16 +309,12 @@ void ZCPluginRedisReporter::append_param_to_stack(uint32_t index)
         ZCStReporterLock lock(*this);
         if (!mClient.is_connected() || m_Algorithm == nullptr)
             return 0;
-        ZTStack fields;
-        {
-            ZCStAlgLock algLock(*m_Algorithm);
+        return AppendCopied(mClient, *m_Algorithm, [&](ZTStack& fields) {
             if (index >= m_Algorithm->GetNumParams())
-                return 0;
+                return false;
             PushParam(m_Algorithm->GetParam(index), index, fields);
-        }
-        for (const auto& [name, value] : fields)
-            mClient.append_key_value_to_stack(name.c_str(), value);
-        return 0;
+            return true;
+        });
     });
 }
 
@@ -313,19 +324,15 @@ void ZCPluginRedisReporter::append_automation_control_to_stack(uint32_t index)
         ZCStReporterLock lock(*this);
         if (!mClient.is_connected() || m_Algorithm == nullptr)
             return 0;
-        ZTStack fields;
-        {
-            ZCStAlgLock algLock(*m_Algorithm);
+        return AppendCopied(mClient, *m_Algorithm, [&](ZTStack& fields) {
             if (int64_t(index) >= int64_t(m_Algorithm->GetNumAutomationControllers()))
-                return 0;
+                return false;
             const ZCAutomationControl* control = m_Algorithm->GetAutomationControl(int32_t(index));
             if (control == nullptr)
-                return 0;
+                return false;
             PushAutomationControl(index, *control, fields);
-        }
-        for (const auto& [name, value] : fields)
-            mClient.append_key_value_to_stack(name.c_str(), value);
-        return 0;
+            return true;
+        });
     });
 }
 
@@ -335,20 +342,14 @@ void ZCPluginRedisReporter::append_gui_control_to_stack(uint32_t index)
         ZCStReporterLock lock(*this);
         if (!mClient.is_connected() || m_Algorithm == nullptr)
             return 0;
-        ZTStack fields;
-        {
-            ZCStAlgLock algLock(*m_Algorithm);
+        return AppendCopied(mClient, *m_Algorithm, [&](ZTStack& fields) {
             CStandardGUI_X* gui = m_Algorithm->GetGUI();
-            if (gui == nullptr)
-                return 0;
-            const ZCGUIControl* control = gui->GetControlPtrByIndex(index);
+            const ZCGUIControl* control = gui != nullptr ? gui->GetControlPtrByIndex(index) : nullptr;
             if (control == nullptr)
-                return 0;
+                return false;
             PushGUIControl(index, *control, fields);
-        }
-        for (const auto& [name, value] : fields)
-            mClient.append_key_value_to_stack(name.c_str(), value);
-        return 0;
+            return true;
+        });
     });
 }
 
