@@ -29,19 +29,7 @@ std::string Write(tl::ZCGUIControl& control, tl::cALGORITHM* alg)
 // The stream as gs_decode.py's JSON, one line per command: id and fields.
 std::string Decoded(tl::tlGS::ZCGraphicStreamBinaryWriter& writer, const std::string& fields)
 {
-    const std::string dir = MakeTempDir("gs");
-    tl::Utils::ZCStMemObj& bytes = writer.GetStreamMemObj();
-    WriteFile(dir + "/s.bin", std::string(static_cast<const char*>(bytes.GetPtr()), bytes.GetPtrSize()));
-    const auto out = RunPython(R"(
-import json, subprocess, sys
-records = json.loads(subprocess.run(['/usr/bin/python3', sys.argv[1], '--json', sys.argv[2]],
-                                    capture_output=True, check=True).stdout)
-for r in records:
-    print(r['id'], ' '.join(str(r.get(f)) for f in sys.argv[3].split(',') if f in r))
-)",
-                               {TOLVA_TEST_SUPPORT_DIR "/gs_decode.py", dir + "/s.bin", fields});
-    EXPECT_EQ(out.status, 0) << out.out;
-    return out.out;
+    return DecodedLines(writer, "id", fields);
 }
 
 } // namespace

@@ -25,22 +25,10 @@ std::string Written(tl::X_CToolbarButton& button, tl::cALGORITHM* alg)
     return XMLText(list);
 }
 
-// The stream as gs_decode.py's JSON, one line per command: id and fields.
+// The stream as gs_decode.py's JSON, one line per command: its name and fields.
 std::string Decoded(tl::tlGS::ZCGraphicStreamBinaryWriter& writer)
 {
-    const std::string dir = MakeTempDir("gs");
-    tl::Utils::ZCStMemObj& bytes = writer.GetStreamMemObj();
-    WriteFile(dir + "/s.bin", std::string(static_cast<const char*>(bytes.GetPtr()), bytes.GetPtrSize()));
-    const auto out = RunPython(R"(
-import json, subprocess, sys
-records = json.loads(subprocess.run(['/usr/bin/python3', sys.argv[1], '--json', sys.argv[2]],
-                                    capture_output=True, check=True).stdout)
-for r in records:
-    print(r['command'], ' '.join(str(r[f]) for f in ('purpose', 'text', 'resid', 'rect') if f in r))
-)",
-                               {TOLVA_TEST_SUPPORT_DIR "/gs_decode.py", dir + "/s.bin"});
-    EXPECT_EQ(out.status, 0) << out.out;
-    return out.out;
+    return DecodedLines(writer, "command", "purpose,text,resid,rect");
 }
 
 std::string Drawn(tl::X_CToolbarButton& button)

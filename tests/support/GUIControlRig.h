@@ -27,6 +27,26 @@
 
 namespace tolva_test {
 
+// The stream as gs_decode.py's JSON, one line per command: its key, then the
+// listed fields (comma-separated) that the command has.
+inline std::string DecodedLines(TOLVA_NAMESPACE::tlGS::ZCGraphicStreamBinaryWriter& writer, const char* key,
+                                const std::string& fields)
+{
+    const std::string dir = MakeTempDir("gs");
+    TOLVA_NAMESPACE::Utils::ZCStMemObj& bytes = writer.GetStreamMemObj();
+    WriteFile(dir + "/s.bin", std::string(static_cast<const char*>(bytes.GetPtr()), bytes.GetPtrSize()));
+    const auto out = RunPython(R"(
+import json, subprocess, sys
+records = json.loads(subprocess.run(['/usr/bin/python3', sys.argv[1], '--json', sys.argv[2]],
+                                    capture_output=True, check=True).stdout)
+for r in records:
+    print(r[sys.argv[4]], ' '.join(str(r[f]) for f in sys.argv[3].split(',') if f in r))
+)",
+                               {TOLVA_TEST_SUPPORT_DIR "/gs_decode.py", dir + "/s.bin", fields, key});
+    EXPECT_EQ(out.status, 0) << out.out;
+    return out.out;
+}
+
 // A "cCONTROLLER" element; rect is "left top width height", body its other children.
 inline std::string ControllerXML(const std::string& name, const std::string& rect, const std::string& body,
                                  const std::string& cls = "Knob")
