@@ -46,10 +46,23 @@ struct PNGFixture {
     std::array<int, 4> clear{0, 0, 0, 0}; // left, top, right, bottom
 };
 
-// Its parameter updates each answer a one-buffer write chain and are recorded.
+// The library's GUI object; the test may settle the full redraws that a
+// new GUI asks for, as drawing them would.
+class ControlsGUI : public TOLVA_NAMESPACE::CStandardGUI_X {
+public:
+    using CStandardGUI_X::CStandardGUI_X;
+    void SettleRedraws() { m_RedrawCounter = 0; }
+};
+
+// Its parameter updates each answer a one-buffer write chain and are
+// recorded; it creates a ControlsGUI.
 class ControlsAlgorithm : public TestAlgorithm {
 public:
     using TestAlgorithm::TestAlgorithm;
+    TOLVA_NAMESPACE::CStandardGUI_X* CreateGUI(TOLVA_NAMESPACE::ZTResContainerType*& container) override
+    {
+        return new ControlsGUI(container);
+    }
     Chain* UpdateParamSelf(uint32_t index) override
     {
         updates.emplace_back(index, GetParamState(index));
@@ -153,10 +166,7 @@ public:
         alg = std::make_unique<ControlsAlgorithm>(info, container->GetResContainerRefRef());
         EXPECT_EQ(alg->SetExecCallBack(&tl::Platform::ZCHostStandIn::ExecCallBack, ref), 0);
         EXPECT_EQ(alg->FinishCreate(), tl::eNoErr);
-        gui = alg->CreateGUI(container->GetResContainerRefRef());
-        EXPECT_NE(gui, nullptr) << "the library registers the GUI creator";
-        if (gui == nullptr)
-            return;
+        gui = static_cast<ControlsGUI*>(alg->CreateGUI(container->GetResContainerRefRef()));
         alg->m_GUI = gui;
         EXPECT_EQ(gui->InitDefaultGUI(alg.get()), tl::eNoErr);
         EXPECT_EQ(gui->FinishCreate(), tl::eNoErr);
@@ -404,7 +414,7 @@ for p in sys.argv[2].split():
     TOLVA_NAMESPACE::Platform::ZCHostStandIn host;
     intptr_t ref = 0;
     std::unique_ptr<ControlsAlgorithm> alg;
-    TOLVA_NAMESPACE::CStandardGUI_X* gui = nullptr;
+    ControlsGUI* gui = nullptr;
 };
 
 } // namespace tolva_test
