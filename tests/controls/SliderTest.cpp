@@ -453,3 +453,36 @@ print(c.find('Image').get('Type'), c.find('Image').get('ResID'))
     w->UpdateFromXMLWithAlg(update.get(), nullptr);
     EXPECT_EQ(w->GetThumbMovementArea(), w->GetDrawableRect());
 }
+
+// Hit tests: with "ResetFromRect" and Alt the alpha picture decides at the
+// thumb's middle row; a rubber band must meet the thumb itself. Moving the
+// slider carries its rectangles and thumb along; a touch converts pixels by
+// the states per pixel, upward raising the state.
+TEST(Slider, HitTestsMoveAndTouchDelta)
+{
+    const std::vector<PNGFixture> pictures = {{100, 20, 20}, {110, 40, 120, {9, 9, 9, 255}, {0, 0, 20, 120}}};
+    const std::string alpha = "<ImageList><Image Type=\"AlphaSelection\" ResID=\"110\"/></ImageList>";
+    ControlsRig rig(ControlXML("A", "Slider", "10 20 40 120", "<ResetFromRect/>",
+                               Thumb(100) + alpha + RegistrationsXML({{"P", {"MouseVertical"}}})) +
+                        ControlXML("B", "Slider", "100 20 40 120", "",
+                                   Thumb(100) + RegistrationsXML({{"P", {"MouseVertical"}}})),
+                    ParamsFor({"P"}), pictures);
+    rig.SetState("P", 500);
+    auto* a = rig.As<tl::CSlider_X>("A");
+    auto* b = rig.As<tl::CSlider_X>("B");
+    ASSERT_EQ(a->GetSelectionBitmapRect(), tl::ZURect<short>(70, 10, 90, 30));
+    PVM alt = ControlsRig::MouseEvent(0, 0, {tl::eModifierAlt});
+    // Columns 0..19 of the alpha picture are transparent, the thumb is at 10..30.
+    EXPECT_FALSE(a->IsPointInside({25, 40}, &alt));
+    EXPECT_TRUE(a->IsPointInside({35, 40}, &alt));
+    EXPECT_FALSE(a->IsPointInside({35, 150}, &alt)) << "outside the control";
+
+    EXPECT_FALSE(b->DoYouIntersectSelf(tl::ZURect<short>(20, 100, 60, 140), nullptr)) << "the control, not the thumb";
+    EXPECT_TRUE(b->DoYouIntersectSelf(tl::ZURect<short>(85, 100, 95, 140), nullptr));
+
+    EXPECT_EQ(b->GetTouchDelta({3, 10}, {1, 14}), tl::ZCPoint2D<double>(2 * 1000.0 / 20, 4 * 10.0));
+    b->Move(150, 30);
+    EXPECT_EQ(b->GetDrawableRect(), tl::ZURect<short>(30, 150, 150, 190));
+    EXPECT_EQ(b->GetThumbMovementArea(), tl::ZURect<short>(30, 150, 150, 190));
+    EXPECT_EQ(b->GetSelectionBitmapRect(), tl::ZURect<short>(80, 150, 100, 170));
+}
