@@ -10,9 +10,9 @@
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/ZCGUIControl.h"
+#include "tests/support/QuietAlgorithm.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"
-#include "tests/support/QuietAlgorithm.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/filesystem.hpp>
@@ -36,8 +36,8 @@ constexpr int kMeters = 20;
 
 class BenchAlgorithm : public tolva_test::QuietAlgorithm {
 public:
-    using QuietAlgorithm::QuietAlgorithm;
     using cALGORITHM::m_Params;
+    using QuietAlgorithm::QuietAlgorithm;
 };
 
 class BenchGUI : public tl::CStandardGUI_X {
@@ -122,16 +122,17 @@ Fixture& GUI()
         }
         f->gui = std::make_unique<BenchGUI>(f->container, f->alg.get());
 
-        std::string text = "<GUITree version=\"4\"><ViewRect_List>" + Rect("Rect", 0, 0, 2400, 400) +
-                           "</ViewRect_List><Control_List>";
+        std::string text =
+            "<GUITree version=\"4\"><ViewRect_List>" + Rect("Rect", 0, 0, 2400, 400) + "</ViewRect_List><Control_List>";
         for (int i = 0; i < kSliders; ++i)
             text += "<cCONTROLLER Name=\"S" + std::to_string(i) + "\"><Class Type=\"Slider\">" +
-                    Rect("ThumbMovementArea", i * 24, 10, 24, 160) +
-                    "<Image Type=\"Shadow\" ResID=\"102\"/></Class>" + Rect("ControlRect", i * 24, 0, 24, 180) +
+                    Rect("ThumbMovementArea", i * 24, 10, 24, 160) + "<Image Type=\"Shadow\" ResID=\"102\"/></Class>" +
+                    Rect("ControlRect", i * 24, 0, 24, 180) +
                     "<ImageList Type=\"BackGround\"><Image ResID=\"101\"/></ImageList>"
                     "<ImageList><Selection><Image Type=\"Idle\" ResID=\"100\"/></Selection></ImageList>"
                     "<ParameterList><Param Name=\"P" +
-                    std::to_string(i) + "\"><RegisterType>MouseVertical</RegisterType></Param></ParameterList>"
+                    std::to_string(i) +
+                    "\"><RegisterType>MouseVertical</RegisterType></Param></ParameterList>"
                     "</cCONTROLLER>";
         for (int i = 0; i < kMeters; ++i)
             text += "<cCONTROLLER Name=\"VU" + std::to_string(i) + "\"><Class Type=\"VU\"/>" +
@@ -139,7 +140,8 @@ Fixture& GUI()
                     "<ImageList Type=\"BackGround\"><Image ResID=\"200\"/></ImageList>"
                     "<ImageList Type=\"ForeGround\"><Image ResID=\"201\"/></ImageList><ParameterList><Param "
                     "Name=\"P" +
-                    std::to_string(kSliders + i) + "\"><RegisterType>MouseVertical</RegisterType></Param>"
+                    std::to_string(kSliders + i) +
+                    "\"><RegisterType>MouseVertical</RegisterType></Param>"
                     "</ParameterList></cCONTROLLER>";
         text += "</Control_List></GUITree>";
         tl::XML::CXMLTreeBuilder(f->root).BuildFromSingleBuffer(text.data(), text.size());

@@ -166,8 +166,8 @@ void CSlider_X::UpdateSliderGUI(unsigned int index, const double& state)
     double g = v * 0.001;
     if (GetControlFlag(eSliderLogResolution))
         g = (std::pow(10.0, v * 0.001 * std::log10(1001.0)) - 1.0) * 0.001;
-    const int pos = vertical ? m_PosAtMax + static_cast<int>((1.0 - g) * m_Travel)
-                             : m_PosAtMin + static_cast<int>(g * m_Travel);
+    const int pos =
+        vertical ? m_PosAtMax + static_cast<int>((1.0 - g) * m_Travel) : m_PosAtMin + static_cast<int>(g * m_Travel);
     m_ThumbPos = pos;
     SetThumbRect(pos);
 }
@@ -395,8 +395,8 @@ void CSlider_X::WriteToXMLSliderSlit(XML::CXMLElement* element)
         return;
     m_FillForeGroundImages.WriteToXML(AppendNew(*AppendNew(*element, "ForeGroundImageList"), "ImageList"));
     m_FillBackGroundImages.WriteToXML(AppendNew(*AppendNew(*element, "BackGroundImageList"), "ImageList"));
-    XML::CXMLElement* selection = AppendNew(*AppendNew(*AppendNew(*element, "SelectionImageList"), "ImageList"),
-                                            "Selection");
+    XML::CXMLElement* selection =
+        AppendNew(*AppendNew(*AppendNew(*element, "SelectionImageList"), "ImageList"), "Selection");
     WriteToXMLSelectionImageList(selection, m_FillSelectionImages);
 }
 

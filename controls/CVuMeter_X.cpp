@@ -77,9 +77,8 @@ int CVuMeter_X::GetDrawVUMeterInstructions(tlGS::ZCGraphicStreamBinaryWriter& wr
 int CVuMeter_X::GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& writer)
 {
     const int result =
-        GetDrawVUMeterInstructions(writer, GetDrawableRect(), m_BackgroundImages, m_ForegroundImages,
-                                   m_SelectionImages, static_cast<EControlDirection>(m_Direction), m_VULevel,
-                                   IsDisabled());
+        GetDrawVUMeterInstructions(writer, GetDrawableRect(), m_BackgroundImages, m_ForegroundImages, m_SelectionImages,
+                                   static_cast<EControlDirection>(m_Direction), m_VULevel, IsDisabled());
     GetDrawInstructionsParamsData(writer);
     return result;
 }

@@ -62,8 +62,8 @@ TEST(PolygonMeter, ZonesTableMatchesPython)
     for (double state : {0.0, 1.0, 250.0, 400.0, 601.0, 750.0, 900.0, 1000.0}) {
         rig.SetState("M", state);
         for (const char* name : {"V", "H", "Odd", "Tall"})
-            seen += std::to_string(int(state)) + " " + name + ": " + SolidRects(ControlsRig::Drawn(*rig.Control(name))) +
-                    "\n";
+            seen += std::to_string(int(state)) + " " + name + ": " +
+                    SolidRects(ControlsRig::Drawn(*rig.Control(name))) + "\n";
     }
     const auto expected = RunPython(R"(
 import math
@@ -111,17 +111,15 @@ for state in (0, 1, 250, 400, 601, 750, 900, 1000):
 // zone's colour in its lit rows and the background where it is unlit.
 TEST(PolygonMeter, RenderedZoneColours)
 {
-    ControlsRig rig(Meter("V", "10 10 20 100",
-                          kColors + "<ColorSwitchValues>60 90</ColorSwitchValues>" + kBackground),
+    ControlsRig rig(Meter("V", "10 10 20 100", kColors + "<ColorSwitchValues>60 90</ColorSwitchValues>" + kBackground),
                     ParameterXML("M"));
     rig.SetState("M", 750);
     tl::tlGS::ZCGraphicStreamBinaryWriter writer(0);
     ControlsRig::DrawInto(writer, *rig.Control("V"));
     // Frame rows 99, 41 and 60 (zone 1), 26 and 39 (zone 2), 20 (zone 2
     // unlit) and 5 (zone 3) at column 10.
-    const auto px =
-        ControlsRig::RenderedPixels(writer, 400, 300, {{20, 109}, {20, 51}, {20, 70}, {20, 36}, {20, 49}, {20, 30},
-                                                       {20, 15}, {5, 50}});
+    const auto px = ControlsRig::RenderedPixels(
+        writer, 400, 300, {{20, 109}, {20, 51}, {20, 70}, {20, 36}, {20, 49}, {20, 30}, {20, 15}, {5, 50}});
     const std::array<int, 4> red{255, 0, 0, 255}, green{0, 255, 0, 255}, back{10, 20, 30, 255};
     const std::vector<std::array<int, 4>> want = {red, red, red, green, green, back, back, {0, 0, 0, 0}};
     EXPECT_EQ(px, want);
@@ -132,8 +130,8 @@ TEST(PolygonMeter, RenderedZoneColours)
 // past it stay empty.
 TEST(PolygonMeter, NoRegistrationAndMissingSwitchValues)
 {
-    ControlsRig rig(Meter("None", "10 10 20 100", kColors + "<ColorSwitchValues>60 90</ColorSwitchValues>" + kBackground,
-                          "", nullptr) +
+    ControlsRig rig(Meter("None", "10 10 20 100",
+                          kColors + "<ColorSwitchValues>60 90</ColorSwitchValues>" + kBackground, "", nullptr) +
                         Meter("One", "50 10 20 100", kColors + "<ColorSwitchValues>60</ColorSwitchValues>") +
                         Meter("Zero", "90 10 20 100", kColors, "<Direction>horizontal</Direction>"),
                     ParameterXML("M"));

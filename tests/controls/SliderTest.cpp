@@ -37,8 +37,8 @@ std::string Flags(const std::string& names)
     return out + "</Flags>";
 }
 
-const std::vector<PNGFixture> kPictures = {
-    {100, 20, 20}, {101, 7, 5}, {102, 9, 13}, {200, 60, 140}, {300, 20, 20}, {400, 60, 140}, {401, 60, 140}};
+const std::vector<PNGFixture> kPictures = {{100, 20, 20}, {101, 7, 5},    {102, 9, 13},  {200, 60, 140},
+                                           {300, 20, 20}, {400, 60, 140}, {401, 60, 140}};
 
 // One slider per line: name, register type, flags, control rect, movement
 // area (or "-"), thumb picture; its parameter is the name.
@@ -64,8 +64,9 @@ const SliderSpec kSliders[] = {
 std::string SliderXML(const SliderSpec& s)
 {
     const std::string area = s.area[2] > 0 ? Rect("ThumbMovementArea", s.area[0], s.area[1], s.area[2], s.area[3]) : "";
-    return ControlXML(s.name, "Slider", std::to_string(s.rect[0]) + " " + std::to_string(s.rect[1]) + " " +
-                                            std::to_string(s.rect[2]) + " " + std::to_string(s.rect[3]),
+    return ControlXML(s.name, "Slider",
+                      std::to_string(s.rect[0]) + " " + std::to_string(s.rect[1]) + " " + std::to_string(s.rect[2]) +
+                          " " + std::to_string(s.rect[3]),
                       area, Thumb(s.thumb) + Flags(s.flags) + RegistrationsXML({{s.name, {s.type}}}));
 }
 
@@ -180,8 +181,12 @@ TEST(Slider, OrientationAndNoThumb)
     const struct {
         const char* type;
         bool vertical;
-    } cases[] = {{"MouseVertical", true},      {"MouseVertical:Alt", true},          {"MouseDrawHorizontal", true},
-                 {"MouseHorizontal", false},   {"MouseDrawVertical", false},         {"MouseDown", false},
+    } cases[] = {{"MouseVertical", true},
+                 {"MouseVertical:Alt", true},
+                 {"MouseDrawHorizontal", true},
+                 {"MouseHorizontal", false},
+                 {"MouseDrawVertical", false},
+                 {"MouseDown", false},
                  {"MouseDrawHorizontal:Shift", true}};
     std::string controls;
     int i = 0;
@@ -298,14 +303,14 @@ TEST(Slider, DrawingOrder)
                              "</ForeGroundImageList><BackGroundImageList><ImageList><Image ResID=\"401\"/>"
                              "</ImageList></BackGroundImageList></Slit>";
     const std::string background = "<ImageList Type=\"BackGround\"><Image ResID=\"200\"/></ImageList>";
-    ControlsRig rig(
-        ControlXML("All", "Slider", "10 20 40 120", slit + "<Image Type=\"Shadow\" ResID=\"300\"/>",
-                   Thumb(100) + background + RegistrationsXML({{"P", {"MouseVertical"}}})) +
-            ControlXML("Plain", "Slider", "100 20 40 120", "", Thumb(100) + RegistrationsXML({{"P", {"MouseVertical"}}})) +
-            ControlXML("NoBack", "Slider", "200 20 40 120", "",
-                       Thumb(100) + background + Flags("SliderNoBackground") +
-                           RegistrationsXML({{"P", {"MouseVertical"}}})),
-        ParamsFor({"P"}), kPictures);
+    ControlsRig rig(ControlXML("All", "Slider", "10 20 40 120", slit + "<Image Type=\"Shadow\" ResID=\"300\"/>",
+                               Thumb(100) + background + RegistrationsXML({{"P", {"MouseVertical"}}})) +
+                        ControlXML("Plain", "Slider", "100 20 40 120", "",
+                                   Thumb(100) + RegistrationsXML({{"P", {"MouseVertical"}}})) +
+                        ControlXML("NoBack", "Slider", "200 20 40 120", "",
+                                   Thumb(100) + background + Flags("SliderNoBackground") +
+                                       RegistrationsXML({{"P", {"MouseVertical"}}})),
+                    ParamsFor({"P"}), kPictures);
     rig.SetState("P", 250);
     auto sequence = [&](const char* name) {
         std::string out;
@@ -370,13 +375,13 @@ TEST(Slider, ErasingItsBackground)
 // rectangle moved by the thumb's corner; the icon follows too.
 TEST(Slider, TextAndIconFollowTheThumb)
 {
-    ControlsRig rig(ControlXML("T", "Slider", "10 20 40 120", "",
-                               Thumb(100) + Flags("SliderTextFollowKnob SliderIconFollowKnob") +
-                                   RegistrationsXML({{"P", {"MouseVertical"}}})) +
-                        ControlXML("R", "Slider", "100 20 40 120", Rect("TextWindowRelativeToThumb", 25, -3, 30, 8),
-                                   Thumb(100) + Flags("SliderTextFollowKnob") +
-                                       RegistrationsXML({{"P", {"MouseVertical"}}})),
-                    ParamsFor({"P"}), kPictures);
+    ControlsRig rig(
+        ControlXML("T", "Slider", "10 20 40 120", "",
+                   Thumb(100) + Flags("SliderTextFollowKnob SliderIconFollowKnob") +
+                       RegistrationsXML({{"P", {"MouseVertical"}}})) +
+            ControlXML("R", "Slider", "100 20 40 120", Rect("TextWindowRelativeToThumb", 25, -3, 30, 8),
+                       Thumb(100) + Flags("SliderTextFollowKnob") + RegistrationsXML({{"P", {"MouseVertical"}}})),
+        ParamsFor({"P"}), kPictures);
     rig.SetState("P", 1000);
     auto* t = rig.As<tl::CSlider_X>("T");
     auto* r = rig.As<tl::CSlider_X>("R");
@@ -388,8 +393,7 @@ TEST(Slider, TextAndIconFollowTheThumb)
     EXPECT_EQ(tw->GetDrawableRect(), t->GetSelectionBitmapRect());
     EXPECT_EQ(t->GetParamDataVec()[0].GetImageRect(), t->GetSelectionBitmapRect());
     const tl::ZURect<short> thumb = r->GetSelectionBitmapRect();
-    EXPECT_EQ(rw->GetTextWinRect(),
-              tl::ZURect<short>(thumb.top - 3, thumb.left + 25, thumb.top + 5, thumb.left + 55));
+    EXPECT_EQ(rw->GetTextWinRect(), tl::ZURect<short>(thumb.top - 3, thumb.left + 25, thumb.top + 5, thumb.left + 55));
 }
 
 // The written element passes xmllint, python reads its settings, and a new
@@ -404,11 +408,11 @@ TEST(Slider, WrittenXMLReadsBack)
                                  Rect("ThumbMovementArea", 12, 30, 30, 100) +
                                  Rect("TextWindowRelativeToThumb", 1, 2, 0, 5) +
                                  "<Image Type=\"Shadow\" ResID=\"300\"/><ResetFromRect/>";
-    ControlsRig rig(ControlXML("W", "Slider", "10 20 40 120", settings,
-                               Thumb(100) + RegistrationsXML({{"P", {"MouseVertical"}}})) +
-                        ControlXML("Z", "Slider", "100 20 40 120", Rect("TextWindowRelativeToThumb", 1, 2, 6, 5),
-                                   Thumb(100) + RegistrationsXML({{"P", {"MouseVertical"}}})),
-                    ParamsFor({"P"}), kPictures);
+    ControlsRig rig(
+        ControlXML("W", "Slider", "10 20 40 120", settings, Thumb(100) + RegistrationsXML({{"P", {"MouseVertical"}}})) +
+            ControlXML("Z", "Slider", "100 20 40 120", Rect("TextWindowRelativeToThumb", 1, 2, 6, 5),
+                       Thumb(100) + RegistrationsXML({{"P", {"MouseVertical"}}})),
+        ParamsFor({"P"}), kPictures);
     auto* w = rig.As<tl::CSlider_X>("W");
     const std::string written = rig.WrittenXML(*w);
     const std::string dir = MakeTempDir("slider");
@@ -462,11 +466,11 @@ TEST(Slider, HitTestsMoveAndTouchDelta)
 {
     const std::vector<PNGFixture> pictures = {{100, 20, 20}, {110, 40, 120, {9, 9, 9, 255}, {0, 0, 20, 120}}};
     const std::string alpha = "<ImageList><Image Type=\"AlphaSelection\" ResID=\"110\"/></ImageList>";
-    ControlsRig rig(ControlXML("A", "Slider", "10 20 40 120", "<ResetFromRect/>",
-                               Thumb(100) + alpha + RegistrationsXML({{"P", {"MouseVertical"}}})) +
-                        ControlXML("B", "Slider", "100 20 40 120", "",
-                                   Thumb(100) + RegistrationsXML({{"P", {"MouseVertical"}}})),
-                    ParamsFor({"P"}), pictures);
+    ControlsRig rig(
+        ControlXML("A", "Slider", "10 20 40 120", "<ResetFromRect/>",
+                   Thumb(100) + alpha + RegistrationsXML({{"P", {"MouseVertical"}}})) +
+            ControlXML("B", "Slider", "100 20 40 120", "", Thumb(100) + RegistrationsXML({{"P", {"MouseVertical"}}})),
+        ParamsFor({"P"}), pictures);
     rig.SetState("P", 500);
     auto* a = rig.As<tl::CSlider_X>("A");
     auto* b = rig.As<tl::CSlider_X>("B");

@@ -42,12 +42,12 @@ std::string Commands(const nlohmann::json& records)
 // numbers; the meter reads its first registration through the host's refresh.
 TEST(VuMeter, ClipAndRemarkTableMatchesPython)
 {
-    ControlsRig rig(Meter("Up", "10 10 30 100", kImages, "L", "MouseVertical") +
-                        Meter("Across", "50 10 80 20", kImages + "<Direction>horizontal</Direction>", "L",
-                              "MouseVertical") +
-                        Meter("Odd", "150 10 33 77", kImages + "<Direction>omni</Direction>", "L", "MouseVertical") +
-                        Meter("Tall", "200 10 17 133", kImages, "L", "MouseVertical"),
-                    ParameterXML("L"));
+    ControlsRig rig(
+        Meter("Up", "10 10 30 100", kImages, "L", "MouseVertical") +
+            Meter("Across", "50 10 80 20", kImages + "<Direction>horizontal</Direction>", "L", "MouseVertical") +
+            Meter("Odd", "150 10 33 77", kImages + "<Direction>omni</Direction>", "L", "MouseVertical") +
+            Meter("Tall", "200 10 17 133", kImages, "L", "MouseVertical"),
+        ParameterXML("L"));
     std::string seen;
     for (double state : {0.0, 1.0, 250.0, 333.0, 500.0, 777.0, 999.0, 1000.0}) {
         rig.SetState("L", state);

@@ -85,8 +85,8 @@ inline std::string ParameterXML(const std::string& name, double minimum = 0, dou
 {
     auto number = [](double v) { return std::to_string(v); };
     return "<Parameter Name=\"" + name + "\"><Scale><Minimum>" + number(minimum) + "</Minimum><Maximum>" +
-           number(maximum) + "</Maximum><Resolution>" + number(resolution) + "</Resolution><ScaleType>" +
-           scaleType + "</ScaleType></Scale>" + extra + "</Parameter>";
+           number(maximum) + "</Maximum><Resolution>" + number(resolution) + "</Resolution><ScaleType>" + scaleType +
+           "</ScaleType></Scale>" + extra + "</Parameter>";
 }
 
 // A "cCONTROLLER" of class cls; rect is "left top width height"; classBody
@@ -118,8 +118,8 @@ inline std::string RegistrationsXML(std::initializer_list<std::pair<const char*,
             if (colon == std::string::npos)
                 out += "<RegisterType>" + t + "</RegisterType>";
             else
-                out += "<RegisterType Modifiers=\"" + t.substr(colon + 1) + "\">" + t.substr(0, colon) +
-                       "</RegisterType>";
+                out +=
+                    "<RegisterType Modifiers=\"" + t.substr(colon + 1) + "\">" + t.substr(0, colon) + "</RegisterType>";
         }
         out += "</Param>";
     }
@@ -150,9 +150,9 @@ public:
             spec["pngs"].push_back(
                 {{"id", p.id}, {"width", p.width}, {"height", p.height}, {"color", p.color}, {"clear", p.clear}});
         WriteFile(dir + "/spec.json", spec.dump());
-        const ProcessResult made = RunProgram({TOLVA_TEST_PYTHON, std::string(TOLVA_TEST_SUPPORT_DIR) +
-                                                                      "/controls_fixtures.py",
-                                               "bundle", dir, "Controls", dir + "/spec.json"});
+        const ProcessResult made =
+            RunProgram({TOLVA_TEST_PYTHON, std::string(TOLVA_TEST_SUPPORT_DIR) + "/controls_fixtures.py", "bundle", dir,
+                        "Controls", dir + "/spec.json"});
         EXPECT_EQ(made.status, 0) << made.out;
         bundlePath = dir + "/Controls.bundle";
 
@@ -226,11 +226,10 @@ public:
 
     // An event at (x, y) with the modifiers held, the left button down and
     // one click unless told otherwise.
-    static Event MouseEvent(short x, short y, std::initializer_list<Modifier> modifiers = {},
-                            TOLVA_NAMESPACE::PluginViewManager::ZEClickCount clicks =
-                                TOLVA_NAMESPACE::PluginViewManager::eClickSingle,
-                            TOLVA_NAMESPACE::PluginViewManager::ZEMouseButton button =
-                                TOLVA_NAMESPACE::PluginViewManager::eMouseButtonLeft)
+    static Event MouseEvent(
+        short x, short y, std::initializer_list<Modifier> modifiers = {},
+        TOLVA_NAMESPACE::PluginViewManager::ZEClickCount clicks = TOLVA_NAMESPACE::PluginViewManager::eClickSingle,
+        TOLVA_NAMESPACE::PluginViewManager::ZEMouseButton button = TOLVA_NAMESPACE::PluginViewManager::eMouseButtonLeft)
     {
         Event e;
         e.SetMouseLocation({x, y});
@@ -320,9 +319,8 @@ public:
         const std::string dir = MakeTempDir("gs");
         TOLVA_NAMESPACE::Utils::ZCStMemObj& bytes = writer.GetStreamMemObj();
         WriteFile(dir + "/s.bin", std::string(static_cast<const char*>(bytes.GetPtr()), bytes.GetPtrSize()));
-        const ProcessResult out =
-            RunProgram({TOLVA_TEST_PYTHON, std::string(TOLVA_TEST_SUPPORT_DIR) + "/gs_decode.py", "--json",
-                        dir + "/s.bin"});
+        const ProcessResult out = RunProgram(
+            {TOLVA_TEST_PYTHON, std::string(TOLVA_TEST_SUPPORT_DIR) + "/gs_decode.py", "--json", dir + "/s.bin"});
         EXPECT_EQ(out.status, 0) << out.out;
         if (out.status != 0)
             return nlohmann::json::array();
@@ -364,8 +362,8 @@ public:
         tl::XML::CXMLTreeBuilder(svg).WriteToString(text);
         const std::string dir = MakeTempDir("svg");
         WriteFile(dir + "/d.svg", text);
-        const ProcessResult png = RunProgram({"rsvg-convert", "-w", std::to_string(width), "-h",
-                                              std::to_string(height), "-o", dir + "/d.png", dir + "/d.svg"});
+        const ProcessResult png = RunProgram({"rsvg-convert", "-w", std::to_string(width), "-h", std::to_string(height),
+                                              "-o", dir + "/d.png", dir + "/d.svg"});
         EXPECT_EQ(png.status, 0) << png.out;
         std::string where;
         for (auto [x, y] : points)
