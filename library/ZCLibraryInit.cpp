@@ -8,6 +8,9 @@
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
 #include "foundation/tlThread.h"
+#include "controls/CSlider_X.h"
+#include "controls/CVuMeter_X.h"
+#include "controls/ZCPolygonMeter.h"
 #include "gui/CNoGUI.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/GUIFactories.h"
@@ -74,6 +77,10 @@ void LibraryAttach()
     SetStandardGUICreator([](ZTResContainerType*& container) { return new CStandardGUI_X(container); });
     // The GUI description creates its controls by type name.
     SetDefaultControlCreator("NoGUI", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CNoGUI(gui); });
+    // Meters and sliders.
+    SetDefaultControlCreator("VU", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CVuMeter_X(gui); });
+    SetDefaultControlCreator("PolygonVU", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCPolygonMeter(gui); });
+    SetDefaultControlCreator("Slider", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CSlider_X(gui); });
     // Knobs and arcs.
     SetDefaultControlCreator("RotationKnob", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CRotationKnob(gui); });
     SetDefaultControlCreator("RotationKnobMeter",
