@@ -155,6 +155,8 @@ void CArcBase_X::FinishCreateSelf()
             ZCPoint2D<short>(TruncToShort(kRingRadius - inner * s), TruncToShort(kRingRadius - inner * c));
         m_Ring[k].outer =
             ZCPoint2D<short>(TruncToShort(kRingRadius - outer * s), TruncToShort(kRingRadius - outer * c));
+        m_BandPoints[2 * k] = m_InnerPoints[k] = m_Ring[k].inner;
+        m_BandPoints[2 * k + 1] = m_OuterPoints[k] = m_Ring[k].outer;
     }
     Detail::NoThrowCode([&] {
         if (m_ArcColors.empty())
@@ -363,11 +365,13 @@ int CArc_X::GetDrawInstructionsArcLine(tlGS::ZCGraphicStreamBinaryWriter& writer
         arrays->Start();
         arrays->SetDrawColor(color);
     }
+    // Degrees start .. start + span - 1, within the table.
+    const unsigned start = std::min<unsigned>(m_DrawnStart, kRingDegrees);
     const unsigned end = std::min<unsigned>(unsigned(m_DrawnStart) + m_DrawnSpan, kRingDegrees);
-    for (unsigned k = m_DrawnStart; k < end; ++k) {
-        m_Band.AddPoint_2Ds(m_Ring[k].inner).AddPoint_2Ds(m_Ring[k].outer);
-        m_InnerEdge.AddPoint_2Ds(m_Ring[k].inner);
-        m_OuterEdge.AddPoint_2Ds(m_Ring[k].outer);
+    if (start < end) {
+        m_Band.AddPoints_2Ds(m_BandPoints + 2 * start, 2 * (end - start), false);
+        m_InnerEdge.AddPoints_2Ds(m_InnerPoints + start, end - start, false);
+        m_OuterEdge.AddPoints_2Ds(m_OuterPoints + start, end - start, false);
     }
     const SGSScale scale = RingScale();
     const SGSSize size = RingSize();

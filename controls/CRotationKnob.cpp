@@ -193,10 +193,10 @@ void CRotationKnob::FilledRingData::SetGeometry(const ZURect<short>& rect,
     for (int d = 0; d < kDegrees; ++d) {
         const double a = d * kPi / 180.0;
         const double s = std::sin(a), c = std::cos(a);
-        m_Points[d][0] = TruncToShort(kRingRadius - (kRingRadius - b) * s);
-        m_Points[d][1] = TruncToShort(kRingRadius - (kRingRadius - b) * c);
-        m_Points[d][2] = TruncToShort(kRingRadius - (kRingRadius + b) * s);
-        m_Points[d][3] = TruncToShort(kRingRadius - (kRingRadius + b) * c);
+        m_Points[2 * d] = m_InnerPoints[d] = ZCPoint2D<short>(TruncToShort(kRingRadius - (kRingRadius - b) * s),
+                                                              TruncToShort(kRingRadius - (kRingRadius - b) * c));
+        m_Points[2 * d + 1] = m_OuterPoints[d] = ZCPoint2D<short>(TruncToShort(kRingRadius - (kRingRadius + b) * s),
+                                                                  TruncToShort(kRingRadius - (kRingRadius + b) * c));
     }
     // The point table ends at 360 degrees.
     m_EndDegree = std::min<uint16_t>(m_EndDegree, 360);
@@ -233,10 +233,12 @@ int CRotationKnob::FilledRingData::GetDrawInstructions(tlGS::ZCGraphicStreamBina
                 arrays->SetDrawColor(m_Color);
             }
             const int end = std::min<int>(m_CurrentDegree, kDegrees);
-            for (int d = m_StartDegree; d < end; ++d) {
-                m_Fill.AddPoint_2Ds(m_Points[d][0], m_Points[d][1]).AddPoint_2Ds(m_Points[d][2], m_Points[d][3]);
-                m_Inner.AddPoint_2Ds(m_Points[d][0], m_Points[d][1]);
-                m_Outer.AddPoint_2Ds(m_Points[d][2], m_Points[d][3]);
+            const int start = std::min<int>(m_StartDegree, kDegrees);
+            if (start < end) {
+                const unsigned n = unsigned(end - start);
+                m_Fill.AddPoints_2Ds(m_Points + 2 * start, 2 * n, false);
+                m_Inner.AddPoints_2Ds(m_InnerPoints + start, n, false);
+                m_Outer.AddPoints_2Ds(m_OuterPoints + start, n, false);
             }
             const SGSScale scale{m_ScaleX, -m_ScaleY, 1.0f};
             const SGSSize size{m_Offset, m_Offset};

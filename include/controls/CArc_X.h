@@ -80,6 +80,11 @@ protected:
     SGSSize RingSize() const { return SGSSize{m_RingSpaceSize, m_RingSpaceSize}; }
 
     RingEntry m_Ring[kRingDegrees] = {};
+    // The table's inner and outer points as the strips take them: the band
+    // alternating inner and outer, each edge by itself.
+    ZCPoint2D<short> m_BandPoints[2 * kRingDegrees] = {};
+    ZCPoint2D<short> m_InnerPoints[kRingDegrees] = {};
+    ZCPoint2D<short> m_OuterPoints[kRingDegrees] = {};
     std::vector<ZCRGBAColor> m_ArcColors;
     std::vector<ZCRGBAColor> m_SwappedColors;
     std::vector<ZCRGBAColor> m_HighlightColors;

@@ -68,8 +68,14 @@ public:
         const ZURect<short>& GetRotationRect() const { return m_RotationRect; }
         const ZURect<short>& GetInnerRect() const { return m_InnerRect; }
         ZCPoint2D<short> GetRotatingOffset() const { return m_RotatingOffset; }
-        // Inner x, inner y, outer x, outer y of a degree.
-        const short* GetPoints(unsigned degree) const { return m_Points[degree < kDegrees ? degree : 360]; }
+        ZCPoint2D<short> GetInnerPoint(unsigned degree) const
+        {
+            return m_InnerPoints[degree < kDegrees ? degree : 360];
+        }
+        ZCPoint2D<short> GetOuterPoint(unsigned degree) const
+        {
+            return m_OuterPoints[degree < kDegrees ? degree : 360];
+        }
         int GetRegistrationIndex() const { return m_Registration; }
 
     protected:
@@ -89,7 +95,10 @@ public:
         ZURect<short> m_RotationRect;
         ZURect<short> m_InnerRect;
         ZCPoint2D<short> m_RotatingOffset;
-        short m_Points[kDegrees][4] = {};
+        // Per degree the inner and the outer point, in the fill's order.
+        ZCPoint2D<short> m_Points[2 * kDegrees] = {};
+        ZCPoint2D<short> m_InnerPoints[kDegrees] = {};
+        ZCPoint2D<short> m_OuterPoints[kDegrees] = {};
         ZCRGBAColor m_Color{0, 0, 0, 255};
         // Index of the first "Graph" registration of the knob, -1 for none.
         int m_Registration = -1;

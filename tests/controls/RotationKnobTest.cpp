@@ -345,9 +345,9 @@ TEST(RotationKnob, RingTableMatchesPython)
     EXPECT_EQ(ring->GetEndDegree(), 360) << "the table ends at 360";
     std::string table;
     for (unsigned d = 0; d < 361; ++d) {
-        const short* p = ring->GetPoints(d);
-        table += std::to_string(p[0]) + " " + std::to_string(p[1]) + " " + std::to_string(p[2]) + " " +
-                 std::to_string(p[3]) + "\n";
+        const P in = ring->GetInnerPoint(d), out = ring->GetOuterPoint(d);
+        table += std::to_string(in.x) + " " + std::to_string(in.y) + " " + std::to_string(out.x) + " " +
+                 std::to_string(out.y) + "\n";
     }
     const auto expected = RunPython(R"(
 import math, struct
