@@ -181,6 +181,13 @@ TEST(ArcControls, DrawingEdgeCases)
     rig.SetState(kU, 750);
     rig.SetState(kW, 250);
     arc->UpdatePointer(0);
+    // Every strip carries the ring space's size and the scale (sx, -sy, 1).
+    const std::string scaled = Drawn(*arc, "size,scale");
+    const std::string strip = "dVIN [16384, 16384] [0.0057373046875, -0.0057373046875, 1.0]\n";
+    size_t strips = 0;
+    for (size_t at = scaled.find(strip); at != std::string::npos; at = scaled.find(strip, at + 1))
+        ++strips;
+    EXPECT_EQ(strips, 3u) << scaled;
     EXPECT_EQ(arc->GetDrawnStart(), 5 + 88);
     EXPECT_EQ(arc->GetDrawnSpan(), 263 - 88);
     EXPECT_TRUE(arc->IsSwapped());
