@@ -1,6 +1,8 @@
 #include "foundation/ZCLibraryInit.h"
 
 #include "algorithm/ParamFactories.h"
+#include "controls/CArc_X.h"
+#include "controls/CRotationKnob.h"
 #include "controls/GraphItemCreators.h"
 #include "files/RMResourceManager.h"
 #include "foundation/ZTErrName.h"
@@ -79,6 +81,12 @@ void LibraryAttach()
     SetDefaultControlCreator("VU", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CVuMeter_X(gui); });
     SetDefaultControlCreator("PolygonVU", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCPolygonMeter(gui); });
     SetDefaultControlCreator("Slider", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CSlider_X(gui); });
+    // Knobs and arcs.
+    SetDefaultControlCreator("RotationKnob", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CRotationKnob(gui); });
+    SetDefaultControlCreator("RotationKnobMeter",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CRotationKnobMeter(gui); });
+    SetDefaultControlCreator("Arc", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CArc_X(gui); });
+    SetDefaultControlCreator("ArcMarker", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CArcMarker_X(gui); });
     DllMain(static_cast<ZTNativeDLLRefType*>(Platform::ModuleOfAddress(reinterpret_cast<void*>(&LibraryAttach))),
             eProcessAttach, nullptr);
 }
