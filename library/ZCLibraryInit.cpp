@@ -1,7 +1,10 @@
 #include "foundation/ZCLibraryInit.h"
 
 #include "algorithm/ParamFactories.h"
+#include "controls/CMarker_X.h"
 #include "controls/GraphItemCreators.h"
+#include "controls/ZCGraph.h"
+#include "controls/ZCMultiThumbSlider.h"
 #include "files/RMResourceManager.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
@@ -72,6 +75,11 @@ void LibraryAttach()
     SetStandardGUICreator([](ZTResContainerType*& container) { return new CStandardGUI_X(container); });
     // The GUI description creates its controls by type name.
     SetDefaultControlCreator("NoGUI", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CNoGUI(gui); });
+    // Graphs, their markers and the multi-thumb container.
+    SetDefaultControlCreator("Graph", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCGraph(gui); });
+    SetDefaultControlCreator("Marker", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CMarker_X(gui); });
+    SetDefaultControlCreator("MultiThumbSlider",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCMultiThumbSlider(gui); });
     DllMain(static_cast<ZTNativeDLLRefType*>(Platform::ModuleOfAddress(reinterpret_cast<void*>(&LibraryAttach))),
             eProcessAttach, nullptr);
 }
