@@ -269,6 +269,8 @@ ZTBufferChain* CMarker_X::MouseDownSelf(Event& event, Limits* limits, bool& hide
     ZTBufferChain* chain = nullptr;
     const PluginViewManager::ZEClickCount clicks = event.GetMouseClickCount();
     if (clicks == PluginViewManager::eClickSingle || clicks == PluginViewManager::eClickTouch) {
+        if (m_GUI != nullptr)
+            m_GUI->SetCaptureMouseUpEvent(true);
         chain = ZCGUIControl::MouseDownSelf(event, limits, hideMouse);
         if (m_Home != nullptr)
             m_Home->UpdateMarkersFocus(this, IsPointInside(pointer, &event));
