@@ -10,6 +10,7 @@
 #include "xml/XMLValueConversions.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -150,8 +151,11 @@ int ZCGraph::GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& writer)
             ZCGraphDataBase* item = algorithm != nullptr ? algorithm->GetParamGraphData(r.GetParamID()) : nullptr;
             if (item == nullptr || item->IsHidden())
                 continue;
-            char text[64];
-            std::snprintf(text, sizeof text, "ParamID: %u", r.GetParamID());
+            // Formatted by hand: a printf per item costs more than the item's frame.
+            char text[32] = "ParamID: ";
+            constexpr size_t kPrefix = 9;
+            const auto end = std::to_chars(text + kPrefix, text + sizeof text - 1, r.GetParamID()).ptr;
+            *end = '\0';
             writer.MetaData(text);
             tlGS::ZCStGSFrameStructWriter frame(writer, FrameOf(m_DrawArea, m_ClippingArea, item));
             item->SetDrawableRect(itemRect);
