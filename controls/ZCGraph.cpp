@@ -140,6 +140,18 @@ int ZCGraph::GetBGDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& writer)
 
 int ZCGraph::GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& writer)
 {
+    // A description may list the graph among its own dependents, or two
+    // graphs each other: a graph met again inside its own drawing is skipped.
+    if (m_Drawing)
+        return 0;
+    m_Drawing = true;
+    const int result = DrawGraph(writer);
+    m_Drawing = false;
+    return result;
+}
+
+int ZCGraph::DrawGraph(tlGS::ZCGraphicStreamBinaryWriter& writer)
+{
     GetBGDrawInstructions(writer);
     ZCGUIControl::GetDrawInstructions(writer);
     {

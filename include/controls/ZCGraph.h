@@ -53,6 +53,11 @@ protected:
     tlGS::ZCGSArrays m_BKGArrays;
     ZCBaseImageVector m_GlossImages;
     bool m_DrawDependentsOutside = false;
+
+private:
+    int DrawGraph(tlGS::ZCGraphicStreamBinaryWriter& writer);
+
+    bool m_Drawing = false;
 };
 
 TOLVA_END_NAMESPACE

@@ -135,6 +135,26 @@ TEST(GraphControl, UpdateFromXMLClearsTheOutsideFlagAndKeepsMarkersOnce)
     EXPECT_EQ(drawn.find("\"M1\""), drawn.rfind("\"M1\"")) << drawn;
 }
 
+// A graph among its own dependents is met again inside its drawing and
+// skipped there, instead of drawing itself without end.
+TEST(GraphControl, GraphListedAsItsOwnDependentDrawsOnce)
+{
+    GUIControlRig rig;
+    auto graph = rig.Make<tl::ZCGraph>(GraphXML("", "<DependentsList><Dependent>G</Dependent></DependentsList>"));
+    graph->FinishCreate();
+    tl::tlGS::ZCGraphicStreamBinaryWriter writer(0);
+    writer.ActivateRemarks(true);
+    EXPECT_EQ(graph->GetDrawInstructions(writer), 0);
+    EXPECT_EQ(DecodedLines(writer, "command", "text,rect"), "BFRM [0, 0, 300, 200]\ncRIN \n"
+                                                            "data Graph Dependent  \"G\" (Graph)\n"
+                                                            "BFRM [0, 0, 300, 200]\nEFRM \nEFRM \n");
+    // Drawn again later, it is whole again.
+    tl::tlGS::ZCGraphicStreamBinaryWriter again(0);
+    again.ActivateRemarks(true);
+    graph->GetDrawInstructions(again);
+    EXPECT_EQ(again.GetStreamMemObj().GetPtrSize(), writer.GetStreamMemObj().GetPtrSize());
+}
+
 TEST(GraphControl, EmptyAreasCoverTheControlAndMoveShiftsBoth)
 {
     GUIControlRig rig;
