@@ -9,6 +9,9 @@
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
 #include "foundation/tlThread.h"
+#include "controls/CSlider_X.h"
+#include "controls/CVuMeter_X.h"
+#include "controls/ZCPolygonMeter.h"
 #include "gui/CNoGUI.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/GUIFactories.h"
@@ -80,6 +83,10 @@ void LibraryAttach()
     SetDefaultControlCreator("Marker", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CMarker_X(gui); });
     SetDefaultControlCreator("MultiThumbSlider",
                              [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCMultiThumbSlider(gui); });
+    // Meters and sliders.
+    SetDefaultControlCreator("VU", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CVuMeter_X(gui); });
+    SetDefaultControlCreator("PolygonVU", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCPolygonMeter(gui); });
+    SetDefaultControlCreator("Slider", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CSlider_X(gui); });
     DllMain(static_cast<ZTNativeDLLRefType*>(Platform::ModuleOfAddress(reinterpret_cast<void*>(&LibraryAttach))),
             eProcessAttach, nullptr);
 }

@@ -17,8 +17,7 @@ TEST(ControlsRig, GUIFromDescriptionDragsDrawsAndLeavesNoChain)
     ControlsRig rig(ControlXML("N", "NoGUI", "10 20 30 40", "",
                                "<ImageList><Selection><Image Type=\"Idle\" ResID=\"100\"/></Selection></ImageList>" +
                                    RegistrationsXML({{"Gain", {"MouseVertical"}}})),
-                    ParameterXML("Other") + ParameterXML("Gain"),
-                    {{100, 6, 4, {10, 20, 30, 255}, {0, 0, 2, 4}}});
+                    ParameterXML("Other") + ParameterXML("Gain"), {{100, 6, 4, {10, 20, 30, 255}, {0, 0, 2, 4}}});
     auto* control = rig.As<tl::CNoGUI>("N");
     ASSERT_NE(control, nullptr);
     ASSERT_EQ(control->GetParamDataVec().size(), 1u);

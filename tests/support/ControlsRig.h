@@ -46,10 +46,23 @@ struct PNGFixture {
     std::array<int, 4> clear{0, 0, 0, 0}; // left, top, right, bottom
 };
 
-// Its parameter updates each answer a one-buffer write chain and are recorded.
+// The library's GUI object; the test may settle the full redraws that a
+// new GUI asks for, as drawing them would.
+class ControlsGUI : public TOLVA_NAMESPACE::CStandardGUI_X {
+public:
+    using CStandardGUI_X::CStandardGUI_X;
+    void SettleRedraws() { m_RedrawCounter = 0; }
+};
+
+// Its parameter updates each answer a one-buffer write chain and are
+// recorded; it creates a ControlsGUI.
 class ControlsAlgorithm : public TestAlgorithm {
 public:
     using TestAlgorithm::TestAlgorithm;
+    TOLVA_NAMESPACE::CStandardGUI_X* CreateGUI(TOLVA_NAMESPACE::ZTResContainerType*& container) override
+    {
+        return new ControlsGUI(container);
+    }
     Chain* UpdateParamSelf(uint32_t index) override
     {
         updates.emplace_back(index, GetParamState(index));
@@ -72,8 +85,8 @@ inline std::string ParameterXML(const std::string& name, double minimum = 0, dou
 {
     auto number = [](double v) { return std::to_string(v); };
     return "<Parameter Name=\"" + name + "\"><Scale><Minimum>" + number(minimum) + "</Minimum><Maximum>" +
-           number(maximum) + "</Maximum><Resolution>" + number(resolution) + "</Resolution><ScaleType>" +
-           scaleType + "</ScaleType></Scale>" + extra + "</Parameter>";
+           number(maximum) + "</Maximum><Resolution>" + number(resolution) + "</Resolution><ScaleType>" + scaleType +
+           "</ScaleType></Scale>" + extra + "</Parameter>";
 }
 
 // A "cCONTROLLER" of class cls; rect is "left top width height"; classBody
@@ -105,8 +118,8 @@ inline std::string RegistrationsXML(std::initializer_list<std::pair<const char*,
             if (colon == std::string::npos)
                 out += "<RegisterType>" + t + "</RegisterType>";
             else
-                out += "<RegisterType Modifiers=\"" + t.substr(colon + 1) + "\">" + t.substr(0, colon) +
-                       "</RegisterType>";
+                out +=
+                    "<RegisterType Modifiers=\"" + t.substr(colon + 1) + "\">" + t.substr(0, colon) + "</RegisterType>";
         }
         out += "</Param>";
     }
@@ -137,9 +150,9 @@ public:
             spec["pngs"].push_back(
                 {{"id", p.id}, {"width", p.width}, {"height", p.height}, {"color", p.color}, {"clear", p.clear}});
         WriteFile(dir + "/spec.json", spec.dump());
-        const ProcessResult made = RunProgram({TOLVA_TEST_PYTHON, std::string(TOLVA_TEST_SUPPORT_DIR) +
-                                                                      "/controls_fixtures.py",
-                                               "bundle", dir, "Controls", dir + "/spec.json"});
+        const ProcessResult made =
+            RunProgram({TOLVA_TEST_PYTHON, std::string(TOLVA_TEST_SUPPORT_DIR) + "/controls_fixtures.py", "bundle", dir,
+                        "Controls", dir + "/spec.json"});
         EXPECT_EQ(made.status, 0) << made.out;
         bundlePath = dir + "/Controls.bundle";
 
@@ -153,10 +166,7 @@ public:
         alg = std::make_unique<ControlsAlgorithm>(info, container->GetResContainerRefRef());
         EXPECT_EQ(alg->SetExecCallBack(&tl::Platform::ZCHostStandIn::ExecCallBack, ref), 0);
         EXPECT_EQ(alg->FinishCreate(), tl::eNoErr);
-        gui = alg->CreateGUI(container->GetResContainerRefRef());
-        EXPECT_NE(gui, nullptr) << "the library registers the GUI creator";
-        if (gui == nullptr)
-            return;
+        gui = static_cast<ControlsGUI*>(alg->CreateGUI(container->GetResContainerRefRef()));
         alg->m_GUI = gui;
         EXPECT_EQ(gui->InitDefaultGUI(alg.get()), tl::eNoErr);
         EXPECT_EQ(gui->FinishCreate(), tl::eNoErr);
@@ -216,11 +226,10 @@ public:
 
     // An event at (x, y) with the modifiers held, the left button down and
     // one click unless told otherwise.
-    static Event MouseEvent(short x, short y, std::initializer_list<Modifier> modifiers = {},
-                            TOLVA_NAMESPACE::PluginViewManager::ZEClickCount clicks =
-                                TOLVA_NAMESPACE::PluginViewManager::eClickSingle,
-                            TOLVA_NAMESPACE::PluginViewManager::ZEMouseButton button =
-                                TOLVA_NAMESPACE::PluginViewManager::eMouseButtonLeft)
+    static Event MouseEvent(
+        short x, short y, std::initializer_list<Modifier> modifiers = {},
+        TOLVA_NAMESPACE::PluginViewManager::ZEClickCount clicks = TOLVA_NAMESPACE::PluginViewManager::eClickSingle,
+        TOLVA_NAMESPACE::PluginViewManager::ZEMouseButton button = TOLVA_NAMESPACE::PluginViewManager::eMouseButtonLeft)
     {
         Event e;
         e.SetMouseLocation({x, y});
@@ -310,9 +319,8 @@ public:
         const std::string dir = MakeTempDir("gs");
         TOLVA_NAMESPACE::Utils::ZCStMemObj& bytes = writer.GetStreamMemObj();
         WriteFile(dir + "/s.bin", std::string(static_cast<const char*>(bytes.GetPtr()), bytes.GetPtrSize()));
-        const ProcessResult out =
-            RunProgram({TOLVA_TEST_PYTHON, std::string(TOLVA_TEST_SUPPORT_DIR) + "/gs_decode.py", "--json",
-                        dir + "/s.bin"});
+        const ProcessResult out = RunProgram(
+            {TOLVA_TEST_PYTHON, std::string(TOLVA_TEST_SUPPORT_DIR) + "/gs_decode.py", "--json", dir + "/s.bin"});
         EXPECT_EQ(out.status, 0) << out.out;
         if (out.status != 0)
             return nlohmann::json::array();
@@ -354,8 +362,8 @@ public:
         tl::XML::CXMLTreeBuilder(svg).WriteToString(text);
         const std::string dir = MakeTempDir("svg");
         WriteFile(dir + "/d.svg", text);
-        const ProcessResult png = RunProgram({"rsvg-convert", "-w", std::to_string(width), "-h",
-                                              std::to_string(height), "-o", dir + "/d.png", dir + "/d.svg"});
+        const ProcessResult png = RunProgram({"rsvg-convert", "-w", std::to_string(width), "-h", std::to_string(height),
+                                              "-o", dir + "/d.png", dir + "/d.svg"});
         EXPECT_EQ(png.status, 0) << png.out;
         std::string where;
         for (auto [x, y] : points)
@@ -404,7 +412,7 @@ for p in sys.argv[2].split():
     TOLVA_NAMESPACE::Platform::ZCHostStandIn host;
     intptr_t ref = 0;
     std::unique_ptr<ControlsAlgorithm> alg;
-    TOLVA_NAMESPACE::CStandardGUI_X* gui = nullptr;
+    ControlsGUI* gui = nullptr;
 };
 
 } // namespace tolva_test
