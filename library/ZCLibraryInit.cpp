@@ -1,7 +1,11 @@
 #include "foundation/ZCLibraryInit.h"
 
 #include "algorithm/ParamFactories.h"
+#include "controls/CDigitDisplay_X.h"
+#include "controls/CLRB_X.h"
+#include "controls/CRadioButton_X.h"
 #include "controls/GraphItemCreators.h"
+#include "controls/X_CMultiField.h"
 #include "files/RMResourceManager.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
@@ -72,6 +76,12 @@ void LibraryAttach()
     SetStandardGUICreator([](ZTResContainerType*& container) { return new CStandardGUI_X(container); });
     // The GUI description creates its controls by type name.
     SetDefaultControlCreator("NoGUI", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CNoGUI(gui); });
+    // Radio buttons, channel selector, digit display and multi-field entry.
+    SetDefaultControlCreator("RadioButton", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CRadioButton_X(gui); });
+    SetDefaultControlCreator("LRB", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CLRB_X(gui); });
+    SetDefaultControlCreator("DigitDisplay",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CDigitDisplay_X(gui); });
+    SetDefaultControlCreator("MFTextKnob", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new X_CMultiField(gui); });
     DllMain(static_cast<ZTNativeDLLRefType*>(Platform::ModuleOfAddress(reinterpret_cast<void*>(&LibraryAttach))),
             eProcessAttach, nullptr);
 }
