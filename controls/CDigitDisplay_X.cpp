@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 TOLVA_BEGIN_NAMESPACE
@@ -68,6 +69,7 @@ CDigitDisplay_X& CDigitDisplay_X::operator=(const CDigitDisplay_X& other)
         m_DigitDrawArea = other.m_DigitDrawArea;
         m_RelativeDigitArea = other.m_RelativeDigitArea;
         m_DigitImages.swap(copy.m_DigitImages);
+        m_Lookup.reset();
     }
     return *this;
 }
@@ -103,20 +105,43 @@ bool CDigitDisplay_X::GetValueWinText(ZCFixedStringBase& text) const
     return true;
 }
 
-ZCBaseImage* CDigitDisplay_X::FindImage(char character, uint16_t color) const
+const CDigitDisplay_X::ColorLookup* CDigitDisplay_X::LookupFor(uint16_t color)
 {
-    const auto colors = m_DigitImages.find(character);
-    if (colors == m_DigitImages.end())
+    if (m_Lookup != nullptr && m_Lookup->color == color)
+        return m_Lookup.get();
+    if (m_Lookup == nullptr)
+        m_Lookup.reset(new (std::nothrow) ColorLookup);
+    if (m_Lookup == nullptr)
         return nullptr;
-    const auto image = colors->second.find(color);
-    return image != colors->second.end() ? image->second.get() : nullptr;
+    *m_Lookup = ColorLookup();
+    m_Lookup->color = color;
+    for (const auto& [character, colors] : m_DigitImages) {
+        const unsigned char at = static_cast<unsigned char>(character);
+        m_Lookup->colors[at] = colors.size();
+        const auto image = colors.find(color);
+        if (image == colors.end() || image->second == nullptr)
+            continue;
+        m_Lookup->has[at] = true;
+        m_Lookup->ids[at] = image->second->GetResID();
+        m_Lookup->widths[at] = image->second->GetWidth();
+    }
+    return m_Lookup.get();
 }
 
 bool CDigitDisplay_X::FormatText(const char* value, ZCFixedStringBase& shown, uint16_t& color) const
 {
     shown.clear();
     color = 0;
-    const ZCFixedString<31> read(value != nullptr ? value : "");
+    if (value == nullptr)
+        value = "";
+    if (!m_AlwaysShowSign && !m_UseFirstDigitAsStatusIndication && !m_AlwaysDisplayMaximumDigits) {
+        // Nothing to add or take off: the first characters as they are.
+        if (m_MaximumDisplayDigits <= 0)
+            return false;
+        shown.append(value, static_cast<ZCFixedStringBase::size_type>(std::min(m_MaximumDisplayDigits, 31)));
+        return !shown.empty();
+    }
+    const ZCFixedString<31> read(value);
     ZCFixedString<255> t(read);
     if (m_AlwaysShowSign && !t.empty()) {
         char sign = '+';
@@ -166,13 +191,12 @@ int CDigitDisplay_X::GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& writ
     ZCFixedString<255> shown;
     uint16_t color = 0;
     if (FormatText(value.c_str(), shown, color)) {
-        const auto colors = m_DigitImages.find(shown[0]);
-        const size_t stored = colors != m_DigitImages.end() ? colors->second.size() : 0;
-        if (color < stored) {
+        const ColorLookup* lookup = LookupFor(color);
+        if (lookup != nullptr && color < lookup->colors[static_cast<unsigned char>(shown[0])]) {
+            const unsigned n = shown.length();
             int total = 0;
-            for (char c : shown)
-                if (ZCBaseImage* image = FindImage(c, color))
-                    total += image->GetWidth();
+            for (unsigned i = 0; i < n; ++i)
+                total += lookup->widths[static_cast<unsigned char>(shown[i])];
             const int width = m_RelativeDigitArea.right - m_RelativeDigitArea.left;
             int x = m_RelativeDigitArea.left;
             if (m_DigitsAlignment == eAlignCenter)
@@ -180,12 +204,12 @@ int CDigitDisplay_X::GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& writ
             else if (m_DigitsAlignment == eAlignRight)
                 x += width - total;
             const short y = m_RelativeDigitArea.top;
-            for (char c : shown) {
-                ZCBaseImage* image = FindImage(c, color);
-                if (image == nullptr)
+            for (unsigned i = 0; i < n; ++i) {
+                const unsigned char c = static_cast<unsigned char>(shown[i]);
+                if (!lookup->has[c])
                     continue;
-                writer.DrawPNGAtPosition(image->GetResID(), ZCPoint2D<short>(static_cast<short>(x), y));
-                x += image->GetWidth();
+                writer.DrawPNGAtPosition(lookup->ids[c], ZCPoint2D<short>(static_cast<short>(x), y));
+                x += lookup->widths[c];
             }
         }
     }
@@ -232,6 +256,7 @@ void CDigitDisplay_X::ReadFromXMLWithAlgSelf(const XML::CXMLElement* element, cA
                     auto image = std::make_unique<ZCBaseImage>(ContainerVariable());
                     image->ReadFromXML(item);
                     m_DigitImages[type[0]][static_cast<uint16_t>(color)] = std::move(image);
+                    m_Lookup.reset();
                 }
             } else if (IsNamed(child, "DigitDrawArea")) {
                 XML::ReadFromXML_ZURect(child, m_DigitDrawArea);

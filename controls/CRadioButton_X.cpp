@@ -54,8 +54,11 @@ RadioButtonDivision::~RadioButtonDivision() = default;
 
 void RadioButtonDivision::Reset()
 {
-    for (int side = 0; side < kNeighborCount; ++side)
+    // The gaps belong to the neighbours found.
+    for (int side = 0; side < kNeighborCount; ++side) {
         SetNeighbor(static_cast<ENeighbors>(side), -1);
+        m_Distances[side] = -1;
+    }
 }
 
 bool RadioButtonDivision::IsCutAtLeftOrRight(const RadioButtonDivision& other) const

@@ -46,7 +46,18 @@ public:
     const DigitImages& GetDigitImages() const { return m_DigitImages; }
 
 protected:
-    ZCBaseImage* FindImage(char character, uint16_t color) const;
+    // The images of one colour by character with their widths, kept for the
+    // colour drawn last; dropped whenever the images change.
+    struct ColorLookup {
+        uint16_t color = 0;
+        // Colours stored per character, whatever the colour.
+        size_t colors[256] = {};
+        bool has[256] = {};
+        short ids[256] = {};
+        int widths[256] = {};
+    };
+    // Null only when memory runs out.
+    const ColorLookup* LookupFor(uint16_t color);
 
     bool m_UseFirstDigitAsStatusIndication = false;
     bool m_AlwaysDisplayMaximumDigits = false;
@@ -56,6 +67,7 @@ protected:
     ZURect<short> m_DigitDrawArea;
     ZURect<short> m_RelativeDigitArea;
     DigitImages m_DigitImages;
+    std::unique_ptr<ColorLookup> m_Lookup;
 };
 
 TOLVA_END_NAMESPACE

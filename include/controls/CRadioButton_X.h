@@ -28,7 +28,7 @@ public:
     RadioButtonDivision& operator=(const RadioButtonDivision& other);
     ~RadioButtonDivision() override;
 
-    // The four neighbours become -1.
+    // The four neighbours and their gaps become -1.
     void Reset() override;
     void ReadFromXML(const XML::CXMLElement* element) override;
     XML::CXMLElement* WriteToXML(XML::CXMLElement* element) const override;
