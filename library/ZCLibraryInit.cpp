@@ -77,11 +77,13 @@ void LibraryAttach()
     // The GUI description creates its controls by type name.
     SetDefaultControlCreator("NoGUI", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CNoGUI(gui); });
     // Radio buttons, channel selector, digit display and multi-field entry.
-    SetDefaultControlCreator("RadioButton", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CRadioButton_X(gui); });
+    SetDefaultControlCreator("RadioButton",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CRadioButton_X(gui); });
     SetDefaultControlCreator("LRB", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CLRB_X(gui); });
     SetDefaultControlCreator("DigitDisplay",
                              [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CDigitDisplay_X(gui); });
-    SetDefaultControlCreator("MFTextKnob", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new X_CMultiField(gui); });
+    SetDefaultControlCreator("MFTextKnob",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new X_CMultiField(gui); });
     DllMain(static_cast<ZTNativeDLLRefType*>(Platform::ModuleOfAddress(reinterpret_cast<void*>(&LibraryAttach))),
             eProcessAttach, nullptr);
 }
