@@ -188,12 +188,19 @@ int CDigitDisplay_X::GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& writ
         if (lead.GetAlgorithm() != nullptr)
             lead.GetAlgorithm()->GetParamValueString(lead.GetParamID(), value);
     }
-    ZCFixedString<255> shown;
+    ZCFixedString<255> formatted;
     uint16_t color = 0;
-    if (FormatText(value.c_str(), shown, color)) {
+    // Without sign, status or padding the first characters are drawn as they are.
+    const bool plain = !m_AlwaysShowSign && !m_UseFirstDigitAsStatusIndication && !m_AlwaysDisplayMaximumDigits;
+    const char* shown = value.c_str();
+    unsigned n = plain ? std::min<unsigned>(value.length(), unsigned(std::max(m_MaximumDisplayDigits, 0))) : 0;
+    if (!plain && FormatText(value.c_str(), formatted, color)) {
+        shown = formatted.c_str();
+        n = formatted.length();
+    }
+    if (n > 0) {
         const ColorLookup* lookup = LookupFor(color);
         if (lookup != nullptr && color < lookup->colors[static_cast<unsigned char>(shown[0])]) {
-            const unsigned n = shown.length();
             int total = 0;
             for (unsigned i = 0; i < n; ++i)
                 total += lookup->widths[static_cast<unsigned char>(shown[i])];
