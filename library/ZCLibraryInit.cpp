@@ -2,26 +2,30 @@
 
 #include "algorithm/ParamFactories.h"
 #include "controls/CArc_X.h"
-#include "controls/CRotationKnob.h"
+#include "controls/CDigitDisplay_X.h"
+#include "controls/CLRB_X.h"
 #include "controls/CMarker_X.h"
+#include "controls/CRadioButton_X.h"
+#include "controls/CRotationKnob.h"
+#include "controls/CSlider_X.h"
+#include "controls/CVuMeter_X.h"
 #include "controls/GraphItemCreators.h"
+#include "controls/X_CMultiField.h"
 #include "controls/ZCGraph.h"
 #include "controls/ZCMultiThumbSlider.h"
+#include "controls/ZCPolygonMeter.h"
 #include "files/RMResourceManager.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
 #include "foundation/tlThread.h"
-#include "controls/CSlider_X.h"
-#include "controls/CVuMeter_X.h"
-#include "controls/ZCPolygonMeter.h"
 #include "gui/CNoGUI.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/GUIFactories.h"
 #include "library/LibraryShutdown.h"
-#include "presets/CPresetsManager.h"
 #include "platform/PlatformLifetime.h"
 #include "platform/PlatformModules.h"
 #include "platform/PlatformSystem.h"
+#include "presets/CPresetsManager.h"
 #include "remote/ZCFendorScanService.h"
 #include "remote/ZCPluginTextCommandHandler.h"
 #include "remote/ZCServiceClientCalls.h"
@@ -95,6 +99,14 @@ void LibraryAttach()
                              [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CRotationKnobMeter(gui); });
     SetDefaultControlCreator("Arc", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CArc_X(gui); });
     SetDefaultControlCreator("ArcMarker", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CArcMarker_X(gui); });
+    // Radio buttons, channel selector, digit display and multi-field entry.
+    SetDefaultControlCreator("RadioButton",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CRadioButton_X(gui); });
+    SetDefaultControlCreator("LRB", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CLRB_X(gui); });
+    SetDefaultControlCreator("DigitDisplay",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CDigitDisplay_X(gui); });
+    SetDefaultControlCreator("MFTextKnob",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new X_CMultiField(gui); });
     DllMain(static_cast<ZTNativeDLLRefType*>(Platform::ModuleOfAddress(reinterpret_cast<void*>(&LibraryAttach))),
             eProcessAttach, nullptr);
 }
