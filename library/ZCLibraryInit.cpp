@@ -7,6 +7,11 @@
 #include "foundation/ZUNoThrow.h"
 #include "foundation/tlThread.h"
 #include "gui/CNoGUI.h"
+#include "controls/CPopup_X.h"
+#include "controls/CTextEntry_X.h"
+#include "controls/CToggle_X.h"
+#include "controls/ZCAutoTrimButton.h"
+#include "controls/ZCDynamicPopup.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/GUIFactories.h"
 #include "library/LibraryShutdown.h"
@@ -72,6 +77,15 @@ void LibraryAttach()
     SetStandardGUICreator([](ZTResContainerType*& container) { return new CStandardGUI_X(container); });
     // The GUI description creates its controls by type name.
     SetDefaultControlCreator("NoGUI", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CNoGUI(gui); });
+    // Toggles, popups and the controls built on them.
+    SetDefaultControlCreator("Toggle", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CToggle_X(gui); });
+    SetDefaultControlCreator("Popup", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CPopup_X(gui, 0); });
+    SetDefaultControlCreator("TextEntry",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CTextEntry_X(gui); });
+    SetDefaultControlCreator("AutoTrim",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCAutoTrimButton(gui); });
+    SetDefaultControlCreator("DynamicPopup",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCDynamicPopup(gui); });
     DllMain(static_cast<ZTNativeDLLRefType*>(Platform::ModuleOfAddress(reinterpret_cast<void*>(&LibraryAttach))),
             eProcessAttach, nullptr);
 }
