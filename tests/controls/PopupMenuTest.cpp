@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <typeinfo>
+
 namespace tl = TOLVA_NAMESPACE;
 namespace PVM = tl::PluginViewManager;
 using namespace tolva_test;
@@ -274,4 +276,97 @@ TEST_F(MenuControls, CheckMarksAndWhereTheMenuOpens)
         rig.Up(*rig.Control(c.control), e);
     }
     Tracker().Reset();
+}
+
+// Item pictures drawn by PIL reach the shown menu as native bitmaps decoded
+// from the bundle's PNGs: the idle picture with the text, the selected one
+// in place of the check mark, pixel for pixel as PIL reads the files. With
+// "NoImages" on the GUI no picture is loaded, whatever the description says.
+TEST_F(MenuControls, ItemPicturesBecomeNativeBitmapsUnlessTheGUIHasNoImages)
+{
+    const std::string list = "<MenuItemList><MenuItem>Pics<Image Type=\"SelectBitmap\" ResID=\"300\"/>"
+                             "<Image Type=\"IdleBitmap\" ResID=\"301\"/><Image Type=\"Other\" ResID=\"300\"/>"
+                             "</MenuItem><MenuItem>Plain</MenuItem></MenuItemList>";
+    const std::vector<PNGFixture> pngs = {{300, 3, 2, {250, 10, 20, 255}, {0, 0, 1, 1}},
+                                          {301, 2, 2, {5, 60, 200, 128}, {1, 1, 2, 2}}};
+    for (const bool noImages : {false, true}) {
+        SCOPED_TRACE(noImages ? "NoImages" : "images");
+        Tracker().Reset();
+        auto& rig =
+            Make(ControlXML("P", "Popup", "10 10 40 20", list, RegistrationsXML({{"Mode", {"PopUp"}}})),
+                 StatesParameter("Mode", {"A", "B"}), pngs, noImages ? "<Flag_List><NoImages/></Flag_List>" : "");
+        auto* popup = rig.As<tl::CPopup_X>("P");
+        ASSERT_NE(popup, nullptr);
+        ASSERT_EQ(popup->GetPopupItems().size(), 2u);
+        EXPECT_EQ(popup->GetPopupItems()[0].selectImageData != nullptr, !noImages);
+        EXPECT_EQ(popup->GetPopupItems()[0].idleImageData != nullptr, !noImages);
+        EXPECT_EQ(popup->GetPopupItems()[1].idleImageData, nullptr);
+
+        Cancel();
+        auto e = Click(20, 20);
+        rig.Down(*popup, e);
+        rig.Up(*popup, e);
+        const auto opened = Tracker().Opened();
+        ASSERT_EQ(opened.size(), 1u);
+        const auto& items = opened[0].items;
+        ASSERT_EQ(items.size(), 2u);
+        EXPECT_EQ(items[1].bitmap, nullptr);
+        if (noImages) {
+            EXPECT_EQ(items[0].bitmap, nullptr);
+            EXPECT_EQ(items[0].checkedBitmap, nullptr);
+            continue;
+        }
+        // PIL's view of the two files: width, height, then b g r a per pixel.
+        const auto model = RunPython(R"(
+import sys
+from PIL import Image
+for name in sys.argv[2:]:
+    im = Image.open('%s/Contents/Resources/PNG_/%s.png' % (sys.argv[1], name)).convert('RGBA')
+    px = [im.getpixel((x, y)) for y in range(im.height) for x in range(im.width)]
+    print(im.width, im.height, *[c for r, g, b, a in px for c in (b, g, r, a)])
+)",
+                                     {rig.bundlePath, "301", "300"});
+        ASSERT_EQ(model.status, 0) << model.out;
+        std::string ours;
+        for (tl::Platform::BitmapHandle bitmap : {items[0].bitmap, items[0].checkedBitmap}) {
+            tl::Platform::BitmapInfo info;
+            ASSERT_TRUE(tl::Platform::GetBitmapInfo(bitmap, info));
+            ours += std::to_string(info.width) + " " + std::to_string(info.height);
+            for (uint8_t b : info.bits)
+                ours += " " + std::to_string(b);
+            ours += "\n";
+        }
+        EXPECT_EQ(ours, model.out);
+    }
+}
+
+// A clone builds and disposes of its own menu: destroying it leaves the
+// prototype's menu alive, and after both are gone no menu is left.
+TEST_F(MenuControls, ClonesOwnTheirMenus)
+{
+    auto& rig = Make(ControlXML("Toggle", "Toggle", "10 10 40 20", kMixedList, "") +
+                         ControlXML("Popup", "Popup", "60 10 40 20", kMixedList, "") +
+                         ControlXML("TextEntry", "TextEntry", "110 10 40 20", kMixedList, "") +
+                         ControlXML("AutoTrim", "AutoTrim", "160 10 40 20", kMixedList, ""),
+                     StatesParameter("Mode", {"A", "B"}));
+    for (const char* name : {"Toggle", "Popup", "TextEntry", "AutoTrim"}) {
+        SCOPED_TRACE(name);
+        const int before = tl::Platform::LiveMenuCount();
+        auto* prototype = dynamic_cast<tl::CPopupMenu_X*>(rig.Control(name));
+        ASSERT_NE(prototype, nullptr);
+        ASSERT_EQ(prototype->CreatePopUpMenu(), tl::eNoErr);
+        tl::ZSMenu* own = prototype->GetZCMenuRef();
+        std::unique_ptr<tl::ZCBaseControl> clone(rig.Control(name)->Clone());
+        auto* copy = dynamic_cast<tl::CPopupMenu_X*>(clone.get());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_STREQ(typeid(*clone).name(), typeid(*rig.Control(name)).name());
+        EXPECT_EQ(copy->GetZCMenuRef(), nullptr);
+        EXPECT_EQ(copy->GetPopupItems().size(), 4u);
+        ASSERT_EQ(copy->CreatePopUpMenu(), tl::eNoErr);
+        EXPECT_NE(copy->GetZCMenuRef(), own);
+        EXPECT_EQ(tl::Platform::LiveMenuCount(), before + 2);
+        clone.reset();
+        EXPECT_TRUE(tl::Platform::IsMenuHandle(PVM::NativeMenu(own))) << "the prototype's menu lives on";
+        EXPECT_EQ(tl::Platform::LiveMenuCount(), before + 1);
+    }
 }
