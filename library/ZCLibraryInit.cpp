@@ -5,12 +5,17 @@
 #include "controls/CDigitDisplay_X.h"
 #include "controls/CLRB_X.h"
 #include "controls/CMarker_X.h"
+#include "controls/CPopup_X.h"
 #include "controls/CRadioButton_X.h"
 #include "controls/CRotationKnob.h"
 #include "controls/CSlider_X.h"
+#include "controls/CTextEntry_X.h"
+#include "controls/CToggle_X.h"
 #include "controls/CVuMeter_X.h"
 #include "controls/GraphItemCreators.h"
 #include "controls/X_CMultiField.h"
+#include "controls/ZCAutoTrimButton.h"
+#include "controls/ZCDynamicPopup.h"
 #include "controls/ZCGraph.h"
 #include "controls/ZCMultiThumbSlider.h"
 #include "controls/ZCPolygonMeter.h"
@@ -107,6 +112,15 @@ void LibraryAttach()
                              [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CDigitDisplay_X(gui); });
     SetDefaultControlCreator("MFTextKnob",
                              [](CStandardGUI_X* gui) -> ZCGUIControl* { return new X_CMultiField(gui); });
+    // Toggles, popups and the controls built on them.
+    SetDefaultControlCreator("Toggle", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CToggle_X(gui); });
+    SetDefaultControlCreator("Popup", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CPopup_X(gui, 0); });
+    SetDefaultControlCreator("TextEntry",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CTextEntry_X(gui); });
+    SetDefaultControlCreator("AutoTrim",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCAutoTrimButton(gui); });
+    SetDefaultControlCreator("DynamicPopup",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCDynamicPopup(gui); });
     DllMain(static_cast<ZTNativeDLLRefType*>(Platform::ModuleOfAddress(reinterpret_cast<void*>(&LibraryAttach))),
             eProcessAttach, nullptr);
 }
