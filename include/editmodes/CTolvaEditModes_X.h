@@ -4,6 +4,10 @@
 
 TOLVA_BEGIN_NAMESPACE
 
+namespace tlGS {
+class ZCGraphicStreamBinaryWriter;
+}
+
 class CTolvaEditModes_X {
 public:
     virtual ~CTolvaEditModes_X() = default;
@@ -12,6 +16,8 @@ public:
     virtual void SetGUIEditorMode_Resize() = 0;
     // Deletes the active GUI editor.
     virtual void ExitGUIEditorMode() = 0;
+    // The mouse-position overlay at the end of the GUI's stream.
+    virtual int GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter&) { return 0; }
 };
 
 TOLVA_END_NAMESPACE
