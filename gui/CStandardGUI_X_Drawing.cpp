@@ -19,6 +19,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 TOLVA_BEGIN_NAMESPACE
 
@@ -38,14 +39,14 @@ SGSFrame FrameOf(const ZCGUIControl* owner)
     return frame;
 }
 
+// The remark is made only when the writer keeps remarks: most streams go to
+// a host that does not.
 void RemarkFor(tlGS::ZCGraphicStreamBinaryWriter& writer, const char* kind, const char* name, const char* type)
 {
-    std::string text = kind;
-    text += " \"";
-    text += name;
-    text += "\" (";
-    text += type;
-    text += ")";
+    if (!writer.AreRemarksActive())
+        return;
+    ZCFixedString<255> text(kind);
+    text << " \"" << name << "\" (" << type << ")";
     writer.Remark(text.c_str());
 }
 
@@ -86,6 +87,14 @@ bool InlineStream(const char* stream, size_t size, std::string& out)
     return pos == size;
 }
 
+// Most controls have never been hovered: both states off answer at once.
+bool HoverNeedsRedraw(ZCGUIControl& c)
+{
+    if (c.GetHoverState() == HOVER_OFF && c.GetLastHoverState() == HOVER_OFF)
+        return false;
+    return c.IsHoverToBeCleaned() || c.GetHoverVisibility();
+}
+
 } // namespace
 
 int CStandardGUI_X::GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& writer)
@@ -115,7 +124,7 @@ int CStandardGUI_X::GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& write
             GetDrawInstructionsBasePict(writer, view);
 
         for (X_CToolbarButton* button : m_ToolbarButtons) {
-            if (button->IsHidden() || !(full || button->NeedToRedrawControl()))
+            if (!(full || button->NeedToRedrawControl()) || button->IsHidden())
                 continue;
             RemarkFor(writer, "ToolbarButton", button->GetNamePtr(), button->GetControlClass());
             {
@@ -125,21 +134,28 @@ int CStandardGUI_X::GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& write
             button->UpdateRedrawControl();
         }
 
+        // A hover text that is shown or has just gone needs the next stream
+        // too; the marks are set after every control was written, so that a
+        // marked draw dependent is not written in this stream.
+        std::vector<ZCGUIControl*> hovering;
         for (ZCGUIControl* c : m_Controls) {
-            if (c->IsHidden() || c->IsChild() || !(full || c->NeedToRedrawControl()))
-                continue;
-            RemarkFor(writer, "Control", c->GetNamePtr(), c->GetControlClass());
-            {
-                tlGS::ZCStGSFrameStructWriter frame(writer, FrameOf(c));
-                c->GetDrawInstructionsControlBackground(writer);
-                c->GetDrawInstructions(writer);
+            // The redraw mark first: in an incremental stream it is all most
+            // controls are asked.
+            if ((full || c->NeedToRedrawControl()) && !c->IsHidden() && !c->IsChild()) {
+                if (writer.AreRemarksActive())
+                    RemarkFor(writer, "Control", c->GetNamePtr(), c->GetControlClass());
+                {
+                    tlGS::ZCStGSFrameStructWriter frame(writer, FrameOf(c));
+                    c->GetDrawInstructionsControlBackground(writer);
+                    c->GetDrawInstructions(writer);
+                }
+                c->UpdateRedrawControl();
             }
-            c->UpdateRedrawControl();
+            if (HoverNeedsRedraw(*c))
+                hovering.push_back(c);
         }
-        // A hover text that is shown or has just gone needs the next stream too.
-        for (ZCGUIControl* c : m_Controls)
-            if (c->IsHoverToBeCleaned() || c->GetHoverVisibility())
-                c->SetNeedToRedrawControl();
+        for (ZCGUIControl* c : hovering)
+            c->SetNeedToRedrawControl();
 
         GetDrawInstructionsSelectedRect(writer);
         if (m_Alg != nullptr && m_Alg->IsEditModeEnabled())

@@ -178,6 +178,38 @@ TEST(GUIDrawing, FullAndIncrementalStreams)
     EXPECT_EQ(rig.gui.GetRedrawCounter(), 2) << "a stream not written counts for nothing";
 }
 
+// A control whose hover text shows, or has just gone, is asked for again in
+// the next stream, drawn or not, shown or not.
+TEST(GUIDrawing, HoverAsksForTheNextStream)
+{
+    DrawingRig rig;
+    rig.Read(kView + "<Control_List>" + Knob("A", "0 0 10 10") + Knob("H", "20 0 10 10", "<Flags><Hidden/></Flags>") +
+             Knob("Z", "40 0 10 10") + "</Control_List><Flag_List><NoAlwaysDraw/></Flag_List>");
+    ASSERT_EQ(rig.gui.FinishCreate(), tl::eNoErr);
+    Stream(rig.gui);
+    Stream(rig.gui);
+    tl::ZCGUIControl* a = rig.Control("A");
+    tl::ZCGUIControl* h = rig.Control("H");
+    ASSERT_FALSE(a->NeedToRedrawControl());
+    a->SetMouseDownOnHover();
+    h->SetMouseDownOnHover();
+    std::string drawn;
+    for (int i = 0; i < 3; ++i) {
+        const std::string s = Stream(rig.gui);
+        drawn += std::to_string(Count(s, "Control \"A\"")) + std::to_string(Count(s, "Control \"H\""));
+    }
+    EXPECT_EQ(drawn, "001010"); // marked by the first stream, then drawn while shown
+    EXPECT_TRUE(h->NeedToRedrawControl()) << "marked, though hidden";
+    // Gone: one more request after it went off, then nothing.
+    a->ClearMouseHover();
+    a->ClearMouseHover();
+    drawn.clear();
+    for (int i = 0; i < 4; ++i)
+        drawn += std::to_string(Count(Stream(rig.gui), "Control \"A\""));
+    EXPECT_EQ(drawn, "1100");
+    EXPECT_EQ(Count(Stream(rig.gui), "Control \"Z\""), 0u);
+}
+
 // The stream's name is the short name cut to 63 characters and a NUL; the
 // head stays 112 bytes.
 TEST(GUIDrawing, LongShortNamesAreCutInAHeadOfFixedSize)
