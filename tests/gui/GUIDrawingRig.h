@@ -34,6 +34,7 @@ public:
 
 class DrawingAlgorithm : public RegistrationAlgorithm {
 public:
+    using RegistrationAlgorithm::m_EditModeEnabled;
     using RegistrationAlgorithm::RegistrationAlgorithm;
     using RegistrationAlgorithm::SetAlgName;
     TOLVA_NAMESPACE::ZCBaseControl* CreateSpecificControls(TOLVA_NAMESPACE::CStandardGUI_X* gui,
@@ -61,6 +62,7 @@ struct DrawingGUI : TOLVA_NAMESPACE::CStandardGUI_X {
     using CStandardGUI_X::m_Controls;
     using CStandardGUI_X::m_CurrentControl;
     using CStandardGUI_X::m_Drag;
+    using CStandardGUI_X::m_EditModes;
     using CStandardGUI_X::m_GUIFlags;
     using CStandardGUI_X::m_GUIReady;
     using CStandardGUI_X::m_HTMLWindows;

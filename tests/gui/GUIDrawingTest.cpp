@@ -1,6 +1,7 @@
 #include "gui/CStandardGUI_X.h"
 
 #include "GUIDrawingRig.h"
+#include "editmodes/CTolvaEditModes_X.h"
 #include "files/FMSystemFolders.h"
 #include "files/ZCStPath.h"
 #include "foundation/ZTErrName.h"
@@ -208,6 +209,38 @@ TEST(GUIDrawing, HoverAsksForTheNextStream)
         drawn += std::to_string(Count(Stream(rig.gui), "Control \"A\""));
     EXPECT_EQ(drawn, "1100");
     EXPECT_EQ(Count(Stream(rig.gui), "Control \"Z\""), 0u);
+}
+
+namespace {
+
+// Edit modes whose overlay is one remark.
+class OverlayEditModes : public tl::CTolvaEditModes_X {
+public:
+    void SetGUIEditorMode_Move() override {}
+    void SetGUIEditorMode_Resize() override {}
+    void ExitGUIEditorMode() override {}
+    int GetDrawInstructions(tl::tlGS::ZCGraphicStreamBinaryWriter& writer) override
+    {
+        writer.Remark("overlay");
+        return 0;
+    }
+};
+
+} // namespace
+
+// The edit modes' overlay closes the stream while the algorithm's edit mode
+// is on; the scissor rectangle is the view while its offset is 0.
+TEST(GUIDrawing, EditModesOverlayAndScissors)
+{
+    DrawingRig rig;
+    rig.Read("<ViewRect_List><Rect left=\"10\" top=\"5\" width=\"200\" height=\"100\"/></ViewRect_List>");
+    EXPECT_EQ(rig.gui.GetRectToLimitDrawWithScissors(), tl::ZURect<short>(5, 10, 105, 210));
+    rig.gui.m_EditModes = std::make_unique<OverlayEditModes>();
+    for (bool on : {false, true}) {
+        rig.alg.m_EditModeEnabled = on;
+        const std::string s = Stream(rig.gui);
+        EXPECT_EQ(s.ends_with("data #REM overlay\nESTM\n"), on) << s;
+    }
 }
 
 // The stream's name is the short name cut to 63 characters and a NUL; the
