@@ -794,19 +794,23 @@ int CStandardGUI_X::GteNumBitsOfProcessCodeArch()
 {
     if (m_Alg == nullptr || !ComponentTypes::IsNetworkShell(m_CD.componentType))
         return 32;
-    int32_t kind = 0;
+    // The host answers through the pointer; the kind is preset as it asks.
+    int32_t kind = 2;
     void* info = nullptr;
     const int32_t result = m_Alg->CallExec(eExecNetworkSystemKind, &kind, &info, nullptr);
-    return result == eNoErr && kind == 2 ? 32 : 64;
+    return result == eNoErr && info != nullptr && kind == 2 ? 32 : 64;
 }
 
 void CStandardGUI_X::ReadWSAddressFromFendorConfigFile()
 {
     Detail::NoThrowCode([&] {
+        // Without a readable configuration the client has no address ("ws://:0"):
+        // the address in use stays.
         Fendor::ZCFendorClient client;
-        client.read_config_file();
-        m_WSAddress = client.get_full_address();
-        return eNoErr;
+        const int result = client.read_config_file();
+        if (result == eNoErr)
+            m_WSAddress = client.get_full_address();
+        return result;
     });
 }
 

@@ -4,6 +4,7 @@
 #include "gui/CStandardGUI_X.h"
 
 #include "editmodes/CTolvaEditModes_X.h"
+#include "files/FMSystemFolders.h"
 #include "files/RMResourceManager.h"
 #include "files/ZCStPath.h"
 #include "foundation/ZTErrName.h"
@@ -234,4 +235,61 @@ TEST(GUIBundle, NoDumpWithoutTheFolder)
     const std::vector<std::string> before = Entries(bundle.root);
     gui.InitDefaultGUI(&alg);
     EXPECT_EQ(Entries(bundle.root), before);
+}
+
+// Only the network shell's component types ask the host (operation 65); a
+// host that names system kind 2 runs 32-bit process code.
+TEST(StandardGUIServices, ProcessCodeWordSizeFromTheHost)
+{
+    const struct {
+        const char* type;
+        bool callback;
+        int32_t systemKind;
+        int bits;
+        bool asked;
+    } cases[] = {
+        {"TNat", true, 2, 32, true},  {"TNat", true, 4, 64, true},   {"TLtx", true, 2, 32, true},
+        {"TNsg", true, 0, 64, true},  {"TNat", false, 2, 64, false}, {"TNvs", true, 4, 32, false},
+        {"TDsp", true, 4, 32, false}, {"????", true, 4, 32, false},
+    };
+    for (const auto& c : cases) {
+        tl::Platform::ZCHostStandIn host;
+        const intptr_t ref = host.NewInstance();
+        host.SetNetworkShellAnswers(10, c.systemKind, false);
+        tl::TolvaComponentInfo info;
+        info.componentType = tl::ZCFourCC(c.type);
+        tl::ZTResContainerType* container = nullptr;
+        TestAlgorithm alg(info, container);
+        if (c.callback)
+            alg.SetExecCallBack(tl::Platform::ZCHostStandIn::ExecCallBack, ref);
+        BundleGUI gui(container);
+        gui.InitDefaultGUI(&alg);
+        host.ClearLog();
+        EXPECT_EQ(gui.GteNumBitsOfProcessCodeArch(), c.bits) << c.type << " " << c.systemKind;
+        const std::vector<int32_t> ops = host.Operations();
+        EXPECT_EQ(std::count(ops.begin(), ops.end(), 65), c.asked ? 1 : 0) << c.type;
+        EXPECT_EQ(ops.size(), c.asked ? 1u : 0u) << c.type;
+    }
+}
+
+TEST(StandardGUIServices, ServiceAddressFromTheServiceConfiguration)
+{
+    tl::FM::ZCStPath folder(tl::eUserLocalDomain, tl::eTolvaFendorConfigFolder);
+    ASSERT_TRUE(folder.IsValid());
+    const std::string config = std::string(folder.GetNativePathString().c_str()) + "/fendor-config.txt";
+    boost::filesystem::create_directories(folder.GetNativePathString().c_str());
+    tl::ZTResContainerType* container = nullptr;
+    BundleGUI gui(container);
+    WriteFile(config, "{\"fendor_url\": \"127.0.0.1\", \"fendor_port\": 7101}");
+    gui.ReadWSAddressFromFendorConfigFile();
+    EXPECT_STREQ(gui.GetWSAddress(), "ws://127.0.0.1:7101");
+    gui.SetWSAddress("ws://elsewhere:1");
+    boost::filesystem::remove(config);
+    // Without a readable file the address in use stays.
+    gui.ReadWSAddressFromFendorConfigFile();
+    EXPECT_STREQ(gui.GetWSAddress(), "ws://elsewhere:1");
+    WriteFile(config, "{\"fendor_url\": 5}");
+    gui.ReadWSAddressFromFendorConfigFile();
+    EXPECT_STREQ(gui.GetWSAddress(), "ws://elsewhere:1");
+    boost::filesystem::remove(config);
 }
