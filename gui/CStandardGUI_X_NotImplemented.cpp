@@ -151,16 +151,4 @@ int CStandardGUI_X::CenterMousePositionOnScreenLimits(Event&, ZCPoint2D<short>&)
     return eNotImplemented;
 }
 
-// The GUI's own services.
-int CStandardGUI_X::GetPathToIconFile(ZCFixedStringBase&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::GteNumBitsOfProcessCodeArch()
-{
-    return 32;
-}
-void CStandardGUI_X::ReadWSAddressFromFendorConfigFile() {}
-void CStandardGUI_X::AutomaticTestingDump() {}
-
 TOLVA_END_NAMESPACE
