@@ -73,21 +73,24 @@ TEST(GUISetUp, InitDefaultGUIRunsItsStepsInOrder)
                                {{"1000", "<GUITree version=\"4\"><PluginSpecificData/><Control_List>" +
                                              Controller("Name=\"A\"") + "</Control_List></GUITree>"}}}});
     tl::TolvaComponentInfo info;
-    StepGUI gui(bundle.container);
-    StepPlugin alg(info, bundle.container, gui.steps);
-    EXPECT_EQ(gui.InitDefaultGUI(&alg), tl::eNoErr);
-    EXPECT_EQ(gui.steps, (std::vector<std::string>{"PluginSpecific", "InitializeSubViews", "PrepareControlsBatches",
-                                                   "CreateSubViewsControls same alg", "InitDefaultGUISelf 1 element",
-                                                   "plug-in hook"}));
+    // Each GUI goes before the algorithm it was set up for.
+    auto gui = std::make_unique<StepGUI>(bundle.container);
+    StepPlugin alg(info, bundle.container, gui->steps);
+    EXPECT_EQ(gui->InitDefaultGUI(&alg), tl::eNoErr);
+    EXPECT_EQ(gui->steps, (std::vector<std::string>{"PluginSpecific", "InitializeSubViews", "PrepareControlsBatches",
+                                                    "CreateSubViewsControls same alg", "InitDefaultGUISelf 1 element",
+                                                    "plug-in hook"}));
 
     // Without a description every step after the reading still runs.
     XMLResourceBundle empty({{"Other", {{"1", "<x/>"}}}});
-    StepGUI bare(empty.container);
-    StepPlugin other(info, empty.container, bare.steps);
-    bare.InitDefaultGUI(&other);
-    EXPECT_EQ(bare.steps, (std::vector<std::string>{"InitializeSubViews", "PrepareControlsBatches",
-                                                    "CreateSubViewsControls same alg", "InitDefaultGUISelf 0 none",
-                                                    "plug-in hook"}));
+    auto bare = std::make_unique<StepGUI>(empty.container);
+    StepPlugin other(info, empty.container, bare->steps);
+    bare->InitDefaultGUI(&other);
+    EXPECT_EQ(bare->steps, (std::vector<std::string>{"InitializeSubViews", "PrepareControlsBatches",
+                                                     "CreateSubViewsControls same alg", "InitDefaultGUISelf 0 none",
+                                                     "plug-in hook"}));
+    bare.reset();
+    gui.reset();
 }
 
 namespace {
