@@ -9,6 +9,8 @@
 #include "gui/GUIFactories.h"
 #include "gui/X_CToolbarButton.h"
 #include "gui/ZCGUIControl.h"
+#include "gui/ZCGUIWorkQueue.h"
+#include "gui/ZCHTMLBase.h"
 #include "remote/ZCTolvaRedisReporter.h"
 #include "views/ZCBaseImage.h"
 #include "views/ZCBaseImageVector.h"
@@ -41,7 +43,15 @@ CStandardGUI_X::CStandardGUI_X(ZTResContainerType*& container)
 {
 }
 
-CStandardGUI_X::~CStandardGUI_X() = default;
+CStandardGUI_X::~CStandardGUI_X()
+{
+    for (auto it = m_HTMLWindows.rbegin(); it != m_HTMLWindows.rend(); ++it) {
+        (*it)->DeactivateHtmlWindow();
+        delete *it;
+    }
+    if (m_UndoManager != nullptr)
+        Undo::API::DisposeUndoManager(m_UndoManager);
+}
 
 int CStandardGUI_X::SetControllerValueFromText(int index, const ZCFixedStringBase& text, ETranslateTextRetType& result)
 {
@@ -123,18 +133,6 @@ void CStandardGUI_X::SetNeedToRedrawGUI()
 {
     // One stream for each of the two buffers the host may draw into.
     m_RedrawCounter = 2;
-}
-
-void CStandardGUI_X::PresetModified(EPluginSetup setup)
-{
-    if (m_Alg == nullptr)
-        return;
-    const EPluginSetup absolute = m_Alg->GetAbsoluteSetup(setup);
-    if (absolute < 0 || absolute >= 32 || (m_ModifiedSetups & (1u << absolute)) != 0)
-        return;
-    if (setup == m_Alg->GetActiveSetup())
-        m_ModifiedSetups |= 1u << absolute;
-    SetupTitleChanged(absolute);
 }
 
 ZCGUIControl* CStandardGUI_X::GetControlPtrByName(const char* name)
@@ -614,6 +612,8 @@ int CStandardGUI_X::FinishCreate()
                 m_Cursors[i] = Utils::NewCursor(*ResourceContainer(), static_cast<short>(1228 + i), ZCPoint2D<short>());
     }
     BuildSelectableList();
+    if (m_WorkQueue == nullptr)
+        m_WorkQueue = std::make_unique<ZCGUIWorkQueue>();
     if (m_Alg != nullptr) {
         m_Alg->Broadcaster().AddListener(this);
         m_Alg->DefaultGUIFinishCreateSelf();
@@ -631,12 +631,17 @@ int CStandardGUI_X::FinishCreate()
 void CStandardGUI_X::ActivateWindow(ZSPluginView* view)
 {
     m_PluginView = view;
+    CreateUndoManager();
     SetNeedToRedrawGUI();
     Report("active window", std::to_string(reinterpret_cast<uintptr_t>(view)).c_str());
+    for (ZCHTMLBase* html : m_HTMLWindows)
+        html->ActivateHtmlWindow();
 }
 
 void CStandardGUI_X::DeactivateWindow()
 {
+    for (ZCHTMLBase* html : m_HTMLWindows)
+        html->HideHtmlWebWindow();
     m_PluginView = nullptr;
     Utils::ResetCursor();
     GoHome(false);
@@ -670,6 +675,8 @@ int CStandardGUI_X::Dispose()
         cursor = nullptr;
     }
     m_GUIReady = false;
+    if (m_UndoManager != nullptr)
+        Undo::API::DisposeUndoManager(m_UndoManager);
     // The algorithm outlives its GUI: it must not tell a deleted one.
     if (m_Alg != nullptr)
         m_Alg->Broadcaster().RemoveListener(this);

@@ -113,6 +113,8 @@ EXCEPTIONS = {
     ("presets/CPresetMenu.cpp", "views"): "preset menu items are the view layer's popup menu items",
     ("presets/PresetMenuItems.h", "views"): "preset menu items are the view layer's popup menu items",
     ("presets/CPresetsManager_Menus.cpp", "views"): "the preset menus are shown by the view layer's popup menus, with its key state and alert box",
+    # The toolbar's load action asks the local service through its registered client calls.
+    ("gui/CStandardGUI_X_Toolbar.cpp", "remote"): "whether the service shows HTML windows is asked through the registered client calls",
 }
 
 SOURCE_FOLDERS = ["platform", "foundation", "library"] + [
