@@ -195,11 +195,16 @@ void CStandardGUI_X::PostLoadMenu(Preset::CPresetsManager* manager)
 
 void CStandardGUI_X::System_ExecuteUndo(unsigned short count)
 {
+    // With one level undo toggles: once nothing can be undone, this and
+    // every further step redo, so a step taken back is not undone again.
+    bool redoing = false;
     for (unsigned short i = 0; i < count; ++i) {
-        if (Undo::API::CanUndo(m_UndoManager))
+        if (!redoing && Undo::API::CanUndo(m_UndoManager))
             Undo::API::ExecuteUndo(m_UndoManager);
-        else if (m_Alg != nullptr && m_Alg->GetUndoLevel() == 1)
+        else if (m_Alg != nullptr && m_Alg->GetUndoLevel() == 1) {
+            redoing = true;
             System_ExecuteRedo(1);
+        }
     }
 }
 
