@@ -53,7 +53,16 @@ async def fendor(ws, path=None):
 async def htmlsupport(ws, answer):
     """The service's answer to the GUI's question: "yes", "no", "error"
     (error_code 5), "wrongid" (another request's id) or "never". Each request
-    is appended to the file TOLVA_TEST_HTML_LOG names, when set."""
+    is appended to the file TOLVA_TEST_HTML_LOG names, when set. The GUI
+    drops the connection without a close frame, which ends the handler."""
+    import websockets
+    try:
+        await htmlsupport_serve(ws, answer)
+    except websockets.ConnectionClosed:
+        pass
+
+
+async def htmlsupport_serve(ws, answer):
     log = os.environ.get("TOLVA_TEST_HTML_LOG")
     async for message in ws:
         if log:
