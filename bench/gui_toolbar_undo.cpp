@@ -28,6 +28,7 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 extern char** environ;
 
@@ -209,7 +210,12 @@ BENCHMARK(BM_RawWebSocketExchange)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv)
 {
+    // Both sides of a pair run interleaved, so a load that drifts on a shared
+    // machine falls on both alike; a flag on the command line still wins.
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    std::vector<char*> args(argv, argv + argc);
+    args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave.data());
     return tolva_bench::RunWithRatios(
-        argc, argv,
+        static_cast<int>(args.size()), args.data(),
         {{"BM_GUIRecordUndo", "BM_UndoManagerInsert"}, {"BM_IsHtmlWindowsEnabled", "BM_RawWebSocketExchange"}});
 }
