@@ -195,16 +195,4 @@ tlWebView::ZSWebView* CStandardGUI_X::GetHTMLViewRef(int)
 void CStandardGUI_X::ShowHTMLByIndex(int) {}
 void CStandardGUI_X::HideHTMLByIndex(int) {}
 
-// The GUI's own services.
-int CStandardGUI_X::GetPathToIconFile(ZCFixedStringBase&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::GteNumBitsOfProcessCodeArch()
-{
-    return 32;
-}
-void CStandardGUI_X::ReadWSAddressFromFendorConfigFile() {}
-void CStandardGUI_X::AutomaticTestingDump() {}
-
 TOLVA_END_NAMESPACE

@@ -359,6 +359,22 @@ TEST_F(PluginCommands, ReportsGUIControlFieldsAfterTheCommonOnes)
     rig->alg->m_GUI = nullptr;
 }
 
+// The library's own GUI, no test double: its controls are found by index.
+TEST_F(PluginCommands, ReportsTheControlsOfTheLibrarysGUI)
+{
+    tl::CStandardGUI_X gui(rig->container);
+    auto* control = new tl::ZCGUIControl(&gui);
+    control->SetName(tl::ZCFixedString<63>("Plain"));
+    ASSERT_EQ(gui.AddNewControl(control, false), tl::eNoErr);
+    rig->alg->m_GUI = &gui;
+    StackWritingReporter byIndex(rig->info, rig->alg.get());
+    byIndex.append_gui_control_to_stack(0);
+    byIndex.WriteStack("tl:plain");
+    EXPECT_EQ(HGet("tl:plain", "name"), "Plain\n");
+    rig->alg->m_GUI = nullptr;
+    gui.Dispose();
+}
+
 TEST_F(PluginCommands, ChangesSetupsAndAnswersValues)
 {
     struct Case {
