@@ -235,8 +235,7 @@ void CStandardGUI_X::ForgetControl(ZCGUIControl* control)
 
 void CStandardGUI_X::BuildSelectableListSelf()
 {
-    for (ZCGUIControl* c : m_Controls)
-        m_SelectableList.push_back(c);
+    InitSelectableList();
     m_OwnHomeLevel = 3;
     m_SelectedLevel = 2;
     m_ListHomeLevel = 0;
@@ -248,8 +247,10 @@ void CStandardGUI_X::PrepareCurrSelectedList()
 {
     m_SelectedControls.clear();
     for (ZCGUIControl* c : m_Controls)
-        if (c->GetSelection() > m_ListHomeLevel)
+        if (c->GetSelection() > m_ListHomeLevel && !c->IsHidden())
             m_SelectedControls.push_back(c);
+    // The home itself is no control: then there is no current one.
+    m_CurrentControl = dynamic_cast<ZCGUIControl*>(CurrMaxSelected());
 }
 
 void CStandardGUI_X::DoOnAllControls(const std::function<void(ZCGUIControl*)>& action)
@@ -576,6 +577,8 @@ void CStandardGUI_X::ReadControlList(XML::CXMLElement* list, std::vector<ZCGUICo
                 control->ReadFromXMLWithAlg(child, m_Alg, real);
             } else if (cls->AttribExists("AutomationType")) {
                 control = std::make_unique<CDummyControl>(this);
+                // It keeps the element, so that the written description has it.
+                control->ReadFromXMLWithAlg(child, m_Alg, real);
                 control->SetName(ZCFixedString<63>(name.c_str()));
             } else
                 continue;

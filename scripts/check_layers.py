@@ -87,6 +87,8 @@ EXCEPTIONS = {
     ("gui/CStandardGUI_X.cpp", "remote"): "reports the GUI's state and active window to the algorithm's Redis reporter and reads the service address through the service client",
     # The GUI object keeps the developer edit modes made through their registration point.
     ("gui/CStandardGUI_X.cpp", "editmodes"): "owns the edit modes made through their registered maker",
+    # The GUI's stream ends with the edit modes' overlay.
+    ("gui/CStandardGUI_X_Drawing.cpp", "editmodes"): "the edit modes draw their mouse-position overlay into the GUI's stream",
     # The host information selectors sit beside the shell and reach every layer an instance has.
     ("algorithm/PluginInfoSelectors.cpp", "presets"): "factory presets are counted, named and loaded by the presets manager",
     ("algorithm/PluginInfoSelectors.cpp", "gui"): "selection, toolbar and control queries go to the instance's GUI",

@@ -32,6 +32,7 @@ public:
     void ClearStream();
 
     void ActivateRemarks(bool on) { m_remarksOn = on; }
+    bool AreRemarksActive() const { return m_remarksOn; }
     void ActivateMeatData(bool on) { m_metaDataOn = on; }
     // Data of at least this many bytes goes by pointer; 0 writes all inline.
     void SetDataPtrThreshold(unsigned bytes) { m_dataPtrThreshold = bytes; }

@@ -361,10 +361,25 @@ public:
     // entries of a "TabOrder_List".
     void ReadXML_ControlOrderList(const XML::CXMLElement* list, bool automation);
     void ReadXML_TabOrderList(const XML::CXMLElement* list);
-    // Links the tab lists' controls into chains; 0.
+    // Links the tab lists' controls into chains and empties the lists; 0.
+    // Entries that name no control are left out.
     int PrepareTabOrder();
-    // Puts the controls into the description's order.
+    // Puts the controls into the description's order (unless
+    // "IgnoreControlOrder"), then writes the order dump.
     void PrepareControlOrder();
+    // The requested and actual order into a "ControlDump" diagnostics folder
+    // when one exists.
+    void DumpControlOrder();
+    // Every control's selectable, in list order.
+    void InitSelectableList();
+    // Each "ToolButton" re-read by the existing button of its type.
+    void UpdateXML_ToolBarControls_List(const XML::CXMLElement* list);
+    // The view rectangle moved by the scissor offset.
+    ZURect<short> GetRectToLimitDrawWithScissors() const;
+    // The writer's stream as a desktop file named after the algorithm: "gs"
+    // (every data block inline), "yaml" or "graph_data" (the YAML dump) or
+    // "svg"; other formats write nothing.
+    int WriteGraphicStreamToFile(tlGS::ZCGraphicStreamBinaryWriter& writer, const char* format);
 
     // Toolbar actions.
     void System_ExecuteAbout() override;
@@ -503,6 +518,10 @@ protected:
     uint32_t m_DataPtrThreshold = 128;
     int m_RedrawCounter = 0;
     std::unique_ptr<CTolvaEditModes_X> m_EditModes;
+    // Where a host may clip rendering, relative to the view; the library
+    // leaves them 0.
+    int16_t m_ScissorOffsetV = 0;
+    int16_t m_ScissorOffsetH = 0;
 
     // Every control's selectable in list order; the GUI's own levels and range.
     void BuildSelectableListSelf() override;

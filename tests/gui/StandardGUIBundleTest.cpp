@@ -101,10 +101,12 @@ TEST(GUIBundle, BuildsControlsToolbarPicturesSkinsAndCursors)
     EXPECT_EQ(gui.InitDefaultGUI(&alg), tl::eNoErr);
     EXPECT_TRUE(gui.IsGUIReady());
 
+    // The description's order first, its placeholder included.
     EXPECT_EQ(Names(gui.m_Controls),
-              (std::vector<std::string>{"Band 1 Gain", "Band 2 Gain", "Band 3 Gain", "Output", "Hidden"}));
+              (std::vector<std::string>{"Output", "Band 1 Gain", "Dummy", "Band 2 Gain", "Band 3 Gain", "Hidden"}));
     EXPECT_EQ(typeid(*gui.m_Controls[0]), typeid(tl::CNoGUI));
-    EXPECT_EQ(typeid(*gui.m_Controls[4]), typeid(tl::CDummyControl));
+    EXPECT_EQ(typeid(*gui.m_Controls[2]), typeid(tl::CDummyControl));
+    EXPECT_EQ(typeid(*gui.m_Controls[5]), typeid(tl::CDummyControl));
     ASSERT_EQ(gui.GetNumTemplateControls(), 1u);
     EXPECT_NE(gui.GetTemplateControlPtrByName("Strip"), nullptr);
     ASSERT_EQ(gui.GetNumToolbarButtons(), 2u);
