@@ -12,6 +12,11 @@
 #include "controls/CVuMeter_X.h"
 #include "controls/ZCPolygonMeter.h"
 #include "gui/CNoGUI.h"
+#include "controls/CPopup_X.h"
+#include "controls/CTextEntry_X.h"
+#include "controls/CToggle_X.h"
+#include "controls/ZCAutoTrimButton.h"
+#include "controls/ZCDynamicPopup.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/GUIFactories.h"
 #include "library/LibraryShutdown.h"
@@ -87,6 +92,15 @@ void LibraryAttach()
                              [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CRotationKnobMeter(gui); });
     SetDefaultControlCreator("Arc", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CArc_X(gui); });
     SetDefaultControlCreator("ArcMarker", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CArcMarker_X(gui); });
+    // Toggles, popups and the controls built on them.
+    SetDefaultControlCreator("Toggle", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CToggle_X(gui); });
+    SetDefaultControlCreator("Popup", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CPopup_X(gui, 0); });
+    SetDefaultControlCreator("TextEntry",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CTextEntry_X(gui); });
+    SetDefaultControlCreator("AutoTrim",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCAutoTrimButton(gui); });
+    SetDefaultControlCreator("DynamicPopup",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCDynamicPopup(gui); });
     DllMain(static_cast<ZTNativeDLLRefType*>(Platform::ModuleOfAddress(reinterpret_cast<void*>(&LibraryAttach))),
             eProcessAttach, nullptr);
 }

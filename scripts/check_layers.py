@@ -111,6 +111,8 @@ EXCEPTIONS = {
     ("presets/CPresetMenu.cpp", "views"): "preset menu items are the view layer's popup menu items",
     ("presets/PresetMenuItems.h", "views"): "preset menu items are the view layer's popup menu items",
     ("presets/CPresetsManager_Menus.cpp", "views"): "the preset menus are shown by the view layer's popup menus, with its key state and alert box",
+    # Parameter menus: the shell fills the menu record its popup controls show.
+    ("algorithm/cALGORITHM_MenuItems.cpp", "views"): "a parameter fills the view layer's menu item record",
 }
 
 SOURCE_FOLDERS = ["platform", "foundation", "library"] + [

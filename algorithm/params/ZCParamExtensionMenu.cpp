@@ -83,9 +83,9 @@ void ZCParamExtensionMenu::PrepareMenu(PluginViewManager::ZCEventData*) {}
 
 void ZCParamExtensionMenu::MenuSelect() {}
 
-void ZCParamExtensionMenu::PreActivate(int, bool& ok)
+void ZCParamExtensionMenu::PreActivate(PluginViewManager::ZCMenuItemInfo&, bool& markCurrent)
 {
-    ok = true;
+    markCurrent = true;
 }
 
 TOLVA_END_NAMESPACE

@@ -12,11 +12,13 @@ TOLVA_BEGIN_NAMESPACE
 struct ZSMenu;
 namespace PluginViewManager {
 class ZCEventData;
-}
+class ZCMenuItemInfo;
+} // namespace PluginViewManager
 
 class TOLVA_API ZCParamExtensionMenu : public ZCParamExtension {
 public:
-    enum eMenuItemEnabledState : int32_t;
+    // One entry per menu item; only eMenuItemDisabled disables its item.
+    enum eMenuItemEnabledState : int32_t { eMenuItemEnabled = 0, eMenuItemDisabled = 1 };
 
     class TOLVA_API Data : public ZCParamExtension::Data {
     public:
@@ -54,7 +56,8 @@ public:
     // Called by the popup control around showing the menu; a plug-in's
     // subclass overrides them to fill the menu and react to the choice.
     virtual void PrepareMenu(PluginViewManager::ZCEventData* event);
-    void PreActivate(int item, bool& ok);
+    // Fills the record the menu is shown with; markCurrent is set true.
+    virtual void PreActivate(PluginViewManager::ZCMenuItemInfo& item, bool& markCurrent);
     virtual void MenuSelect();
     void SetDestroyMenuAfterActivate(bool on) { m_DestroyMenuAfterActivate = on; }
     bool GetDestroyMenuAfterActivate() const { return m_DestroyMenuAfterActivate; }

@@ -663,6 +663,8 @@ public:
     void GetParamLabelString(uint32_t index, ZCFixedStringBase& text) const override;
     int32_t GetParamDisabledMode(uint32_t index) const;
     ZCParamExtension* GetParamExtension(uint32_t index) const;
+    // Flags 0x18 and the current state as user data, then the plug-in's hook.
+    void FillMenuItemInfo(uint32_t index, PluginViewManager::ZCMenuItemInfo& item);
     ZCGraphDataBase* GetParamGraphData(uint32_t index) const;
     uint32_t GetParamGraphSize(uint32_t index) const;
     bool IsParamUnused(uint32_t index) const;

@@ -84,6 +84,8 @@ public:
     // resource and creates the controls; the result of InitDefaultGUISelf.
     int InitDefaultGUI(cALGORITHM* algorithm);
     int InitDefaultGUIWithoutImages(cALGORITHM* algorithm);
+    // Set by InitDefaultGUIWithoutImages: controls load no item images.
+    bool IsWithoutImages() const { return m_WithoutImages; }
     // Reads a "GUITree" of "version" "4"; any other version reads nothing.
     // Names of repeated controls are written back into the element. Without
     // a reader the sub-view lists are skipped.

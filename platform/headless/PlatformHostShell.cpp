@@ -80,9 +80,11 @@ struct ZCHostStandIn::Impl {
     // Walks a chain, at most once around the known buffers.
     template <class Visit> bool Walk(BUFFER_HEADER* head, const char* what, Visit visit)
     {
+        // A free with logging off erases blocks as it goes: bound by the count before.
+        const size_t known = blocks.size();
         size_t steps = 0;
         for (BUFFER_HEADER* buffer = head; buffer != nullptr; ++steps) {
-            if (steps > blocks.size()) {
+            if (steps > known) {
                 problems.push_back(std::string(what) + ": chain loops");
                 return false;
             }

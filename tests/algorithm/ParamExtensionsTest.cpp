@@ -8,6 +8,7 @@
 #include "gui/ZCParamRegistrationData.h"
 #include "platform/PlatformClock.h"
 #include "support/ParamDoubles.h"
+#include "views/NativeMenus.h"
 #include "xml/CXMLTreeBuilder.h"
 
 #include <gtest/gtest.h>
@@ -296,7 +297,8 @@ TEST(ParamMenu, SharedMenuIsDisposedOnceAndReadsNullEverywhere)
     EXPECT_EQ(views.m_Disposed.size(), 1u);
 
     bool ok = false;
-    menu.PreActivate(0, ok);
+    tl::PluginViewManager::ZCMenuItemInfo item;
+    menu.PreActivate(item, ok);
     EXPECT_TRUE(ok);
     EXPECT_TRUE(menu.GetDestroyMenuAfterActivate());
 }

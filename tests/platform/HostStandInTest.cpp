@@ -77,6 +77,25 @@ TEST(HostStandIn, ChainsAreAppliedInOrderThenFreed)
     EXPECT_TRUE(host.FinalReport().empty());
 }
 
+// With logging off freed blocks are forgotten while the chain is walked; a
+// long chain is still freed whole and is no loop.
+TEST(HostStandIn, WithoutLoggingALongChainIsFreedWhole)
+{
+    ZCHostStandIn host;
+    host.SetLogging(false);
+    const intptr_t ref = host.NewInstance();
+    host.SetMemoryWords(ref, 0, 8);
+    BUFFER_HEADER* chain = nullptr;
+    for (int i = 0; i < 5; ++i) {
+        BUFFER_HEADER* next = NewBuffer(ref, 0, 0, i, 1);
+        ASSERT_NE(next, nullptr);
+        ASSERT_EQ(ZCHostStandIn::ExecCallBack(3, ref, chain, next, &chain), 0);
+    }
+    EXPECT_EQ(ZCHostStandIn::ExecCallBack(4, ref, chain, nullptr, nullptr), 0);
+    EXPECT_EQ(host.LiveBuffers(), 0u);
+    EXPECT_EQ(host.Problems(), std::vector<std::string>());
+}
+
 TEST(HostStandIn, ReadWriteExchangesAndJoinTakesNullHalves)
 {
     ZCHostStandIn host;

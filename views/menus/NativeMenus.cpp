@@ -387,6 +387,11 @@ void Describe(const ZCMenuItemInfo& info, Platform::MenuItem& item, uint32_t& fi
     item.text = record.displayText.c_str();
     item.bitmap = info.image.GetNativeImage();
     fields |= Platform::kMenuFieldText | Platform::kMenuFieldBitmap;
+    if (info.checkedImage != nullptr) {
+        // Shown in place of the check mark while the item is checked.
+        item.checkedBitmap = info.checkedImage;
+        fields |= Platform::kMenuFieldCheckMarks;
+    }
     if (info.flags & eMenuItemDisabled)
         item.state |= Platform::kMenuStateDisabled;
     if (info.flags & (eMenuItemChecked | eMenuItemRadioChecked))
