@@ -1,17 +1,29 @@
 #include "gui/CStandardGUI_X.h"
 
 #include "algorithm/cALGORITHM.h"
+#include "component/ComponentTypeSets.h"
+#include "editmodes/CTolvaEditModes_X.h"
+#include "files/RMResourceManager.h"
+#include "files/ZCStFile.h"
+#include "files/ZCStRes.h"
+#include "files/ZCStResCacheFile.h"
 #include "foundation/UtilsCursors.h"
+#include "foundation/UtilsDiagnostics.h"
+#include "foundation/ZCStMemObj.h"
 #include "foundation/ZUNoThrow.h"
 #include "foundation/ZUStringConversions.h"
 #include "gui/CDummyControl.h"
 #include "gui/GUIFactories.h"
+#include "gui/GUIXMLReader.h"
 #include "gui/X_CToolbarButton.h"
 #include "gui/ZCGUIControl.h"
+#include "remote/ZCFendorClient.h"
 #include "remote/ZCTolvaRedisReporter.h"
+#include "views/Dialogs.h"
 #include "views/ZCBaseImage.h"
 #include "views/ZCBaseImageVector.h"
 #include "xml/CXMLElement.h"
+#include "xml/CXMLTreeBuilder.h"
 #include "xml/XMLValueConversions.h"
 
 #include <algorithm>
@@ -26,6 +38,9 @@ TOLVA_BEGIN_NAMESPACE
 namespace {
 std::atomic<ZTStandardGUICreator> gCreator{nullptr};
 
+// The index-based operations' answer for an index outside the controls list.
+constexpr int kControlIndexOutOfRange = -5016;
+
 template <class T> void Erase(std::vector<T*>& list, const void* item)
 {
     list.erase(std::remove_if(list.begin(), list.end(), [item](T* p) { return p == item; }), list.end());
@@ -35,9 +50,87 @@ template <class T> void Erase(std::vector<T*>& list, const void* item)
 CStandardGUI_X::CStandardGUI_X(ZTResContainerType*& container)
     : CDrawable(container), m_GUIResKey("GUIXML", 1000), m_WSAddress("ws://127.0.0.1:6985"), m_Skins(*this)
 {
+    if (ZTEditModesMaker maker = GetEditModesMaker())
+        m_EditModes.reset(Detail::NoThrow<CTolvaEditModes_X*>(nullptr, [&] { return maker(*this); }));
 }
 
 CStandardGUI_X::~CStandardGUI_X() = default;
+
+int CStandardGUI_X::SetControllerValueFromText(int index, const ZCFixedStringBase& text, ETranslateTextRetType& result)
+{
+    ZCGUIControl* control = GetControlPtrByIndex(index);
+    if (control == nullptr)
+        return kControlIndexOutOfRange;
+    ZTBufferChain* chain = control->EnterText(text, result);
+    ExecuteAndDisposeBuffer(chain);
+    return eNoErr;
+}
+
+int CStandardGUI_X::GetControlNameOfLength(int index, int length, char* buffer)
+{
+    ZCGUIControl* control = GetControlPtrByIndex(index);
+    return control != nullptr ? control->GetControlNameOfLength(length, buffer) : 0;
+}
+
+int CStandardGUI_X::SetControlHighlightInfo(int index, bool notify, bool highlighted)
+{
+    ZCGUIControl* control = GetControlPtrByIndex(index);
+    if (control == nullptr)
+        return kControlIndexOutOfRange;
+    control->SetControlHighlightInfo(notify, highlighted);
+    return eNoErr;
+}
+
+void CStandardGUI_X::GetViewRect(ZURect<short>* rect)
+{
+    if (rect != nullptr)
+        *rect = CDrawable::GetDrawableRect();
+}
+
+void CStandardGUI_X::SetViewRect(const ZURect<short>* rect)
+{
+    if (rect != nullptr)
+        SetDrawableRect(*rect);
+}
+
+std::vector<X_CToolbarButton*>::iterator CStandardGUI_X::GetToolBarControlIterByName(const char* type)
+{
+    if (type == nullptr)
+        return m_ToolbarButtons.end();
+    return std::find_if(m_ToolbarButtons.begin(), m_ToolbarButtons.end(),
+                        [type](X_CToolbarButton* b) { return std::strcmp(b->GetControlClass(), type) == 0; });
+}
+
+void CStandardGUI_X::ExecuteAndDisposeBuffer(ZTBufferChain*& chain)
+{
+    if (chain == nullptr)
+        return;
+    if (m_Alg != nullptr)
+        m_Alg->SendAndFreeBuffers(chain, 0, true);
+    chain = nullptr;
+}
+
+void CStandardGUI_X::BuildSelectableList()
+{
+    CSelectableHome::BuildSelectableList();
+}
+
+void CStandardGUI_X::DeSelectAllControls()
+{
+    m_CurrentControl = nullptr;
+    GoHome(true);
+    m_SelectedControls.clear();
+}
+
+int CStandardGUI_X::SelectControl(unsigned index)
+{
+    ZCGUIControl* control = GetControlPtrByIndex(static_cast<int>(index));
+    if (control == nullptr || index > static_cast<unsigned>(INT32_MAX))
+        return eNoErr;
+    GoHome(true);
+    control->SetSelection(3, true);
+    return eNoErr;
+}
 
 void CStandardGUI_X::SetNeedToRedrawGUI()
 {
@@ -128,6 +221,12 @@ void CStandardGUI_X::ForgetControl(ZCGUIControl* control)
         m_CurrentControl = nullptr;
     if (m_PressedToolbarButton != nullptr && static_cast<ZCGUIControl*>(m_PressedToolbarButton) == control)
         m_PressedToolbarButton = nullptr;
+    for (auto it = m_TouchMap.begin(); it != m_TouchMap.end();) {
+        Erase(it->second.controls, control);
+        // A touch that holds no control any more has nothing left to end.
+        it = it->second.controls.empty() ? m_TouchMap.erase(it) : std::next(it);
+    }
+    m_TouchCount = m_TouchMap.size();
     for (ZCGUIControl* c : m_Controls)
         c->ForgetControl(control);
     for (ZCGUIControl* c : m_TemplateControls)
@@ -210,8 +309,7 @@ void CStandardGUI_X::SetWSAddress(const char* address)
     m_WSAddress = address != nullptr ? address : "";
 }
 
-ZPAPI_PROCESS_MEMORY::BUFFER_HEADER* CStandardGUI_X::ChainBuffers(ZPAPI_PROCESS_MEMORY::BUFFER_HEADER* first,
-                                                                  ZPAPI_PROCESS_MEMORY::BUFFER_HEADER* second)
+ZTBufferChain* CStandardGUI_X::ChainBuffers(ZTBufferChain* first, ZTBufferChain* second)
 {
     if (first == nullptr)
         return second;
@@ -226,7 +324,7 @@ namespace {
 // Repeats cap per element, so one element cannot make an unbounded GUI.
 constexpr int kMaxRepeats = 65535;
 
-std::string IndexedName(const std::string& name, int index)
+std::string IndexedName(const std::string& name, long long index)
 {
     const std::string digits = std::to_string(index);
     static const std::string token = "ReplaceByIndex";
@@ -250,18 +348,32 @@ int CStandardGUI_X::InitDefaultGUI(cALGORITHM* algorithm)
 {
     return Detail::NoThrowCode([&] {
         m_Alg = algorithm;
-        if (algorithm != nullptr)
+        if (algorithm != nullptr) {
             m_CD = algorithm->GetCD();
+            m_ExecCallBack = algorithm->GetExecCallBack();
+        }
         Utils::ResetCursor();
         XML::CXMLElement* element = nullptr;
         if (GetAndFilterXMLResourceByComponentInfo(*this, m_GUIResKey, m_CD, element) != eNoErr)
             element = nullptr;
+        GUIXML::ZCReader reader(algorithm);
+        // Without a description the GUI has no controls; the other steps still run.
         if (element != nullptr)
-            ReadFromXML(element, nullptr);
+            ReadFromXML(element, &reader);
+        reader.LinkSubViewsToBatches();
+        for (ZCGUIControl* c : m_TemplateControls)
+            reader.LinkTemplateControl(c->GetNamePtr(), c);
+        InitializeSubViews(reader);
+        if (!m_HorizontalTabList.empty())
+            PrepareTabOrder();
+        PrepareControlOrder();
+        PrepareControlsBatches();
+        CreateSubViewsControls(reader);
         const int result = InitDefaultGUISelf(element);
         m_GUIReady = result == eNoErr;
         if (algorithm != nullptr)
             algorithm->InitDefaultGUISelf(this);
+        AutomaticTestingDump();
         return result;
     });
 }
@@ -272,7 +384,7 @@ int CStandardGUI_X::InitDefaultGUISelf(const XML::CXMLElement*)
     return m_Skins.InitSkins(m_GUIResKey, m_CD, rect);
 }
 
-void CStandardGUI_X::ReadFromXML(XML::CXMLElement* element, GUIXML::ZCReader*)
+void CStandardGUI_X::ReadFromXML(XML::CXMLElement* element, GUIXML::ZCReader* reader)
 {
     if (element == nullptr)
         return;
@@ -301,18 +413,68 @@ void CStandardGUI_X::ReadFromXML(XML::CXMLElement* element, GUIXML::ZCReader*)
             pluginData = child;
         else if (name == "Flag_List")
             ReadFlagList(child);
-        else if (name == "TabOrder_List") {
-            if (const XML::CXMLElement* flags = child->SubElement("Flags"))
-                ReadFromXMLFlags(flags);
-        } else if (name == "ControlOrder_List") {
-            for (const XML::CXMLElement* order : *child)
-                if (std::strcmp(order->GetNameText(), "ControlOrder") == 0)
-                    if (const XML::CXMLElement* flags = order->SubElement("Flags"))
-                        ReadFromXMLFlags(flags);
-        }
+        else if (name == "SubViewRect_List") {
+            if (reader != nullptr)
+                reader->ReadSubViewRectList(child);
+        } else if (name == "Control_Template_Batch_List") {
+            if (reader != nullptr)
+                reader->ReadControlTemplateBatchList(child);
+        } else if (name == "TabOrder_List")
+            ReadXML_TabOrderList(child);
+        else if (name == "ControlOrder_List")
+            ReadXML_ControlOrderList(child, false);
     }
     if (pluginData != nullptr)
         ReadXML_PluginSpecific(pluginData);
+}
+
+void CStandardGUI_X::ReadXML_ControlOrderList(const XML::CXMLElement* list, bool automation)
+{
+    if (list == nullptr)
+        return;
+    std::vector<ZCFixedString<63>>& names = automation ? m_AutomationControlOrder : m_ControlOrder;
+    for (const XML::CXMLElement* order : *list) {
+        if (std::strcmp(order->GetNameText(), "ControlOrder") != 0)
+            continue;
+        for (const XML::CXMLElement* entry : *order) {
+            const char* kind = entry->GetNameText();
+            if (std::strcmp(kind, "Control") == 0) {
+                std::string plainName;
+                entry->GetAttrib("Name", plainName);
+                int num = 1;
+                int initIndex = 0;
+                entry->GetAttrib("Num", num);
+                const bool repeated = num > 1 && entry->GetAttrib("InitIndex", initIndex);
+                const int count = repeated ? std::min(num, kMaxRepeats) : 1;
+                for (int i = 0; i < count; ++i)
+                    names.emplace_back(repeated ? IndexedName(plainName, static_cast<long long>(initIndex) + i).c_str()
+                                                : plainName.c_str());
+            } else if (std::strcmp(kind, "Dummy") == 0)
+                names.emplace_back("Dummy");
+            else if (std::strcmp(kind, "Flags") == 0)
+                ReadFromXMLFlags(entry);
+        }
+    }
+}
+
+void CStandardGUI_X::ReadXML_TabOrderList(const XML::CXMLElement* list)
+{
+    if (list == nullptr)
+        return;
+    for (const XML::CXMLElement* child : *list) {
+        const char* kind = child->GetNameText();
+        const bool horizontal = std::strcmp(kind, "TabHORIZ") == 0;
+        if (horizontal || std::strcmp(kind, "TabVERT") == 0) {
+            std::vector<ZSTabEntry>& entries = horizontal ? m_HorizontalTabList : m_VerticalTabList;
+            for (const XML::CXMLElement* control : *child)
+                if (std::strcmp(control->GetNameText(), "Control") == 0) {
+                    ZSTabEntry entry;
+                    control->GetAttrib("Name", entry.name);
+                    entries.push_back(entry);
+                }
+        } else if (std::strcmp(kind, "Flags") == 0)
+            ReadFromXMLFlags(child);
+    }
 }
 
 ZCBaseImage* CStandardGUI_X::MakeBaseImage(const XML::CXMLElement* element)
@@ -388,17 +550,16 @@ void CStandardGUI_X::ReadControlList(XML::CXMLElement* list, std::vector<ZCGUICo
     for (XML::CXMLElement* child : *list) {
         if (std::strcmp(child->GetNameText(), "cCONTROLLER") != 0)
             continue;
-        std::string plainName;
-        child->GetAttrib("Name", plainName);
+        ZCFixedString<255> plainName;
         int num = 1;
-        int initIndex = 0;
-        child->GetAttrib("Num", num);
-        const bool repeated = num > 1 && child->GetAttrib("InitIndex", initIndex);
+        int initIndex = -1;
+        GUIXML::ReadControlNameAndRepeat(child, plainName, num, initIndex);
+        const bool repeated = num > 1;
         const int count = repeated ? std::min(num, kMaxRepeats) : 1;
         for (int i = 0; i < count; ++i) {
-            std::string name = plainName;
+            std::string name = plainName.c_str();
             if (repeated) {
-                name = IndexedName(plainName, initIndex + i);
+                name = IndexedName(name, static_cast<long long>(initIndex) + i);
                 child->SetAttrib("Name", name);
             }
             const XML::CXMLElement* cls = child->SubElement("Class");
@@ -492,6 +653,8 @@ int CStandardGUI_X::FinishCreate()
                 m_Cursors[i] = Utils::NewCursor(*ResourceContainer(), static_cast<short>(1228 + i), ZCPoint2D<short>());
     }
     BuildSelectableList();
+    if (m_EditModes != nullptr)
+        m_EditModes->SetGUIAndAlgorithm(this, m_Alg);
     if (m_Alg != nullptr) {
         m_Alg->Broadcaster().AddListener(this);
         m_Alg->DefaultGUIFinishCreateSelf();
@@ -509,13 +672,22 @@ int CStandardGUI_X::FinishCreate()
 void CStandardGUI_X::ActivateWindow(ZSPluginView* view)
 {
     m_PluginView = view;
+    CreateUndoManager();
     SetNeedToRedrawGUI();
     Report("active window", std::to_string(reinterpret_cast<uintptr_t>(view)).c_str());
 }
 
 void CStandardGUI_X::DeactivateWindow()
 {
+    for (size_t i = 0; i < m_HTMLWindows.size(); ++i)
+        HideHTMLByIndex(static_cast<int>(i));
+    if (m_TextEntryActive)
+        PluginViewManager::QuitTextBox();
     m_PluginView = nullptr;
+    if (m_CursorHidden) {
+        Utils::ShowCursor();
+        m_CursorHidden = false;
+    }
     Utils::ResetCursor();
     GoHome(false);
     Report("active window", "deactivated");
@@ -524,8 +696,12 @@ void CStandardGUI_X::DeactivateWindow()
 int CStandardGUI_X::Dispose()
 {
     DeactivateWindow();
-    // The selectable and selected lists and the current control point into
-    // the controls: forget them before the controls go.
+    // Sub-view controls leave the active list before the GUI's own go.
+    RemoveSubViewControls(ZTSubViewPath());
+    // The selectable and selected lists, the current control and the
+    // touches point into the controls: forget them before the controls go.
+    m_TouchMap.clear();
+    m_TouchCount = 0;
     m_SelectableList.clear();
     m_SelectedControls.clear();
     m_CurrentControl = nullptr;
@@ -548,6 +724,10 @@ int CStandardGUI_X::Dispose()
         cursor = nullptr;
     }
     m_GUIReady = false;
+    if (m_UndoManager != nullptr)
+        Undo::API::DisposeUndoManager(m_UndoManager);
+    RemoveSubViews();
+    RemoveControlsBatches();
     // The algorithm outlives its GUI: it must not tell a deleted one.
     if (m_Alg != nullptr)
         m_Alg->Broadcaster().RemoveListener(this);
@@ -595,6 +775,84 @@ void CStandardGUI_X::SetCurrentBasePictVec(unsigned index)
 {
     m_CurrentPictIndex = index < m_PictVectors.size() ? index : 0;
     SetNeedToRedrawGUI();
+}
+
+int CStandardGUI_X::GetPathToIconFile(ZCFixedStringBase& path)
+{
+    return Detail::NoThrowCode([&] {
+        ZTResContainerType** container = ResourceContainer();
+        if (m_IconPictID == -1 || (m_GUIFlags & eGUIFlagNoImages) != 0 || container == nullptr ||
+            !RM::DoesResourceExist(*container, "PNG_", m_IconPictID))
+            return eRMResNotFound;
+        RM::ZCStResCacheFile cache(*container, "PNG_", m_IconPictID);
+        path = cache.GetCacheFilePath().GetNativePathString().c_str();
+        return cache.GetError();
+    });
+}
+
+int CStandardGUI_X::GteNumBitsOfProcessCodeArch()
+{
+    if (m_Alg == nullptr || !ComponentTypes::IsNetworkShell(m_CD.componentType))
+        return 32;
+    // The host answers through the pointer; the kind is preset as it asks.
+    int32_t kind = 2;
+    void* info = nullptr;
+    const int32_t result = m_Alg->CallExec(eExecNetworkSystemKind, &kind, &info, nullptr);
+    return result == eNoErr && info != nullptr && kind == 2 ? 32 : 64;
+}
+
+void CStandardGUI_X::ReadWSAddressFromFendorConfigFile()
+{
+    Detail::NoThrowCode([&] {
+        // Without a readable configuration the client has no address ("ws://:0"):
+        // the address in use stays.
+        Fendor::ZCFendorClient client;
+        const int result = client.read_config_file();
+        if (result == eNoErr)
+            m_WSAddress = client.get_full_address();
+        return result;
+    });
+}
+
+namespace {
+
+// A four-character code as a leaf-name part: a separator or a zero byte
+// would move the file out of its folder or cut its name.
+std::string LeafCode(ZCFourCC code)
+{
+    std::string text;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const char c = static_cast<char>((code.Value() >> shift) & 0xFF);
+        text += c == '/' || c == '\0' ? '_' : c;
+    }
+    return text;
+}
+
+} // namespace
+
+void CStandardGUI_X::AutomaticTestingDump()
+{
+    Detail::NoThrowCode([&] {
+        if (m_CD.pluginFilePath.GetError() != eNoErr)
+            return eNoErr;
+        const FM::ZCStPath beside(m_CD.pluginFilePath.GetParentDirectory().c_str());
+        FM::ZCStPath folder;
+        if (!Utils::ObtainSpecificDiagnosticsFolder(beside, "dump_xmls", folder))
+            return eNoErr;
+        const std::string prefix = LeafCode(m_CD.componentSubType) + "_" + LeafCode(m_CD.componentAffiliation);
+        ZTResContainerType** container = ResourceContainer();
+        if (container != nullptr && RM::DoesResourceExist(*container, "Presets", 1000)) {
+            RM::ZCStRes presets(*container, "Presets", 1000);
+            Utils::ZCStMemObj bytes;
+            if (presets.IsValid() && presets.CopyResourceToZCStMemObj(bytes) == eNoErr)
+                FM::WriteFileFromZCStMemObj(FM::ZCStPath(folder, (prefix + "_Presets.xml").c_str()), bytes);
+        }
+        XML::CXMLElement root("GUITree", "");
+        root.SetAttrib("version", "4");
+        WriteToXML(&root);
+        XML::CXMLTreeBuilder(root).WriteToDataFork(FM::ZCStPath(folder, (prefix + "_GUI.xml").c_str()));
+        return eNoErr;
+    });
 }
 
 void SetStandardGUICreator(ZTStandardGUICreator creator)

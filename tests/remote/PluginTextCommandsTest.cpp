@@ -53,9 +53,9 @@ public:
         Note("RecordUndo " + std::to_string(insert) + " " + std::to_string(type));
     }
     uint32_t GetNumGUIControllers() override { return Note("GetNumGUIControllers"), uint32_t(controls.size()); }
-    tl::ZCGUIControl* GetControlPtrByIndex(unsigned index) override
+    tl::ZCGUIControl* GetControlPtrByIndex(int index) override
     {
-        return index < controls.size() ? controls[index].get() : nullptr;
+        return index >= 0 && size_t(index) < controls.size() ? controls[index].get() : nullptr;
     }
 
     std::vector<std::string> Calls()
@@ -357,6 +357,22 @@ TEST_F(PluginCommands, ReportsGUIControlFieldsAfterTheCommonOnes)
     EXPECT_EQ(Cli({"hkeys", "tl:one"}), keys);
     EXPECT_EQ(HGet("tl:one", "m_FatherControlName"), "Father\n");
     rig->alg->m_GUI = nullptr;
+}
+
+// The library's own GUI, no test double: its controls are found by index.
+TEST_F(PluginCommands, ReportsTheControlsOfTheLibrarysGUI)
+{
+    tl::CStandardGUI_X gui(rig->container);
+    auto* control = new tl::ZCGUIControl(&gui);
+    control->SetName(tl::ZCFixedString<63>("Plain"));
+    ASSERT_EQ(gui.AddNewControl(control, false), tl::eNoErr);
+    rig->alg->m_GUI = &gui;
+    StackWritingReporter byIndex(rig->info, rig->alg.get());
+    byIndex.append_gui_control_to_stack(0);
+    byIndex.WriteStack("tl:plain");
+    EXPECT_EQ(HGet("tl:plain", "name"), "Plain\n");
+    rig->alg->m_GUI = nullptr;
+    gui.Dispose();
 }
 
 TEST_F(PluginCommands, ChangesSetupsAndAnswersValues)

@@ -3,10 +3,13 @@
 usage: resource_fixtures.py zips DIR
        resource_fixtures.py bundle DIR NAME STYLE   (STYLE: plain, single, double, flow, none)
        resource_fixtures.py resources DIR NAME JSON (a bundle holding {type: {id: text}} as .xml files)
+       resource_fixtures.py gui DIR NAME          (a plug-in bundle with its GUI description, pictures,
+                                                   presets, skins and cursors)
 Archives are written by Python's zipfile and by the zip tool, so the
 library's reader is checked against archives it did not write.
 """
 import json
+import xml.etree.ElementTree as ET
 import os
 import random
 import struct
@@ -138,6 +141,80 @@ def resources(root, name, spec):
             write(os.path.join(res, kind, rid + ".xml"), text)
 
 
+def png(width, height, rgba):
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+    rows = b"".join(b"\x00" + bytes(rgba) * width for _ in range(height))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+
+
+def gui_tree():
+    """A GUITree v4 with every top-level list the GUI object reads."""
+    root = ET.Element("GUITree", version="4")
+    ET.SubElement(root, "ref", name="Default_Plugin")
+    views = ET.SubElement(root, "ViewRect_List")
+    ET.SubElement(views, "Rect", left="0", top="0", width="400", height="300")
+    picts = ET.SubElement(root, "Pict_List")
+    ET.SubElement(picts, "Image", Type="About", ResID="1001")
+    ET.SubElement(picts, "Image", Type="Icon", ResID="1002")
+    ET.SubElement(picts, "Image", Type="Base", ResID="1003")
+    more = ET.SubElement(picts, "AdditionalImageList")
+    ET.SubElement(more, "Image", Type="Base", ResID="1004")
+    tools = ET.SubElement(root, "ToolBarControl_List")
+    for name, kind in (("UndoButton", "Undo"), ("SwitchButton", "Switch")):
+        ET.SubElement(tools, "ToolButton", Name=name, type=kind)
+    controls = ET.SubElement(root, "Control_List")
+
+    def controller(parent, name, cls, **attrs):
+        c = ET.SubElement(parent, "cCONTROLLER", Name=name, **attrs)
+        ET.SubElement(c, "Class", **cls)
+        ET.SubElement(c, "ControlRect", left="10", top="10", width="20", height="20")
+        return c
+
+    controller(controls, "Band ReplaceByIndex Gain", {"Type": "NoGUI"}, Num="3", InitIndex="1")
+    controller(controls, "Output", {"Type": "NoGUI"})
+    controller(controls, "Hidden", {"AutomationType": "Param"})
+    controller(controls, "Unknown", {"Type": "NoSuchControl"})
+    templates = ET.SubElement(root, "Control_Template_List")
+    controller(templates, "Strip", {"Type": "NoGUI"})
+    order = ET.SubElement(ET.SubElement(root, "ControlOrder_List"), "ControlOrder", SubComp="abcd")
+    for name in ("Output", "Band 1 Gain"):
+        ET.SubElement(order, "Control", Name=name)
+    ET.SubElement(order, "Dummy")
+    tabs = ET.SubElement(root, "TabOrder_List")
+    horiz = ET.SubElement(tabs, "TabHORIZ")
+    for name in ("Band 1 Gain", "Band 2 Gain"):
+        ET.SubElement(horiz, "Control", Name=name)
+    flags = ET.SubElement(root, "Flag_List")
+    ET.SubElement(flags, "NoSelectRect")
+    return ET.tostring(root, encoding="utf-8", xml_declaration=True)
+
+
+def gui_bundle(root, name):
+    b = os.path.join(root, name + ".bundle")
+    res = os.path.join(b, "Contents", "Resources")
+    os.makedirs(os.path.join(b, "Contents", "Linux64"), exist_ok=True)
+    extensions = {"GUIXML": ".xml", "Presets": ".xml", "Skin": ".xml", "PNG_": ".png", "CURSOR": ".cur"}
+    write(os.path.join(res, "resource_config.yaml"), config_text("plain", {"Extensions": extensions}))
+    write(os.path.join(res, "GUIXML", "1000.xml"), gui_tree())
+    # Bytes the dump must copy as they are: CR LF line ends, no final newline.
+    presets = ET.Element("PresetXMLTree", version="2")
+    ET.SubElement(presets, "Preset", Name="Warm \u00e9t\u00e9")
+    write(os.path.join(res, "Presets", "1000.xml"),
+          ET.tostring(presets, encoding="utf-8", xml_declaration=True).replace(b"\n", b"\r\n") + b"\r\n  ")
+    skins = ET.Element("Skins")
+    big = ET.SubElement(skins, "Skin", Name="Large", FatherName="")
+    ET.SubElement(ET.SubElement(big, "ViewRect_List"), "Rect", left="0", top="0", width="800", height="600")
+    ET.SubElement(skins, "Skin", Name="Dark", FatherName="Large")
+    write(os.path.join(res, "Skin", "1000.xml"), ET.tostring(skins, encoding="utf-8"))
+    for rid, colour in ((1001, (255, 0, 0, 255)), (1002, (0, 255, 0, 255)), (1003, (0, 0, 255, 255)),
+                        (1004, (9, 9, 9, 255))):
+        write(os.path.join(res, "PNG_", "%d.png" % rid), png(4, 2, colour))
+    for i, rid in enumerate(range(1228, 1232)):
+        write(os.path.join(res, "CURSOR", "%d.cur" % rid), b"\x00\x00\x02\x00cursor %d" % i)
+
+
 if __name__ == "__main__":
     if sys.argv[1] == "zips":
         zips(sys.argv[2])
@@ -145,5 +222,7 @@ if __name__ == "__main__":
         bundle(sys.argv[2], sys.argv[3], sys.argv[4])
     elif sys.argv[1] == "resources":
         resources(sys.argv[2], sys.argv[3], sys.argv[4])
+    elif sys.argv[1] == "gui":
+        gui_bundle(sys.argv[2], sys.argv[3])
     else:
         raise SystemExit(__doc__)
