@@ -17,6 +17,11 @@
 #include "controls/CToggle_X.h"
 #include "controls/ZCAutoTrimButton.h"
 #include "controls/ZCDynamicPopup.h"
+#include "controls/CBar_X.h"
+#include "controls/CButton_X.h"
+#include "controls/CControlForAutomation_X.h"
+#include "controls/CIncDec.h"
+#include "controls/CScroller.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/GUIFactories.h"
 #include "library/LibraryShutdown.h"
@@ -101,6 +106,18 @@ void LibraryAttach()
                              [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCAutoTrimButton(gui); });
     SetDefaultControlCreator("DynamicPopup",
                              [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCDynamicPopup(gui); });
+    // Buttons, bars, repeat buttons and scrollers.
+    SetDefaultControlCreator("TextKnob", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CButton_X(gui); });
+    SetDefaultControlCreator("ControlForAutomation",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CControlForAutomation_X(gui); });
+    SetDefaultControlCreator("Bar", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CBar_X(gui); });
+    SetDefaultControlCreator("BarMarker", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CBarMarker_X(gui); });
+    SetDefaultControlCreator("IncDec", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CIncDec(gui); });
+    SetDefaultControlCreator("FixedStateToggleWithOff",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CFixedStateToggleWithOff(gui); });
+    SetDefaultControlCreator("Scrollbar", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CScroller(gui); });
+    SetDefaultControlCreator("ScrollerButton",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CScrollerButton(gui); });
     DllMain(static_cast<ZTNativeDLLRefType*>(Platform::ModuleOfAddress(reinterpret_cast<void*>(&LibraryAttach))),
             eProcessAttach, nullptr);
 }
