@@ -267,10 +267,12 @@ ZTBufferChain* CBarMarker_X::MouseUpSelf(Event& event)
     const int offset = m_BarMargin * m_Side;
     if (IsHorizontal()) {
         const int x = std::clamp<int>(m_Line[0].x - offset, d.left, std::max(d.left, d.right));
-        m_CursorPosOnRelease = ZCPoint2D<short>(static_cast<short>(x), static_cast<short>((m_Line[0].y + m_Line[1].y) / 2));
+        m_CursorPosOnRelease =
+            ZCPoint2D<short>(static_cast<short>(x), static_cast<short>((m_Line[0].y + m_Line[1].y) / 2));
     } else {
         const int y = std::clamp<int>(m_Line[0].y - offset, d.top, std::max(d.top, d.bottom));
-        m_CursorPosOnRelease = ZCPoint2D<short>(static_cast<short>((m_Line[0].x + m_Line[1].x) / 2), static_cast<short>(y));
+        m_CursorPosOnRelease =
+            ZCPoint2D<short>(static_cast<short>((m_Line[0].x + m_Line[1].x) / 2), static_cast<short>(y));
     }
     return nullptr;
 }

@@ -49,8 +49,8 @@ CIncDec::CIncDec(CStandardGUI_X* gui) : CToggle_X(gui), Utils::ZCTimer(kIncDecDe
 
 CIncDec::CIncDec(const CIncDec& other)
     : CToggle_X(other), Utils::ZCTimer(other.GetInterval()), m_Constant(other.m_Constant), m_Inside(other.m_Inside),
-      m_MousePos(other.m_MousePos), m_Elapsed(other.m_Elapsed), m_Ticks(other.m_Ticks),
-      m_RateIndex(other.m_RateIndex), m_Rates(other.m_Rates), m_WhenToChangeRates(other.m_WhenToChangeRates)
+      m_MousePos(other.m_MousePos), m_Elapsed(other.m_Elapsed), m_Ticks(other.m_Ticks), m_RateIndex(other.m_RateIndex),
+      m_Rates(other.m_Rates), m_WhenToChangeRates(other.m_WhenToChangeRates)
 {
 }
 

@@ -175,7 +175,8 @@ ZTBufferChain* CScroller::MouseDownSelf(Event& event, Limits* limits, bool& hide
         const bool back = IsHorizontal() ? p.x < m_ThumbRect.left : p.y > m_ThumbRect.top;
         return OffsetParamIter(*scroll, back ? -10.0 : 10.0);
     }
-    m_GrabOffset = ZCPoint2D<short>(static_cast<short>(m_ThumbCenter.x - p.x), static_cast<short>(m_ThumbCenter.y - p.y));
+    m_GrabOffset =
+        ZCPoint2D<short>(static_cast<short>(m_ThumbCenter.x - p.x), static_cast<short>(m_ThumbCenter.y - p.y));
     m_Dragging = true;
     if (event.GetKeyModifiers()[eModifierAlt])
         hideMouse = true;
@@ -220,8 +221,8 @@ ZTBufferChain* CScroller::MouseDragSelf(Event& event, double dx, double dy, Limi
 int CScroller::GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& writer)
 {
     const ZURect<short>& d = m_DrawableRect;
-    writer.DrawSolidRect(ZCRGBAColor{0, 0, 0, 255},
-                         ZURect<short>(0, 0, static_cast<short>(d.bottom - d.top), static_cast<short>(d.right - d.left)));
+    writer.DrawSolidRect(ZCRGBAColor{0, 0, 0, 255}, ZURect<short>(0, 0, static_cast<short>(d.bottom - d.top),
+                                                                  static_cast<short>(d.right - d.left)));
     writer.DrawSolidRect(m_ScrollColor, ZURect<short>(static_cast<short>(m_ThumbRect.top - d.top),
                                                       static_cast<short>(m_ThumbRect.left - d.left),
                                                       static_cast<short>(m_ThumbRect.bottom - d.top),

@@ -74,8 +74,8 @@ struct Fixture {
     tl::CStandardGUI_X gui;
 };
 
-const char* const kNumbers[] = {"0",   "-1",   "1",    "2",     "-2",   "0.5",  "0.1",  "1e-9",
-                                "1e300", "-1e300", "nan", "inf", "-inf", "0.05", "3",    "1000"};
+const char* const kNumbers[] = {"0",     "-1",     "1",   "2",   "-2",   "0.5",  "0.1", "1e-9",
+                                "1e300", "-1e300", "nan", "inf", "-inf", "0.05", "3",   "1000"};
 
 const char* Number(std::uint8_t b)
 {

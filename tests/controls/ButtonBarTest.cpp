@@ -117,10 +117,9 @@ TEST(ButtonControls, ControlButtonDragsPlainly)
 {
     ControlsRig rig("", ParameterXML("V") + ParameterXML("H") + ParameterXML("S"));
     tl::CButton_CTRL_X button(rig.gui);
-    auto root = Parse(ControlXML("Ctrl", "TextKnob", "10 10 40 20", "",
-                                 RegistrationsXML({{"V", {"MouseVertical"}},
-                                                   {"H", {"MouseHorizontal"}},
-                                                   {"S", {"MouseVertical:Shift"}}})));
+    auto root = Parse(ControlXML(
+        "Ctrl", "TextKnob", "10 10 40 20", "",
+        RegistrationsXML({{"V", {"MouseVertical"}}, {"H", {"MouseHorizontal"}}, {"S", {"MouseVertical:Shift"}}})));
     button.ReadFromXMLWithAlg(root.get(), rig.alg.get(), true);
     button.FinishCreate();
     for (const char* n : {"V", "H", "S"})
@@ -340,11 +339,11 @@ TEST(BarControls, SettingsHoverColourIndexAndKeptSide)
     const std::string colours = "<BarColor red=\"1\" green=\"2\" blue=\"3\" alpha=\"4\"/><BarColor/>"
                                 "<BarHighlightColor red=\"9\" green=\"9\" blue=\"9\" alpha=\"9\"/>"
                                 "<MarkThickness>2.5</MarkThickness><MarkColor red=\"5\" green=\"6\" blue=\"7\"/>";
-    ControlsRig rig(ControlXML("B", "Bar", "10 10 100 20", colours,
-                               RegistrationsXML({{"G", {"Graph"}}, {"Idx", {"User2"}}})) +
-                        ControlXML("M", "BarMarker", "10 40 100 20", "<MarkThickness>2.5</MarkThickness>",
-                                   RegistrationsXML({{"P", {"Graph"}}, {"Q", {"Graph"}}})),
-                    ParameterXML("G") + ParameterXML("Idx") + ParameterXML("P") + ParameterXML("Q"));
+    ControlsRig rig(
+        ControlXML("B", "Bar", "10 10 100 20", colours, RegistrationsXML({{"G", {"Graph"}}, {"Idx", {"User2"}}})) +
+            ControlXML("M", "BarMarker", "10 40 100 20", "<MarkThickness>2.5</MarkThickness>",
+                       RegistrationsXML({{"P", {"Graph"}}, {"Q", {"Graph"}}})),
+        ParameterXML("G") + ParameterXML("Idx") + ParameterXML("P") + ParameterXML("Q"));
     auto* bar = rig.As<tl::CBar_X>("B");
     auto* marker = rig.As<tl::CBarMarker_X>("M");
     ASSERT_TRUE(bar != nullptr && marker != nullptr);

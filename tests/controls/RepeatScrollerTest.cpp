@@ -314,8 +314,8 @@ for z in (0, 1, 2, 4):
     EXPECT_EQ(v->GetThumbRect(), (tl::ZURect<short>(85, 10, 135, 30)));
     tl::tlGS::ZCGraphicStreamBinaryWriter writer(0);
     ControlsRig::DrawInto(writer, *v);
-    const auto pixels = ControlsRig::RenderedPixels(writer, 400, 300, {{20, 20}, {20, 82}, {20, 88}, {20, 132},
-                                                                       {20, 138}, {20, 200}, {11, 110}});
+    const auto pixels = ControlsRig::RenderedPixels(
+        writer, 400, 300, {{20, 20}, {20, 82}, {20, 88}, {20, 132}, {20, 138}, {20, 200}, {11, 110}});
     const std::array<int, 4> black{0, 0, 0, 255}, thumb{0x76, 0x7C, 0x7F, 255};
     const std::vector<std::array<int, 4>> want{black, black, thumb, thumb, black, black, thumb};
     EXPECT_EQ(pixels, want);
