@@ -378,6 +378,10 @@ TEST(BarControls, SettingsHoverColourIndexAndKeptSide)
     rig.SetState("P", 100);
     EXPECT_EQ(marker->GetSide(), 1);
 
+    // The bars write no setting of their own.
+    EXPECT_EQ(ClassChildren(rig.WrittenXML(*bar)), "");
+    EXPECT_EQ(ClassChildren(rig.WrittenXML(*marker)), "");
+
     auto up = ControlsRig::MouseEvent(20, 50);
     rig.Up(*marker, up);
     const auto release = marker->GetCursorPosOnRelease();

@@ -7,6 +7,7 @@
 
 #include "platform/PlatformWindows.h"
 #include "support/ControlsRig.h"
+#include "support/VirtualSlots.h"
 
 #include <gtest/gtest.h>
 
@@ -487,4 +488,15 @@ print([c.tag for c in ET.parse(sys.argv[1]).getroot().find('Class')][:3])
 )",
                                        {dir + "/c.xml"});
     EXPECT_EQ(py.out, "['IncDecTypeZoom', 'Constant', 'Resolution']\n");
+}
+
+// The repeat button's own operation comes right after the toggle's table
+// (the control table, then the entries of the overriders of its other
+// bases), and the scroller button fills the same slot.
+TEST(RepeatSlots, UpdateValueFollowsTheToggleTable)
+{
+    const long last = Slot(&tl::CToggle_X::StnGUI);
+    EXPECT_GT(last, Slot(&tl::ZCGUIControl::ShouldDisableGUIControl));
+    EXPECT_EQ(Slot(&tl::CIncDec::UpdateValue), last + 1);
+    EXPECT_EQ(Slot(&tl::CScrollerButton::UpdateValue), last + 1);
 }
