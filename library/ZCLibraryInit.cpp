@@ -2,12 +2,17 @@
 
 #include "algorithm/ParamFactories.h"
 #include "controls/CArc_X.h"
+#include "controls/CBar_X.h"
+#include "controls/CButton_X.h"
+#include "controls/CControlForAutomation_X.h"
 #include "controls/CDigitDisplay_X.h"
+#include "controls/CIncDec.h"
 #include "controls/CLRB_X.h"
 #include "controls/CMarker_X.h"
 #include "controls/CPopup_X.h"
 #include "controls/CRadioButton_X.h"
 #include "controls/CRotationKnob.h"
+#include "controls/CScroller.h"
 #include "controls/CSlider_X.h"
 #include "controls/CTextEntry_X.h"
 #include "controls/CToggle_X.h"
@@ -121,6 +126,18 @@ void LibraryAttach()
                              [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCAutoTrimButton(gui); });
     SetDefaultControlCreator("DynamicPopup",
                              [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCDynamicPopup(gui); });
+    // Buttons, bars, repeat buttons and scrollers.
+    SetDefaultControlCreator("TextKnob", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CButton_X(gui); });
+    SetDefaultControlCreator("ControlForAutomation",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CControlForAutomation_X(gui); });
+    SetDefaultControlCreator("Bar", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CBar_X(gui); });
+    SetDefaultControlCreator("BarMarker", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CBarMarker_X(gui); });
+    SetDefaultControlCreator("IncDec", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CIncDec(gui); });
+    SetDefaultControlCreator("FixedStateToggleWithOff",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CFixedStateToggleWithOff(gui); });
+    SetDefaultControlCreator("Scrollbar", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CScroller(gui); });
+    SetDefaultControlCreator("ScrollerButton",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CScrollerButton(gui); });
     DllMain(static_cast<ZTNativeDLLRefType*>(Platform::ModuleOfAddress(reinterpret_cast<void*>(&LibraryAttach))),
             eProcessAttach, nullptr);
 }

@@ -38,6 +38,8 @@ public:
     void Stop();
     bool IsRunning() const { return m_Timer != 0; }
     double GetInterval() const { return m_Seconds; }
+    // Taken by the next Start.
+    void SetInterval(double seconds) { m_Seconds = seconds; }
 
 private:
     static void Tick(intptr_t self);
