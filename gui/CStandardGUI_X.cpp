@@ -1,6 +1,7 @@
 #include "gui/CStandardGUI_X.h"
 
 #include "algorithm/cALGORITHM.h"
+#include "editmodes/CTolvaEditModes_X.h"
 #include "foundation/UtilsCursors.h"
 #include "foundation/ZUNoThrow.h"
 #include "foundation/ZUStringConversions.h"
@@ -26,6 +27,9 @@ TOLVA_BEGIN_NAMESPACE
 namespace {
 std::atomic<ZTStandardGUICreator> gCreator{nullptr};
 
+// The index-based operations' answer for an index outside the controls list.
+constexpr int kControlIndexOutOfRange = -5016;
+
 template <class T> void Erase(std::vector<T*>& list, const void* item)
 {
     list.erase(std::remove_if(list.begin(), list.end(), [item](T* p) { return p == item; }), list.end());
@@ -38,6 +42,82 @@ CStandardGUI_X::CStandardGUI_X(ZTResContainerType*& container)
 }
 
 CStandardGUI_X::~CStandardGUI_X() = default;
+
+int CStandardGUI_X::SetControllerValueFromText(int index, const ZCFixedStringBase& text, ETranslateTextRetType& result)
+{
+    ZCGUIControl* control = GetControlPtrByIndex(index);
+    if (control == nullptr)
+        return kControlIndexOutOfRange;
+    ZTBufferChain* chain = control->EnterText(text, result);
+    ExecuteAndDisposeBuffer(chain);
+    return eNoErr;
+}
+
+int CStandardGUI_X::GetControlNameOfLength(int index, int length, char* buffer)
+{
+    ZCGUIControl* control = GetControlPtrByIndex(index);
+    return control != nullptr ? control->GetControlNameOfLength(length, buffer) : 0;
+}
+
+int CStandardGUI_X::SetControlHighlightInfo(int index, bool notify, bool highlighted)
+{
+    ZCGUIControl* control = GetControlPtrByIndex(index);
+    if (control == nullptr)
+        return kControlIndexOutOfRange;
+    control->SetControlHighlightInfo(notify, highlighted);
+    return eNoErr;
+}
+
+void CStandardGUI_X::GetViewRect(ZURect<short>* rect)
+{
+    if (rect != nullptr)
+        *rect = CDrawable::GetDrawableRect();
+}
+
+void CStandardGUI_X::SetViewRect(const ZURect<short>* rect)
+{
+    if (rect != nullptr)
+        SetDrawableRect(*rect);
+}
+
+std::vector<X_CToolbarButton*>::iterator CStandardGUI_X::GetToolBarControlIterByName(const char* type)
+{
+    if (type == nullptr)
+        return m_ToolbarButtons.end();
+    return std::find_if(m_ToolbarButtons.begin(), m_ToolbarButtons.end(),
+                        [type](X_CToolbarButton* b) { return std::strcmp(b->GetControlClass(), type) == 0; });
+}
+
+void CStandardGUI_X::ExecuteAndDisposeBuffer(ZTBufferChain*& chain)
+{
+    if (chain == nullptr)
+        return;
+    if (m_Alg != nullptr)
+        m_Alg->SendAndFreeBuffers(chain, 0, true);
+    chain = nullptr;
+}
+
+void CStandardGUI_X::BuildSelectableList()
+{
+    CSelectableHome::BuildSelectableList();
+}
+
+void CStandardGUI_X::DeSelectAllControls()
+{
+    m_CurrentControl = nullptr;
+    GoHome(true);
+    m_SelectedControls.clear();
+}
+
+int CStandardGUI_X::SelectControl(unsigned index)
+{
+    ZCGUIControl* control = GetControlPtrByIndex(static_cast<int>(index));
+    if (control == nullptr || index > static_cast<unsigned>(INT32_MAX))
+        return eNoErr;
+    GoHome(true);
+    control->SetSelection(3, true);
+    return eNoErr;
+}
 
 void CStandardGUI_X::SetNeedToRedrawGUI()
 {
@@ -210,8 +290,7 @@ void CStandardGUI_X::SetWSAddress(const char* address)
     m_WSAddress = address != nullptr ? address : "";
 }
 
-ZPAPI_PROCESS_MEMORY::BUFFER_HEADER* CStandardGUI_X::ChainBuffers(ZPAPI_PROCESS_MEMORY::BUFFER_HEADER* first,
-                                                                  ZPAPI_PROCESS_MEMORY::BUFFER_HEADER* second)
+ZTBufferChain* CStandardGUI_X::ChainBuffers(ZTBufferChain* first, ZTBufferChain* second)
 {
     if (first == nullptr)
         return second;
@@ -301,18 +380,61 @@ void CStandardGUI_X::ReadFromXML(XML::CXMLElement* element, GUIXML::ZCReader*)
             pluginData = child;
         else if (name == "Flag_List")
             ReadFlagList(child);
-        else if (name == "TabOrder_List") {
-            if (const XML::CXMLElement* flags = child->SubElement("Flags"))
-                ReadFromXMLFlags(flags);
-        } else if (name == "ControlOrder_List") {
-            for (const XML::CXMLElement* order : *child)
-                if (std::strcmp(order->GetNameText(), "ControlOrder") == 0)
-                    if (const XML::CXMLElement* flags = order->SubElement("Flags"))
-                        ReadFromXMLFlags(flags);
-        }
+        else if (name == "TabOrder_List")
+            ReadXML_TabOrderList(child);
+        else if (name == "ControlOrder_List")
+            ReadXML_ControlOrderList(child, false);
     }
     if (pluginData != nullptr)
         ReadXML_PluginSpecific(pluginData);
+}
+
+void CStandardGUI_X::ReadXML_ControlOrderList(const XML::CXMLElement* list, bool automation)
+{
+    if (list == nullptr)
+        return;
+    std::vector<ZCFixedString<63>>& names = automation ? m_AutomationControlOrder : m_ControlOrder;
+    for (const XML::CXMLElement* order : *list) {
+        if (std::strcmp(order->GetNameText(), "ControlOrder") != 0)
+            continue;
+        for (const XML::CXMLElement* entry : *order) {
+            const char* kind = entry->GetNameText();
+            if (std::strcmp(kind, "Control") == 0) {
+                std::string plainName;
+                entry->GetAttrib("Name", plainName);
+                int num = 1;
+                int initIndex = 0;
+                entry->GetAttrib("Num", num);
+                const bool repeated = num > 1 && entry->GetAttrib("InitIndex", initIndex);
+                const int count = repeated ? std::min(num, kMaxRepeats) : 1;
+                for (int i = 0; i < count; ++i)
+                    names.emplace_back(repeated ? IndexedName(plainName, initIndex + i).c_str() : plainName.c_str());
+            } else if (std::strcmp(kind, "Dummy") == 0)
+                names.emplace_back("Dummy");
+            else if (std::strcmp(kind, "Flags") == 0)
+                ReadFromXMLFlags(entry);
+        }
+    }
+}
+
+void CStandardGUI_X::ReadXML_TabOrderList(const XML::CXMLElement* list)
+{
+    if (list == nullptr)
+        return;
+    for (const XML::CXMLElement* child : *list) {
+        const char* kind = child->GetNameText();
+        const bool horizontal = std::strcmp(kind, "TabHORIZ") == 0;
+        if (horizontal || std::strcmp(kind, "TabVERT") == 0) {
+            std::vector<ZSTabEntry>& entries = horizontal ? m_HorizontalTabList : m_VerticalTabList;
+            for (const XML::CXMLElement* control : *child)
+                if (std::strcmp(control->GetNameText(), "Control") == 0) {
+                    ZSTabEntry entry;
+                    control->GetAttrib("Name", entry.name);
+                    entries.push_back(entry);
+                }
+        } else if (std::strcmp(kind, "Flags") == 0)
+            ReadFromXMLFlags(child);
+    }
 }
 
 ZCBaseImage* CStandardGUI_X::MakeBaseImage(const XML::CXMLElement* element)

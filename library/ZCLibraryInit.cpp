@@ -2,8 +2,11 @@
 
 #include "algorithm/ParamFactories.h"
 #include "controls/CArc_X.h"
+#include "controls/CMarker_X.h"
 #include "controls/CRotationKnob.h"
 #include "controls/GraphItemCreators.h"
+#include "controls/ZCGraph.h"
+#include "controls/ZCMultiThumbSlider.h"
 #include "files/RMResourceManager.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
@@ -77,6 +80,11 @@ void LibraryAttach()
     SetStandardGUICreator([](ZTResContainerType*& container) { return new CStandardGUI_X(container); });
     // The GUI description creates its controls by type name.
     SetDefaultControlCreator("NoGUI", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CNoGUI(gui); });
+    // Graphs, their markers and the multi-thumb container.
+    SetDefaultControlCreator("Graph", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCGraph(gui); });
+    SetDefaultControlCreator("Marker", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CMarker_X(gui); });
+    SetDefaultControlCreator("MultiThumbSlider",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCMultiThumbSlider(gui); });
     // Meters and sliders.
     SetDefaultControlCreator("VU", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CVuMeter_X(gui); });
     SetDefaultControlCreator("PolygonVU", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCPolygonMeter(gui); });

@@ -344,7 +344,7 @@ void ZCPluginRedisReporter::append_gui_control_to_stack(uint32_t index)
             return 0;
         return AppendCopied(mClient, *m_Algorithm, [&](ZTStack& fields) {
             CStandardGUI_X* gui = m_Algorithm->GetGUI();
-            const ZCGUIControl* control = gui != nullptr ? gui->GetControlPtrByIndex(index) : nullptr;
+            const ZCGUIControl* control = gui != nullptr ? gui->GetControlPtrByIndex(static_cast<int>(index)) : nullptr;
             if (control == nullptr)
                 return false;
             PushGUIControl(index, *control, fields);
@@ -441,7 +441,7 @@ void ZCPluginRedisReporter::report_gui_controls(const char* sort)
             fields.clear();
             {
                 ZCStAlgLock algLock(*m_Algorithm);
-                const ZCGUIControl* control = gui->GetControlPtrByIndex(index);
+                const ZCGUIControl* control = gui->GetControlPtrByIndex(static_cast<int>(index));
                 if (control == nullptr)
                     continue;
                 name = control->GetNamePtr();

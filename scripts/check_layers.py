@@ -85,6 +85,8 @@ EXCEPTIONS = {
     ("algorithm/cALGORITHM_LifeCycle.cpp", "remote"): "reports the instance's states to the attached Redis reporter and makes its text-command handler through the registered maker",
     ("algorithm/cALGORITHM_RemoteParts.cpp", "remote"): "starts and stops the attached Redis reporter",
     ("gui/CStandardGUI_X.cpp", "remote"): "reports the GUI's state and active window to the algorithm's Redis reporter",
+    # The GUI object keeps the developer edit modes made through their registration point.
+    ("gui/CStandardGUI_X.cpp", "editmodes"): "owns the edit modes made through their registered maker",
     # The host information selectors sit beside the shell and reach every layer an instance has.
     ("algorithm/PluginInfoSelectors.cpp", "presets"): "factory presets are counted, named and loaded by the presets manager",
     ("algorithm/PluginInfoSelectors.cpp", "gui"): "selection, toolbar and control queries go to the instance's GUI",

@@ -1,12 +1,14 @@
 #pragma once
 // The GUI object of a plug-in instance, and the one place where the GUI layer
 // registers how a GUI is created for a resource container.
+#include "algorithm/AlgorithmTypes.h"
 #include "algorithm/ZCAlgorithmListeners.h"
 #include "component/TolvaComponentInfo.h"
 #include "controls/CDrawable.h"
 #include "files/ZCResKey.h"
 #include "foundation/EPluginSetup.h"
 #include "foundation/TolvaNamespace.h"
+#include "foundation/UMicroseconds.h"
 #include "foundation/ZCFixedString.h"
 #include "foundation/ZCPoint2D.h"
 #include "foundation/ZTErrName.h"
@@ -16,9 +18,13 @@
 #include "gui/ZCSystemBarListener.h"
 #include "platform/ZPAPIProcessMemory.h"
 #include "presets/UndoAPI.h"
+#include "views/ZCEventData.h"
+#include "views/ZCTouchEvent.h"
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 TOLVA_BEGIN_NAMESPACE
@@ -32,6 +38,11 @@ class cALGORITHM;
 struct ZSPluginView;
 class CTolvaEditModes_X;
 class ZCBaseImage;
+class ZCHTMLBase;
+class ZCSubView;
+namespace Utils {
+class ZCStMemObj;
+}
 namespace XML {
 class CXMLElement;
 }
@@ -63,20 +74,266 @@ enum EGUIFlags : uint32_t {
     eGUIFlagNoAutomatableImages = 0x20,
 };
 
+typedef ZPAPI_PROCESS_MEMORY::BUFFER_HEADER ZTBufferChain;
+// Child indexes from the top-level sub-view down.
+using ZTSubViewPath = std::vector<int32_t>;
+
+// One open touch: the controls it holds, where it started and last was, and
+// the distance of the last pinch step.
+struct ZSTouchMapEntry {
+    std::vector<ZCGUIControl*> controls;
+    ZCPoint2D<short> startPoint;
+    ZCPoint2D<short> lastPoint;
+    bool longPressed = false;
+    ZCPoint2D<short> lastPinchDistance{-1, -1};
+};
+
+// The newest and the previous touch, and the last one that ended.
+struct ZCTouchHistory {
+    struct Touch {
+        ZCPoint2D<short> location;
+        uint32_t flags = 0;
+        uint64_t microseconds = 0;
+        bool valid = false;
+    };
+    Touch current;
+    Touch previous;
+    Touch lastEnded;
+};
+
+// One control of a tab chain and its neighbours.
+struct ZSTabEntry {
+    ZCFixedString<63> name;
+    ZCGUIControl* control = nullptr;
+    ZCGUIControl* prevHorizontal = nullptr;
+    ZCGUIControl* prevVertical = nullptr;
+    ZCGUIControl* nextHorizontal = nullptr;
+    ZCGUIControl* nextVertical = nullptr;
+};
+
+// What a running mouse gesture keeps between its events.
+struct ZSGUIDragState {
+    ZCPoint2D<short> lastPoint;
+    ZCPoint2D<short> mouseDownPoint;
+    double horizontalAccumulator = 0;
+    double verticalAccumulator = 0;
+    unsigned horizontalRegIndex = 0;
+    unsigned verticalRegIndex = 0;
+    // {top, left, bottom, right} in states; [0] while Alt is up, [1] while down.
+    ZURect<double> limits[2] = {{1000, 1000, 0, 0}, {1000, 1000, 0, 0}};
+    ZURect<short> selectRect{};
+    ZURect<short> lastDrawnSelectRect{};
+    int notedSelectionLevel = 0;
+    uint32_t drawParamID = 0;
+    bool mouseButtonDown = false;
+    bool mouseDraw = false;
+    bool textEntryPending = false;
+};
+
 // The GUI object of one plug-in instance: listens to its algorithm, carries
 // out the toolbar's actions, is the home of its selectable controls and draws
 // over the view rectangle. It owns its controls, template controls, picture
-// vectors and toolbar buttons.
+// vectors, toolbar buttons, HTML windows and undo manager. Plug-ins build
+// against the order of its virtual operations: new ones go after the last.
 class TOLVA_API CStandardGUI_X : public ZCAlgorithmListener,
                                  public ZCSystemBarListener,
                                  public CSelectableHome,
                                  public CDrawable {
 public:
+    using Event = PluginViewManager::ZCEventData;
+    using TouchEvent = PluginViewManager::ZCTouchEvent;
+
     explicit CStandardGUI_X(ZTResContainerType*& container);
     CStandardGUI_X(const CStandardGUI_X&) = delete;
     CStandardGUI_X& operator=(const CStandardGUI_X&) = delete;
     // Controls are deleted by Dispose, not here.
-    ~CStandardGUI_X() override;
+    ~CStandardGUI_X() override; // 0
+
+    // Algorithm notices (1-6).
+    void PresetModified(EPluginSetup setup) override;
+    void ActiveSetupChanged(EPluginSetup setup) override;
+    void ActiveSideChainChanged(bool active) override;
+    void SetupTitleChanged(EPluginSetup setup) override;
+    void SetupTitleChangedWithString(EPluginSetup setup, const ZCFixedStringBase& title) override;
+
+    // Finishes the controls and loads the cursors (unless images are off),
+    // listens to the algorithm and reports "initialized"; 0.
+    virtual int FinishCreate(); // 7
+    // Deletes the controls, templates, pictures and toolbar buttons, stops
+    // listening and reports "disposed"; 0.
+    virtual int Dispose(); // 8
+    // The description's lists; each appends its element to the parent.
+    virtual XML::CXMLElement* WriteToXML_ToolbarList(XML::CXMLElement* parent) const;      // 9
+    virtual XML::CXMLElement* WriteToXML_ControlsList(XML::CXMLElement* parent) const;     // 10
+    virtual XML::CXMLElement* WriteToXML_ControlOrderList(XML::CXMLElement* parent) const; // 11
+    virtual XML::CXMLElement* WriteToXML_PictList(XML::CXMLElement* parent) const;         // 12
+    virtual XML::CXMLElement* WriteToXML_ViewRect_List(XML::CXMLElement* parent) const;    // 13
+    // The last "PluginSpecificData" of the description; nothing in the library.
+    virtual void ReadXML_PluginSpecific(const XML::CXMLElement*) {} // 14
+    // The plug-in's control for a type; the library's asks the algorithm.
+    virtual ZCGUIControl* CreateSpecificControls(const ZCFixedStringBase& type); // 15
+    // Look-ups over the controls list; names are compared exactly.
+    virtual ZCGUIControl* GetControlPtrByName(const char* name); // 16
+    virtual ZCGUIControl* GetControlPtrByIndex(int index);       // 17
+    // The control's EnterText; its chain is executed and freed. -5016 for
+    // an index out of range.
+    virtual int SetControllerValueFromText(int index, const ZCFixedStringBase& text,
+                                           ETranslateTextRetType& result); // 18
+    // The control's name cut to the length; 0 for an index out of range.
+    virtual int GetControlNameOfLength(int index, int length, char* buffer); // 19
+    // -5016 for an index out of range.
+    virtual int SetControlHighlightInfo(int index, bool notify, bool highlighted); // 20
+    // The first automatable control under the point, else the first one;
+    // disabled and unselectable controls do not count. -1 for none.
+    virtual int InsideWhichControl(const ZCPoint2D<short>& point); // 21
+    // Deletes the control and forgets it everywhere; rebuild also rebuilds
+    // the selectable list. -1 when it is not in the list.
+    virtual int DeleteControl(ZCGUIControl* control, bool rebuild); // 22
+    // The GUI owns the control from now on; rebuild also rebuilds the
+    // selectable and selected lists. 0.
+    virtual int AddNewControl(ZCGUIControl* control, bool rebuild);                              // 23
+    virtual void GetViewRect(ZURect<short>* rect);                                               // 24
+    virtual uint32_t GetNumGUIControllers() { return static_cast<uint32_t>(m_Controls.size()); } // 25
+    // The host's view is shown; reports its handle.
+    virtual void ActivateWindow(ZSPluginView* view); // 26
+    // Forgets the view, sends the selectables home and reports "deactivated".
+    virtual void DeactivateWindow(); // 27
+    // Skins.
+    virtual int SetSkin();                                                  // 28
+    virtual int UpdateFromSkinXML(const XML::CXMLElement* element);         // 29
+    virtual int Update_Controls_List_SkinXML(const XML::CXMLElement* list); // 30
+    // Switches to the named skin; the GUI keeps the current skin's name.
+    virtual int UpdateSkin(const char* name); // 31
+    // Input routing.
+    virtual int ModifyControlsOnMouseDown(Event& event, bool& hide);                                 // 32
+    virtual int ModifyControlsOnMouseDrag(Event& event);                                             // 33
+    virtual int ModifyControlsOnMouseHover(Event& event);                                            // 34
+    virtual int ModifyControlsOnMouseUp(Event& event);                                               // 35
+    virtual int ModifyControlsOnKey(Event& event, bool& consumed);                                   // 36
+    virtual int ModifyControlsOnMouseWheel(Event& event);                                            // 37
+    virtual int ModifyControlsOnMouseDraw(Event& event, const std::vector<ZCGUIControl*>& selected); // 38
+    virtual int ModifyToolBarControlsOnMouseDown(Event& event, bool& hide);                          // 39
+    virtual int ModifyToolBarControlsOnMouseUp(Event& event);                                        // 40
+    virtual int DoMouseDown(Event& event);                                                           // 41
+    virtual int DoMouseMove(Event& event);                                                           // 42
+    virtual int DoMouseUp(Event& event);                                                             // 43
+    virtual int DoMouseWheel(Event& event);                                                          // 44
+    virtual int DoKey(Event& event, bool& consumed);                                                 // 45
+    // A block of touch records back to back.
+    virtual int DoTouch(Utils::ZCStMemObj& block, bool& consumed);                                         // 46
+    virtual int DoPinchGesture(Utils::ZCStMemObj& block, bool& consumed);                                  // 47
+    virtual int DoSingleTouch(TouchEvent& touch, bool doubleTap, bool& consumed, ZTBufferChain*& chain);   // 48
+    virtual int DoSingleTouchDown(TouchEvent& touch, bool& consumed, ZTBufferChain*& chain);               // 49
+    virtual int DoSingleTouchMove(TouchEvent& touch, bool& consumed, ZTBufferChain*& chain);               // 50
+    virtual int DoSingleTouchUp(TouchEvent& touch, bool doubleTap, bool& consumed, ZTBufferChain*& chain); // 51
+    // Plug-in hooks; their result is the single-touch operation's.
+    virtual int DoSingleTouchDownSelf(Event&) { return 0; }                           // 52
+    virtual int DoSingleTouchMoveSelf(Event&) { return 0; }                           // 53
+    virtual int DoSingleTouchUpSelf(Event&) { return 0; }                             // 54
+    virtual ZTBufferChain* ModifyControlsOnKeySelf(Event&, bool&) { return nullptr; } // 55
+    virtual ZTBufferChain* DoSingleTouch_ControlUp(ZCGUIControl* control);            // 56
+    virtual ZTBufferChain* DoSingleTouch_ControlDrag(ZCGUIControl* control, const ZCPoint2D<double>& delta,
+                                                     ZURect<double>* limits); // 57
+    virtual void SetIsDirectText(bool direct) { m_DirectText = direct; }      // 58
+    // Toolbar actions, presets and undo.
+    virtual int CreateUndoManager();                           // 59
+    virtual void AddUndoEventForSaveableSelectedControllers(); // 60
+    // Inserts a preset-state undo step when undo is on and events were collected.
+    virtual void RecordUndo(Undo::EInsertToStackType insert, Undo::EUndoType type); // 61
+    // Clears the modified marks (-1: the active setup).
+    virtual void PresetModifiedReset(EPluginSetup setup); // 62
+    // The cache file of the icon picture; -3000 without one.
+    virtual int GetPathToIconFile(ZCFixedStringBase& path);                             // 63
+    virtual int System_ExecuteOldLoadPresetMenu(ZCPoint2D<short> point);                // 64
+    virtual int System_ExecuteOpenHtmlView(ZCPoint2D<short> point);                     // 65
+    virtual bool IsToolbarControlUnderPoint(const ZCPoint2D<short>& point);             // 66
+    virtual void NotifyToolbar_updateIndex(const char* type);                           // 67
+    virtual void NotifyToolbar_update(const char* type, const ZCFixedStringBase& text); // 68
+    // Sub-views: the plain GUI has none.
+    virtual void InitializeSubViews(const GUIXML::ZCReader&) {}                                    // 69
+    virtual void PrepareControlsBatches() {}                                                       // 70
+    virtual void PrepareBatchesViews() {}                                                          // 71
+    virtual void CreateSubViewsControls(GUIXML::ZCReader&) {}                                      // 72
+    virtual int ReplaceSubView(const ZTSubViewPath&, const ZTSubViewPath&) { return 0; }           // 73
+    virtual int RemoveSubViewControls(const ZTSubViewPath&) { return 0; }                          // 74
+    virtual int RemoveSubViewControlsBatches(ZCSubView*) { return 0; }                             // 75
+    virtual void RemoveSubViews() {}                                                               // 76
+    virtual void RemoveControlsBatches() {}                                                        // 77
+    virtual int AddSubViewControls(const ZTSubViewPath&) { return 0; }                             // 78
+    virtual int AddSubViewControlsBatches(ZCSubView*) { return 0; }                                // 79
+    virtual ZCGUIControl* GetSubViewControlPtr(int, int, const ZTSubViewPath&) { return nullptr; } // 80
+    virtual int GetSubViewLeadParamID(int, int, const ZTSubViewPath&, uint32_t&) { return 0; }     // 81
+    // Selection, order and HTML windows.
+    virtual uint32_t GetNumSelectedControllers(); // 82
+    virtual int GetSelectedController();          // 83
+    // Empties the selectable list and fills it again.
+    virtual void BuildSelectableList();         // 84
+    virtual int UpdateSelectRect(Event& event); // 85
+    // Index 0 is the preset browser; null when there is none.
+    virtual tlWebView::ZSWebView** GetHTMLViewRefPtr(int index); // 86
+    virtual tlWebView::ZSWebView* GetHTMLViewRef(int index);     // 87
+    virtual void ShowHTMLByIndex(int index);                     // 88
+    virtual void HideHTMLByIndex(int index);                     // 89
+    // The controls in the description's order (or the automation order).
+    virtual std::vector<ZCGUIControl*> CheckGetOrderedControlList(bool automation);       // 90
+    virtual bool ShouldCenterMousePositionOnScreenLimits() { return m_CursorHidden; }     // 91
+    virtual int CenterMousePositionOnScreenLimits(Event& event, ZCPoint2D<short>& point); // 92
+    // Initialises the skins; their status.
+    virtual int InitDefaultGUISelf(const XML::CXMLElement* element); // 93
+    // Drawing.
+    virtual int GetDrawInstructionsBasePict(tlGS::ZCGraphicStreamBinaryWriter& writer,
+                                            const ZURect<short>& rect);                                   // 94
+    virtual int GetDrawInstructionsForControl(unsigned index, tlGS::ZCGraphicStreamBinaryWriter& writer); // 95
+    virtual int GetDrawInstructionsSelectedRect(tlGS::ZCGraphicStreamBinaryWriter& writer);               // 96
+    // Marks a full redraw.
+    virtual void SetNeedToRedrawGUI(); // 97
+    // Whether the next stream is drawn in full; always without "NoAlwaysDraw".
+    virtual bool NeedToRedrawGUI() const
+    {
+        return (GetGUIFlags() & eGUIFlagNoAlwaysDraw) == 0 || m_RedrawCounter > 0;
+    } // 98
+    // Whether a press shows the MIDI popup menu of the control.
+    virtual bool CustomDisplayMidiMenu(Event&) { return false; } // 99
+
+    // After the table: operations that shell code and test doubles reach.
+    // The GUI's plug-in view record; null while it has none.
+    virtual ZSPluginView* GetPluginView() const { return m_PluginView; }
+    // The drawable rectangle {top, left, bottom, right}.
+    virtual ZURect<short> GetDrawableRect() const { return CDrawable::GetDrawableRect(); }
+    // The flags of "Flag_List".
+    virtual uint32_t GetGUIFlags() const { return m_GUIFlags; }
+    // The algorithm the GUI was set up for; null before.
+    virtual cALGORITHM* GetAlg() const { return m_Alg; }
+    // Cursor 0..3 of the resources 1228..1231; null while not loaded.
+    virtual Platform::CursorObject* GetGUICursor(int index) const
+    {
+        return index >= 0 && index < 4 ? m_Cursors[index] : nullptr;
+    }
+    // Both chains as one through the host; either may be null. Null when
+    // the host reports an error.
+    virtual ZTBufferChain* ChainBuffers(ZTBufferChain* first, ZTBufferChain* second);
+    virtual const char* GetSkinName() const;
+    // The GUI's state bits; 0x10 marks a GUI that is not valid for use.
+    virtual uint32_t GetGUIStateBits() const { return 0; }
+    virtual bool IsPresetModified(EPluginSetup setup);
+    virtual void DeSelectAllControls();
+    // Selection level "Active" for the control; 0.
+    virtual int SelectControl(unsigned index);
+    virtual void SetEmbededGraphicManager(bool embedded) { m_EmbededGraphicManager = embedded; }
+    // The GUI's edit modes; null while there are none.
+    virtual CTolvaEditModes_X* GetEditModes() { return m_EditModes.get(); }
+    // Reads the service address from its configuration file into the address text.
+    virtual void ReadWSAddressFromFendorConfigFile();
+    virtual const char* GetWSAddress() const { return m_WSAddress.c_str(); }
+    // After a preset load: coefficients, undo step, modified marks.
+    virtual void PostLoadMenu(Preset::CPresetsManager* manager);
+    // The GUI's undo manager; null while it has none.
+    virtual Undo::ZCUndoManagerAbs* GetUndoManager() { return m_UndoManager; }
+
+    // The description writer and the stream of the whole GUI.
+    XML::CXMLElement* WriteToXML(XML::CXMLElement* root) const override;
+    int GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& writer) override;
+    bool IsDrawable() override { return true; }
 
     ZTResContainerType** ResourceContainer() const { return CDrawable::ResourceContainer(); }
 
@@ -92,25 +349,38 @@ public:
     // The order flags of a "Flags" element; "Value" "off" (any case) clears.
     void ReadFromXMLFlags(const XML::CXMLElement* flags);
     void SetControlOrderTabOrderFlag(const char* name, bool on);
-    // The plug-in's control for a type; the library's asks the algorithm.
-    virtual ZCGUIControl* CreateSpecificControls(const ZCFixedStringBase& type);
-    // The last "PluginSpecificData" of the description; nothing in the library.
-    virtual void ReadXML_PluginSpecific(const XML::CXMLElement*) {}
-    // Initialises the skins; their status.
-    virtual int InitDefaultGUISelf(const XML::CXMLElement* element);
     const TolvaComponentInfo& GetCD() const { return m_CD; }
-
-    // Finishes the controls and loads the cursors (unless images are off),
-    // listens to the algorithm and reports "initialized"; 0.
-    virtual int FinishCreate();
     bool IsFinishCreateDone() const { return m_FinishCreateDone; }
-    // The host's view is shown; reports its handle.
-    virtual void ActivateWindow(ZSPluginView* view);
-    // Forgets the view, sends the selectables home and reports "deactivated".
-    virtual void DeactivateWindow();
-    // Deletes the controls, templates, pictures and toolbar buttons, stops
-    // listening and reports "disposed"; 0.
-    virtual int Dispose();
+    // Writes the presets and GUI dumps into a "dump_xmls" diagnostics folder.
+    void AutomaticTestingDump();
+    // 32, or 64 when the host runs the process code of an audio-network
+    // plug-in on a 64-bit processor.
+    int GteNumBitsOfProcessCodeArch();
+    void SetWSAddress(const char* address);
+    // The names of a "ControlOrder_List" (or the automation order), and the
+    // entries of a "TabOrder_List".
+    void ReadXML_ControlOrderList(const XML::CXMLElement* list, bool automation);
+    void ReadXML_TabOrderList(const XML::CXMLElement* list);
+    // Links the tab lists' controls into chains; 0.
+    int PrepareTabOrder();
+    // Puts the controls into the description's order.
+    void PrepareControlOrder();
+
+    // Toolbar actions.
+    void System_ExecuteAbout() override;
+    void System_ExecuteCopy() override;
+    void System_ExecuteHelp() override;
+    int System_ExecuteLoadPreset(ZCPoint2D<short> point) override;
+    int System_ExecuteSavePreset(ZCPoint2D<short> point) override;
+    void System_ExecuteNextPrevPreset(bool next) override;
+    void System_ExecuteSideChainActive(bool on) override;
+    void System_ExecutePluginSpecific(const ZCFixedStringBase& name) override;
+    void System_ExecuteUndo(unsigned short count) override;
+    void System_ExecuteRedo(unsigned short count) override;
+    void System_ExecuteSwitch() override;
+    void System_ExecuteRenameSetup() override {}
+    void System_ExecuteReset() override;
+    void System_ExecuteOpenHtmlView() override {}
 
     // Deletes every picture vector.
     void ClearBasePicts();
@@ -120,35 +390,22 @@ public:
     // The background picture vector (0 when out of range).
     void SetCurrentBasePictVec(unsigned index);
     unsigned GetCurrentBasePictIndex() const { return m_CurrentPictIndex; }
-
-    // Marks a full redraw.
-    virtual void SetNeedToRedrawGUI();
-    // Marks the active setup's preset as modified.
-    void PresetModified(EPluginSetup setup) override;
-    // The GUI's plug-in view record; null while it has none.
-    virtual ZSPluginView* GetPluginView() const { return m_PluginView; }
     void SetPluginView(ZSPluginView* view) { m_PluginView = view; }
     void ResetPluginView() { m_PluginView = nullptr; }
+    void SetViewRect(const ZURect<short>* rect);
 
-    // Look-ups over the controls list; names are compared exactly.
-    virtual ZCGUIControl* GetControlPtrByName(const char* name);
-    virtual ZCGUIControl* GetControlPtrByIndex(int index);
     int GetControlIndexByName(const char* name);
     std::vector<ZCGUIControl*>::iterator GetControlIterByName(const char* name);
     ZCGUIControl* GetTemplateControlPtrByName(const char* name);
-    virtual uint32_t GetNumGUIControllers() { return static_cast<uint32_t>(m_Controls.size()); }
+    std::vector<X_CToolbarButton*>::iterator GetToolBarControlIterByName(const char* type);
     uint32_t GetNumTemplateControls() const { return static_cast<uint32_t>(m_TemplateControls.size()); }
     uint32_t GetNumToolbarButtons() const { return static_cast<uint32_t>(m_ToolbarButtons.size()); }
     X_CToolbarButton* GetToolbarButton(unsigned index) const
     {
         return index < m_ToolbarButtons.size() ? m_ToolbarButtons[index] : nullptr;
     }
-    // The GUI owns the control from now on; rebuild also rebuilds the
-    // selectable and selected lists. 0.
-    virtual int AddNewControl(ZCGUIControl* control, bool rebuild);
-    // Deletes the control and forgets it everywhere; rebuild also rebuilds
-    // the selectable list. -1 when it is not in the list.
-    virtual int DeleteControl(ZCGUIControl* control, bool rebuild);
+    // The chain executed and freed through the host; cleared.
+    void ExecuteAndDisposeBuffer(ZTBufferChain*& chain);
 
     // In list order; an empty function object does nothing.
     void DoOnAllControls(const std::function<void(ZCGUIControl*)>& action);
@@ -173,71 +430,15 @@ public:
     X_CToolbarButton* GetPressedToolbarButton() const { return m_PressedToolbarButton; }
     void ResetPressedToolbarButtonMember() { m_PressedToolbarButton = nullptr; }
 
-    // Used by suite members; the defaults stand for a GUI without skins.
-    // Switches to the named skin; the GUI keeps the current skin's name.
-    virtual int UpdateSkin(const char*) { return eNotImplemented; }
-    virtual const char* GetSkinName() const { return ""; }
-    // The drawable rectangle {top, left, bottom, right}.
-    virtual ZURect<short> GetDrawableRect() const { return CDrawable::GetDrawableRect(); }
-    bool IsDrawable() override { return true; }
-    // The GUI's state bits; 0x10 marks a GUI that is not valid for use.
-    virtual uint32_t GetGUIStateBits() const { return 0; }
-
-    // Used by the host information selectors and the preset browser; the
-    // defaults stand for a GUI without toolbar, edit modes or web views.
     // Set when the default GUI was built.
     bool IsGUIReady() const { return m_GUIReady; }
-    virtual bool IsPresetModified(EPluginSetup) { return false; }
-    virtual bool IsToolbarControlUnderPoint(const ZCPoint2D<short>&) { return false; }
-    // The first automatable control under the point, else the first one;
-    // disabled and unselectable controls do not count. -1 for none.
-    virtual int InsideWhichControl(const ZCPoint2D<short>& point);
-    virtual int GetSelectedController() { return -1; }
-    virtual uint32_t GetNumSelectedControllers() { return 0; }
-    virtual int GetPathToIconFile(ZCFixedStringBase&) { return eNotImplemented; }
-    virtual void SetIsDirectText(bool) {}
-    virtual void DeSelectAllControls() {}
-    virtual int SelectControl(unsigned) { return eNotImplemented; }
-    virtual void SetEmbededGraphicManager(bool embedded) { m_EmbededGraphicManager = embedded; }
     bool GetEmbededGraphicManager() const { return m_EmbededGraphicManager; }
-    // The GUI's edit modes; null while there are none.
-    virtual CTolvaEditModes_X* GetEditModes() { return nullptr; }
-    // Index 0 is the preset browser; null when there is none.
-    virtual tlWebView::ZSWebView* GetHTMLViewRef(int) { return nullptr; }
-    // Reads the service address from its configuration file into the address text.
-    virtual void ReadWSAddressFromFendorConfigFile() {}
-    virtual const char* GetWSAddress() const { return m_WSAddress.c_str(); }
-    // Copied, cut at 127 characters.
-    void SetWSAddress(const char* address);
-    // After a preset load: coefficients, undo step, modified marks.
-    virtual void PostLoadMenu(Preset::CPresetsManager*) {}
-    // Clears the modified marks (-1: the active setup).
-    virtual void PresetModifiedReset(EPluginSetup) {}
-    // The GUI's undo manager; null while it has none.
-    virtual Undo::ZCUndoManagerAbs* GetUndoManager() { return nullptr; }
-    // Inserts a preset-state undo step when undo is on and events were collected.
-    virtual void RecordUndo(Undo::EInsertToStackType, Undo::EUndoType) {}
-    // The control at that index of the control list, or null.
-    virtual ZCGUIControl* GetControlPtrByIndex(unsigned) { return nullptr; }
-
-    // Used by the controls.
-    // The flags of "Flag_List".
-    virtual uint32_t GetGUIFlags() const { return m_GUIFlags; }
-    // The algorithm the GUI was set up for; null before.
-    virtual cALGORITHM* GetAlg() const { return m_Alg; }
-    // Cursor 0..3 of the resources 1228..1231; null while not loaded.
-    virtual Platform::CursorObject* GetGUICursor(int index) const
-    {
-        return index >= 0 && index < 4 ? m_Cursors[index] : nullptr;
-    }
-    // Both chains as one through the host; either may be null. Null when
-    // the host reports an error.
-    virtual ZPAPI_PROCESS_MEMORY::BUFFER_HEADER* ChainBuffers(ZPAPI_PROCESS_MEMORY::BUFFER_HEADER* first,
-                                                              ZPAPI_PROCESS_MEMORY::BUFFER_HEADER* second);
-    // The background inside a rectangle of the view.
-    virtual int GetDrawInstructionsBasePict(tlGS::ZCGraphicStreamBinaryWriter&, const ZURect<short>&) { return 0; }
-    // Whether the next stream is drawn in full; always without "NoAlwaysDraw".
-    virtual bool NeedToRedrawGUI() const { return (GetGUIFlags() & eGUIFlagNoAlwaysDraw) == 0 || m_RedrawCounter > 0; }
+    bool IsDirectText() const { return m_DirectText; }
+    bool IsCursorHidden() const { return m_CursorHidden; }
+    void SetCaptureMouseUpEvent(bool on) { m_CaptureMouseUpEvent = on; }
+    void SetIgnoreSetCapture(bool on) { m_IgnoreSetCapture = on; }
+    void SetDragSelect(bool on) { m_DragSelect = on; }
+    Undo::ZTUndoManagerType& GetUndoManagerRef() { return m_UndoManager; }
     // Streams still to be drawn in full.
     int GetRedrawCounter() const { return m_RedrawCounter; }
     uint32_t GetDataPtrThreshold() const { return m_DataPtrThreshold; }
@@ -247,6 +448,10 @@ public:
     uint64_t GetControlOrderTabOrderFlags() const { return m_OrderFlags; }
     const ZCResKey& GetGUIResKey() const { return m_GUIResKey; }
     ZCSkinsData& GetSkinsData() { return m_Skins; }
+    size_t GetTouchCount() const { return m_TouchCount; }
+    const std::map<int32_t, ZSTouchMapEntry>& GetTouchMap() const { return m_TouchMap; }
+    const std::vector<ZCFixedString<63>>& GetControlOrderNames() const { return m_ControlOrder; }
+    const std::vector<ZCFixedString<63>>& GetAutomationControlOrderNames() const { return m_AutomationControlOrder; }
 
 protected:
     ZCResKey m_GUIResKey;
@@ -254,27 +459,50 @@ protected:
     uint64_t m_OrderFlags = 0;
     std::vector<ZCGUIControl*> m_TemplateControls;
     Platform::CursorObject* m_Cursors[4] = {};
+    ZTExecCallBack m_ExecCallBack = nullptr;
     cALGORITHM* m_Alg = nullptr;
     bool m_GUIReady = false;
     uint32_t m_GUIFlags = 0;
     bool m_WithoutImages = false;
+    UMicroseconds m_LastWheelTime{0};
+    bool m_CaptureMouseUpEvent = false;
+    bool m_IgnoreSetCapture = false;
+    std::vector<ZCPoint2D<short>> m_ScreenCenterPoints;
+    std::vector<ZURect<short>> m_ScreenLimitRects;
+    int m_ChosenScreenIndex = -1;
     ZCGUIControl* m_CurrentControl = nullptr;
+    std::map<int32_t, ZSTouchMapEntry> m_TouchMap;
+    size_t m_TouchCount = 0;
+    bool m_CursorHidden = false;
+    bool m_DirectText = false;
+    Undo::ZTUndoManagerType m_UndoManager = nullptr;
     uint32_t m_ModifiedSetups = 0;
     int16_t m_AboutPictID = -1;
     int16_t m_IconPictID = -1;
     std::vector<ZCBaseImageVector*> m_PictVectors;
     unsigned m_CurrentPictIndex = 0;
+    std::vector<ZCHTMLBase*> m_HTMLWindows;
+    bool m_DragSelect = false;
+    bool m_TextEntryActive = false;
     bool m_EmbededGraphicManager = false;
     bool m_FinishCreateDone = false;
     std::vector<ZCGUIControl*> m_SelectedControls;
+    ZSGUIDragState m_Drag;
     std::vector<X_CToolbarButton*> m_ToolbarButtons;
     X_CToolbarButton* m_PressedToolbarButton = nullptr;
     TolvaComponentInfo m_CD;
     ZSPluginView* m_PluginView = nullptr;
     ZCFixedString<127> m_WSAddress;
+    std::vector<ZSTabEntry> m_HorizontalTabList;
+    std::vector<ZSTabEntry> m_VerticalTabList;
+    std::vector<ZCFixedString<63>> m_ControlOrder;
+    std::vector<ZCFixedString<63>> m_AutomationControlOrder;
     ZCSkinsData m_Skins;
+    ZCTouchHistory m_TouchHistory;
+    Event m_TouchEventData;
     uint32_t m_DataPtrThreshold = 128;
     int m_RedrawCounter = 0;
+    std::unique_ptr<CTolvaEditModes_X> m_EditModes;
 
     // Every control's selectable in list order; the GUI's own levels and range.
     void BuildSelectableListSelf() override;

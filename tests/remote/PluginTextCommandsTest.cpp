@@ -53,9 +53,9 @@ public:
         Note("RecordUndo " + std::to_string(insert) + " " + std::to_string(type));
     }
     uint32_t GetNumGUIControllers() override { return Note("GetNumGUIControllers"), uint32_t(controls.size()); }
-    tl::ZCGUIControl* GetControlPtrByIndex(unsigned index) override
+    tl::ZCGUIControl* GetControlPtrByIndex(int index) override
     {
-        return index < controls.size() ? controls[index].get() : nullptr;
+        return index >= 0 && size_t(index) < controls.size() ? controls[index].get() : nullptr;
     }
 
     std::vector<std::string> Calls()
