@@ -7,6 +7,7 @@
 #include "controls/GraphItemCreators.h"
 #include "controls/ZCGraph.h"
 #include "controls/ZCMultiThumbSlider.h"
+#include "controls/ZCZoomVerticesGraph.h"
 #include "files/RMResourceManager.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
@@ -95,6 +96,9 @@ void LibraryAttach()
                              [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CRotationKnobMeter(gui); });
     SetDefaultControlCreator("Arc", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CArc_X(gui); });
     SetDefaultControlCreator("ArcMarker", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CArcMarker_X(gui); });
+    // The envelope graph whose markers follow a parameter's vertices.
+    SetDefaultControlCreator("ZoomVerticesGraph",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCZoomVerticesGraph(gui); });
     DllMain(static_cast<ZTNativeDLLRefType*>(Platform::ModuleOfAddress(reinterpret_cast<void*>(&LibraryAttach))),
             eProcessAttach, nullptr);
 }
