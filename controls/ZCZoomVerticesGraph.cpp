@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 TOLVA_BEGIN_NAMESPACE
 
@@ -39,10 +40,18 @@ double Fraction(double offset, double span)
 }
 
 // Rounded half away from zero, kept within the limits (NaN at the lower
-// one), then the low 16 bits.
+// one), then the low 16 bits. Limiting first to one pixel beyond the limits
+// gives the same result and keeps the value in the range of a cast.
 short ToScreen(double value, double low, double high)
 {
-    const double limited = std::fmin(std::fmax(std::round(value), low), high);
+    const double v = !(value >= low - 1.0) ? low - 1.0 : value > high + 1.0 ? high + 1.0 : value;
+    int64_t r = static_cast<int64_t>(v);
+    const double rest = v - static_cast<double>(r);
+    if (rest >= 0.5)
+        ++r;
+    else if (rest <= -0.5)
+        --r;
+    const int64_t limited = std::min(std::max(r, static_cast<int64_t>(low)), static_cast<int64_t>(high));
     return static_cast<short>(static_cast<int32_t>(limited));
 }
 
@@ -106,13 +115,32 @@ ZCPoint2D<double> ZCZoomVerticesGraph::DisplayCoordinateSystem::convert(const ZC
                              (fy / zy + scrollY - 0.5 / zy + 0.5) * 1000.0);
 }
 
+namespace {
+
+// The value-to-screen rule with its factors worked out once, for loops
+// over many points.
+struct ScreenForm {
+    explicit ScreenForm(const ZCZoomVerticesGraph::DisplayCoordinateSystem& s)
+        : s(s), zx(SaneZoom(s.zoomX)), zy(SaneZoom(s.zoomY)), halfX(0.5 / zx), halfY(0.5 / zy), lowX(s.left - 50.0),
+          highX(s.right + 50.0), lowY(s.top - 50.0), highY(s.bottom + 50.0)
+    {
+    }
+    // The written order of operations, so that halves round as the rule says.
+    ZCPoint2D<short> operator()(const ZCPoint2D<double>& value) const
+    {
+        const double py = s.bottom - (value.y / 1000.0 - 0.5 - s.scrollY + halfY) * (s.bottom - s.top) * zy;
+        const double px = (value.x / 1000.0 - 0.5 - s.scrollX + halfX) * (s.right - s.left) * zx + s.left;
+        return ZCPoint2D<short>(ToScreen(px, lowX, highX), ToScreen(py, lowY, highY));
+    }
+    const ZCZoomVerticesGraph::DisplayCoordinateSystem& s;
+    double zx, zy, halfX, halfY, lowX, highX, lowY, highY;
+};
+
+} // namespace
+
 ZCPoint2D<short> ZCZoomVerticesGraph::DisplayCoordinateSystem::convert(const ZCPoint2D<double>& value) const
 {
-    const double zx = SaneZoom(zoomX);
-    const double zy = SaneZoom(zoomY);
-    const double py = bottom - (value.y / 1000.0 - 0.5 - scrollY + 0.5 / zy) * (bottom - top) * zy;
-    const double px = (value.x / 1000.0 - 0.5 - scrollX + 0.5 / zx) * (right - left) * zx + left;
-    return ZCPoint2D<short>(ToScreen(px, left - 50.0, right + 50.0), ToScreen(py, top - 50.0, bottom + 50.0));
+    return ScreenForm(*this)(value);
 }
 
 ZURect<double> ZCZoomVerticesGraph::DisplayCoordinateSystem::convert(const ZURect<short>& rect) const
@@ -374,10 +402,13 @@ void ZCZoomVerticesGraph::UpdateMarkersIndex()
         ZCMarkerHome::UpdateMarkersIndex();
         return;
     }
+    const ScreenForm toScreen(m_System);
+    const std::vector<ZCPoint2D<double>>& envelope = extension->GetEnvelopeVec();
     for (size_t i = 0; i < m_Markers.size(); ++i) {
         if (m_Markers[i] == nullptr)
             continue;
-        m_Markers[i]->SetPosition(m_System.convert(extension->GetEnvelopePoint(static_cast<unsigned>(i))));
+        // A marker past the vertices sits where a zero point would.
+        m_Markers[i]->SetPosition(toScreen(i < envelope.size() ? envelope[i] : ZCPoint2D<double>(0.0, 0.0)));
         m_Markers[i]->SetIndex(static_cast<int>(i));
     }
 }
