@@ -151,7 +151,9 @@ void ZCParamExtensionDynamicMarkers::UpdateVertex(unsigned index, const ZCPoint2
     const double upper =
         index + 1 < data->m_Envelope.size() ? data->m_Vertices[index + 1].m_Position.x - 1e-10 : 1000.0;
     ZCPoint2D<double> p(vertex.m_Position.x, std::min(std::max(point.y, 0.0), 1000.0));
-    if (!vertex.m_LockX)
+    // Neighbours closer than the margins leave no room: the vertex keeps its
+    // x, so the list stays sorted and indices keep meaning the same vertex.
+    if (!vertex.m_LockX && lower <= upper)
         p.x = std::max(std::min(point.x, upper), lower);
     if (vertex.m_LockY)
         p.y = vertex.m_Position.y;

@@ -314,6 +314,30 @@ TEST(ZoomVerticesGraph, BackspaceRemovesOnlySelectedVertices)
     }
 }
 
+// A vertex between two of the same x cannot move along x: the list stays
+// sorted, so the walk over the markers still meets their own vertices.
+TEST(ZoomVerticesGraph, VerticesOfOneXStayInOrderForBackspace)
+{
+    Scene s;
+    s.SetVertices({{200, 500}, {200, 600}, {200, 700}});
+    ASSERT_EQ(s.graph->GetMarkers().size(), 3u);
+    auto left = ControlsRig::KeyEvent(tl::PluginViewManager::eKeyLeft);
+    s.rig.Key(s.Marker(1), left);
+    EXPECT_EQ(s.Vertices()[1], (std::array<double, 2>{200, 600}));
+    s.graph->UpdateMarkersPosition(&s.Marker(1), tl::ZCPoint2D<short>(300, 70));
+    EXPECT_EQ(s.Vertices()[1][0], 200.0);
+    s.markers->SetDeletable(0, false);
+    s.Marker(0).SetSelection(3, true);
+    s.Marker(1).SetSelection(0, true);
+    s.Marker(2).SetSelection(3, true);
+    auto bs = ControlsRig::KeyEvent(tl::PluginViewManager::eKeyBackspace);
+    s.rig.Key(s.Marker(2), bs);
+    std::vector<double> ys;
+    for (const auto& v : s.Vertices())
+        ys.push_back(v[1]);
+    EXPECT_EQ(ys, (std::vector<double>{500, 750})) << "the unselected vertex stays, the selected one goes";
+}
+
 TEST(ZoomVerticesGraph, KeysMoveByOneOrTenWithoutUndo)
 {
     Scene s;
