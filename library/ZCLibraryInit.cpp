@@ -24,6 +24,7 @@
 #include "controls/ZCGraph.h"
 #include "controls/ZCMultiThumbSlider.h"
 #include "controls/ZCPolygonMeter.h"
+#include "controls/ZCZoomVerticesGraph.h"
 #include "files/RMResourceManager.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
@@ -138,6 +139,9 @@ void LibraryAttach()
     SetDefaultControlCreator("Scrollbar", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CScroller(gui); });
     SetDefaultControlCreator("ScrollerButton",
                              [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CScrollerButton(gui); });
+    // The envelope graph whose markers follow a parameter's vertices.
+    SetDefaultControlCreator("ZoomVerticesGraph",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCZoomVerticesGraph(gui); });
     DllMain(static_cast<ZTNativeDLLRefType*>(Platform::ModuleOfAddress(reinterpret_cast<void*>(&LibraryAttach))),
             eProcessAttach, nullptr);
 }

@@ -32,7 +32,7 @@ void ZCParamExtensionDynamicMarkers::Data::CopyContent(ZCParamExtension::Data* t
         // the target keeps a consistent, if older, content
         other->m_Envelope.clear();
         for (const Vertex& v : other->m_Vertices)
-            other->m_Envelope.emplace_back(v.x, v.y);
+            other->m_Envelope.push_back(v.m_Position);
     }
 }
 
@@ -98,7 +98,7 @@ void ZCParamExtensionDynamicMarkers::UpdateEnvelope()
     } catch (...) {
     }
     for (std::size_t i = 0; i < data->m_Envelope.size(); ++i)
-        data->m_Envelope[i] = ZCPoint2D<double>(data->m_Vertices[i].x, data->m_Vertices[i].y);
+        data->m_Envelope[i] = data->m_Vertices[i].m_Position;
 }
 
 namespace {
@@ -106,7 +106,8 @@ void SortByX(std::vector<ZCParamExtensionDynamicMarkers::Vertex>& vertices)
 {
     using Vertex = ZCParamExtensionDynamicMarkers::Vertex;
     try {
-        std::stable_sort(vertices.begin(), vertices.end(), [](const Vertex& a, const Vertex& b) { return a.x < b.x; });
+        std::stable_sort(vertices.begin(), vertices.end(),
+                         [](const Vertex& a, const Vertex& b) { return a.m_Position.x < b.m_Position.x; });
     } catch (...) {
     }
 }
@@ -117,9 +118,7 @@ void ZCParamExtensionDynamicMarkers::CreateVertex(const ZCPoint2D<double>& point
     Data* data = MarkerData();
     if (data == nullptr)
         return;
-    Vertex vertex;
-    vertex.x = point.x;
-    vertex.y = point.y;
+    const Vertex vertex(point);
     try {
         data->m_Vertices.push_back(vertex);
     } catch (...) {
@@ -135,7 +134,7 @@ void ZCParamExtensionDynamicMarkers::DisposeVertex(unsigned index)
     Data* data = MarkerData();
     if (data == nullptr || index >= data->m_Vertices.size())
         return;
-    if (data->m_Vertices[index].deletable)
+    if (data->m_Vertices[index].m_Deletable)
         data->m_Vertices.erase(data->m_Vertices.begin() + index);
     SortByX(data->m_Vertices);
     UpdateEnvelope();
@@ -148,15 +147,17 @@ void ZCParamExtensionDynamicMarkers::UpdateVertex(unsigned index, const ZCPoint2
     if (data == nullptr || index >= data->m_Vertices.size() || index >= data->m_Envelope.size())
         return;
     Vertex& vertex = data->m_Vertices[index];
-    const double lower = index > 0 ? data->m_Vertices[index - 1].x + 1e-10 : 0.0;
-    const double upper = index + 1 < data->m_Envelope.size() ? data->m_Vertices[index + 1].x - 1e-10 : 1000.0;
-    ZCPoint2D<double> p(vertex.x, std::min(std::max(point.y, 0.0), 1000.0));
-    if (!vertex.lockX)
+    const double lower = index > 0 ? data->m_Vertices[index - 1].m_Position.x + 1e-10 : 0.0;
+    const double upper =
+        index + 1 < data->m_Envelope.size() ? data->m_Vertices[index + 1].m_Position.x - 1e-10 : 1000.0;
+    ZCPoint2D<double> p(vertex.m_Position.x, std::min(std::max(point.y, 0.0), 1000.0));
+    // Neighbours closer than the margins leave no room: the vertex keeps its
+    // x, so the list stays sorted and indices keep meaning the same vertex.
+    if (!vertex.m_LockX && lower <= upper)
         p.x = std::max(std::min(point.x, upper), lower);
-    if (vertex.lockY)
-        p.y = vertex.y;
-    vertex.x = p.x;
-    vertex.y = p.y;
+    if (vertex.m_LockY)
+        p.y = vertex.m_Position.y;
+    vertex.m_Position = p;
     data->m_Envelope[index] = p;
     MarkForUpdate();
 }
@@ -166,8 +167,8 @@ void ZCParamExtensionDynamicMarkers::LockVertex(unsigned index, bool lockX, bool
     Data* data = MarkerData();
     if (data == nullptr || index >= data->m_Vertices.size())
         return;
-    data->m_Vertices[index].lockX = lockX;
-    data->m_Vertices[index].lockY = lockY;
+    data->m_Vertices[index].m_LockX = lockX;
+    data->m_Vertices[index].m_LockY = lockY;
     MarkForUpdate();
 }
 
@@ -176,7 +177,7 @@ void ZCParamExtensionDynamicMarkers::SetDeletable(unsigned index, bool deletable
     Data* data = MarkerData();
     if (data == nullptr || index >= data->m_Vertices.size())
         return;
-    data->m_Vertices[index].deletable = deletable;
+    data->m_Vertices[index].m_Deletable = deletable;
     MarkForUpdate();
 }
 
@@ -186,7 +187,7 @@ unsigned ZCParamExtensionDynamicMarkers::find(const ZCPoint2D<double>& point) co
     if (data == nullptr || data->m_Vertices.empty())
         return 1;
     for (std::size_t i = 0; i < data->m_Vertices.size(); ++i)
-        if (data->m_Vertices[i].x == point.x && data->m_Vertices[i].y == point.y)
+        if (data->m_Vertices[i].m_Position.x == point.x && data->m_Vertices[i].m_Position.y == point.y)
             return unsigned(i);
     return unsigned(data->m_Vertices.size());
 }

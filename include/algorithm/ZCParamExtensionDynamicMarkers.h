@@ -1,6 +1,7 @@
 #pragma once
 // Draggable marker vertices with the envelope they span. The operations act
 // on the data the extension points at (the record's setup-A data).
+#include "algorithm/ZCDynamicVertexData.h"
 #include "algorithm/ZCParamExtension.h"
 #include "foundation/ZCFixedString.h"
 #include "foundation/ZCPoint2D.h"
@@ -13,13 +14,7 @@ class ZCParamRegistrationData;
 
 class TOLVA_API ZCParamExtensionDynamicMarkers : public ZCParamExtension {
 public:
-    struct Vertex {
-        double x = 0.0;
-        double y = 0.0;
-        bool lockX = false;
-        bool lockY = false;
-        bool deletable = true;
-    };
+    using Vertex = ZCDynamicVertexData;
 
     class TOLVA_API Data : public ZCParamExtension::Data {
     public:

@@ -222,7 +222,7 @@ TEST_F(MarkersFixture, VerticesStaySortedAndBounded)
         markers.UpdateVertex(c.index, c.to);
         EXPECT_EQ(markers.GetEnvelopePoint(c.index).x, c.stored.x) << c.index;
         EXPECT_EQ(markers.GetEnvelopePoint(c.index).y, c.stored.y) << c.index;
-        EXPECT_EQ(markers.GetVertices()[c.index].x, c.stored.x);
+        EXPECT_EQ(markers.GetVertices()[c.index].m_Position.x, c.stored.x);
         EXPECT_EQ(param.m_ToUpdate, 3);
         param.m_ToUpdate = 0;
         markers.UpdateVertex(c.index, {c.index * 100.0 + 100.0, 10.0}); // back
