@@ -19,6 +19,7 @@
 #include "controls/ZCGraph.h"
 #include "controls/ZCMultiThumbSlider.h"
 #include "controls/ZCPolygonMeter.h"
+#include "editmodes/CTolvaEditModes_X.h"
 #include "files/RMResourceManager.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
@@ -121,6 +122,8 @@ void LibraryAttach()
                              [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCAutoTrimButton(gui); });
     SetDefaultControlCreator("DynamicPopup",
                              [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCDynamicPopup(gui); });
+    // Every GUI makes its developer edit modes, a layer above it, here.
+    SetEditModesMaker([](CStandardGUI_X& gui) { return new CTolvaEditModes_X(&gui); });
     DllMain(static_cast<ZTNativeDLLRefType*>(Platform::ModuleOfAddress(reinterpret_cast<void*>(&LibraryAttach))),
             eProcessAttach, nullptr);
 }
