@@ -32,7 +32,7 @@ std::string Controller(const std::string& attrs, const std::string& cls = "<Clas
 
 // Notes every set-up step it sees, in order.
 struct StepGUI : tl::CStandardGUI_X {
-    using CStandardGUI_X::CStandardGUI_X;
+    StepGUI(tl::ZTResContainerType*& container, std::vector<std::string>& s) : CStandardGUI_X(container), steps(s) {}
     ~StepGUI() override { Dispose(); }
     void ReadXML_PluginSpecific(const tl::XML::CXMLElement*) override { steps.push_back("PluginSpecific"); }
     void InitializeSubViews(const tl::GUIXML::ZCReader& reader) override
@@ -52,7 +52,7 @@ struct StepGUI : tl::CStandardGUI_X {
                         (element != nullptr ? " element" : " none"));
         return CStandardGUI_X::InitDefaultGUISelf(element);
     }
-    std::vector<std::string> steps;
+    std::vector<std::string>& steps;
     const tl::GUIXML::ZCReader* first = nullptr;
 };
 
@@ -73,24 +73,23 @@ TEST(GUISetUp, InitDefaultGUIRunsItsStepsInOrder)
                                {{"1000", "<GUITree version=\"4\"><PluginSpecificData/><Control_List>" +
                                              Controller("Name=\"A\"") + "</Control_List></GUITree>"}}}});
     tl::TolvaComponentInfo info;
-    // Each GUI goes before the algorithm it was set up for.
-    auto gui = std::make_unique<StepGUI>(bundle.container);
-    StepPlugin alg(info, bundle.container, gui->steps);
-    EXPECT_EQ(gui->InitDefaultGUI(&alg), tl::eNoErr);
-    EXPECT_EQ(gui->steps, (std::vector<std::string>{"PluginSpecific", "InitializeSubViews", "PrepareControlsBatches",
-                                                    "CreateSubViewsControls same alg", "InitDefaultGUISelf 1 element",
-                                                    "plug-in hook"}));
+    std::vector<std::string> steps;
+    StepPlugin alg(info, bundle.container, steps);
+    StepGUI gui(bundle.container, steps);
+    EXPECT_EQ(gui.InitDefaultGUI(&alg), tl::eNoErr);
+    EXPECT_EQ(steps, (std::vector<std::string>{"PluginSpecific", "InitializeSubViews", "PrepareControlsBatches",
+                                               "CreateSubViewsControls same alg", "InitDefaultGUISelf 1 element",
+                                               "plug-in hook"}));
 
     // Without a description every step after the reading still runs.
     XMLResourceBundle empty({{"Other", {{"1", "<x/>"}}}});
-    auto bare = std::make_unique<StepGUI>(empty.container);
-    StepPlugin other(info, empty.container, bare->steps);
-    bare->InitDefaultGUI(&other);
-    EXPECT_EQ(bare->steps, (std::vector<std::string>{"InitializeSubViews", "PrepareControlsBatches",
-                                                     "CreateSubViewsControls same alg", "InitDefaultGUISelf 0 none",
-                                                     "plug-in hook"}));
-    bare.reset();
-    gui.reset();
+    std::vector<std::string> bareSteps;
+    StepPlugin other(info, empty.container, bareSteps);
+    StepGUI bare(empty.container, bareSteps);
+    bare.InitDefaultGUI(&other);
+    EXPECT_EQ(bareSteps, (std::vector<std::string>{"InitializeSubViews", "PrepareControlsBatches",
+                                                   "CreateSubViewsControls same alg", "InitDefaultGUISelf 0 none",
+                                                   "plug-in hook"}));
 }
 
 namespace {
@@ -139,20 +138,21 @@ TEST(GUISetUp, EditModesComeFromTheRegisteredMaker)
     tl::TolvaComponentInfo info;
     tl::ZTResContainerType* container = nullptr;
     TestAlgorithm alg(info, container);
+    std::vector<std::string> steps;
     {
-        StepGUI gui(container);
+        StepGUI gui(container, steps);
         EXPECT_EQ(gui.GetEditModes(), nullptr);
         EXPECT_EQ(gui.FinishCreate(), tl::eNoErr);
     }
     for (tl::ZTEditModesMaker maker : {&MakeNone, &MakeThrowing}) {
         MakerScope scope(maker);
-        StepGUI gui(container);
+        StepGUI gui(container, steps);
         EXPECT_EQ(gui.GetEditModes(), nullptr);
     }
     gModesLog.clear();
     {
         MakerScope scope(&MakeModes);
-        StepGUI gui(container);
+        StepGUI gui(container, steps);
         auto* modes = dynamic_cast<RecordingModes*>(gui.GetEditModes());
         ASSERT_NE(modes, nullptr);
         EXPECT_EQ(modes->gui, nullptr);
