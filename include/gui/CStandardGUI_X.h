@@ -18,6 +18,7 @@
 #include "gui/ZCSystemBarListener.h"
 #include "platform/ZPAPIProcessMemory.h"
 #include "presets/UndoAPI.h"
+#include "views/WebView.h"
 #include "views/ZCEventData.h"
 #include "views/ZCTouchEvent.h"
 
@@ -39,6 +40,7 @@ struct ZSPluginView;
 class CTolvaEditModes_X;
 class ZCBaseImage;
 class ZCHTMLBase;
+class ZCGUIWorkQueue;
 class ZCSubView;
 namespace Utils {
 class ZCStMemObj;
@@ -54,6 +56,7 @@ struct ZSWebView;
 }
 namespace Preset {
 class CPresetsManager;
+class CPresetInfo;
 }
 namespace Undo {
 class ZCUndoManagerAbs;
@@ -424,6 +427,18 @@ public:
     // The chain executed and freed through the host; cleared.
     void ExecuteAndDisposeBuffer(ZTBufferChain*& chain);
 
+    // Opens the plug-in's manual; on failure an alert over the view, whose
+    // answer is returned.
+    int LaunchHelpFile();
+    // Asks the local service whether it shows HTML windows; connecting and
+    // the reply each wait at most half a second, and anything else is false.
+    bool IsHtmlWindowsEnabled();
+    // With a pressed toolbar button: below it, inside the view rectangle.
+    void CalculateHtmlViewOpenPosition(const ZCPoint2D<short>& point, ZCPoint2D<short>& result);
+    bool IsTouchFriendlyMenu() const;
+    // The preset browser view's parameters, as the last open request left them.
+    const tlWebView::InitInfo& GetBrowserViewInitInfo() const { return m_BrowserViewInfo; }
+
     // In list order; an empty function object does nothing.
     void DoOnAllControls(const std::function<void(ZCGUIControl*)>& action);
     void DoOnSomeControls(const std::function<void(ZCGUIControl*)>& action,
@@ -524,6 +539,9 @@ protected:
     // leaves them 0.
     int16_t m_ScissorOffsetV = 0;
     int16_t m_ScissorOffsetH = 0;
+    // Made on the GUI's thread by FinishCreate: notices from other threads run there.
+    std::unique_ptr<ZCGUIWorkQueue> m_WorkQueue;
+    tlWebView::InitInfo m_BrowserViewInfo;
 
     // Every control's selectable in list order; the GUI's own levels and range.
     void BuildSelectableListSelf() override;
@@ -540,6 +558,13 @@ private:
     ZCBaseImage* MakeBaseImage(const XML::CXMLElement* element);
     // To the algorithm's reporter, when one is attached and valid.
     void Report(const char* field, const char* text) const;
+    // True when the caller is not on the GUI's thread: the work was posted there.
+    bool PostToGUIThread(std::function<void()> work);
+    X_CToolbarButton* FirstToolbarButtonOfType(const char* type) const;
+    void InsertPresetCommand(Undo::EUndoType type, const Preset::CPresetInfo* preset, Undo::EInsertToStackType insert);
+    // "Load Preset: " and the setup name, the manager's current preset as the
+    // new state, the modified marks cleared.
+    void AddLoadPresetUndoStep(Preset::CPresetsManager* manager);
 };
 
 // Creates the GUI for a container; null when it cannot. Owned by the caller.
