@@ -17,6 +17,8 @@
 #include "gui/GUIXMLReader.h"
 #include "gui/X_CToolbarButton.h"
 #include "gui/ZCGUIControl.h"
+#include "gui/ZCGUIWorkQueue.h"
+#include "gui/ZCHTMLBase.h"
 #include "remote/ZCFendorClient.h"
 #include "remote/ZCTolvaRedisReporter.h"
 #include "views/Dialogs.h"
@@ -54,7 +56,15 @@ CStandardGUI_X::CStandardGUI_X(ZTResContainerType*& container)
         m_EditModes.reset(Detail::NoThrow<CTolvaEditModes_X*>(nullptr, [&] { return maker(*this); }));
 }
 
-CStandardGUI_X::~CStandardGUI_X() = default;
+CStandardGUI_X::~CStandardGUI_X()
+{
+    for (auto it = m_HTMLWindows.rbegin(); it != m_HTMLWindows.rend(); ++it) {
+        (*it)->DeactivateHtmlWindow();
+        delete *it;
+    }
+    if (m_UndoManager != nullptr)
+        Undo::API::DisposeUndoManager(m_UndoManager);
+}
 
 int CStandardGUI_X::SetControllerValueFromText(int index, const ZCFixedStringBase& text, ETranslateTextRetType& result)
 {
@@ -136,18 +146,6 @@ void CStandardGUI_X::SetNeedToRedrawGUI()
 {
     // One stream for each of the two buffers the host may draw into.
     m_RedrawCounter = 2;
-}
-
-void CStandardGUI_X::PresetModified(EPluginSetup setup)
-{
-    if (m_Alg == nullptr)
-        return;
-    const EPluginSetup absolute = m_Alg->GetAbsoluteSetup(setup);
-    if (absolute < 0 || absolute >= 32 || (m_ModifiedSetups & (1u << absolute)) != 0)
-        return;
-    if (setup == m_Alg->GetActiveSetup())
-        m_ModifiedSetups |= 1u << absolute;
-    SetupTitleChanged(absolute);
 }
 
 ZCGUIControl* CStandardGUI_X::GetControlPtrByName(const char* name)
@@ -656,6 +654,8 @@ int CStandardGUI_X::FinishCreate()
                 m_Cursors[i] = Utils::NewCursor(*ResourceContainer(), static_cast<short>(1228 + i), ZCPoint2D<short>());
     }
     BuildSelectableList();
+    if (m_WorkQueue == nullptr)
+        m_WorkQueue = std::make_unique<ZCGUIWorkQueue>();
     if (m_EditModes != nullptr)
         m_EditModes->SetGUIAndAlgorithm(this, m_Alg);
     if (m_Alg != nullptr) {
@@ -678,6 +678,8 @@ void CStandardGUI_X::ActivateWindow(ZSPluginView* view)
     CreateUndoManager();
     SetNeedToRedrawGUI();
     Report("active window", std::to_string(reinterpret_cast<uintptr_t>(view)).c_str());
+    for (ZCHTMLBase* html : m_HTMLWindows)
+        html->ActivateHtmlWindow();
 }
 
 void CStandardGUI_X::DeactivateWindow()

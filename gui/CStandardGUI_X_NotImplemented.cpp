@@ -5,115 +5,7 @@
 
 TOLVA_BEGIN_NAMESPACE
 
-// Algorithm notices and toolbar actions.
-void CStandardGUI_X::ActiveSetupChanged(EPluginSetup) {}
-void CStandardGUI_X::ActiveSideChainChanged(bool) {}
-void CStandardGUI_X::SetupTitleChanged(EPluginSetup) {}
-void CStandardGUI_X::SetupTitleChangedWithString(EPluginSetup, const ZCFixedStringBase&) {}
-void CStandardGUI_X::System_ExecuteAbout() {}
-void CStandardGUI_X::System_ExecuteCopy() {}
-void CStandardGUI_X::System_ExecuteHelp() {}
-int CStandardGUI_X::System_ExecuteLoadPreset(ZCPoint2D<short>)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::System_ExecuteSavePreset(ZCPoint2D<short>)
-{
-    return eNotImplemented;
-}
-void CStandardGUI_X::System_ExecuteNextPrevPreset(bool) {}
-void CStandardGUI_X::System_ExecuteSideChainActive(bool) {}
-void CStandardGUI_X::System_ExecutePluginSpecific(const ZCFixedStringBase&) {}
-void CStandardGUI_X::System_ExecuteUndo(unsigned short) {}
-void CStandardGUI_X::System_ExecuteRedo(unsigned short) {}
-void CStandardGUI_X::System_ExecuteSwitch() {}
-void CStandardGUI_X::System_ExecuteReset() {}
-
-// Presets and undo in the GUI.
-int CStandardGUI_X::CreateUndoManager()
-{
-    return eNotImplemented;
-}
-void CStandardGUI_X::AddUndoEventForSaveableSelectedControllers() {}
-void CStandardGUI_X::RecordUndo(Undo::EInsertToStackType, Undo::EUndoType) {}
-void CStandardGUI_X::PresetModifiedReset(EPluginSetup) {}
-bool CStandardGUI_X::IsPresetModified(EPluginSetup)
-{
-    return false;
-}
-void CStandardGUI_X::PostLoadMenu(Preset::CPresetsManager*) {}
-int CStandardGUI_X::System_ExecuteOldLoadPresetMenu(ZCPoint2D<short>)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::System_ExecuteOpenHtmlView(ZCPoint2D<short>)
-{
-    return eNotImplemented;
-}
-bool CStandardGUI_X::IsToolbarControlUnderPoint(const ZCPoint2D<short>&)
-{
-    return false;
-}
-void CStandardGUI_X::NotifyToolbar_updateIndex(const char*) {}
-void CStandardGUI_X::NotifyToolbar_update(const char*, const ZCFixedStringBase&) {}
-
-// Input routing.
-int CStandardGUI_X::ModifyControlsOnMouseDown(Event&, bool&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::ModifyControlsOnMouseDrag(Event&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::ModifyControlsOnMouseHover(Event&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::ModifyControlsOnMouseUp(Event&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::ModifyControlsOnKey(Event&, bool&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::ModifyControlsOnMouseWheel(Event&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::ModifyControlsOnMouseDraw(Event&, const std::vector<ZCGUIControl*>&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::ModifyToolBarControlsOnMouseDown(Event&, bool&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::ModifyToolBarControlsOnMouseUp(Event&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::DoMouseDown(Event&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::DoMouseMove(Event&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::DoMouseUp(Event&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::DoMouseWheel(Event&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::DoKey(Event&, bool&)
-{
-    return eNotImplemented;
-}
+// Touch routing.
 int CStandardGUI_X::DoTouch(Utils::ZCStMemObj&, bool&)
 {
     return eNotImplemented;
@@ -146,9 +38,4 @@ ZTBufferChain* CStandardGUI_X::DoSingleTouch_ControlDrag(ZCGUIControl*, const ZC
 {
     return nullptr;
 }
-int CStandardGUI_X::CenterMousePositionOnScreenLimits(Event&, ZCPoint2D<short>&)
-{
-    return eNotImplemented;
-}
-
 TOLVA_END_NAMESPACE

@@ -383,7 +383,7 @@ private:
     bool m_Mask;
 };
 
-WebSocket* Open(const std::string& url, const std::string& origin, bool allowRemote)
+WebSocket* Open(const std::string& url, const std::string& origin, bool allowRemote, int handshakeMilliseconds)
 {
     if (url.size() >= 128) {
         std::fprintf(stderr, "ERROR: url size limit exceeded: %s\n", url.c_str());
@@ -420,7 +420,7 @@ WebSocket* Open(const std::string& url, const std::string& origin, bool allowRem
         return nullptr;
     const std::string key(block.GetPtr(), block.GetPtrSize());
 
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(kHandshakeTimeoutMilliseconds);
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(handshakeMilliseconds, 0));
     char line[kLineBytes];
     auto put = [&](int n) { return n > 0 && SendAll(fd, line, std::min<std::size_t>(n, sizeof line - 1), deadline); };
     if (!put(std::snprintf(line, sizeof line, "GET /%s HTTP/1.1\r\n", path.c_str())))
@@ -465,8 +465,14 @@ WebSocket* Open(const std::string& url, const std::string& origin, bool allowRem
 
 WebSocket* openWebSocket(const std::string& url, const std::string& origin, bool allowRemote)
 {
+    return openWebSocket(url, origin, allowRemote, kHandshakeTimeoutMilliseconds);
+}
+
+WebSocket* openWebSocket(const std::string& url, const std::string& origin, bool allowRemote,
+                         int handshakeMilliseconds)
+{
     try {
-        return Open(url, origin, allowRemote);
+        return Open(url, origin, allowRemote, handshakeMilliseconds);
     } catch (...) {
         return nullptr;
     }

@@ -8,6 +8,7 @@
 #include "platform/PlatformExecutableTrust.h"
 #include "remote/WebSocket.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <climits>
@@ -150,6 +151,28 @@ int ZCFendorClient::ConnectBody()
     if (m_Socket != nullptr && m_Socket->readyState() == EasyWebsockets::WebSocket::OPEN)
         return eNoErr;
     return eFendorNoConnection;
+}
+
+int ZCFendorClient::connect_within(int milliseconds)
+{
+    const int code = Detail::NoThrowCode([&] {
+        DropSocket();
+        const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(milliseconds, 0));
+        const int config = read_config_file();
+        if (config != eNoErr)
+            return config;
+        const std::string address(get_full_address().c_str());
+        m_Socket = EasyWebsockets::openWebSocket(address, "", m_AllowRemote, std::max(milliseconds, 0));
+        while (m_Socket != nullptr && m_Socket->readyState() == EasyWebsockets::WebSocket::CONNECTING &&
+               Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(kStateCheckMilliseconds));
+        if (m_Socket != nullptr && m_Socket->readyState() == EasyWebsockets::WebSocket::OPEN)
+            return static_cast<int>(eNoErr);
+        DropSocket();
+        return eFendorNoConnection;
+    });
+    mError = code;
+    return code;
 }
 
 void ZCFendorClient::disconnect()

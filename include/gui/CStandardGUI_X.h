@@ -18,6 +18,7 @@
 #include "gui/ZCSystemBarListener.h"
 #include "platform/ZPAPIProcessMemory.h"
 #include "presets/UndoAPI.h"
+#include "views/WebView.h"
 #include "views/ZCEventData.h"
 #include "views/ZCTouchEvent.h"
 
@@ -39,6 +40,7 @@ struct ZSPluginView;
 class CTolvaEditModes_X;
 class ZCBaseImage;
 class ZCHTMLBase;
+class ZCGUIWorkQueue;
 class ZCSubView;
 namespace Utils {
 class ZCStMemObj;
@@ -54,6 +56,7 @@ struct ZSWebView;
 }
 namespace Preset {
 class CPresetsManager;
+class CPresetInfo;
 }
 namespace Undo {
 class ZCUndoManagerAbs;
@@ -424,6 +427,18 @@ public:
     // The chain executed and freed through the host; cleared.
     void ExecuteAndDisposeBuffer(ZTBufferChain*& chain);
 
+    // Opens the plug-in's manual; on failure an alert over the view, whose
+    // answer is returned.
+    int LaunchHelpFile();
+    // Asks the local service whether it shows HTML windows; connecting and
+    // the reply each wait at most half a second, and anything else is false.
+    bool IsHtmlWindowsEnabled();
+    // With a pressed toolbar button: below it, inside the view rectangle.
+    void CalculateHtmlViewOpenPosition(const ZCPoint2D<short>& point, ZCPoint2D<short>& result);
+    bool IsTouchFriendlyMenu() const;
+    // The preset browser view's parameters, as the last open request left them.
+    const tlWebView::InitInfo& GetBrowserViewInitInfo() const { return m_BrowserViewInfo; }
+
     // In list order; an empty function object does nothing.
     void DoOnAllControls(const std::function<void(ZCGUIControl*)>& action);
     void DoOnSomeControls(const std::function<void(ZCGUIControl*)>& action,
@@ -440,6 +455,46 @@ public:
     {
         DoOnControlRegistrationsByParam(action, predicate);
     }
+
+    // Input routing helpers (the table's input operations build on them).
+    // Every control under the point, in list order, as its selectable.
+    std::vector<CSelectable*> CreateClickedList(const ZCPoint2D<short>& point, Event* event);
+    void FilterHiddenClickedControls(std::vector<CSelectable*>& clicked);
+    void FilterOverlappedMarkers(std::vector<CSelectable*>& clicked);
+    // fill: the list is made at the point first; then filtered, the
+    // selection adjusted to it and the selected list prepared.
+    void GetFilteredClickedList(std::vector<CSelectable*>& clicked, bool fill, const ZCPoint2D<short>& point,
+                                Event& event);
+    // The controls that take a delta: the current one first, linked
+    // parameters once through the first control of their group.
+    std::vector<ZCGUIControl*> FilterNotLinkedFromSelected();
+    ZTBufferChain* PassEventToSelectedControls(Event& event, bool& consumed);
+    bool TrackTextInput(Event& event, bool fromMouse);
+    void MouseDelta_Calculate(Event& event, ZCPoint2D<double>& delta);
+    void MouseDelta_RestrictToAxis(ZCPoint2D<double>& delta, bool control);
+    void MouseDelta_ActiveControlChangeResolution(ZCPoint2D<double>& delta);
+    void MouseDelta_ActiveControlChangeTouchResolution(ZCGUIControl* control, ZCPoint2D<double>& delta);
+    void MouseDelta_HighPrecision(ZCPoint2D<double>& delta, bool control);
+    void MouseDelta_GetActiveControlParamDeltas();
+    void LimitsRect_Reset();
+    // Trims the delta to the rectangle and moves the rectangle by it.
+    static void LimitsRect_Update(ZURect<double>& limits, ZCPoint2D<double>& delta);
+    void LimitsRectMouseWheel(Event& event, ZCPoint2D<double>& delta, bool hasHorizontal, bool hasVertical);
+    void AccelerateMouseWheel(ZCPoint2D<double>& delta);
+    int ShowAndCenterCursor(ZCGUIControl* control);
+    // Keeps the button under the pointer as the pressed one.
+    bool IsToolbarButtonUnderMouse(Event& event);
+    bool GetControlsDefaultHideMouse();
+    // Ends every open touch; 0, the last non-zero result, or -1.
+    int ClearTouchEventsMap();
+    // Whether one GUI's Control drag has locked an axis; shared by all GUIs.
+    static bool IsVerticalAxisLocked();
+    static bool IsHorizontalAxisLocked();
+    const ZSGUIDragState& GetDragState() const { return m_Drag; }
+    bool IsTextEntryActive() const { return m_TextEntryActive; }
+    const std::vector<ZURect<short>>& GetScreenLimitRects() const { return m_ScreenLimitRects; }
+    int GetChosenScreenIndex() const { return m_ChosenScreenIndex; }
+    const ZCTouchHistory& GetTouchHistory() const { return m_TouchHistory; }
 
     // The controls whose selection is above the list home level; a copy.
     std::vector<ZCGUIControl*> GetCurrentlySlectedControls() const { return m_SelectedControls; }
@@ -524,6 +579,9 @@ protected:
     // leaves them 0.
     int16_t m_ScissorOffsetV = 0;
     int16_t m_ScissorOffsetH = 0;
+    // Made on the GUI's thread by FinishCreate: notices from other threads run there.
+    std::unique_ptr<ZCGUIWorkQueue> m_WorkQueue;
+    tlWebView::InitInfo m_BrowserViewInfo;
 
     // Every control's selectable in list order; the GUI's own levels and range.
     void BuildSelectableListSelf() override;
@@ -540,6 +598,13 @@ private:
     ZCBaseImage* MakeBaseImage(const XML::CXMLElement* element);
     // To the algorithm's reporter, when one is attached and valid.
     void Report(const char* field, const char* text) const;
+    // True when the caller is not on the GUI's thread: the work was posted there.
+    bool PostToGUIThread(std::function<void()> work);
+    X_CToolbarButton* FirstToolbarButtonOfType(const char* type) const;
+    void InsertPresetCommand(Undo::EUndoType type, const Preset::CPresetInfo* preset, Undo::EInsertToStackType insert);
+    // "Load Preset: " and the setup name, the manager's current preset as the
+    // new state, the modified marks cleared.
+    void AddLoadPresetUndoStep(Preset::CPresetsManager* manager);
 };
 
 // Creates the GUI for a container; null when it cannot. Owned by the caller.

@@ -58,6 +58,9 @@ public:
 // standard error stream). Only loopback addresses are connected unless
 // allowRemote is set.
 TOLVA_API WebSocket* openWebSocket(const std::string& url, const std::string& origin, bool allowRemote = false);
+// The same with the handshake's answer awaited at most that long.
+TOLVA_API WebSocket* openWebSocket(const std::string& url, const std::string& origin, bool allowRemote,
+                                   int handshakeMilliseconds);
 // A connected non-blocking socket to the host's first IPv4 address that
 // answers, or -1. Refuses the host when any of its addresses lies outside
 // 127.0.0.0/8, unless allowRemote is set.

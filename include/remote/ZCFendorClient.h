@@ -38,6 +38,9 @@ public:
     // -1039. Host and port change only on success.
     int read_config_file();
     int connect();
+    // As connect, the handshake awaited at most that long and the service
+    // never started: for callers that must not block.
+    int connect_within(int milliseconds);
     void disconnect();
     bool is_connected() const { return IsValid(); }
     ZCFixedString<127> get_full_address() const;

@@ -3,6 +3,7 @@
 // where the client's layer registers how it is done. With nothing
 // registered no client is valid.
 #include "foundation/TolvaNamespace.h"
+#include "foundation/ZCFixedString.h"
 
 #include <string>
 
@@ -18,6 +19,22 @@ struct TOLVA_API ZSServiceClientCalls {
     void (*Send)(ZCFendorClient* client, const char* text) = nullptr;
     // One text message, waiting up to 100 ms; the text stays as it was when none came.
     void (*Recv)(ZCFendorClient* client, std::string& text) = nullptr;
+
+    // A client of the caller's own for one exchange; Free disconnects and ends it.
+    ZCFendorClient* (*Make)() = nullptr;
+    void (*Free)(ZCFendorClient* client) = nullptr;
+    // Reads the configuration file: 0 or the reader's code.
+    int (*ReadConfig)(ZCFendorClient* client) = nullptr;
+    // "ws://" host ":" port.
+    ZCFixedString<127> (*FullAddress)(const ZCFendorClient* client) = nullptr;
+    // Connects within the time, never starting the service: 0 or an error code.
+    int (*ConnectWithin)(ZCFendorClient* client, int milliseconds) = nullptr;
+    void (*Disconnect)(ZCFendorClient* client) = nullptr;
+    // One request of the action with one text argument, its reply awaited
+    // within the time: the reply's error code (-1 when no reply of this
+    // request came) and its first result as text.
+    int (*Request)(ZCFendorClient* client, const char* action, const char* argument, int milliseconds,
+                   std::string& value) = nullptr;
 };
 
 // Null leaves every client invalid. The record is copied.

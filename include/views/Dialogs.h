@@ -28,6 +28,12 @@ struct TOLVA_API ZCAboutBoxInfo {
     ZCFixedString<255> lines[8];
     int16_t width = 0; // pixels
     int16_t height = 0;
+    // The picture as a file, the text and second colours (ARGB) and a flag,
+    // for back ends that show them.
+    ZCFixedString<1023> picturePath;
+    uint32_t textColor = 0;
+    uint32_t secondColor = 0;
+    int32_t flag = 0;
     // Filled by the box.
     Platform::BitmapHandle nativeImage = nullptr;
 };

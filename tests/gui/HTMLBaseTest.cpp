@@ -224,3 +224,37 @@ TEST_F(HTMLBase, DestructorLeavesAnActiveViewAndAGUIWithoutAlgorithmOpensNoPage)
     orphan.DeactivateHtmlWindow();
     EXPECT_EQ(orphan.GetLocalSearchViewRef(), nullptr);
 }
+
+namespace {
+// A GUI that keeps one embedded window, as a plug-in's GUI would.
+struct GUIWithPage : HtmlGUI {
+    GUIWithPage(tl::ZTResContainerType*& container, tl::cALGORITHM* alg) : HtmlGUI(container, alg)
+    {
+        m_HTMLWindows.push_back(
+            new tl::ZCHTMLBase(this, tl::ZCPoint2D<short>(0, 0), tl::ZCPoint2D<short>(80, 60), &RecordingBridge));
+    }
+    tl::ZCHTMLBase* Page() const { return m_HTMLWindows[0]; }
+};
+} // namespace
+
+TEST_F(HTMLBase, TheGUIActivatesAndEndsItsWindows)
+{
+    P::WindowHandle popup = nullptr;
+    {
+        GUIWithPage owner(rig.container, &rig.alg);
+        owner.ActivateWindow(view);
+        owner.ActivateWindow(view);
+        ASSERT_NE(owner.Page()->GetLocalSearchViewRef(), nullptr);
+        EXPECT_EQ(P::GetHeadlessBrowsers().Live().size(), 1u);
+        popup = PopupOf(owner.Page()->GetLocalSearchViewRef());
+        owner.Page()->ShowHtmlWebWindow();
+        ASSERT_TRUE(P::IsWindowVisible(popup));
+        // Deactivation hides by index and keeps the page for the next activation.
+        owner.DeactivateWindow();
+        EXPECT_EQ(P::GetHeadlessBrowsers().Live().size(), 1u);
+        owner.Dispose();
+    }
+    // The GUI's end deactivates and deletes its windows (no leak under ASan).
+    EXPECT_TRUE(P::GetHeadlessBrowsers().Live().empty());
+    EXPECT_FALSE(P::IsWindow(popup));
+}

@@ -50,6 +50,33 @@ async def fendor(ws, path=None):
         await ws.send(json.dumps(reply))
 
 
+async def htmlsupport(ws, answer):
+    """The service's answer to the GUI's question: "yes", "no", "error"
+    (error_code 5), "wrongid" (another request's id) or "never". Each request
+    is appended to the file TOLVA_TEST_HTML_LOG names, when set. The GUI
+    drops the connection without a close frame, which ends the handler."""
+    import websockets
+    try:
+        await htmlsupport_serve(ws, answer)
+    except websockets.ConnectionClosed:
+        pass
+
+
+async def htmlsupport_serve(ws, answer):
+    log = os.environ.get("TOLVA_TEST_HTML_LOG")
+    async for message in ws:
+        if log:
+            with open(log, "a") as f:
+                f.write(message + "\n")
+        if answer == "never":
+            continue
+        request = json.loads(message)
+        reply = {"error_code": 5 if answer == "error" else 0,
+                 "request_id": request.get("request_id", "") + ("x" if answer == "wrongid" else ""),
+                 "results": ["NO" if answer == "no" else "YES"]}
+        await ws.send(json.dumps(reply))
+
+
 async def scanstub(ws, path=None):
     """A folder-scanning service. TOLVA_TEST_SCAN_STUB names a JSON file:
     {"log": file that gets each request, one a line,
@@ -169,7 +196,11 @@ async def raw(mode, reader, writer):
 async def main():
     mode = sys.argv[1]
     port = int(sys.argv[2]) if len(sys.argv) > 2 else 0
-    if mode in ("echo", "fendor", "scanstub"):
+    if mode.startswith("html_"):
+        import websockets
+        answer = mode[len("html_"):]
+        server = await websockets.serve(lambda ws, path=None: htmlsupport(ws, answer), "127.0.0.1", port)
+    elif mode in ("echo", "fendor", "scanstub"):
         import websockets
         handler = {"echo": echo, "fendor": fendor, "scanstub": scanstub}[mode]
         server = await websockets.serve(handler, "127.0.0.1", port, max_size=2 ** 21)
