@@ -137,12 +137,9 @@ std::vector<ZCGUIControl*> CreateClickedControlsList(CStandardGUI_X& gui, const 
                                                      PluginViewManager::ZCEventData* event)
 {
     std::vector<ZCGUIControl*> out;
-    const uint32_t count = gui.GetNumGUIControllers();
-    for (uint32_t i = 0; i < count; ++i) {
-        ZCGUIControl* control = gui.GetControlPtrByIndex(int(i));
-        if (control != nullptr && control->IsPointInside(point, event))
+    for (CSelectable* s : gui.CreateClickedList(point, event))
+        if (auto* control = dynamic_cast<ZCGUIControl*>(s))
             out.push_back(control);
-    }
     return out;
 }
 

@@ -47,7 +47,7 @@ protected:
     bool m_Finished = false;
 };
 
-// The controls under the point in the GUI's list order.
+// The GUI's clicked list at the point, its controls only.
 TOLVA_API std::vector<ZCGUIControl*> CreateClickedControlsList(CStandardGUI_X& gui, const ZCPoint2D<short>& point,
                                                                PluginViewManager::ZCEventData* event);
 // Shift and the secondary key held, Alt not.

@@ -12,6 +12,7 @@
 #include "support/ControlsRig.h"
 #include "support/GUIControlRig.h"
 #include "support/TestEnvironment.h"
+#include "views/PluginViewManager.h"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +58,32 @@ public:
         static const bool registered =
             tl::Platform::RegisterWindowClassEx("EditModesTestParent", tl::Platform::ExecutableModule(), nullptr, 0);
         (void)registered;
-        EXPECT_TRUE(OpenViewInParent("EditModesTestParent", parent, view));
+        tl::Platform::WindowCreateParams p;
+        p.className = "EditModesTestParent";
+        p.module = tl::Platform::ExecutableModule();
+        p.width = 400;
+        p.height = 300;
+        p.visible = true;
+        parent = tl::Platform::CreateWindowOfClass(p);
+        EXPECT_NE(parent, nullptr);
+        // The host's handler hands the view's mouse events to the GUI.
+        tl::PluginViewManager::ZCPluginViewCreateOptions o;
+        o.parent = parent;
+        o.width = 400;
+        o.height = 300;
+        o.handlerReference = rig.gui;
+        o.handler = [](void*, tl::PluginViewManager::ZEEventTypes kind, Event* e, void* reference) {
+            auto* gui = static_cast<tl::CStandardGUI_X*>(reference);
+            if (kind == tl::PluginViewManager::eEventMouseDown)
+                gui->DoMouseDown(*e);
+            else if (kind == tl::PluginViewManager::eEventMouseMove)
+                gui->DoMouseMove(*e);
+            else if (kind == tl::PluginViewManager::eEventMouseUp)
+                gui->DoMouseUp(*e);
+            return true;
+        };
+        EXPECT_EQ(tl::PluginViewManager::CreatePluginView(o, view), 0);
+        tl::Platform::PumpWindowMessages();
         rig.gui->SetPluginView(view);
         modes = rig.gui->GetEditModes();
         EXPECT_NE(modes, nullptr) << "the library makes every GUI's edit modes";
@@ -119,6 +145,22 @@ public:
         for (auto& t : texts)
             steps.push_back({t});
         return TOLVA_NAMESPACE::Platform::MenuTrackScript::Path(std::move(steps));
+    }
+
+    // A native message into the view, its queue pumped; the key states
+    // (16 Shift, 91 secondary, 18 Alt) are the thread's while it is handled.
+    void Inject(uint32_t message, short x, short y, std::initializer_list<int> keys = {})
+    {
+        namespace tl = TOLVA_NAMESPACE;
+        for (int k : keys)
+            tl::Platform::SetKeyState(k, true);
+        tl::Platform::WindowHandle window = nullptr;
+        tl::PluginViewManager::GetNativeView(view, window);
+        const intptr_t at = intptr_t((uint32_t(uint16_t(y)) << 16) | uint32_t(uint16_t(x)));
+        tl::Platform::InjectMessage(window, message, message == tl::Platform::kMsgLeftButtonUp ? 0 : 1, at, 0);
+        tl::Platform::PumpWindowMessages();
+        for (int k : keys)
+            tl::Platform::SetKeyState(k, false);
     }
 
     TOLVA_NAMESPACE::ZCGUIControl* Control(const char* name) { return rig.gui->GetControlPtrByName(name); }
