@@ -5,63 +5,7 @@
 
 TOLVA_BEGIN_NAMESPACE
 
-// Input routing.
-int CStandardGUI_X::ModifyControlsOnMouseDown(Event&, bool&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::ModifyControlsOnMouseDrag(Event&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::ModifyControlsOnMouseHover(Event&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::ModifyControlsOnMouseUp(Event&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::ModifyControlsOnKey(Event&, bool&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::ModifyControlsOnMouseWheel(Event&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::ModifyControlsOnMouseDraw(Event&, const std::vector<ZCGUIControl*>&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::ModifyToolBarControlsOnMouseDown(Event&, bool&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::ModifyToolBarControlsOnMouseUp(Event&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::DoMouseDown(Event&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::DoMouseMove(Event&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::DoMouseUp(Event&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::DoMouseWheel(Event&)
-{
-    return eNotImplemented;
-}
-int CStandardGUI_X::DoKey(Event&, bool&)
-{
-    return eNotImplemented;
-}
+// Touch routing.
 int CStandardGUI_X::DoTouch(Utils::ZCStMemObj&, bool&)
 {
     return eNotImplemented;
@@ -94,9 +38,4 @@ ZTBufferChain* CStandardGUI_X::DoSingleTouch_ControlDrag(ZCGUIControl*, const ZC
 {
     return nullptr;
 }
-int CStandardGUI_X::CenterMousePositionOnScreenLimits(Event&, ZCPoint2D<short>&)
-{
-    return eNotImplemented;
-}
-
 TOLVA_END_NAMESPACE

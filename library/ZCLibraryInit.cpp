@@ -25,6 +25,7 @@
 #include "controls/ZCMultiThumbSlider.h"
 #include "controls/ZCPolygonMeter.h"
 #include "controls/ZCZoomVerticesGraph.h"
+#include "editmodes/CTolvaEditModes_X.h"
 #include "files/RMResourceManager.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
@@ -142,6 +143,8 @@ void LibraryAttach()
     // The envelope graph whose markers follow a parameter's vertices.
     SetDefaultControlCreator("ZoomVerticesGraph",
                              [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCZoomVerticesGraph(gui); });
+    // Every GUI makes its developer edit modes, a layer above it, here.
+    SetEditModesMaker([](CStandardGUI_X& gui) { return new CTolvaEditModes_X(&gui); });
     DllMain(static_cast<ZTNativeDLLRefType*>(Platform::ModuleOfAddress(reinterpret_cast<void*>(&LibraryAttach))),
             eProcessAttach, nullptr);
 }

@@ -119,6 +119,9 @@ EXCEPTIONS = {
     ("algorithm/cALGORITHM_MenuItems.cpp", "views"): "a parameter fills the view layer's menu item record",
     # The toolbar's load action asks the local service through its registered client calls.
     ("gui/CStandardGUI_X_Toolbar.cpp", "remote"): "whether the service shows HTML windows is asked through the registered client calls",
+    # Input routing: the edit modes see mouse events first; clicks keep only the topmost marker.
+    ("gui/CStandardGUI_X_Input.cpp", "editmodes"): "the edit modes see every mouse event before the controls",
+    ("gui/CStandardGUI_X_Input.cpp", "controls"): "a click keeps only the topmost marker of a marker home and raises it",
 }
 
 SOURCE_FOLDERS = ["platform", "foundation", "library"] + [

@@ -1,12 +1,22 @@
 #pragma once
 // The GUI's developer edit modes as the GUI object and the host information
 // selectors reach them, and the one place where they are made for a GUI.
+// While an interactive editor is active it receives the GUI's mouse events in
+// place of the controls.
 #include "foundation/TolvaNamespace.h"
+#include "foundation/ZCPoint2D.h"
 
 TOLVA_BEGIN_NAMESPACE
 
 class cALGORITHM;
 class CStandardGUI_X;
+class ZCFixedStringBase;
+class ZCGUIEditor;
+class ZCStaticText;
+struct ZSMenu;
+namespace FM {
+class ZCStPath;
+}
 namespace PluginViewManager {
 class ZCEventData;
 }
@@ -14,22 +24,52 @@ namespace tlGS {
 class ZCGraphicStreamBinaryWriter;
 }
 
-class CTolvaEditModes_X {
+class TOLVA_API CTolvaEditModes_X {
 public:
-    virtual ~CTolvaEditModes_X() = default;
-    // Enters the GUI editor in move (reposition) mode.
-    virtual void SetGUIEditorMode_Move() = 0;
-    virtual void SetGUIEditorMode_Resize() = 0;
-    // Deletes the active GUI editor.
-    virtual void ExitGUIEditorMode() = 0;
+    explicit CTolvaEditModes_X(CStandardGUI_X* gui = nullptr);
+    CTolvaEditModes_X(const CTolvaEditModes_X&) = delete;
+    CTolvaEditModes_X& operator=(const CTolvaEditModes_X&) = delete;
+    // Deletes the active editor and the overlay.
+    virtual ~CTolvaEditModes_X();
+
+    // A new GUI maker in move (1) or resize (2) mode.
+    virtual void SetGUIEditorMode_Move();
+    virtual void SetGUIEditorMode_Resize();
+    // Deletes the active editor when it is a GUI maker; any other stays.
+    virtual void ExitGUIEditorMode();
     // Given once the GUI has finished its set-up.
-    virtual void SetGUIAndAlgorithm(CStandardGUI_X*, cALGORITHM*) {}
+    virtual void SetGUIAndAlgorithm(CStandardGUI_X* gui, cALGORITHM* algorithm);
     // True when the edit modes consumed the event.
-    virtual bool DoMouseDown(PluginViewManager::ZCEventData&) { return false; }
-    virtual bool DoMouseMove(PluginViewManager::ZCEventData&) { return false; }
-    virtual bool DoMouseUp(PluginViewManager::ZCEventData&) { return false; }
-    // The mouse-position overlay.
-    virtual int GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter&) { return 0; }
+    virtual bool DoMouseDown(PluginViewManager::ZCEventData& event);
+    // Drags with the first button and a single click go to the editor.
+    virtual bool DoMouseMove(PluginViewManager::ZCEventData& event);
+    // A finished editor is deleted after its mouse-up.
+    virtual bool DoMouseUp(PluginViewManager::ZCEventData& event);
+    // The mouse-position overlay; 0.
+    virtual int GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& writer);
+
+    // Deletes the active editor and makes a new GUI maker the active one.
+    void EnterGUIEditorMode();
+    // The one way an editor becomes active: the one before is deleted. Never
+    // called from inside an editor's own handler.
+    void SetActiveEditor(ZCGUIEditor* editor);
+    ZCGUIEditor* GetActiveEditor() const { return m_ActiveEditor; }
+
+    // The save dialog of an XML output file: 0 and the path, -2 when the
+    // user cancelled, else the dialog's error.
+    int GetFileFromUser(FM::ZCStPath& out, const ZCFixedStringBase& defaultName);
+
+    CStandardGUI_X* GetGUI() const { return m_GUI; }
+    cALGORITHM* GetAlgorithm() const { return m_Alg; }
+    const ZCPoint2D<short>& GetLastMouseLocation() const { return m_LastMouseLocation; }
+
+private:
+    CStandardGUI_X* m_GUI = nullptr;
+    cALGORITHM* m_Alg = nullptr;
+    ZCPoint2D<short> m_LastMouseLocation;
+    ZCGUIEditor* m_ActiveEditor = nullptr;
+    ZCStaticText* m_MouseOverlay = nullptr;
+    ZSMenu* m_PopupMenu = nullptr;
 };
 
 // Makes the edit modes of a GUI; owned by the GUI. Null makes none.

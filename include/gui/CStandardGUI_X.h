@@ -456,6 +456,46 @@ public:
         DoOnControlRegistrationsByParam(action, predicate);
     }
 
+    // Input routing helpers (the table's input operations build on them).
+    // Every control under the point, in list order, as its selectable.
+    std::vector<CSelectable*> CreateClickedList(const ZCPoint2D<short>& point, Event* event);
+    void FilterHiddenClickedControls(std::vector<CSelectable*>& clicked);
+    void FilterOverlappedMarkers(std::vector<CSelectable*>& clicked);
+    // fill: the list is made at the point first; then filtered, the
+    // selection adjusted to it and the selected list prepared.
+    void GetFilteredClickedList(std::vector<CSelectable*>& clicked, bool fill, const ZCPoint2D<short>& point,
+                                Event& event);
+    // The controls that take a delta: the current one first, linked
+    // parameters once through the first control of their group.
+    std::vector<ZCGUIControl*> FilterNotLinkedFromSelected();
+    ZTBufferChain* PassEventToSelectedControls(Event& event, bool& consumed);
+    bool TrackTextInput(Event& event, bool fromMouse);
+    void MouseDelta_Calculate(Event& event, ZCPoint2D<double>& delta);
+    void MouseDelta_RestrictToAxis(ZCPoint2D<double>& delta, bool control);
+    void MouseDelta_ActiveControlChangeResolution(ZCPoint2D<double>& delta);
+    void MouseDelta_ActiveControlChangeTouchResolution(ZCGUIControl* control, ZCPoint2D<double>& delta);
+    void MouseDelta_HighPrecision(ZCPoint2D<double>& delta, bool control);
+    void MouseDelta_GetActiveControlParamDeltas();
+    void LimitsRect_Reset();
+    // Trims the delta to the rectangle and moves the rectangle by it.
+    static void LimitsRect_Update(ZURect<double>& limits, ZCPoint2D<double>& delta);
+    void LimitsRectMouseWheel(Event& event, ZCPoint2D<double>& delta, bool hasHorizontal, bool hasVertical);
+    void AccelerateMouseWheel(ZCPoint2D<double>& delta);
+    int ShowAndCenterCursor(ZCGUIControl* control);
+    // Keeps the button under the pointer as the pressed one.
+    bool IsToolbarButtonUnderMouse(Event& event);
+    bool GetControlsDefaultHideMouse();
+    // Ends every open touch; 0, the last non-zero result, or -1.
+    int ClearTouchEventsMap();
+    // Whether one GUI's Control drag has locked an axis; shared by all GUIs.
+    static bool IsVerticalAxisLocked();
+    static bool IsHorizontalAxisLocked();
+    const ZSGUIDragState& GetDragState() const { return m_Drag; }
+    bool IsTextEntryActive() const { return m_TextEntryActive; }
+    const std::vector<ZURect<short>>& GetScreenLimitRects() const { return m_ScreenLimitRects; }
+    int GetChosenScreenIndex() const { return m_ChosenScreenIndex; }
+    const ZCTouchHistory& GetTouchHistory() const { return m_TouchHistory; }
+
     // The controls whose selection is above the list home level; a copy.
     std::vector<ZCGUIControl*> GetCurrentlySlectedControls() const { return m_SelectedControls; }
     ZCGUIControl* GetCurrentControl() const { return m_CurrentControl; }

@@ -134,12 +134,13 @@ struct MakerScope {
 
 TEST(GUISetUp, EditModesComeFromTheRegisteredMaker)
 {
-    ASSERT_EQ(tl::GetEditModesMaker(), nullptr) << "the library registers none";
+    ASSERT_NE(tl::GetEditModesMaker(), nullptr) << "the library registers its edit modes";
     tl::TolvaComponentInfo info;
     tl::ZTResContainerType* container = nullptr;
     TestAlgorithm alg(info, container);
     std::vector<std::string> steps;
     {
+        MakerScope none(nullptr);
         StepGUI gui(container, steps);
         EXPECT_EQ(gui.GetEditModes(), nullptr);
         EXPECT_EQ(gui.FinishCreate(), tl::eNoErr);

@@ -1,0 +1,314 @@
+// Input routing of the GUI: mouse down, drag, up, wheel, keys and text entry
+// over a GUI built from its description, with the host stand-in counting
+// every chain sent and freed.
+#include "foundation/UtilsCursors.h"
+#include "gui/CStandardGUI_X.h"
+#include "gui/ZCGUIControl.h"
+#include "platform/PlatformClock.h"
+#include "platform/PlatformDesktop.h"
+#include "platform/PlatformWindows.h"
+#include "support/ControlsRig.h"
+#include "support/GUIControlRig.h"
+#include "views/PluginViewManager.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace tl = TOLVA_NAMESPACE;
+namespace PVM = tl::PluginViewManager;
+using tolva_test::ControlsRig;
+using tolva_test::ControlXML;
+using tolva_test::ParameterXML;
+using tolva_test::RegistrationsXML;
+
+namespace {
+
+const std::vector<tolva_test::PNGFixture> kPictures = {{100, 20, 20}};
+
+std::string Thumb()
+{
+    return "<ImageList><Selection><Image Type=\"Idle\" ResID=\"100\"/></Selection></ImageList>"
+           "<MaxSelection>3</MaxSelection>";
+}
+
+// A slider at "left top width height" moving the parameter of its name.
+std::string Slider(const std::string& name, const std::string& rect, const std::string& type = "MouseVertical")
+{
+    return ControlXML(name, "Slider", rect, "", Thumb() + RegistrationsXML({{name.c_str(), {type}}}));
+}
+
+class GUIInput : public testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (rig != nullptr) {
+            // Every chain an event handed over was freed again.
+            const std::vector<int32_t> ops = rig->host.Operations();
+            EXPECT_EQ(std::count(ops.begin(), ops.end(), 0), std::count(ops.begin(), ops.end(), 4));
+            EXPECT_EQ(rig->host.LiveBuffers(), 0u);
+        }
+        rig.reset();
+        if (view != nullptr)
+            tolva_test::CloseViewInParent(parent, view);
+    }
+    ControlsRig& Make(const std::string& controls, const std::string& params, bool withView = false)
+    {
+        if (withView) {
+            tl::Platform::RegisterWindowClassEx("GUIInputParent", tl::Platform::ExecutableModule(), nullptr, 0);
+            EXPECT_TRUE(tolva_test::OpenViewInParent("GUIInputParent", parent, view));
+        }
+        rig = std::make_unique<ControlsRig>(controls, params, kPictures);
+        if (view != nullptr && rig->gui != nullptr)
+            rig->gui->SetPluginView(view);
+        return *rig;
+    }
+    static ControlsRig::Event At(short x, short y, std::initializer_list<tl::ZEModifier> m = {},
+                                 PVM::ZEClickCount clicks = PVM::eClickSingle)
+    {
+        return ControlsRig::MouseEvent(x, y, m, clicks);
+    }
+    static ControlsRig::Event Up(short x, short y)
+    {
+        ControlsRig::Event e = ControlsRig::MouseEvent(x, y);
+        e.ResetMouseButtonState();
+        return e;
+    }
+
+    std::unique_ptr<ControlsRig> rig;
+    tl::Platform::WindowHandle parent = nullptr;
+    tl::ZSPluginView* view = nullptr;
+};
+
+TEST(GUIInputLimits, TrimsTheDeltaAndMovesTheRectangle)
+{
+    // {top, left, bottom, right} as a control at 990 on both axes leaves it.
+    const struct {
+        double low, high, d, trimmed;
+    } cases[] = {
+        {990, 990, 30, 10}, {1000, 1000, 5, 0}, {990, 990, -20, -20},
+        {10, 10, -30, -10}, {0, 0, -1, 0},      {0, 1000, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.low) + " " + std::to_string(c.d));
+        tl::ZURect<double> limits(c.low, c.low, c.high, c.high);
+        tl::ZCPoint2D<double> delta(c.d, c.d);
+        tl::CStandardGUI_X::LimitsRect_Update(limits, delta);
+        EXPECT_DOUBLE_EQ(delta.x, c.trimmed);
+        EXPECT_DOUBLE_EQ(delta.y, c.trimmed);
+        EXPECT_DOUBLE_EQ(limits.top, c.low + c.trimmed);
+        EXPECT_DOUBLE_EQ(limits.right, c.high + c.trimmed);
+    }
+}
+
+TEST_F(GUIInput, DragStopsAtTheTopLimitThenMovesNothing)
+{
+    auto& r = Make(Slider("V", "10 20 40 120"), ParameterXML("V"));
+    r.SetState("V", 990);
+    r.TakeUpdates();
+    auto down = At(30, 80);
+    EXPECT_EQ(r.gui->DoMouseDown(down), tl::eNoErr);
+    EXPECT_EQ(r.gui->GetCurrentControl(), r.Control("V"));
+    EXPECT_DOUBLE_EQ(r.gui->GetDragState().limits[0].bottom, 990);
+
+    auto move = At(30, 50);
+    EXPECT_EQ(r.gui->DoMouseMove(move), tl::eNoErr);
+    EXPECT_DOUBLE_EQ(r.State("V"), 1000);
+    EXPECT_DOUBLE_EQ(r.gui->GetDragState().limits[0].bottom, 1000);
+    const std::vector<int32_t> ops = r.host.Operations();
+    EXPECT_GT(std::count(ops.begin(), ops.end(), 0), 0) << "the drag's chain went to the process code";
+    r.TakeUpdates();
+    // Still upward: the trimmed delta is 0 and nothing more is requested.
+    auto further = At(30, 30);
+    r.gui->DoMouseMove(further);
+    EXPECT_DOUBLE_EQ(r.State("V"), 1000);
+    EXPECT_TRUE(r.TakeUpdates().empty());
+    auto back = At(30, 60);
+    r.gui->DoMouseMove(back);
+    EXPECT_LT(r.State("V"), 1000);
+    auto up = Up(30, 60);
+    r.gui->DoMouseUp(up);
+    EXPECT_FALSE(r.gui->GetDragState().mouseButtonDown);
+}
+
+TEST_F(GUIInput, ControlLocksOneAxisOfATwoAxisControlAndFinesTheDelta)
+{
+    auto& r = Make(ControlXML("K", "Slider", "10 20 80 80", "",
+                              Thumb() + RegistrationsXML({{"A", {"MouseVertical"}}, {"B", {"MouseHorizontal"}}})),
+                   ParameterXML("A") + ParameterXML("B"));
+    auto down = At(50, 60, {tl::eModifierControl});
+    r.gui->DoMouseDown(down);
+    ASSERT_TRUE(r.Control("K")->IsControllerOnTwoAxes());
+    const struct {
+        bool control;
+        double dx, dy, wantX, wantY;
+        bool vertical, horizontal;
+    } steps[] = {
+        {true, 1, 5, 0, 5, true, false},   // mostly vertical: the vertical lock
+        {true, 10, 0, 0, 0, true, false},  // horizontal movement ignored while locked
+        {true, 7, -2, 0, -2, true, false}, // still vertical
+        {false, 7, -2, 7, -2, false, false}, {true, 6, 2, 6, 0, false, true}, // mostly horizontal: the horizontal lock
+        {true, 0, 9, 0, 0, false, true},
+    };
+    for (const auto& s : steps) {
+        tl::ZCPoint2D<double> d(s.dx, s.dy);
+        r.gui->MouseDelta_RestrictToAxis(d, s.control);
+        EXPECT_DOUBLE_EQ(d.x, s.wantX);
+        EXPECT_DOUBLE_EQ(d.y, s.wantY);
+        EXPECT_EQ(tl::CStandardGUI_X::IsVerticalAxisLocked(), s.vertical);
+        EXPECT_EQ(tl::CStandardGUI_X::IsHorizontalAxisLocked(), s.horizontal);
+    }
+    tl::ZCPoint2D<double> fine(8, -4);
+    r.gui->MouseDelta_HighPrecision(fine, true);
+    EXPECT_DOUBLE_EQ(fine.x, 2);
+    EXPECT_DOUBLE_EQ(fine.y, -1);
+    tl::ZCPoint2D<double> plain(8, -4);
+    r.gui->MouseDelta_HighPrecision(plain, false);
+    EXPECT_DOUBLE_EQ(plain.x, 8);
+    auto up = Up(50, 60);
+    r.gui->DoMouseUp(up);
+}
+
+TEST_F(GUIInput, ShiftClickSelectsWithoutMouseDownAndUpOutsideSendsNoMouseUp)
+{
+    auto& r = Make(Slider("V", "10 20 40 120") + Slider("W", "100 20 40 120"), ParameterXML("V") + ParameterXML("W"));
+    tl::ZCGUIControl* v = r.Control("V");
+    auto shift = At(30, 80, {tl::eModifierShift});
+    r.gui->DoMouseDown(shift);
+    EXPECT_GT(v->GetSelection(), 0);
+    // MouseDown keeps where the cursor returns to: untouched by a Shift-click.
+    EXPECT_EQ(v->GetCursorPosOnRelease(), tl::ZCPoint2D<short>(0, 0));
+    auto shiftUp = Up(30, 80);
+    r.gui->DoMouseUp(shiftUp);
+
+    auto down = At(31, 81);
+    r.gui->DoMouseDown(down);
+    EXPECT_EQ(v->GetCursorPosOnRelease(), tl::ZCPoint2D<short>(31, 81));
+    v->SetOffsetAtMouseUp(0);
+    auto outside = Up(300, 280);
+    r.gui->DoMouseUp(outside);
+    EXPECT_EQ(v->GetOffsetAtMouseUp(), 0) << "no MouseUp outside the control with the cursor visible";
+
+    r.gui->DoMouseDown(down);
+    v->SetOffsetAtMouseUp(0);
+    r.gui->SetCaptureMouseUpEvent(true);
+    r.gui->DoMouseUp(outside);
+    EXPECT_EQ(v->GetOffsetAtMouseUp(), 1) << "capture-mouse-up lets it through";
+
+    r.gui->DoMouseDown(down);
+    v->SetOffsetAtMouseUp(0);
+    auto inside = Up(31, 82);
+    r.gui->DoMouseUp(inside);
+    EXPECT_EQ(v->GetOffsetAtMouseUp(), 1);
+}
+
+TEST_F(GUIInput, WheelAcceleratesBelow200msAndStepsWholeParametersByOne)
+{
+    tl::Platform::UseManualMicrosecondClock(1000000);
+    auto& r = Make(Slider("V", "10 20 40 120") + Slider("D", "100 20 40 120"),
+                   ParameterXML("V") + ParameterXML("D", 0, 4, 1));
+    tl::ZCPoint2D<double> d(0, 1);
+    r.gui->AccelerateMouseWheel(d);
+    EXPECT_DOUBLE_EQ(d.y, 1) << "the first notch is not accelerated";
+    const struct {
+        uint64_t ms;
+        double dx, dy, wantX, wantY;
+    } notches[] = {
+        {100, 0, 1, 0, 17}, {100, 0, -1, 0, -17}, {50, 2, -1, -24.5, -24.5}, {199, 0, 1, 0, 32 - 0.15 * 199},
+        {200, 0, 1, 0, 1},  {250, 1, 0, 1, 0},
+    };
+    for (const auto& n : notches) {
+        SCOPED_TRACE(n.ms);
+        tl::Platform::AdvanceManualMicrosecondClock(n.ms * 1000);
+        tl::ZCPoint2D<double> step(n.dx, n.dy);
+        r.gui->AccelerateMouseWheel(step);
+        EXPECT_DOUBLE_EQ(step.x, n.wantX);
+        EXPECT_DOUBLE_EQ(step.y, n.wantY);
+    }
+
+    // A whole-step parameter moves one state whatever the notch count.
+    const double start = r.State("D");
+    std::vector<double> moved;
+    for (int notch : {1, 3, 12}) {
+        tl::Platform::AdvanceManualMicrosecondClock(10000);
+        auto wheel = ControlsRig::MouseEvent(120, 80);
+        wheel.ResetMouseButtonState();
+        wheel.SetMouseWheelAxis(PVM::eMouseWheelVertical);
+        wheel.SetMouseWheelDelta(notch);
+        const double before = r.State("D");
+        EXPECT_EQ(r.gui->DoMouseWheel(wheel), tl::eNoErr);
+        moved.push_back(r.State("D") - before);
+    }
+    EXPECT_GT(moved[0], 0);
+    EXPECT_DOUBLE_EQ(moved[1], moved[0]);
+    EXPECT_DOUBLE_EQ(moved[2], moved[0]);
+    EXPECT_GT(r.State("D"), start);
+}
+
+TEST_F(GUIInput, HiddenCursorIsCentredOnTheChosenOfTwoMonitors)
+{
+    tl::Platform::SetScreens({{0, 0, 1920, 1080}, {1920, 0, 3840, 1080}});
+    tl::Platform::SetCursorPosition(2500, 500);
+    const int shown = tl::Platform::ChangeCursorDisplayCount(0);
+    auto& r = Make(Slider("V", "10 20 40 120"), ParameterXML("V"), true);
+    auto down = At(30, 80);
+    r.gui->DoMouseDown(down);
+    EXPECT_TRUE(r.gui->IsCursorHidden());
+    EXPECT_TRUE(down.GetCursorHiddenByDifferentGUI());
+    EXPECT_EQ(tl::Platform::ChangeCursorDisplayCount(0), shown - 1);
+    EXPECT_EQ(r.gui->GetChosenScreenIndex(), 1);
+    ASSERT_EQ(r.gui->GetScreenLimitRects().size(), 2u);
+    EXPECT_EQ(r.gui->GetScreenLimitRects()[1], tl::ZURect<short>(2, 1922, 1078, 3838));
+
+    // Inside a shrunk monitor nothing moves; past its edge the cursor goes
+    // to the chosen monitor's centre.
+    auto near = At(30, 70);
+    r.gui->DoMouseMove(near);
+    int x = 0, y = 0;
+    tl::Platform::GetCursorPosition(x, y);
+    EXPECT_EQ(x, 2500);
+    auto edge = At(30, 1);
+    r.gui->DoMouseMove(edge);
+    tl::Platform::GetCursorPosition(x, y);
+    EXPECT_EQ(x, 2880);
+    EXPECT_EQ(y, 540);
+    EXPECT_EQ(r.gui->GetDragState().lastPoint.x, 2880);
+
+    auto up = Up(2880, 540);
+    r.gui->DoMouseUp(up);
+    EXPECT_FALSE(r.gui->IsCursorHidden());
+    EXPECT_EQ(tl::Platform::ChangeCursorDisplayCount(0), shown);
+    tl::Platform::GetCursorPosition(x, y);
+    const tl::ZCPoint2D<short> release = r.Control("V")->GetCursorPosOnRelease();
+    EXPECT_EQ(x, release.x);
+    EXPECT_EQ(y, release.y);
+}
+
+TEST_F(GUIInput, KeysSendSelectablesHomeAndTabMoves)
+{
+    auto& r = Make(Slider("V", "10 20 40 120"), ParameterXML("V"));
+    auto down = At(30, 80);
+    r.gui->DoMouseDown(down);
+    auto up = Up(30, 80);
+    r.gui->DoMouseUp(up);
+    ASSERT_EQ(r.gui->GetCurrentControl(), r.Control("V"));
+    for (PVM::ZEKeyCode code : {PVM::eKeyEscape, PVM::eKeyReturn, PVM::eKeyClear}) {
+        r.gui->DoMouseDown(down);
+        r.gui->DoMouseUp(up);
+        auto key = ControlsRig::KeyEvent(code);
+        bool consumed = false;
+        EXPECT_EQ(r.gui->DoKey(key, consumed), tl::eNoErr);
+        EXPECT_TRUE(consumed);
+        EXPECT_EQ(r.Control("V")->GetSelection(), 0);
+        EXPECT_EQ(r.gui->GetCurrentControl(), nullptr);
+    }
+    // Nothing selected: Escape is left to the host.
+    auto key = ControlsRig::KeyEvent(PVM::eKeyEscape);
+    bool consumed = true;
+    r.gui->DoKey(key, consumed);
+    EXPECT_FALSE(consumed);
+}
+
+} // namespace
