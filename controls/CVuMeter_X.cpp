@@ -1,5 +1,6 @@
 #include "controls/CVuMeter_X.h"
 
+#include "controls/MeterLevels.h"
 #include "foundation/ZUNoThrow.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/CStandardGUI_X.h"
@@ -12,22 +13,6 @@
 #include <string>
 
 TOLVA_BEGIN_NAMESPACE
-
-namespace {
-
-// Truncated toward zero, held inside the 16-bit range (NaN gives 0).
-short TruncToShort(double v)
-{
-    if (!(v == v))
-        return 0;
-    if (v >= 32767.0)
-        return 32767;
-    if (v <= -32768.0)
-        return -32768;
-    return static_cast<short>(v);
-}
-
-} // namespace
 
 CVuMeter_X::CVuMeter_X(CStandardGUI_X* gui) : ZCGUIControl(gui)
 {
@@ -45,10 +30,7 @@ ZCBaseControl* CVuMeter_X::Clone() const
 
 double CVuMeter_X::CalculateVUValueByParamValue(double state)
 {
-    // NaN shows as nothing lit.
-    if (!(state > 0.0))
-        return 0.0;
-    return (state < 1000.0 ? state : 1000.0) * 0.001;
+    return Detail::MeterLevelOfState(state);
 }
 
 int CVuMeter_X::GetDrawVUMeterInstructions(tlGS::ZCGraphicStreamBinaryWriter& writer, const ZURect<short>& rect,
@@ -60,9 +42,9 @@ int CVuMeter_X::GetDrawVUMeterInstructions(tlGS::ZCGraphicStreamBinaryWriter& wr
     writer.DrawPNG(background.GetCurrentImageResID());
     ZURect<short> clip(0, 0, rect.Height(), rect.Width());
     if (direction == eDirectionVertical)
-        clip.top = TruncToShort(rect.Height() * (1.0 - level));
+        clip.top = Detail::MeterTruncToShort(rect.Height() * (1.0 - level));
     else
-        clip.right = TruncToShort(rect.Width() * level);
+        clip.right = Detail::MeterTruncToShort(rect.Width() * level);
     const std::string remark = "Draw VU at " + std::to_string(clip.left) + " - " + std::to_string(clip.top);
     writer.Remark(remark.c_str());
     if (disabled) {

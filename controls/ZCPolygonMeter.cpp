@@ -1,5 +1,6 @@
 #include "controls/ZCPolygonMeter.h"
 
+#include "controls/MeterLevels.h"
 #include "foundation/ZUNoThrow.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/CStandardGUI_X.h"
@@ -18,14 +19,7 @@ namespace {
 // trunc(v + 0.5), held inside the 16-bit range (NaN gives 0).
 short Rounded(double v)
 {
-    v = std::trunc(v + 0.5);
-    if (!(v == v))
-        return 0;
-    if (v >= 32767.0)
-        return 32767;
-    if (v <= -32768.0)
-        return -32768;
-    return static_cast<short>(v);
+    return Detail::MeterTruncToShort(std::trunc(v + 0.5));
 }
 
 bool IsNamed(const XML::CXMLElement* element, const char* name)
@@ -58,9 +52,7 @@ ZCBaseControl* ZCPolygonMeter::Clone() const
 
 double ZCPolygonMeter::CalculateVUValueByParamValue(double value)
 {
-    if (!(value > 0.0))
-        return 0.0;
-    return (value < 1000.0 ? value : 1000.0) * 0.001;
+    return Detail::MeterLevelOfState(value);
 }
 
 void ZCPolygonMeter::FinishCreateSelf()

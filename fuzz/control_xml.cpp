@@ -6,6 +6,7 @@
 #include "algorithm/cALGORITHM.h"
 #include "algorithm/sCONTROL_PARAMXML.h"
 #include "fuzz/FuzzAlgorithm.h"
+#include "fuzz/FuzzCheck.h"
 #include "gui/ZCGUIControl.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"
@@ -50,11 +51,7 @@ struct Fixture {
     Algorithm alg;
 };
 
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+using tolva_fuzz::Check;
 
 void CheckControl(tl::ZCBaseControl& control, Algorithm& alg)
 {

@@ -11,6 +11,7 @@
 #include "controls/ZCDrawGraph_Series.h"
 #include "controls/ZCDrawGraph_SurroundScope.h"
 #include "controls/ZCGraphDataBase.h"
+#include "fuzz/FuzzCheck.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"
@@ -42,11 +43,7 @@ struct Reader {
     }
 };
 
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+using tolva_fuzz::Check;
 
 void Spline(Reader& r)
 {

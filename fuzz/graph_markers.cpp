@@ -12,6 +12,7 @@
 #include "controls/ZCGraph.h"
 #include "controls/ZCGraphData.h"
 #include "fuzz/FuzzAlgorithm.h"
+#include "fuzz/FuzzGUI.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/CStandardGUI_X.h"
 #include "xml/CXMLElement.h"
@@ -54,35 +55,7 @@ public:
     }
 };
 
-class GUI : public tl::CStandardGUI_X {
-public:
-    GUI(tl::ZTResContainerType*& container, tl::cALGORITHM* alg) : CStandardGUI_X(container), m_Alg(alg) {}
-    void SetNeedToRedrawGUI() override {}
-    void PresetModified(tl::EPluginSetup) override {}
-    tl::ZSPluginView* GetPluginView() const override { return nullptr; }
-    tl::ZCGUIControl* GetControlPtrByName(const char* name) override
-    {
-        for (tl::ZCGUIControl* c : controls)
-            if (name != nullptr && std::strcmp(c->GetNamePtr(), name) == 0)
-                return c;
-        return nullptr;
-    }
-    tl::cALGORITHM* GetAlg() const override { return m_Alg; }
-    bool NeedToRedrawGUI() const override { return false; }
-
-    std::vector<tl::ZCGUIControl*> controls;
-
-private:
-    tl::cALGORITHM* m_Alg;
-};
-
-struct Fixture {
-    Fixture() : alg(info, container), gui(container, &alg) {}
-    tl::TolvaComponentInfo info;
-    tl::ZTResContainerType* container = nullptr;
-    Algorithm alg;
-    GUI gui;
-};
+using Fixture = tolva_fuzz::FuzzFixture<Algorithm>;
 
 bool Build(const std::string& text, tl::XML::CXMLElement& root)
 {

@@ -4,6 +4,7 @@
 // every group and puts numbered ones in their order.
 #include "files/ZCStFile.h"
 #include "files/ZCStPath.h"
+#include "fuzz/FuzzCheck.h"
 #include "presets/SPresetGroupDesc.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"
@@ -21,11 +22,7 @@ using namespace tlTolvaV10_0_4_15;
 
 namespace {
 
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+using tolva_fuzz::Check;
 
 const std::string& Folder()
 {

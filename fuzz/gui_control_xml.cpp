@@ -6,6 +6,7 @@
 // once both are gone.
 #include "algorithm/cALGORITHM.h"
 #include "fuzz/FuzzAlgorithm.h"
+#include "fuzz/FuzzGUI.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/CNoGUI.h"
 #include "gui/CStandardGUI_X.h"
@@ -42,42 +43,9 @@ public:
     }
 };
 
-class GUI : public tl::CStandardGUI_X {
-public:
-    GUI(tl::ZTResContainerType*& container, tl::cALGORITHM* alg) : CStandardGUI_X(container), m_Alg(alg) {}
-    void SetNeedToRedrawGUI() override {}
-    void PresetModified(tl::EPluginSetup) override {}
-    tl::ZSPluginView* GetPluginView() const override { return nullptr; }
-    tl::ZCGUIControl* GetControlPtrByName(const char* name) override
-    {
-        for (tl::ZCGUIControl* c : controls)
-            if (name != nullptr && std::strcmp(c->GetNamePtr(), name) == 0)
-                return c;
-        return nullptr;
-    }
-    uint32_t GetGUIFlags() const override { return tl::eGUIFlagNoAlwaysDraw; }
-    tl::cALGORITHM* GetAlg() const override { return m_Alg; }
-    bool NeedToRedrawGUI() const override { return false; }
+using Fixture = tolva_fuzz::FuzzFixture<Algorithm>;
 
-    std::vector<tl::ZCGUIControl*> controls;
-
-private:
-    tl::cALGORITHM* m_Alg;
-};
-
-struct Fixture {
-    Fixture() : alg(info, container), gui(container, &alg) {}
-    tl::TolvaComponentInfo info;
-    tl::ZTResContainerType* container = nullptr;
-    Algorithm alg;
-    GUI gui;
-};
-
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+using tolva_fuzz::Check;
 
 bool Build(const char* text, std::size_t size, tl::XML::CXMLElement& root)
 {
@@ -117,7 +85,7 @@ void Exercise(tl::ZCGUIControl& control)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Fixture* fixture = new Fixture;
+    static Fixture* fixture = new Fixture(tl::eGUIFlagNoAlwaysDraw);
     const char* text = reinterpret_cast<const char*>(data);
     const void* nul = std::memchr(data, 0, size);
     const std::size_t first = nul != nullptr ? static_cast<const std::uint8_t*>(nul) - data : size;

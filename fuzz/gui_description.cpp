@@ -7,6 +7,7 @@
 #include "files/RMResourceManager.h"
 #include "files/ZCStPath.h"
 #include "fuzz/FuzzAlgorithm.h"
+#include "fuzz/FuzzCheck.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/X_CToolbarButton.h"
 #include "gui/ZCGUIControl.h"
@@ -25,11 +26,7 @@ namespace tl = TOLVA_NAMESPACE;
 
 namespace {
 
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+using tolva_fuzz::Check;
 
 struct Bundle {
     Bundle()

@@ -7,6 +7,7 @@
 #include "controls/CArc_X.h"
 #include "controls/CRotationKnob.h"
 #include "fuzz/FuzzAlgorithm.h"
+#include "fuzz/FuzzGUI.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/CStandardGUI_X.h"
 #include "xml/CXMLElement.h"
@@ -41,33 +42,10 @@ public:
     }
 };
 
-class GUI : public tl::CStandardGUI_X {
-public:
-    GUI(tl::ZTResContainerType*& container, tl::cALGORITHM* alg) : CStandardGUI_X(container), m_Alg(alg) {}
-    void SetNeedToRedrawGUI() override {}
-    void PresetModified(tl::EPluginSetup) override {}
-    tl::ZSPluginView* GetPluginView() const override { return nullptr; }
-    tl::ZCGUIControl* GetControlPtrByName(const char*) override { return nullptr; }
-    tl::cALGORITHM* GetAlg() const override { return m_Alg; }
-    bool NeedToRedrawGUI() const override { return false; }
+using GUI = tolva_fuzz::FuzzGUI;
+using Fixture = tolva_fuzz::FuzzFixture<Algorithm>;
 
-private:
-    tl::cALGORITHM* m_Alg;
-};
-
-struct Fixture {
-    Fixture() : alg(info, container), gui(container, &alg) {}
-    tl::TolvaComponentInfo info;
-    tl::ZTResContainerType* container = nullptr;
-    Algorithm alg;
-    GUI gui;
-};
-
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+using tolva_fuzz::Check;
 
 std::unique_ptr<tl::ZCGUIControl> Make(std::uint8_t kind, GUI& gui)
 {

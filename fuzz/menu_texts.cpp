@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/ZTErrName.h"
+#include "fuzz/FuzzCheck.h"
 #include "platform/PlatformGDI.h"
 #include "platform/PlatformMenus.h"
 #include "platform/PlatformWindows.h"
@@ -44,11 +45,7 @@ Platform::WindowHandle Window()
     return window;
 }
 
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+using tolva_fuzz::Check;
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "controls/ZCPolygonMeter.h"
 #include "foundation/ZCStMemObj.h"
 #include "fuzz/FuzzAlgorithm.h"
+#include "fuzz/FuzzGUI.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/CStandardGUI_X.h"
 #include "xml/CXMLElement.h"
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,29 +46,19 @@ public:
     using cALGORITHM::m_Params;
 };
 
-class GUI : public tl::CStandardGUI_X {
+// The base GUI's own algorithm is set too.
+class GUI : public tolva_fuzz::FuzzGUI {
 public:
-    GUI(tl::ZTResContainerType*& container, tl::cALGORITHM* alg) : CStandardGUI_X(container) { m_Alg = alg; }
-    void SetNeedToRedrawGUI() override {}
-    void PresetModified(tl::EPluginSetup) override {}
-    tl::ZSPluginView* GetPluginView() const override { return nullptr; }
-    uint32_t GetGUIFlags() const override { return tl::eGUIFlagNoAlwaysDraw; }
-    bool NeedToRedrawGUI() const override { return false; }
+    GUI(tl::ZTResContainerType*& container, tl::cALGORITHM* alg, std::optional<uint32_t> flags)
+        : FuzzGUI(container, alg, flags)
+    {
+        m_Alg = alg;
+    }
 };
 
-struct Fixture {
-    Fixture() : alg(info, container), gui(container, &alg) {}
-    tl::TolvaComponentInfo info;
-    tl::ZTResContainerType* container = nullptr;
-    Algorithm alg;
-    GUI gui;
-};
+using Fixture = tolva_fuzz::FuzzFixture<Algorithm, GUI>;
 
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+using tolva_fuzz::Check;
 
 float FloatAt(const unsigned char* p)
 {
@@ -162,7 +154,7 @@ void Exercise(Fixture& f, tl::ZCGUIControl& control, double a, double b)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Fixture* fixture = new Fixture;
+    static Fixture* fixture = new Fixture(tl::eGUIFlagNoAlwaysDraw);
     if (size < 17)
         return 0;
     double a, b;

@@ -4,6 +4,7 @@
 // flags. Every state stays a finite number in 0..1000 and every chain the
 // hooks answer is freed.
 #include "algorithm/cALGORITHM.h"
+#include "fuzz/FuzzCheck.h"
 #include "platform/PlatformHostShell.h"
 
 #include <cmath>
@@ -66,11 +67,7 @@ Rig& TheRig()
     return *rig;
 }
 
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+using tolva_fuzz::Check;
 
 } // namespace
 

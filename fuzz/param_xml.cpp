@@ -6,6 +6,7 @@
 #include "algorithm/ZCParamExtensionMeter.h"
 #include "algorithm/sCONTROL_PARAMXML.h"
 #include "controls/ZCGraphDataBase.h"
+#include "fuzz/FuzzCheck.h"
 #include "views/ViewServices.h"
 #include "views/ZCAnimation.h"
 #include "views/ZCBaseImage.h"
@@ -57,11 +58,7 @@ struct Maps {
     tl::ZTParamExtensionFactoryMap extensions;
 };
 
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+using tolva_fuzz::Check;
 
 void CheckRecord(const tl::sCONTROL_PARAM& p)
 {

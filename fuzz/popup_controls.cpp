@@ -14,6 +14,7 @@
 #include "controls/ZCAutoTrimButton.h"
 #include "controls/ZCDynamicPopup.h"
 #include "fuzz/FuzzAlgorithm.h"
+#include "fuzz/FuzzCheck.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/CStandardGUI_X.h"
 #include "platform/PlatformHostShell.h"
@@ -36,11 +37,7 @@ namespace {
 
 constexpr uint32_t kParams = 4;
 
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+using tolva_fuzz::Check;
 
 // Fills its own three-item menu when asked.
 class MenuExtension : public tl::ZCParamExtensionMenu {

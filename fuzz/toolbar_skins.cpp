@@ -9,6 +9,7 @@
 #include "files/RMResourceManager.h"
 #include "files/ZCStPath.h"
 #include "fuzz/FuzzAlgorithm.h"
+#include "fuzz/FuzzCheck.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/X_CToolbarButton.h"
@@ -91,11 +92,7 @@ struct Fixture {
     std::string root, bundle, skins;
 };
 
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+using tolva_fuzz::Check;
 
 // The pieces of the input between NUL bytes, at most three.
 std::vector<std::string> Pieces(const std::uint8_t* data, std::size_t size)

@@ -1,6 +1,7 @@
 // The next unique preset name on arbitrary names and lists: it ends, the
 // result is in no preset of the list, at most 127 bytes, and valid UTF-8
 // when the name was.
+#include "fuzz/FuzzCheck.h"
 #include "presets/CPresetInfo.h"
 #include "presets/CPresetsManager.h"
 
@@ -13,11 +14,7 @@ using namespace tlTolvaV10_0_4_15;
 
 namespace {
 
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+using tolva_fuzz::Check;
 
 bool IsUtf8(const std::string& s)
 {

@@ -10,6 +10,7 @@
 #include "controls/CRadioButton_X.h"
 #include "controls/X_CMultiField.h"
 #include "fuzz/FuzzAlgorithm.h"
+#include "fuzz/FuzzCheck.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/ZCStaticText.h"
@@ -29,11 +30,7 @@ namespace pvm = tl::PluginViewManager;
 
 namespace {
 
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+using tolva_fuzz::Check;
 
 // The verdicts come from the input; an accepted text becomes the value text.
 class Algorithm : public tolva_fuzz::QuietAlgorithm {

@@ -1,6 +1,7 @@
 // The tree builder on arbitrary bytes: a document fed in random pieces builds
 // the same tree as in one piece, and parse, write, parse reaches a fixpoint
 // after the first write.
+#include "fuzz/FuzzCheck.h"
 #include "xml/CXMLTreeBuilder.h"
 
 #include <cstddef>
@@ -21,11 +22,7 @@ std::string Dump(const XML::CXMLElement& e)
     return out + "}";
 }
 
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+using tolva_fuzz::Check;
 
 } // namespace
 

@@ -17,24 +17,28 @@ Platform::WindowHandle AsWindow(void* window)
 
 intptr_t WorkWindowProcedure(Platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
-    if (message == ZCGUIWorkQueue::kRunWorkMessage) {
-        if (auto* queue = reinterpret_cast<ZCGUIWorkQueue*>(Platform::GetWindowWord(window, 0)))
+    if (auto* queue = reinterpret_cast<ZCGUIWorkQueue*>(Platform::GetWindowWord(window, 0))) {
+        if (message == queue->Message()) {
             queue->RunPosted();
-        return 0;
+            return 0;
+        }
     }
     return Platform::DefaultWindowProcedure(window, message, wParam, lParam);
 }
 
 } // namespace
 
-ZCGUIWorkQueue::ZCGUIWorkQueue() : m_Thread(std::this_thread::get_id())
+ZCGUIWorkQueue::ZCGUIWorkQueue() : ZCGUIWorkQueue(kClassName, kTitle, kRunWorkMessage) {}
+
+ZCGUIWorkQueue::ZCGUIWorkQueue(const char* className, const char* title, uint32_t message)
+    : m_Thread(std::this_thread::get_id()), m_Message(message)
 {
     Detail::NoThrowCode([&] {
         const void* module = Platform::ExecutableModule();
-        Platform::RegisterWindowClassEx(kClassName, module, &WorkWindowProcedure, 1);
+        Platform::RegisterWindowClassEx(className, module, &WorkWindowProcedure, 1);
         Platform::WindowCreateParams params;
-        params.className = kClassName;
-        params.title = kTitle;
+        params.className = className;
+        params.title = title;
         params.module = module;
         Platform::WindowHandle window = Platform::CreateWindowOfClass(params);
         if (window != nullptr)
@@ -72,7 +76,7 @@ bool ZCGUIWorkQueue::Post(std::function<void()> work)
         m_Work.push_back(std::move(work));
     }
     // Outside the lock: the pump takes it under its own.
-    return Platform::PostWindowMessage(AsWindow(m_Window), kRunWorkMessage, 0, 0);
+    return Platform::PostWindowMessage(AsWindow(m_Window), m_Message, 0, 0);
 }
 
 unsigned ZCGUIWorkQueue::RunPosted()

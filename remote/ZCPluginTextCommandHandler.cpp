@@ -7,7 +7,7 @@
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
 #include "gui/CStandardGUI_X.h"
-#include "platform/PlatformWindows.h"
+#include "gui/ZCGUIWorkQueue.h"
 #include "presets/UndoAPI.h"
 #include "remote/ZCPluginRedisReporter.h"
 
@@ -15,6 +15,7 @@
 
 #include <cctype>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -27,22 +28,6 @@ namespace {
 constexpr uint32_t kPresetChunkCode = 0x58507374; // 'XPst'
 const char kWindowTitle[] = "TolvaTextCommandWindow";
 const char kDocumentation[] = "README.md#text-commands";
-
-Platform::WindowHandle AsWindow(void* window)
-{
-    return static_cast<Platform::WindowHandle>(window);
-}
-
-intptr_t GUIWorkWindowProcedure(Platform::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam)
-{
-    if (message == ZCPluginTextCommandHandler::kRunGUIWorkMessage) {
-        auto* handler = reinterpret_cast<ZCPluginTextCommandHandler*>(Platform::GetWindowWord(window, 0));
-        if (handler != nullptr)
-            handler->run_posted_gui_work();
-        return 0;
-    }
-    return Platform::DefaultWindowProcedure(window, message, wParam, lParam);
-}
 
 // A scalar argument cut to 15 characters, or the default when it is not
 // given; any other kind raises the YAML error.
@@ -80,36 +65,13 @@ ZCPluginTextCommandHandler::ZCPluginTextCommandHandler(cALGORITHM* algorithm)
 {
     register_commands();
     Detail::NoThrowCode([&] {
-        const void* module = Platform::ExecutableModule();
-        Platform::RegisterWindowClassEx(kWindowClassName, module, &GUIWorkWindowProcedure, 1);
-        Platform::WindowCreateParams params;
-        params.className = kWindowClassName;
-        params.title = kWindowTitle;
-        params.module = module;
-        Platform::WindowHandle window = Platform::CreateWindowOfClass(params);
-        if (window != nullptr)
-            Platform::SetWindowWord(window, 0, reinterpret_cast<intptr_t>(this));
-        m_Window = window;
+        m_GUIWork = std::make_unique<ZCGUIWorkQueue>(kWindowClassName, kWindowTitle, kRunGUIWorkMessage);
         return 0;
     });
 }
 
-ZCPluginTextCommandHandler::~ZCPluginTextCommandHandler()
-{
-    Detail::NoThrowCode([&] {
-        {
-            std::lock_guard<std::mutex> lock(m_WorkLock);
-            m_Closed = true;
-            m_Work.clear(); // work still queued is dropped
-        }
-        if (m_Window != nullptr && Platform::IsWindow(AsWindow(m_Window))) {
-            Platform::SetWindowWord(AsWindow(m_Window), 0, 0);
-            Platform::DestroyWindow(AsWindow(m_Window));
-        }
-        m_Window = nullptr;
-        return 0;
-    });
-}
+// Work still queued is dropped with the queue.
+ZCPluginTextCommandHandler::~ZCPluginTextCommandHandler() = default;
 
 Redis::ZCTolvaRedisReporter* ZCPluginTextCommandHandler::get_redis_reporter()
 {
@@ -193,51 +155,32 @@ int ZCPluginTextCommandHandler::run_on_creating_thread(std::function<void()> wor
         work();
         return rc;
     }
-    if (m_Window == nullptr)
+    if (m_GUIWork == nullptr || !m_GUIWork->HasWindow())
         return eSomeThingNotInitailzed;
-    ZSGUIWork item;
-    item.work = std::move(work);
-    item.rc = rc;
-    item.replies = take_over_reply(item.reply);
-    {
-        std::lock_guard<std::mutex> lock(m_WorkLock);
-        if (m_Closed)
-            return rc;
-        m_Work.push_back(std::move(item));
-    }
-    // Posted outside the work lock: the pump takes that lock under its own.
-    Platform::PostWindowMessage(AsWindow(m_Window), kRunGUIWorkMessage, 0, 0);
+    auto item = std::make_shared<ZSGUIWork>();
+    item->work = std::move(work);
+    item->rc = rc;
+    item->replies = take_over_reply(item->reply);
+    m_GUIWork->Post([this, item] {
+        Detail::NoThrowCode([&] {
+            if (item->work)
+                item->work();
+            return 0;
+        });
+        if (item->replies)
+            write_taken_reply(item->reply, item->rc);
+    });
     return rc;
 }
 
 unsigned ZCPluginTextCommandHandler::run_posted_gui_work()
 {
-    unsigned ran = 0;
-    for (;;) {
-        ZSGUIWork item;
-        {
-            std::lock_guard<std::mutex> lock(m_WorkLock);
-            if (m_Closed || m_Work.empty())
-                break;
-            item = std::move(m_Work.front());
-            m_Work.pop_front();
-        }
-        Detail::NoThrowCode([&] {
-            if (item.work)
-                item.work();
-            return 0;
-        });
-        if (item.replies)
-            write_taken_reply(item.reply, item.rc);
-        ++ran;
-    }
-    return ran;
+    return m_GUIWork != nullptr ? m_GUIWork->RunPosted() : 0;
 }
 
 size_t ZCPluginTextCommandHandler::pending_gui_work() const
 {
-    std::lock_guard<std::mutex> lock(m_WorkLock);
-    return m_Work.size();
+    return m_GUIWork != nullptr ? m_GUIWork->Pending() : 0;
 }
 
 // The commands.

@@ -11,15 +11,15 @@
 #include "remote/ZCTolvaTextCommandHandler.h"
 
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <thread>
 
 TOLVA_BEGIN_NAMESPACE
 
 class cALGORITHM;
 class ZCPluginRedisReporter;
+class ZCGUIWorkQueue;
 
 class TOLVA_API ZCPluginTextCommandHandler : public ZCTolvaTextCommandHandler {
 public:
@@ -68,10 +68,7 @@ private:
 
     cALGORITHM* m_Algorithm;
     std::thread::id m_CreatingThread;
-    void* m_Window = nullptr;
-    mutable std::mutex m_WorkLock;
-    std::deque<ZSGUIWork> m_Work;
-    bool m_Closed = false;
+    std::unique_ptr<ZCGUIWorkQueue> m_GUIWork;
 };
 
 // How the algorithm makes, runs and ends its handler.
