@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/PlatformMenus.h"
 #include "platform/PlatformWindows.h"
 #include "views/PluginViewManager.h"
 #include "views/ZCTouchEvent.h"
@@ -136,13 +137,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     Platform::WindowHandle window = nullptr;
     PVM::GetNativeView(view, window);
+    // Live until every queued message was pumped.
+    Platform::MeasureItemRecord measure;
+    Platform::DrawItemRecord draw;
     for (int steps = 0; in.More() && steps < 256; ++steps) {
         const uint8_t op = in.Byte();
         switch (op % 5) {
         case 0: {
             const uint32_t message = kMessages[in.Byte() % (sizeof kMessages / sizeof kMessages[0])];
             const uintptr_t wParam = in.Word();
-            const intptr_t lParam = static_cast<int32_t>(in.Word());
+            intptr_t lParam = static_cast<int32_t>(in.Word());
+            // Owner-draw messages carry a record made in the process, never a
+            // bare number; the item data inside stays random.
+            if (message == PVM::kMsgMeasureItem) {
+                measure.itemData = lParam;
+                lParam = reinterpret_cast<intptr_t>(&measure);
+            } else if (message == PVM::kMsgDrawItem) {
+                draw.itemData = lParam;
+                lParam = reinterpret_cast<intptr_t>(&draw);
+            }
             intptr_t extra = static_cast<int32_t>(in.Word());
             if (op & 0x80)
                 extra = static_cast<intptr_t>(0xFF515700u | (extra & 0xFF));

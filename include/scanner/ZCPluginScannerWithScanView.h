@@ -106,7 +106,8 @@ public:
 
 private:
     ZCPluginScannerWithScanView* m_Scanner = nullptr;
-    int16_t m_ResID;
+    // Kept for the layout; the driver holds its own copy.
+    [[maybe_unused]] int16_t m_ResID;
 };
 
 } // namespace ZSC
