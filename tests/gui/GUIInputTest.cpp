@@ -47,7 +47,7 @@ protected:
         if (rig != nullptr) {
             // Every chain an event handed over was freed again.
             const std::vector<int32_t> ops = rig->host.Operations();
-            EXPECT_EQ(std::count(ops.begin(), ops.end(), 0), std::count(ops.begin(), ops.end(), 4));
+            EXPECT_EQ(std::count(ops.begin(), ops.end(), 0) + unsentFrees, std::count(ops.begin(), ops.end(), 4));
             EXPECT_EQ(rig->host.LiveBuffers(), 0u);
         }
         rig.reset();
@@ -78,6 +78,8 @@ protected:
     }
 
     std::unique_ptr<ControlsRig> rig;
+    // Chains freed without being sent (a failed join).
+    long unsentFrees = 0;
     tl::Platform::WindowHandle parent = nullptr;
     tl::ZSPluginView* view = nullptr;
 };
@@ -472,6 +474,30 @@ TEST_F(GUIInput, TextEntryAcceptsRefusesWithABeepAndCancels)
     // Escape cancels without applying.
     entry("7", 27);
     EXPECT_NEAR(r.State("Gain"), 420, 1e-6);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GUIInput, AFailedJoinFreesBothChains)
+{
+    auto& r = Make(Slider("V", "10 20 40 120") + Slider("W", "100 20 40 120"), ParameterXML("V") + ParameterXML("W"));
+    r.SetState("V", 500);
+    r.SetState("W", 500);
+    auto first = At(30, 80);
+    r.gui->DoMouseDown(first);
+    auto second = At(120, 80, {tl::eModifierShift});
+    r.gui->DoMouseDown(second);
+    ASSERT_EQ(r.gui->GetCurrentlySlectedControls().size(), 2u);
+    r.host.FailNthChain(1);
+    auto move = At(120, 60);
+    r.gui->DoMouseMove(move);
+    EXPECT_EQ(r.TakeUpdates().size(), 2u) << "both controls answered a chain";
+    EXPECT_EQ(r.host.LiveBuffers(), 0u) << "the two chains of the failed join were freed";
+    unsentFrees = 2;
+    auto up = Up(120, 60);
+    r.gui->DoMouseUp(up);
 }
 
 } // namespace
