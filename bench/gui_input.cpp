@@ -112,15 +112,19 @@ Rig& TheRig()
     return *rig;
 }
 
-// The first control clicked, the next seven added with Shift; the button
-// stays down. States in the middle, so that steps up and down both move.
+// The first control Active, the next seven selected, then a plain click on
+// the first keeps them all and starts the drag; the button stays down.
+// States in the middle, so that steps up and down both move.
 void StartDrag(Rig& rig)
 {
+    rig.gui.SelectControl(0);
     for (int i = 0; i < kSelected; ++i) {
         rig.alg.m_Params[i].SetStateAndUpdate(500, tl::eSetupA);
-        PVM::ZCEventData down = Event(short(i * kWidth + 10), 10, i > 0, true);
-        rig.gui.DoMouseDown(down);
+        if (i > 0)
+            rig.gui.m_Controls[i]->SetSelection(tl::eSelectLevelSelected, true);
     }
+    PVM::ZCEventData down = Event(10, 10, false, true);
+    rig.gui.DoMouseDown(down);
 }
 
 void DragStep(benchmark::State& state)
@@ -128,7 +132,7 @@ void DragStep(benchmark::State& state)
     Rig& rig = TheRig();
     StartDrag(rig);
     if (rig.gui.GetCurrentlySlectedControls().size() != kSelected)
-        state.SkipWithError("not all controls selected");
+        state.SkipWithError(("not all controls selected: " + std::to_string(rig.gui.GetCurrentlySlectedControls().size())).c_str());
     short y = 100;
     bool upward = true;
     for (auto _ : state) {
