@@ -225,7 +225,15 @@ TEST(GUIBundle, DiagnosticsDumpStaysInsideItsFolder)
             << c.prefix;
         const ProcessResult lint = RunProgram({"xmllint", "--noout", prefix + "_GUI.xml"});
         EXPECT_EQ(lint.status, 0) << lint.out;
-        EXPECT_NE(ReadFile(prefix + "_GUI.xml").find("<GUITree version=\"4\""), std::string::npos);
+        // The GUI's own description, read back by python's parser (the order
+        // element is filtered by sub-type, so the names are compared sorted).
+        const ProcessResult read =
+            RunPython("import sys, xml.etree.ElementTree as ET\n"
+                      "root = ET.parse(sys.argv[1]).getroot()\n"
+                      "print(root.tag, root.get('version'))\n"
+                      "print(','.join(sorted(c.get('Name') for c in root.iter('cCONTROLLER'))))\n",
+                      {prefix + "_GUI.xml"});
+        EXPECT_EQ(read.out, "GUITree 4\nBand 1 Gain,Band 2 Gain,Band 3 Gain,Hidden,Output\n") << c.prefix;
     }
 }
 
