@@ -1,6 +1,7 @@
 // Input routing of the GUI: mouse down, drag, up, wheel, keys and text entry
 // over a GUI built from its description, with the host stand-in counting
 // every chain sent and freed.
+#include "files/ZCStPath.h"
 #include "foundation/UtilsCursors.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/ZCGUIControl.h"
@@ -13,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/filesystem.hpp>
+
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -559,6 +563,45 @@ TEST_F(GUIInput, WindowMessagesOfAHeadlessViewDragASlider)
     EXPECT_FALSE(r.gui->IsCursorHidden());
     EXPECT_FALSE(r.gui->GetDragState().mouseButtonDown);
     r.gui->ResetPluginView();
+}
+
+} // namespace
+
+namespace {
+
+std::string DesktopFile(const std::string& leaf)
+{
+    tl::FM::ZCStPath desktop(tl::eUserDomain, tl::eDesktopFolder);
+    return std::string(desktop.c_str()) + "/" + leaf;
+}
+
+TEST_F(GUIInput, ControlDownAndF6WriteTheWholeGUIToTheDesktop)
+{
+    auto& r = Make(Slider("V", "10 20 40 120"), ParameterXML("V"));
+    const std::string name = r.alg->GetAlgName().c_str();
+    ASSERT_FALSE(name.empty());
+    const struct {
+        PVM::ZEKeyCode code;
+        bool control;
+        bool written;
+    } cases[] = {{PVM::eKeyDown, false, false},
+                 {PVM::eKeyDown, true, true},
+                 {static_cast<PVM::ZEKeyCode>(PVM::eKeyF1 + 5), false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + (c.control ? " with Control" : ""));
+        for (const char* kind : {".gs", ".yaml"})
+            std::remove(DesktopFile(name + kind).c_str());
+        auto key = c.control ? ControlsRig::KeyEvent(c.code, 0, {tl::eModifierControl}) : ControlsRig::KeyEvent(c.code);
+        bool consumed = false;
+        r.gui->DoKey(key, consumed);
+        for (const char* kind : {".gs", ".yaml"})
+            EXPECT_EQ(boost::filesystem::exists(DesktopFile(name + kind)), c.written) << kind;
+    }
+    // The stream file carries its data inline: the decoder reads it alone.
+    const tolva_test::ProcessResult decoded =
+        tolva_test::RunProgram({TOLVA_TEST_PYTHON, std::string(TOLVA_TEST_SUPPORT_DIR) + "/gs_decode.py", "--json",
+                                DesktopFile(name + ".gs")});
+    EXPECT_EQ(decoded.status, 0) << decoded.out;
 }
 
 } // namespace
