@@ -605,3 +605,28 @@ TEST_F(GUIInput, ControlDownAndF6WriteTheWholeGUIToTheDesktop)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GUIInput, PinchBlocksMoveTheControlByTenTimesTheDistanceChange)
+{
+    auto& r = Make(Slider("Z", "10 20 200 120", "TouchPinchHorizontal"), ParameterXML("Z"));
+    r.SetState("Z", 500);
+    constexpr uint32_t kPinch = 0x80;
+    // The view layer never sets the pinch flag: direct blocks only.
+    Send(*r.gui, {MakeTouch(1, kPinch | PVM::eTouchDown, 50, 80), MakeTouch(2, PVM::eTouchDown, 90, 80)});
+    ASSERT_EQ(r.gui->GetTouchMap().count(1), 1u);
+    EXPECT_EQ(r.gui->GetTouchMap().at(1).controls, std::vector<tl::ZCGUIControl*>{r.Control("Z")});
+    // The first step only notes the distance; then 40 -> 45 pixels is +50 states.
+    Send(*r.gui, {MakeTouch(1, kPinch | PVM::eTouchMove, 50, 80), MakeTouch(2, PVM::eTouchMove, 90, 80)});
+    EXPECT_NEAR(r.State("Z"), 500, 1e-9);
+    Send(*r.gui, {MakeTouch(1, kPinch | PVM::eTouchMove, 50, 80), MakeTouch(2, PVM::eTouchMove, 95, 80)});
+    EXPECT_NEAR(r.State("Z"), 550, 1e-6);
+    Send(*r.gui, {MakeTouch(1, kPinch | PVM::eTouchMove, 52, 80), MakeTouch(2, PVM::eTouchMove, 93, 80)});
+    EXPECT_NEAR(r.State("Z"), 510, 1e-6);
+    // The first record going up ends the pinch and its touch.
+    Send(*r.gui, {MakeTouch(1, kPinch | PVM::eTouchUp, 52, 80), MakeTouch(2, PVM::eTouchUp, 93, 80)});
+    EXPECT_TRUE(r.gui->GetTouchMap().empty());
+}
+
+} // namespace
