@@ -315,7 +315,15 @@ ZTBufferChain* CStandardGUI_X::ChainBuffers(ZTBufferChain* first, ZTBufferChain*
     if (second == nullptr)
         return first;
     cALGORITHM* algorithm = GetAlg();
-    return algorithm != nullptr ? algorithm->ChainBufs(first, second) : nullptr;
+    if (algorithm == nullptr)
+        return nullptr;
+    ZTBufferChain* joined = algorithm->ChainBufs(first, second);
+    if (joined == nullptr) {
+        // A failed join leaves both chains with us: free them, never leak.
+        algorithm->FreeBuffers(first);
+        algorithm->FreeBuffers(second);
+    }
+    return joined;
 }
 
 namespace {

@@ -57,6 +57,8 @@ public:
     void SetNetworkShellAnswers(int32_t processorKind, int32_t systemKind, bool wantsGenericMultiCore);
     // The n-th operation 5 from now (1 = the next) fails; 0 clears.
     void FailNthNewBuffer(uint32_t n);
+    // The n-th operation 3 from now fails and joins nothing; 0 clears.
+    void FailNthChain(uint32_t n);
 
     // The log of every call and the operations in order (automation calls
     // as -1000 - operation); off for benchmarks, where only the count grows.

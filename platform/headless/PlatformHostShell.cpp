@@ -70,6 +70,7 @@ struct ZCHostStandIn::Impl {
     int32_t systemKind = 2;
     bool wantsGenericMultiCore = false;
     uint32_t failCountdown = 0;
+    uint32_t chainFailCountdown = 0;
 
     int32_t Exec(int32_t op, intptr_t ref, Instance& instance, void* a, void* b, void* out, std::string& detail);
     Block* Find(const BUFFER_HEADER* buffer)
@@ -194,6 +195,11 @@ int32_t ZCHostStandIn::Impl::Exec(int32_t op, intptr_t ref, Instance& instance, 
         break;
     }
     case 3: {
+        if (chainFailCountdown > 0 && --chainFailCountdown == 0) {
+            status = -1;
+            text << "failed";
+            break;
+        }
         auto* first = static_cast<BUFFER_HEADER*>(a);
         auto* second = static_cast<BUFFER_HEADER*>(b);
         BUFFER_HEADER* joined = second;
@@ -447,6 +453,12 @@ void ZCHostStandIn::FailNthNewBuffer(uint32_t n)
 {
     std::lock_guard<std::mutex> lock(StandInLock());
     m_impl->failCountdown = n;
+}
+
+void ZCHostStandIn::FailNthChain(uint32_t n)
+{
+    std::lock_guard<std::mutex> lock(StandInLock());
+    m_impl->chainFailCountdown = n;
 }
 
 void ZCHostStandIn::SetLogging(bool on)

@@ -1,6 +1,7 @@
 // Input routing of the GUI: mouse down, drag, up, wheel, keys and text entry
 // over a GUI built from its description, with the host stand-in counting
 // every chain sent and freed.
+#include "files/ZCStPath.h"
 #include "foundation/UtilsCursors.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/ZCGUIControl.h"
@@ -13,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/filesystem.hpp>
+
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -47,7 +51,7 @@ protected:
         if (rig != nullptr) {
             // Every chain an event handed over was freed again.
             const std::vector<int32_t> ops = rig->host.Operations();
-            EXPECT_EQ(std::count(ops.begin(), ops.end(), 0), std::count(ops.begin(), ops.end(), 4));
+            EXPECT_EQ(std::count(ops.begin(), ops.end(), 0) + unsentFrees, std::count(ops.begin(), ops.end(), 4));
             EXPECT_EQ(rig->host.LiveBuffers(), 0u);
         }
         rig.reset();
@@ -78,6 +82,8 @@ protected:
     }
 
     std::unique_ptr<ControlsRig> rig;
+    // Chains freed without being sent (a failed join).
+    long unsentFrees = 0;
     tl::Platform::WindowHandle parent = nullptr;
     tl::ZSPluginView* view = nullptr;
 };
@@ -309,6 +315,318 @@ TEST_F(GUIInput, KeysSendSelectablesHomeAndTabMoves)
     bool consumed = true;
     r.gui->DoKey(key, consumed);
     EXPECT_FALSE(consumed);
+}
+
+} // namespace
+
+namespace {
+
+using Touch = tl::PluginViewManager::ZCTouchEvent;
+
+// A text entry with a value window over "Gain".
+std::string TextEntry()
+{
+    return ControlXML("E", "TextEntry", "10 10 60 60", "",
+                      "<Flags><ReciveTextEntery/></Flags><MaxSelection>3</MaxSelection><ParameterList><Param "
+                      "Name=\"Gain\" UpdateGraphics=\"true\"><RegisterType>MouseDown</RegisterType><TextWin "
+                      "Type=\"Value\"/></Param></ParameterList>");
+}
+
+Touch MakeTouch(int32_t id, uint32_t flags, short x, short y)
+{
+    Touch t;
+    t.id = id;
+    t.flags = flags;
+    t.location = {x, y};
+    return t;
+}
+
+// The records back to back, then extra bytes that make no whole record.
+void Fill(tl::Utils::ZCStMemObj& block, std::initializer_list<Touch> touches, uint32_t extra = 0)
+{
+    std::string bytes;
+    for (const Touch& t : touches)
+        bytes.append(reinterpret_cast<const char*>(&t), sizeof(Touch));
+    bytes.append(extra, '\x7f');
+    ASSERT_EQ(block.Assign(bytes.data(), static_cast<uint32_t>(bytes.size())), tl::eNoErr);
+}
+
+int Send(tl::CStandardGUI_X& gui, std::initializer_list<Touch> touches, uint32_t extra = 0)
+{
+    tl::Utils::ZCStMemObj block;
+    Fill(block, touches, extra);
+    bool consumed = false;
+    return gui.DoTouch(block, consumed);
+}
+
+TEST_F(GUIInput, TouchBlocksStepByTheRecordSizeAndKeepWholeRecordsOnly)
+{
+    auto& r = Make(Slider("V", "10 20 40 120") + Slider("W", "100 20 40 120"), ParameterXML("V") + ParameterXML("W"));
+    static_assert(sizeof(Touch) != 32, "the records are not the 32-bit layout");
+    Send(*r.gui, {MakeTouch(1, PVM::eTouchDown | PVM::eTouchPrimary, 30, 80), MakeTouch(2, PVM::eTouchDown, 120, 60)},
+         sizeof(Touch) - 1);
+    ASSERT_EQ(r.gui->GetTouchMap().size(), 2u);
+    EXPECT_EQ(r.gui->GetTouchMap().at(2).startPoint, tl::ZCPoint2D<short>(120, 60));
+    EXPECT_EQ(r.gui->GetTouchMap().at(2).controls, std::vector<tl::ZCGUIControl*>{r.Control("W")});
+
+    // Mouse input waits while touches are open.
+    auto down = At(30, 80);
+    r.gui->DoMouseDown(down);
+    EXPECT_FALSE(r.gui->GetDragState().mouseButtonDown);
+
+    // A touch that moves its control.
+    const double before = r.State("V");
+    Send(*r.gui, {MakeTouch(1, PVM::eTouchMove, 30, 10)});
+    EXPECT_NE(r.State("V"), before);
+    EXPECT_EQ(r.gui->GetTouchMap().at(1).lastPoint, tl::ZCPoint2D<short>(30, 10));
+
+    // Unknown ids: -1 from the single-touch operations.
+    Touch unknown = MakeTouch(9, PVM::eTouchUp, 0, 0);
+    bool consumed = false;
+    tl::ZTBufferChain* chain = nullptr;
+    EXPECT_EQ(r.gui->DoSingleTouchUp(unknown, false, consumed, chain), -1);
+    Touch again = MakeTouch(1, PVM::eTouchDown, 30, 80);
+    EXPECT_EQ(r.gui->DoSingleTouchDown(again, consumed, chain), -1) << "an id already open";
+    Touch press = MakeTouch(9, PVM::eTouchLongPress, 0, 0);
+    EXPECT_EQ(r.gui->DoSingleTouchDown(press, consumed, chain), -1);
+    EXPECT_TRUE(press.handled);
+    EXPECT_EQ(chain, nullptr);
+
+    EXPECT_EQ(r.gui->ClearTouchEventsMap(), tl::eNoErr);
+    EXPECT_TRUE(r.gui->GetTouchMap().empty());
+    EXPECT_EQ(r.gui->GetTouchCount(), 0u);
+}
+
+TEST_F(GUIInput, LongPressReusesTheTouchedControlAndNeverADeletedOne)
+{
+    auto& r = Make(Slider("V", "10 20 40 120") + Slider("W", "100 20 40 120"), ParameterXML("V") + ParameterXML("W"));
+    Send(*r.gui, {MakeTouch(5, PVM::eTouchDown | PVM::eTouchPrimary, 30, 80)});
+    ASSERT_EQ(r.gui->GetTouchMap().count(5), 1u);
+    // The press lies elsewhere; the entry's control and start point are used.
+    Send(*r.gui, {MakeTouch(5, PVM::eTouchLongPress, 200, 200)});
+    ASSERT_EQ(r.gui->GetTouchMap().count(5), 1u);
+    EXPECT_TRUE(r.gui->GetTouchMap().at(5).longPressed);
+    EXPECT_EQ(r.gui->GetTouchMap().at(5).controls, std::vector<tl::ZCGUIControl*>{r.Control("V")});
+    Send(*r.gui, {MakeTouch(5, PVM::eTouchUp, 30, 80)});
+    EXPECT_TRUE(r.gui->GetTouchMap().empty());
+
+    Send(*r.gui, {MakeTouch(6, PVM::eTouchDown | PVM::eTouchPrimary, 120, 80)});
+    ASSERT_EQ(r.gui->GetTouchMap().count(6), 1u);
+    EXPECT_EQ(r.gui->DeleteControl(r.Control("W"), true), tl::eNoErr);
+    EXPECT_EQ(r.gui->GetTouchMap().count(6), 0u) << "the deleted control's touch is gone";
+    tl::Utils::ZCStMemObj block;
+    Fill(block, {MakeTouch(6, PVM::eTouchLongPress, 120, 80)});
+    bool consumed = false;
+    EXPECT_EQ(r.gui->DoTouch(block, consumed), -1);
+    EXPECT_EQ(r.gui->ClearTouchEventsMap(), tl::eNoErr);
+}
+
+TEST_F(GUIInput, DoubleTapWithin500msAndUnder30PixelsStartsTextEntry)
+{
+    tl::Platform::UseManualMicrosecondClock(5000000);
+    auto& r = Make(TextEntry(), ParameterXML("Gain"), true);
+    tl::Platform::PushInputStep(tl::Platform::InputStep::Text("42"));
+    tl::Platform::PushInputStep(tl::Platform::InputStep::Key(13));
+    const size_t script = tl::Platform::PendingInputSteps();
+    const struct {
+        uint64_t ms;
+        short dx, dy;
+        bool doubleTap;
+    } cases[] = {{501, 0, 0, false}, {100, 30, 0, false}, {100, 0, 30, false}, {400, 20, 19, true}};
+    int32_t id = 10;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ms) + " ms");
+        // The first tap ends; the second ends that long after, that far away.
+        Send(*r.gui, {MakeTouch(++id, PVM::eTouchDown | PVM::eTouchPrimary, 20, 20)});
+        Send(*r.gui, {MakeTouch(id, PVM::eTouchUp, 20, 20)});
+        tl::Platform::AdvanceManualMicrosecondClock(c.ms * 1000);
+        Send(*r.gui, {MakeTouch(++id, PVM::eTouchDown | PVM::eTouchPrimary, short(20 + c.dx), short(20 + c.dy))});
+        Send(*r.gui, {MakeTouch(id, PVM::eTouchUp, short(20 + c.dx), short(20 + c.dy))});
+        EXPECT_EQ(tl::Platform::PendingInputSteps() == script, !c.doubleTap);
+        EXPECT_TRUE(r.gui->GetTouchMap().empty());
+        tl::Platform::AdvanceManualMicrosecondClock(2000000);
+    }
+    EXPECT_NEAR(r.State("Gain"), 420, 1e-6) << "the text typed after the double tap";
+}
+
+TEST_F(GUIInput, TextEntryAcceptsRefusesWithABeepAndCancels)
+{
+    auto& r = Make(TextEntry(), ParameterXML("Gain"), true);
+    auto entry = [&r](const char* typed, int key) {
+        if (typed != nullptr) {
+            tl::Platform::PushInputStep(tl::Platform::InputStep::Text(typed));
+            tl::Platform::PushInputStep(tl::Platform::InputStep::Key(key));
+        }
+        auto twice = ControlsRig::MouseEvent(20, 20, {}, PVM::eClickDouble);
+        r.gui->DoMouseDown(twice);
+        EXPECT_TRUE(r.gui->GetDragState().textEntryPending);
+        auto up = ControlsRig::MouseEvent(20, 20, {}, PVM::eClickDouble);
+        up.ResetMouseButtonState();
+        r.gui->DoMouseUp(up);
+        EXPECT_FALSE(r.gui->GetDragState().textEntryPending);
+        EXPECT_FALSE(r.gui->IsTextEntryActive());
+    };
+    const int beeps = tl::Platform::BeepCount();
+    entry("42", 13);
+    EXPECT_NEAR(r.State("Gain"), 420, 1e-6);
+    EXPECT_EQ(tl::Platform::BeepCount(), beeps);
+    // Refused: a beep and the box again, which the empty script cancels.
+    entry("abc", 13);
+    EXPECT_NEAR(r.State("Gain"), 420, 1e-6);
+    EXPECT_EQ(tl::Platform::BeepCount(), beeps + 1);
+    EXPECT_EQ(tl::Platform::PendingInputSteps(), 0u);
+    // Escape cancels without applying.
+    entry("7", 27);
+    EXPECT_NEAR(r.State("Gain"), 420, 1e-6);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GUIInput, AFailedJoinFreesBothChains)
+{
+    auto& r = Make(Slider("V", "10 20 40 120") + Slider("W", "100 20 40 120"), ParameterXML("V") + ParameterXML("W"));
+    r.SetState("V", 500);
+    r.SetState("W", 500);
+    auto first = At(30, 80);
+    r.gui->DoMouseDown(first);
+    auto second = At(120, 80, {tl::eModifierShift});
+    r.gui->DoMouseDown(second);
+    ASSERT_EQ(r.gui->GetCurrentlySlectedControls().size(), 2u);
+    r.host.FailNthChain(1);
+    auto move = At(120, 60);
+    r.gui->DoMouseMove(move);
+    EXPECT_EQ(r.TakeUpdates().size(), 2u) << "both controls answered a chain";
+    EXPECT_EQ(r.host.LiveBuffers(), 0u) << "the two chains of the failed join were freed";
+    unsentFrees = 2;
+    auto up = Up(120, 60);
+    r.gui->DoMouseUp(up);
+}
+
+} // namespace
+
+namespace {
+
+// The host's handler: every mouse event of the view goes to the GUI.
+bool ForwardToGUI(void*, PVM::ZEEventTypes kind, PVM::ZCEventData* record, void* reference)
+{
+    auto* gui = static_cast<tl::CStandardGUI_X*>(reference);
+    switch (kind) {
+    case PVM::eEventMouseDown:
+        return gui->DoMouseDown(*record) == tl::eNoErr;
+    case PVM::eEventMouseMove:
+        return gui->DoMouseMove(*record) == tl::eNoErr;
+    case PVM::eEventMouseUp:
+        return gui->DoMouseUp(*record) == tl::eNoErr;
+    default:
+        return false;
+    }
+}
+
+intptr_t Point(short x, short y)
+{
+    return static_cast<intptr_t>((static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16) | static_cast<uint16_t>(x));
+}
+
+TEST_F(GUIInput, WindowMessagesOfAHeadlessViewDragASlider)
+{
+    auto& r = Make(Slider("V", "10 20 40 120"), ParameterXML("V"));
+    r.SetState("V", 500);
+    tl::Platform::RegisterWindowClassEx("GUIInputHost", tl::Platform::ExecutableModule(), nullptr, 0);
+    tl::Platform::WindowCreateParams p;
+    p.className = "GUIInputHost";
+    p.module = tl::Platform::ExecutableModule();
+    p.width = 400;
+    p.height = 300;
+    p.visible = true;
+    parent = tl::Platform::CreateWindowOfClass(p);
+    ASSERT_NE(parent, nullptr);
+    PVM::ZCPluginViewCreateOptions o;
+    o.parent = parent;
+    o.width = 400;
+    o.height = 300;
+    o.handler = &ForwardToGUI;
+    o.handlerReference = r.gui;
+    ASSERT_EQ(PVM::CreatePluginView(o, view), 0);
+    r.gui->SetPluginView(view);
+    tl::Platform::WindowHandle window = nullptr;
+    PVM::GetNativeView(view, window);
+
+    namespace P = tl::Platform;
+    P::SendWindowMessage(window, P::kMsgLeftButtonDown, 1, Point(30, 80));
+    EXPECT_EQ(r.gui->GetCurrentControl(), r.Control("V"));
+    EXPECT_TRUE(r.gui->IsCursorHidden());
+    P::SendWindowMessage(window, P::kMsgMouseMove, 1, Point(30, 70));
+    EXPECT_GT(r.State("V"), 500);
+    P::SendWindowMessage(window, P::kMsgLeftButtonUp, 0, Point(30, 70));
+    EXPECT_FALSE(r.gui->IsCursorHidden());
+    EXPECT_FALSE(r.gui->GetDragState().mouseButtonDown);
+    r.gui->ResetPluginView();
+}
+
+} // namespace
+
+namespace {
+
+std::string DesktopFile(const std::string& leaf)
+{
+    tl::FM::ZCStPath desktop(tl::eUserDomain, tl::eDesktopFolder);
+    return std::string(desktop.c_str()) + "/" + leaf;
+}
+
+TEST_F(GUIInput, ControlDownAndF6WriteTheWholeGUIToTheDesktop)
+{
+    auto& r = Make(Slider("V", "10 20 40 120"), ParameterXML("V"));
+    const std::string name = r.alg->GetAlgName().c_str();
+    ASSERT_FALSE(name.empty());
+    const struct {
+        PVM::ZEKeyCode code;
+        bool control;
+        bool written;
+    } cases[] = {{PVM::eKeyDown, false, false},
+                 {PVM::eKeyDown, true, true},
+                 {static_cast<PVM::ZEKeyCode>(PVM::eKeyF1 + 5), false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.code) + (c.control ? " with Control" : ""));
+        for (const char* kind : {".gs", ".yaml"})
+            std::remove(DesktopFile(name + kind).c_str());
+        auto key = c.control ? ControlsRig::KeyEvent(c.code, 0, {tl::eModifierControl}) : ControlsRig::KeyEvent(c.code);
+        bool consumed = false;
+        r.gui->DoKey(key, consumed);
+        for (const char* kind : {".gs", ".yaml"})
+            EXPECT_EQ(boost::filesystem::exists(DesktopFile(name + kind)), c.written) << kind;
+    }
+    // The stream file carries its data inline: the decoder reads it alone.
+    const tolva_test::ProcessResult decoded =
+        tolva_test::RunProgram({TOLVA_TEST_PYTHON, std::string(TOLVA_TEST_SUPPORT_DIR) + "/gs_decode.py", "--json",
+                                DesktopFile(name + ".gs")});
+    EXPECT_EQ(decoded.status, 0) << decoded.out;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GUIInput, PinchBlocksMoveTheControlByTenTimesTheDistanceChange)
+{
+    auto& r = Make(Slider("Z", "10 20 200 120", "TouchPinchHorizontal"), ParameterXML("Z"));
+    r.SetState("Z", 500);
+    constexpr uint32_t kPinch = 0x80;
+    // The view layer never sets the pinch flag: direct blocks only.
+    Send(*r.gui, {MakeTouch(1, kPinch | PVM::eTouchDown, 50, 80), MakeTouch(2, PVM::eTouchDown, 90, 80)});
+    ASSERT_EQ(r.gui->GetTouchMap().count(1), 1u);
+    EXPECT_EQ(r.gui->GetTouchMap().at(1).controls, std::vector<tl::ZCGUIControl*>{r.Control("Z")});
+    // The first step only notes the distance; then 40 -> 45 pixels is +50 states.
+    Send(*r.gui, {MakeTouch(1, kPinch | PVM::eTouchMove, 50, 80), MakeTouch(2, PVM::eTouchMove, 90, 80)});
+    EXPECT_NEAR(r.State("Z"), 500, 1e-9);
+    Send(*r.gui, {MakeTouch(1, kPinch | PVM::eTouchMove, 50, 80), MakeTouch(2, PVM::eTouchMove, 95, 80)});
+    EXPECT_NEAR(r.State("Z"), 550, 1e-6);
+    Send(*r.gui, {MakeTouch(1, kPinch | PVM::eTouchMove, 52, 80), MakeTouch(2, PVM::eTouchMove, 93, 80)});
+    EXPECT_NEAR(r.State("Z"), 510, 1e-6);
+    // The first record going up ends the pinch and its touch.
+    Send(*r.gui, {MakeTouch(1, kPinch | PVM::eTouchUp, 52, 80), MakeTouch(2, PVM::eTouchUp, 93, 80)});
+    EXPECT_TRUE(r.gui->GetTouchMap().empty());
 }
 
 } // namespace
