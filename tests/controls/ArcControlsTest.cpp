@@ -109,7 +109,7 @@ for k in range(361):
     EXPECT_EQ(table, expected.out);
 }
 
-// The Part's edge cases, drawn and decoded: defaults 5..354 at full value,
+// The edge cases, drawn and decoded: defaults 5..354 at full value,
 // nothing at value 0, the third of three colours at index 1000, a start
 // beyond the table clamped to an empty arc, two values in either order.
 TEST(ArcControls, DrawingEdgeCases)

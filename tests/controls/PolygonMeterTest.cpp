@@ -48,7 +48,7 @@ std::string SolidRects(const nlohmann::json& records)
 } // namespace
 
 // Zones and lit parts of both directions over levels against python's
-// reading of the rules, with the Part's worked numbers among them.
+// reading of the rules, with the worked example's numbers among them.
 TEST(PolygonMeter, ZonesTableMatchesPython)
 {
     const std::string switches = "<ColorSwitchValues>60 90</ColorSwitchValues>";

@@ -153,7 +153,7 @@ for entry in sys.argv[1].split(';')[:-1]:
     ASSERT_EQ(expected.status, 0) << expected.out;
     EXPECT_EQ(seen, expected.out);
 
-    // The Part's worked numbers.
+    // The worked example's numbers.
     auto* v20 = rig.As<tl::CSlider_X>("V20");
     EXPECT_EQ(v20->GetTravel(), 80);
     EXPECT_DOUBLE_EQ(v20->GetStatesPerPixelV(), 12.5);

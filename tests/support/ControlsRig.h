@@ -149,10 +149,10 @@ public:
         for (const PNGFixture& p : pngs)
             spec["pngs"].push_back(
                 {{"id", p.id}, {"width", p.width}, {"height", p.height}, {"color", p.color}, {"clear", p.clear}});
-        WriteFile(dir + "/spec.json", spec.dump());
+        WriteFile(dir + "/bundle.json", spec.dump());
         const ProcessResult made =
             RunProgram({TOLVA_TEST_PYTHON, std::string(TOLVA_TEST_SUPPORT_DIR) + "/controls_fixtures.py", "bundle", dir,
-                        "Controls", dir + "/spec.json"});
+                        "Controls", dir + "/bundle.json"});
         EXPECT_EQ(made.status, 0) << made.out;
         bundlePath = dir + "/Controls.bundle";
 

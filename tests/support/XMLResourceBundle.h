@@ -21,10 +21,10 @@ public:
     explicit XMLResourceBundle(const Table& table)
     {
         const std::string dir = MakeTempDir("xmlres");
-        WriteFile(dir + "/spec.json", nlohmann::json(table).dump());
+        WriteFile(dir + "/bundle.json", nlohmann::json(table).dump());
         const ProcessResult made =
             RunProgram({TOLVA_TEST_PYTHON, std::string(TOLVA_TEST_SUPPORT_DIR) + "/resource_fixtures.py", "resources",
-                        dir, "Plug", dir + "/spec.json"});
+                        dir, "Plug", dir + "/bundle.json"});
         EXPECT_EQ(made.status, 0) << made.out;
         path = dir + "/Plug.bundle";
         namespace tl = TOLVA_NAMESPACE;
