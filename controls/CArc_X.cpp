@@ -1,6 +1,9 @@
 #include "controls/CArc_X.h"
 
 #include "algorithm/cALGORITHM.h"
+#include "controls/ColorLists.h"
+#include "controls/ControlNumbers.h"
+#include "controls/ControlXML.h"
 #include "foundation/UtilsCursors.h"
 #include "foundation/ZUNoThrow.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
@@ -20,10 +23,10 @@ namespace {
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr double kPi = 3.14159265358979323846;
 
-bool IsNamed(const XML::CXMLElement* element, const char* name)
-{
-    return std::strcmp(element->GetNameText(), name) == 0;
-}
+using Detail::AppendColor;
+using Detail::FillUp;
+using Detail::IsNamed;
+using Detail::ToU16;
 
 // Truncated toward zero and held in the 16-bit range.
 short TruncToShort(double value)
@@ -31,33 +34,6 @@ short TruncToShort(double value)
     if (!std::isfinite(value))
         return 0;
     return static_cast<short>(std::clamp(std::trunc(value), -32768.0, 32767.0));
-}
-
-// A value held in 0..65535 before it becomes 16-bit.
-uint16_t ToU16(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    return static_cast<uint16_t>(std::clamp(value, 0.0, 65535.0));
-}
-
-// An element that gives no channel at all is opaque black.
-void AppendColor(const XML::CXMLElement* element, std::vector<ZCRGBAColor>& list)
-{
-    ZCRGBAColor color{0, 0, 0, 255};
-    bool given = !element->empty();
-    for (const char* channel : {"red", "green", "blue", "alpha"})
-        given = given || element->AttribExists(channel);
-    if (given)
-        XML::ReadFromXML_ZCRGBAColor(element, color);
-    list.push_back(color);
-}
-
-// Entries of the source beyond the list's own length are appended.
-void FillUp(std::vector<ZCRGBAColor>& list, const std::vector<ZCRGBAColor>& source)
-{
-    for (size_t i = list.size(); i < source.size(); ++i)
-        list.push_back(source[i]);
 }
 
 // Joins through the control's GUI, or the registrations' algorithm without one.

@@ -1,6 +1,9 @@
 #include "controls/CBar_X.h"
 
 #include "controls/CArc_X.h"
+#include "controls/ColorLists.h"
+#include "controls/ControlNumbers.h"
+#include "controls/ControlXML.h"
 #include "foundation/ZUNoThrow.h"
 #include "views/PluginViewManager.h"
 #include "xml/CXMLElement.h"
@@ -14,41 +17,16 @@ TOLVA_BEGIN_NAMESPACE
 
 namespace {
 
-bool IsNamed(const XML::CXMLElement* element, const char* name)
-{
-    return std::strcmp(element->GetNameText(), name) == 0;
-}
+using Detail::AppendColor;
+using Detail::FillUp;
+using Detail::IsNamed;
+using Detail::ToU16;
 
 short ToShort(double value)
 {
     if (!std::isfinite(value))
         return 0;
     return static_cast<short>(std::clamp(value, -32768.0, 32767.0));
-}
-
-uint16_t ToU16(double value)
-{
-    if (!std::isfinite(value))
-        return 0;
-    return static_cast<uint16_t>(std::clamp(value, 0.0, 65535.0));
-}
-
-// An element that gives no channel at all is opaque black.
-void AppendColor(const XML::CXMLElement* element, std::vector<ZCRGBAColor>& list)
-{
-    ZCRGBAColor color{0, 0, 0, 255};
-    bool given = !element->empty();
-    for (const char* channel : {"red", "green", "blue", "alpha"})
-        given = given || element->AttribExists(channel);
-    if (given)
-        XML::ReadFromXML_ZCRGBAColor(element, color);
-    list.push_back(color);
-}
-
-void FillUp(std::vector<ZCRGBAColor>& list, const std::vector<ZCRGBAColor>& source)
-{
-    for (size_t i = list.size(); i < source.size(); ++i)
-        list.push_back(source[i]);
 }
 
 // The release point is not moved on a double click, nor with Alt inside the

@@ -1,6 +1,7 @@
 #include "controls/CDigitDisplay_X.h"
 
 #include "algorithm/cALGORITHM.h"
+#include "controls/ControlXML.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
@@ -21,10 +22,7 @@ constexpr ZCRGBAColor kDisabledVeil{255, 255, 255, 70};
 constexpr short kVeilMargin = 2;
 constexpr const char* kAlignmentNames[] = {"Left", "Center", "Right"};
 
-bool IsNamed(const XML::CXMLElement* element, const char* name)
-{
-    return std::strcmp(element->GetNameText(), name) == 0;
-}
+using Detail::IsNamed;
 
 XML::CXMLElement* AppendNew(XML::CXMLElement& parent, const char* name, const char* text = "")
 {

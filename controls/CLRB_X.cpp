@@ -2,6 +2,7 @@
 
 #include "algorithm/ZCAutomationManager.h"
 #include "algorithm/cALGORITHM.h"
+#include "controls/ControlXML.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
@@ -31,10 +32,7 @@ constexpr ImageType kImageTypes[] = {
     {"LRB_RIGHT_OFF", CLRB_X::eRightBox, kOff},  {"LRB_RIGHT_ON", CLRB_X::eRightBox, kOn},
     {"LRB_nCHANS_OFF", CLRB_X::eLinkArea, kOff}, {"LRB_nCHANS_ON", CLRB_X::eLinkArea, kOn}};
 
-bool IsNamed(const XML::CXMLElement* element, const char* name)
-{
-    return std::strcmp(element->GetNameText(), name) == 0;
-}
+using Detail::IsNamed;
 
 bool IsGain(const ZCGUIControl* control)
 {

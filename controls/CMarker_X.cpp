@@ -1,6 +1,7 @@
 #include "controls/CMarker_X.h"
 
 #include "algorithm/cALGORITHM.h"
+#include "controls/ControlXML.h"
 #include "controls/ZCGraphDataBase.h"
 #include "controls/ZCMarkerHome.h"
 #include "foundation/ZUNoThrow.h"
@@ -23,10 +24,7 @@ namespace {
 constexpr unsigned kOffImage = 0;
 constexpr unsigned kOnImage = 1;
 
-bool IsNamed(const XML::CXMLElement* element, const char* name)
-{
-    return std::strcmp(element->GetNameText(), name) == 0;
-}
+using Detail::IsNamed;
 
 XML::CXMLElement* AppendChild(XML::CXMLElement& parent, const char* name)
 {

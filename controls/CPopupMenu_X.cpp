@@ -2,6 +2,7 @@
 
 #include "algorithm/ZCParamExtensionMenu.h"
 #include "algorithm/cALGORITHM.h"
+#include "controls/ControlXML.h"
 #include "foundation/UtilsCursors.h"
 #include "foundation/ZUNoThrow.h"
 #include "gui/CStandardGUI_X.h"
@@ -21,10 +22,7 @@ constexpr int16_t kMenuFontSize = 14;
 constexpr size_t kMaxItemText = 255;
 constexpr size_t kMaxStateText = 127;
 
-bool IsNamed(const XML::CXMLElement* element, const char* name)
-{
-    return std::strcmp(element->GetNameText(), name) == 0;
-}
+using Detail::IsNamed;
 
 using PluginViewManager::ImageData;
 using PluginViewManager::ZCImageDataResUtils;

@@ -1,6 +1,7 @@
 #include "controls/CRadioButton_X.h"
 
 #include "algorithm/cALGORITHM.h"
+#include "controls/ControlXML.h"
 #include "controls/ZCGraphDataBase.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
@@ -21,10 +22,7 @@ template class ZCNeighborable<int>;
 
 namespace {
 
-bool IsNamed(const XML::CXMLElement* element, const char* name)
-{
-    return std::strcmp(element->GetNameText(), name) == 0;
-}
+using Detail::IsNamed;
 
 XML::CXMLElement* AppendNew(XML::CXMLElement& parent, const char* name, const char* text = "")
 {

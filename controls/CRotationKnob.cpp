@@ -1,6 +1,7 @@
 #include "controls/CRotationKnob.h"
 
 #include "algorithm/cALGORITHM.h"
+#include "controls/ControlXML.h"
 #include "controls/ZCGraphDataBase.h"
 #include "foundation/ZUNoThrow.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
@@ -23,10 +24,7 @@ constexpr double kRingRadius = 8192.0;
 constexpr double kRingSpace = 16384.0;
 constexpr uint32_t kWrappingParamFlag = 0x2000;
 
-bool IsNamed(const XML::CXMLElement* element, const char* name)
-{
-    return std::strcmp(element->GetNameText(), name) == 0;
-}
+using Detail::IsNamed;
 
 bool AttribIs(const XML::CXMLElement* element, const char* name, const char* value)
 {

@@ -1,6 +1,7 @@
 #include "controls/CScroller.h"
 
 #include "algorithm/cALGORITHM.h"
+#include "controls/ControlXML.h"
 #include "foundation/ZUNoThrow.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/CStandardGUI_X.h"
@@ -17,17 +18,8 @@ TOLVA_BEGIN_NAMESPACE
 
 namespace {
 
-bool IsNamed(const XML::CXMLElement* element, const char* name)
-{
-    return std::strcmp(element->GetNameText(), name) == 0;
-}
-
-XML::CXMLElement* AppendNew(XML::CXMLElement& parent, const char* name)
-{
-    auto child = std::make_unique<XML::CXMLElement>(name, "");
-    parent.push_back(child.get());
-    return child.release();
-}
+using Detail::AppendNew;
+using Detail::IsNamed;
 
 short ToShort(double value)
 {

@@ -1,6 +1,7 @@
 #include "controls/CSlider_X.h"
 
 #include "controls/CVuMeter_X.h"
+#include "controls/ControlXML.h"
 #include "foundation/ZUNoThrow.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/CSelectable.h"
@@ -29,12 +30,7 @@ const XML::CXMLElement* FirstChild(const XML::CXMLElement* element)
     return element != nullptr && !element->empty() ? (*element)[0] : nullptr;
 }
 
-XML::CXMLElement* AppendNew(XML::CXMLElement& parent, const char* name)
-{
-    auto child = std::make_unique<XML::CXMLElement>(name, "");
-    parent.push_back(child.get());
-    return child.release();
-}
+using Detail::AppendNew;
 
 // Truncated toward zero, held inside the 16-bit range (NaN gives 0).
 short ToShort(double v)

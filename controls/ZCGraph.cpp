@@ -2,6 +2,8 @@
 
 #include "algorithm/cALGORITHM.h"
 #include "controls/CMarker_X.h"
+#include "controls/ControlXML.h"
+#include "controls/GraphFrames.h"
 #include "controls/ZCGraphDataBase.h"
 #include "foundation/ZUNoThrow.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
@@ -21,10 +23,8 @@ TOLVA_BEGIN_NAMESPACE
 
 namespace {
 
-bool IsNamed(const XML::CXMLElement* element, const char* name)
-{
-    return std::strcmp(element->GetNameText(), name) == 0;
-}
+using Detail::FrameOf;
+using Detail::IsNamed;
 
 bool AttribIs(const XML::CXMLElement* element, const char* name, const char* value)
 {
@@ -37,17 +37,6 @@ XML::CXMLElement* AppendChild(XML::CXMLElement& parent, const char* name)
     auto child = std::make_unique<XML::CXMLElement>(name, "");
     parent.push_back(child.get());
     return child.release();
-}
-
-SGSFrame FrameOf(const ZURect<short>& rect, const ZURect<short>& origin, const void* owner)
-{
-    SGSFrame frame;
-    frame.owner = static_cast<int64_t>(reinterpret_cast<intptr_t>(owner));
-    frame.rect.x = rect.left - origin.left;
-    frame.rect.y = rect.top - origin.top;
-    frame.rect.w = rect.right - rect.left;
-    frame.rect.h = rect.bottom - rect.top;
-    return frame;
 }
 
 ZURect<short> RelativeTo(const ZURect<short>& rect, const ZURect<short>& origin)

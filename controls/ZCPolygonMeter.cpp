@@ -1,5 +1,6 @@
 #include "controls/ZCPolygonMeter.h"
 
+#include "controls/ControlXML.h"
 #include "controls/MeterLevels.h"
 #include "foundation/ZUNoThrow.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
@@ -22,17 +23,8 @@ short Rounded(double v)
     return Detail::MeterTruncToShort(std::trunc(v + 0.5));
 }
 
-bool IsNamed(const XML::CXMLElement* element, const char* name)
-{
-    return std::strcmp(element->GetNameText(), name) == 0;
-}
-
-XML::CXMLElement* AppendNew(XML::CXMLElement& parent, const char* name)
-{
-    auto child = std::make_unique<XML::CXMLElement>(name, "");
-    parent.push_back(child.get());
-    return child.release();
-}
+using Detail::AppendNew;
+using Detail::IsNamed;
 
 } // namespace
 

@@ -3,6 +3,8 @@
 #include "algorithm/ZCParamExtensionDynamicMarkers.h"
 #include "algorithm/cALGORITHM.h"
 #include "controls/CMarker_X.h"
+#include "controls/ControlXML.h"
+#include "controls/GraphFrames.h"
 #include "foundation/ZUNoThrow.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/CStandardGUI_X.h"
@@ -23,10 +25,8 @@ namespace {
 constexpr uint32_t kBandFill = 0x4DE79326;
 constexpr uint32_t kBandEdge = 0x7DFFFFFF;
 
-bool IsNamed(const XML::CXMLElement* element, const char* name)
-{
-    return std::strcmp(element->GetNameText(), name) == 0;
-}
+using Detail::FrameOf;
+using Detail::IsNamed;
 
 bool IsEmptyRect(const ZURect<short>& r)
 {
@@ -68,17 +68,6 @@ SGSRGBAColor ColorOf(uint32_t word)
     c.blue = uint8_t(word >> 16);
     c.alpha = uint8_t(word >> 24);
     return c;
-}
-
-SGSFrame FrameOf(const ZURect<short>& rect, const ZURect<short>& origin, const void* owner)
-{
-    SGSFrame frame;
-    frame.owner = static_cast<int64_t>(reinterpret_cast<intptr_t>(owner));
-    frame.rect.x = rect.left - origin.left;
-    frame.rect.y = rect.top - origin.top;
-    frame.rect.w = rect.right - rect.left;
-    frame.rect.h = rect.bottom - rect.top;
-    return frame;
 }
 
 } // namespace
