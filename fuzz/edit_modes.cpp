@@ -13,6 +13,7 @@
 #include "files/RMResourceManager.h"
 #include "files/ZCStPath.h"
 #include "fuzz/FuzzAlgorithm.h"
+#include "fuzz/FuzzView.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/ZCGUIControl.h"
 #include "platform/PlatformFileDialogs.h"
@@ -41,11 +42,7 @@ namespace P = tl::Platform;
 
 namespace {
 
-void Check(bool ok)
-{
-    if (!ok)
-        std::abort();
-}
+using tolva_fuzz::Check;
 
 // A 3 x 2 picture.
 const unsigned char kPNG[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44,
@@ -93,20 +90,7 @@ struct Fixture {
         info.componentType = tl::ZCFourCC("TNvs");
         info.componentSubType = tl::ZCFourCC("Edit");
 
-        P::RegisterWindowClassEx("FuzzEditParent", P::ExecutableModule(), nullptr, 0);
-        P::WindowCreateParams p;
-        p.className = "FuzzEditParent";
-        p.module = P::ExecutableModule();
-        p.width = 400;
-        p.height = 300;
-        p.visible = true;
-        parent = P::CreateWindowOfClass(p);
-        PVM::ZCPluginViewCreateOptions o;
-        o.parent = parent;
-        o.width = 400;
-        o.height = 300;
-        o.handler = [](void*, PVM::ZEEventTypes, PVM::ZCEventData*, void*) { return true; };
-        Check(parent != nullptr && PVM::CreatePluginView(o, view) == 0);
+        tolva_fuzz::OpenViewInParent("FuzzEditParent", 400, 300, 400, 300, parent, view);
     }
     std::filesystem::path folder;
     std::filesystem::path bundle;
@@ -122,17 +106,7 @@ Fixture& TheFixture()
     return *fixture;
 }
 
-class Bytes {
-public:
-    Bytes(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
-    bool Empty() const { return m_At >= m_Size; }
-    uint8_t Next() { return m_At < m_Size ? m_Data[m_At++] : 0; }
-
-private:
-    const uint8_t* m_Data;
-    size_t m_Size;
-    size_t m_At = 0;
-};
+using tolva_fuzz::Bytes;
 
 void CheckImageIDs(tl::ZCBaseImageVector& list)
 {

@@ -15,6 +15,7 @@
 #include "controls/ZCDynamicPopup.h"
 #include "fuzz/FuzzAlgorithm.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzView.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/CStandardGUI_X.h"
 #include "platform/PlatformHostShell.h"
@@ -105,20 +106,7 @@ struct Fixture {
             host.SetMemoryWords(ref, kind, 64);
         host.SetLogging(false);
         Check(alg.SetExecCallBack(&P::ZCHostStandIn::ExecCallBack, ref) == 0);
-        P::RegisterWindowClassEx("FuzzPopupParent", P::ExecutableModule(), nullptr, 0);
-        P::WindowCreateParams p;
-        p.className = "FuzzPopupParent";
-        p.module = P::ExecutableModule();
-        p.width = 400;
-        p.height = 300;
-        p.visible = true;
-        parent = P::CreateWindowOfClass(p);
-        PVM::ZCPluginViewCreateOptions o;
-        o.parent = parent;
-        o.width = 300;
-        o.height = 200;
-        o.handler = [](void*, PVM::ZEEventTypes, PVM::ZCEventData*, void*) { return true; };
-        Check(parent != nullptr && PVM::CreatePluginView(o, view) == 0);
+        tolva_fuzz::OpenViewInParent("FuzzPopupParent", 400, 300, 300, 200, parent, view);
     }
     tl::TolvaComponentInfo info;
     tl::ZTResContainerType* container = nullptr;
@@ -136,17 +124,7 @@ Fixture& TheFixture()
     return *fixture;
 }
 
-class Bytes {
-public:
-    Bytes(const uint8_t* data, size_t size) : m_Data(data), m_Size(size) {}
-    bool Empty() const { return m_At >= m_Size; }
-    uint8_t Next() { return m_At < m_Size ? m_Data[m_At++] : 0; }
-
-private:
-    const uint8_t* m_Data;
-    size_t m_Size;
-    size_t m_At = 0;
-};
+using tolva_fuzz::Bytes;
 
 const tl::ERegisterType kTypes[] = {tl::eRegisterMouseDown, tl::eRegisterPopUp,       tl::eRegisterPopUpRightButton,
                                     tl::eRegisterReset,     tl::eRegisterOptionReset, tl::eRegisterMouseVertical,
