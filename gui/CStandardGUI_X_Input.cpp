@@ -667,16 +667,23 @@ int CStandardGUI_X::ModifyControlsOnMouseUp(Event& event)
     if (m_Drag.textEntryPending) {
         if (!m_TextEntryActive)
             TrackTextInput(event, true);
+        // The double click's gesture ends here too, whatever the entry did.
+        const std::vector<ZCGUIControl*> selected = m_SelectedControls;
+        for (ZCGUIControl* c : selected)
+            c->Release();
         return eNoErr;
     }
     if (m_CurrentControl == nullptr)
         return eNoErr;
-    if (!m_CursorHidden && !m_CaptureMouseUpEvent && !m_CurrentControl->IsInside(event.GetMouseLocation()))
-        return eNoErr;
+    // Outside the current control with the cursor visible no MouseUp is
+    // sent, but the gesture still ends: the host must not keep a touch.
+    const bool mouseUp =
+        m_CursorHidden || m_CaptureMouseUpEvent || m_CurrentControl->IsInside(event.GetMouseLocation());
     ZTBufferChain* chain = nullptr;
     const std::vector<ZCGUIControl*> selected = m_SelectedControls;
     for (ZCGUIControl* c : selected) {
-        chain = ChainBuffers(chain, c->MouseUp(event));
+        if (mouseUp)
+            chain = ChainBuffers(chain, c->MouseUp(event));
         c->Release();
     }
     ExecuteAndDisposeBuffer(chain);

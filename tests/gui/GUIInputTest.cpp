@@ -8,6 +8,7 @@
 #include "platform/PlatformClock.h"
 #include "platform/PlatformDesktop.h"
 #include "platform/PlatformWindows.h"
+#include "support/AutomationControls.h"
 #include "support/ControlsRig.h"
 #include "support/GUIControlRig.h"
 #include "views/PluginViewManager.h"
@@ -208,6 +209,29 @@ TEST_F(GUIInput, ShiftClickSelectsWithoutMouseDownAndUpOutsideSendsNoMouseUp)
     auto inside = Up(31, 82);
     r.gui->DoMouseUp(inside);
     EXPECT_EQ(v->GetOffsetAtMouseUp(), 1);
+}
+
+// The gesture a mouse-down began ends with the mouse-up, also outside the
+// control, where no MouseUp is sent: the host is never left with a touched
+// parameter.
+TEST_F(GUIInput, UpOutsideStillReleasesTheTouchedParameter)
+{
+    auto& r = Make(Slider("V", "10 20 40 120"), ParameterXML("V"));
+    auto control = tolva_test::MakeAutomationControl(r.alg.get(), "AutoV", true, {0});
+    control->SetAutomationRefCons(1, 77);
+    r.alg->GetAutomationManager().AddControl(std::move(control));
+    for (bool inside : {true, false}) {
+        r.host.ClearLog();
+        auto down = At(31, 81);
+        r.gui->DoMouseDown(down);
+        auto drag = At(31, 60);
+        r.gui->DoMouseMove(drag);
+        auto up = inside ? Up(31, 60) : Up(300, 280);
+        r.gui->DoMouseUp(up);
+        const std::vector<int32_t> ops = r.host.Operations();
+        EXPECT_EQ(std::count(ops.begin(), ops.end(), 17), 1) << "inside " << inside;
+        EXPECT_EQ(std::count(ops.begin(), ops.end(), 18), 1) << "inside " << inside;
+    }
 }
 
 TEST_F(GUIInput, WheelAcceleratesBelow200msAndStepsWholeParametersByOne)
