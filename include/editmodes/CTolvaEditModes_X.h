@@ -4,7 +4,10 @@
 // While an interactive editor is active it receives the GUI's mouse events in
 // place of the controls.
 #include "foundation/TolvaNamespace.h"
+#include "foundation/ZCFourCC.h"
 #include "foundation/ZCPoint2D.h"
+
+#include <vector>
 
 TOLVA_BEGIN_NAMESPACE
 
@@ -13,9 +16,14 @@ class CStandardGUI_X;
 class ZCFixedStringBase;
 class ZCGUIEditor;
 class ZCStaticText;
+struct TolvaComponentInfo;
 struct ZSMenu;
+struct ZTResContainerType;
 namespace FM {
 class ZCStPath;
+}
+namespace XML {
+class CXMLElement;
 }
 namespace PluginViewManager {
 class ZCEventData;
@@ -58,6 +66,33 @@ public:
     // The save dialog of an XML output file: 0 and the path, -2 when the
     // user cancelled, else the dialog's error.
     int GetFileFromUser(FM::ZCStPath& out, const ZCFixedStringBase& defaultName);
+
+    // Outputs. Each answers its first error: -2 for a cancelled dialog, else
+    // the failing step's code.
+    // The save dialog of a data (text) output file, as GetFileFromUser.
+    int GetDataFileFromUser(FM::ZCStPath& out, const ZCFixedStringBase& defaultName);
+    // "GUITree" version 4 from the GUI's description; the path's error when it is invalid.
+    int OutputToXML_GUI(FM::ZCStPath& path);
+    // "Parameter_List" version 3, one "Parameter" per record.
+    int OutputToXML_Params(FM::ZCStPath& path);
+    // An empty "Presets_List" version 2.
+    int OutputToXML_Presets(FM::ZCStPath& path);
+    // "PageTables": layouts, the algorithm's part, then the editor's list.
+    int OutputToXML_DefaultPageTables(FM::ZCStPath& path);
+    // One descriptor per sub-component type and counted process code of the
+    // algorithm's "ProcessXML" resource, appended to the list.
+    int PreparePageTablesPlugIDList(std::vector<TolvaComponentInfo>& list);
+    int WriteDefaultPageTablesPageTableLayoutsToXML(XML::CXMLElement* root, std::vector<TolvaComponentInfo>& list);
+    int WriteDefaultPageTablesPluginListToXML(XML::CXMLElement* root, std::vector<TolvaComponentInfo>& list);
+    // Asks for a text file and writes every parameter's values of both setups.
+    int Dump_Params();
+    // The I/O configuration named by the sub-type's fourth character; 0.
+    int IOSubtypeNamingConvention(ZCFourCC subType, ZCFixedStringBase& out);
+    // The GUI edit container "<base>gui.<extension>" beside the plug-in:
+    // opened for writing into the reference when it exists.
+    static int AttachEditModeResContainer(FM::ZCStPath& pluginPath, ZTResContainerType*& container);
+    // Writes the container back and closes it in every case; the write's code.
+    static int DetachEditModeResContainer(FM::ZCStPath& pluginPath, ZTResContainerType*& container);
 
     CStandardGUI_X* GetGUI() const { return m_GUI; }
     cALGORITHM* GetAlgorithm() const { return m_Alg; }

@@ -1,0 +1,1 @@
+tolva_test_use_modules(${target})
