@@ -97,11 +97,14 @@ TEST(EditModesOutputs, XMLOutputsParse)
 {
     EditModesRig r;
     const std::string dir = MakeTempDir("outputs");
-    tl::FM::ZCStPath gui((dir + "/gui.xml").c_str()), params((dir + "/params.xml").c_str()),
-        presets((dir + "/presets.xml").c_str());
-    EXPECT_EQ(r.modes->OutputToXML_GUI(gui), tl::eNoErr);
-    EXPECT_EQ(r.modes->OutputToXML_Params(params), tl::eNoErr);
-    EXPECT_EQ(r.modes->OutputToXML_Presets(presets), tl::eNoErr);
+    using Output = int (tl::CTolvaEditModes_X::*)(tl::FM::ZCStPath&);
+    const std::pair<const char*, Output> outputs[] = {{"/gui.xml", &tl::CTolvaEditModes_X::OutputToXML_GUI},
+                                                      {"/params.xml", &tl::CTolvaEditModes_X::OutputToXML_Params},
+                                                      {"/presets.xml", &tl::CTolvaEditModes_X::OutputToXML_Presets}};
+    for (const auto& [leaf, output] : outputs) {
+        tl::FM::ZCStPath path((dir + leaf).c_str());
+        EXPECT_EQ((r.modes->*output)(path), tl::eNoErr) << leaf;
+    }
 
     EXPECT_EQ(Tags(dir + "/gui.xml", "Control_List/cCONTROLLER"), "GUITree version=4\n"
                                                                   "cCONTROLLER Alpha\ncCONTROLLER Beta\n"
@@ -115,16 +118,13 @@ TEST(EditModesOutputs, XMLOutputsParse)
     EXPECT_NE(Outline(dir + "/params.xml").find("    Maximum [100]"), std::string::npos);
 
     // An invalid path writes nothing; a write below a plain file answers its
-    // error and the earlier output stays.
+    // error and leaves that file as it was.
     tl::FM::ZCStPath invalid;
     EXPECT_NE(r.modes->OutputToXML_GUI(invalid), tl::eNoErr);
     WriteFile(dir + "/plain", "x");
-    for (const char* leaf : {"/plain/gui.xml", "/plain/params.xml", "/plain/presets.xml"}) {
-        tl::FM::ZCStPath below((dir + leaf).c_str());
-        const int err = leaf[7] == 'g'                     ? r.modes->OutputToXML_GUI(below)
-                        : leaf[7] == 'p' && leaf[8] == 'a' ? r.modes->OutputToXML_Params(below)
-                                                           : r.modes->OutputToXML_Presets(below);
-        EXPECT_NE(err, tl::eNoErr) << leaf;
+    for (const auto& [leaf, output] : outputs) {
+        tl::FM::ZCStPath below((dir + "/plain" + leaf).c_str());
+        EXPECT_NE((r.modes->*output)(below), tl::eNoErr) << leaf;
     }
     EXPECT_EQ(ReadFile(dir + "/plain"), "x");
 }
