@@ -190,9 +190,24 @@ void CTolvaEditModes_X::MouseInfo_UpdatePosition(const ZCPoint2D<short>& point)
                              short(x + kOverlayWidth));
     m_MouseOverlay->SetDrawableRect(rect);
     m_MouseOverlay->SetTextWinRect(rect);
+    m_MouseInfoPoint = point;
+    m_MouseInfoTextStale = true;
+}
+
+void CTolvaEditModes_X::UpdateMouseInfoText()
+{
+    if (m_MouseOverlay == nullptr || !m_MouseInfoTextStale)
+        return;
     char text[32];
-    std::snprintf(text, sizeof text, "X:%d Y:%d", int(point.x), int(point.y));
+    std::snprintf(text, sizeof text, "X:%d Y:%d", int(m_MouseInfoPoint.x), int(m_MouseInfoPoint.y));
     m_MouseOverlay->SetText(text);
+    m_MouseInfoTextStale = false;
+}
+
+const ZCStaticText* CTolvaEditModes_X::GetMouseOverlay()
+{
+    UpdateMouseInfoText();
+    return m_MouseOverlay;
 }
 
 int CTolvaEditModes_X::MouseInfo_GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& writer)
@@ -200,6 +215,7 @@ int CTolvaEditModes_X::MouseInfo_GetDrawInstructions(tlGS::ZCGraphicStreamBinary
     if (m_MouseOverlay == nullptr)
         return eNoErr;
     return Detail::NoThrowCode([&] {
+        UpdateMouseInfoText();
         const ZURect<short> r = m_MouseOverlay->GetDrawableRect();
         writer.DrawSolidRect(kOverlayBlack, r);
         writer.DrawWireRect(kOverlayWhite, r, 1.0f);

@@ -126,12 +126,16 @@ public:
     // shows the point as it is.
     void MouseInfo_UpdatePosition(const ZCPoint2D<short>& point);
     int MouseInfo_GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& writer);
-    const ZCStaticText* GetMouseOverlay() const { return m_MouseOverlay; }
+    // Null while the overlay is off.
+    const ZCStaticText* GetMouseOverlay();
 
 private:
     // The GUI's drawing as "gs", "yaml" and "svg" desktop files, then the
     // algorithm's graph data as "graph_data".
     int WriteGraphicStreamFiles();
+    // Sets the overlay's text to the last position it was given: measuring
+    // a text costs more than a move, so it is done when the text is used.
+    void UpdateMouseInfoText();
 
     CStandardGUI_X* m_GUI = nullptr;
     cALGORITHM* m_Alg = nullptr;
@@ -139,6 +143,8 @@ private:
     ZCGUIEditor* m_ActiveEditor = nullptr;
     ZCStaticText* m_MouseOverlay = nullptr;
     ZSMenu* m_PopupMenu = nullptr;
+    ZCPoint2D<short> m_MouseInfoPoint;
+    bool m_MouseInfoTextStale = false;
 };
 
 // Makes the edit modes of a GUI; owned by the GUI. Null makes none.
