@@ -201,22 +201,28 @@ bool CTolvaEditModes_X::ExtractParamName(const char* line, ZCFixedStringBase& ou
 void CTolvaEditModes_X::ControlXMLMenuLines(const std::string& text, std::vector<std::string>& lines)
 {
     lines.clear();
-    std::string expanded;
-    expanded.reserve(text.size());
-    for (char c : text) {
-        if (c == '\t')
-            expanded.append(4, ' ');
-        else
-            expanded.push_back(c);
-    }
-    size_t at = 0;
-    while (at < expanded.size()) {
-        size_t end = expanded.find('\n', at);
-        if (end == std::string::npos)
-            end = expanded.size();
-        lines.emplace_back(expanded, at, CutOnCharacter(expanded.data() + at, end - at, kItemTextBytes));
-        at = end + 1;
-    }
+    const int result = Detail::NoThrowCode([&] {
+        std::string expanded;
+        expanded.reserve(text.size());
+        for (char c : text) {
+            if (c == '\t')
+                expanded.append(4, ' ');
+            else
+                expanded.push_back(c);
+        }
+        size_t at = 0;
+        while (at < expanded.size()) {
+            size_t end = expanded.find('\n', at);
+            if (end == std::string::npos)
+                end = expanded.size();
+            lines.emplace_back(expanded, at, CutOnCharacter(expanded.data() + at, end - at, kItemTextBytes));
+            at = end + 1;
+        }
+        return int(eNoErr);
+    });
+    // Out of memory: no lines rather than some.
+    if (result != eNoErr)
+        lines.clear();
 }
 
 int CTolvaEditModes_X::ActivateEditMode(PluginViewManager::ZCEventData& event, bool& handled, bool& shown)

@@ -115,7 +115,7 @@ public:
     static constexpr unsigned kParamNameCapacity = 63;
     // The items of a control's sub-menu from its XML text: tabs become four
     // blanks, one item per line feed (none after the last one), each cut to
-    // 255 bytes on a character boundary.
+    // 255 bytes on a character boundary; none when memory runs out.
     static void ControlXMLMenuLines(const std::string& text, std::vector<std::string>& lines);
 
     // ---- the mouse-position overlay
