@@ -7,6 +7,7 @@
 #include "foundation/ZCFourCC.h"
 #include "foundation/ZCPoint2D.h"
 
+#include <string>
 #include <vector>
 
 TOLVA_BEGIN_NAMESPACE
@@ -98,13 +99,52 @@ public:
     cALGORITHM* GetAlgorithm() const { return m_Alg; }
     const ZCPoint2D<short>& GetLastMouseLocation() const { return m_LastMouseLocation; }
 
+    // ---- the edit-modes popup and its choices
+    // Makes the popup, fills it for the event's location, shows it and
+    // carries out the choice; shown is set. 0, or the menu's error.
+    int ActivateEditMode(PluginViewManager::ZCEventData& event, bool& handled, bool& shown);
+    // Appends the popup's items for the event's location to the menu.
+    int PopupMenu_PrepareEditModes(ZSMenu* menu, PluginViewManager::ZCEventData& event);
+    // Shows the menu at the event's location and carries out the chosen
+    // item's action code; nothing chosen is no error.
+    int PopupMenu_DoEditModes(ZSMenu* menu, PluginViewManager::ZCEventData& event);
+    // The name quoted after "Param Name" in a line of a control's XML, up to
+    // the closing quote or the line's end and cut to 63 bytes on a character
+    // boundary; false (out emptied) when no quote follows "Param Name".
+    static bool ExtractParamName(const char* line, ZCFixedStringBase& out);
+    static constexpr unsigned kParamNameCapacity = 63;
+    // The items of a control's sub-menu from its XML text: tabs become four
+    // blanks, one item per line feed (none after the last one), each cut to
+    // 255 bytes on a character boundary; none when memory runs out.
+    static void ControlXMLMenuLines(const std::string& text, std::vector<std::string>& lines);
+
+    // ---- the mouse-position overlay
+    // Deletes the overlay when it is on, else makes it at the last location.
+    void MouseInfo_ToggleOnOff();
+    bool IsMouseInfoOn() const { return m_MouseOverlay != nullptr; }
+    // The overlay's rectangle follows the point inside the GUI; its text
+    // shows the point as it is.
+    void MouseInfo_UpdatePosition(const ZCPoint2D<short>& point);
+    int MouseInfo_GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& writer);
+    // Null while the overlay is off.
+    const ZCStaticText* GetMouseOverlay();
+
 private:
+    // The GUI's drawing as "gs", "yaml" and "svg" desktop files, then the
+    // algorithm's graph data as "graph_data".
+    int WriteGraphicStreamFiles();
+    // Sets the overlay's text to the last position it was given: measuring
+    // a text costs more than a move, so it is done when the text is used.
+    void UpdateMouseInfoText();
+
     CStandardGUI_X* m_GUI = nullptr;
     cALGORITHM* m_Alg = nullptr;
     ZCPoint2D<short> m_LastMouseLocation;
     ZCGUIEditor* m_ActiveEditor = nullptr;
     ZCStaticText* m_MouseOverlay = nullptr;
     ZSMenu* m_PopupMenu = nullptr;
+    ZCPoint2D<short> m_MouseInfoPoint;
+    bool m_MouseInfoTextStale = false;
 };
 
 // Makes the edit modes of a GUI; owned by the GUI. Null makes none.

@@ -5,6 +5,7 @@
 // bottom-right corner. Menus and file dialogs answer from their scripts.
 #include "editmodes/CTolvaEditModes_X.h"
 #include "editmodes/ZCGUIEditor.h"
+#include "platform/PlatformDesktop.h"
 #include "platform/PlatformFileDialogs.h"
 #include "platform/PlatformMenus.h"
 #include "platform/PlatformServices.h"
@@ -52,7 +53,9 @@ public:
     using Event = ControlsRig::Event;
     using Modifier = ControlsRig::Modifier;
 
-    EditModesRig() : rig(EditControls(), EditParams(), {{100, 20, 10}, {101, 24, 12}, {102, 8, 8}, {1234, 33, 21}})
+    // skins: a "Skins" document for the GUI's container.
+    explicit EditModesRig(const std::string& skins = "")
+        : rig(EditControls(), EditParams(), {{100, 20, 10}, {101, 24, 12}, {102, 8, 8}, {1234, 33, 21}}, "", skins)
     {
         namespace tl = TOLVA_NAMESPACE;
         static const bool registered =
@@ -207,6 +210,28 @@ inline void WritePNGFile(const std::string& path, int width, int height)
         RunProgram({TOLVA_TEST_PYTHON, std::string(TOLVA_TEST_SUPPORT_DIR) + "/editmodes_fixtures.py", "png", path,
                     std::to_string(width), std::to_string(height)});
     EXPECT_EQ(made.status, 0) << made.out;
+}
+
+// The process clipboard's text, opened and closed as an application does;
+// empty when it holds none.
+inline std::string ClipboardText()
+{
+    namespace tl = TOLVA_NAMESPACE;
+    std::string text;
+    if (tl::Platform::OpenClipboard(nullptr)) {
+        tl::Platform::GetClipboardText(text);
+        tl::Platform::CloseClipboard();
+    }
+    return text;
+}
+inline bool SetClipboard(const std::string& text)
+{
+    namespace tl = TOLVA_NAMESPACE;
+    if (!tl::Platform::OpenClipboard(nullptr))
+        return false;
+    const bool set = tl::Platform::EmptyClipboard() && tl::Platform::SetClipboardText(text);
+    tl::Platform::CloseClipboard();
+    return set;
 }
 
 } // namespace tolva_test

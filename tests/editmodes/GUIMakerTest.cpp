@@ -97,13 +97,13 @@ TEST(GUIMaker, SelectorsPickAndDragTheLastControlUnderTheMouse)
     EXPECT_EQ(r.Rect("Alpha"), Rect(10, 10, 60, 5));
 }
 
-// Without an editor the edit modes consume nothing, popup modifiers or not.
+// Without an editor the edit modes consume nothing but the popup's click.
 // Replacing an editor deletes the one before; a finished one is deleted at
 // the next mouse-up; 'gued' leaves other editors alone.
 TEST(EditModes, EditorsAreOwnedAndFreed)
 {
     EditModesRig r;
-    EXPECT_FALSE(r.Down(r.PopupAt(20, 20)));
+    EXPECT_FALSE(r.Down(r.At(20, 20)));
     EXPECT_FALSE(r.Up());
     EXPECT_EQ(r.tracker().TrackCount(), 0u);
 

@@ -134,9 +134,9 @@ public:
 
     // controls: the "cCONTROLLER" elements; params: the "Parameter"
     // elements; guiExtra: more children of the "GUITree" (a 400 x 300 view
-    // rectangle comes first).
+    // rectangle comes first); skins: a "Skins" document for "Skin" 1.
     ControlsRig(const std::string& controls, const std::string& params, const std::vector<PNGFixture>& pngs = {},
-                const std::string& guiExtra = "")
+                const std::string& guiExtra = "", const std::string& skins = "")
     {
         namespace tl = TOLVA_NAMESPACE;
         const std::string dir = MakeTempDir("controls");
@@ -145,6 +145,8 @@ public:
                       "height=\"300\"/></ViewRect_List>" +
                       guiExtra + "<Control_List>" + controls + "</Control_List></GUITree>";
         spec["params"] = "<ParamXML>" + params + "</ParamXML>";
+        if (!skins.empty())
+            spec["skins"] = skins;
         spec["pngs"] = nlohmann::json::array();
         for (const PNGFixture& p : pngs)
             spec["pngs"].push_back(

@@ -2,7 +2,7 @@
 PNG pictures drawn by PIL.
 
 usage: controls_fixtures.py bundle DIR NAME SPEC.json
-SPEC: {"gui": GUITree text, "params": ParamXML text,
+SPEC: {"gui": GUITree text, "params": ParamXML text, "skins": Skins text (optional),
        "pngs": [{"id": 100, "width": 20, "height": 10,
                  "color": [r, g, b, a], "clear": [left, top, right, bottom]}]}
 "clear" is a half-open rectangle of fully transparent pixels (may be empty).
@@ -38,10 +38,13 @@ def bundle(root, name, spec_path):
     res = os.path.join(b, "Contents", "Resources")
     os.makedirs(os.path.join(b, "Contents", "Linux64"), exist_ok=True)
     write(os.path.join(res, "resource_config.yaml"),
-          "Extensions:\n  AlgXML: .xml\n  GUIXML: .xml\n  ParamXML: .xml\n  PNG_: .png\n")
+          "Extensions:\n  AlgXML: .xml\n  GUIXML: .xml\n  ParamXML: .xml\n  PNG_: .png\n  Skin: .xml\n")
     write(os.path.join(res, "AlgXML", "1001.xml"), "<AlgXML><cALGORITHM><AlgName>%s</AlgName></cALGORITHM></AlgXML>" % name)
-    for kind, text in (("GUIXML", spec["gui"]), ("ParamXML", spec["params"])):
-        path = os.path.join(res, kind, "1000.xml")
+    documents = [("GUIXML", "1000", spec["gui"]), ("ParamXML", "1000", spec["params"])]
+    if spec.get("skins"):
+        documents.append(("Skin", "1", spec["skins"]))
+    for kind, number, text in documents:
+        path = os.path.join(res, kind, number + ".xml")
         write(path, text)
         subprocess.run(["xmllint", "--noout", path], check=True)
     for png in spec.get("pngs", []):
