@@ -588,7 +588,8 @@ int main(int argc, char** argv)
         std::perror("tolva_example: mkdtemp");
         return 1;
     }
-    if (out.empty())
+    const bool outGiven = !out.empty();
+    if (!outGiven)
         out = temp + "/out";
     std::error_code ec;
     fs::create_directories(out, ec);
@@ -634,5 +635,8 @@ int main(int argc, char** argv)
         Say("\nfailed (step %d)\n", disposed != 0 && result == disposed ? 6 : failedStep);
     if (g_log != nullptr)
         std::fclose(g_log);
+    // With --out nothing of the temporary folder is needed any more.
+    if (outGiven)
+        fs::remove_all(temp, ec);
     return result == 0 ? 0 : 1;
 }
