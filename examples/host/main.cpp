@@ -100,7 +100,8 @@ int Fail(const char* what, int code)
     return code != 0 ? code : tl::eGenericErr;
 }
 
-// Every user folder and the shared data folder inside the temporary folder.
+// The user's folders, the shared and machine data folders and the temporary
+// folder, all inside the host's own temporary folder.
 void RedirectFolders(const std::string& root)
 {
     const struct {
@@ -118,7 +119,8 @@ void RedirectFolders(const std::string& root)
     };
     for (const auto& e : table) {
         const std::string path = root + "/" + e.sub;
-        fs::create_directories(path);
+        std::error_code ec;
+        fs::create_directories(path, ec);
         P::SetFolderOverride(e.folder, path.c_str());
     }
 }
@@ -472,7 +474,8 @@ int RedisStep(Instance& in, const std::string& temp)
 {
     // The library finds the server's configuration below the machine folder.
     const std::string machine = temp + "/machine";
-    fs::create_directories(machine);
+    std::error_code ec;
+    fs::create_directories(machine, ec);
     P::SetFolderOverride(P::EFolder::eMachineAppData, nullptr);
     P::SetMachineFolderRoot(machine.c_str());
     struct Restore {
@@ -488,8 +491,8 @@ int RedisStep(Instance& in, const std::string& temp)
     if (config.compare(0, temp.size(), temp) != 0)
         return Fail("the server configuration lies outside the temporary folder", tl::eFMWrongParameters);
     const std::string data = temp + "/redis";
-    fs::create_directories(fs::path(config).parent_path());
-    fs::create_directories(data);
+    fs::create_directories(fs::path(config).parent_path(), ec);
+    fs::create_directories(data, ec);
     RedisServer server;
     int port = 0;
     for (int attempt = 0; attempt < 3 && !server.Running(); ++attempt) {
