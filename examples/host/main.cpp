@@ -206,7 +206,7 @@ int Create(Instance& in, const std::string& bundle)
     for (int32_t i = 0; i < controls; ++i)
         if (in.alg->SetAutomationRefCons(i, 1, i) == tl::eNotImplemented)
             if (tl::ZCAutomationControl* control = in.alg->GetAutomationControl(i))
-                control->SetAutomationRefCons(1, i); // older libraries: straight to the control
+                control->SetAutomationRefCons(1, i); // a manager without the operation: to the control
     Say("  algorithm \"%s\" with %u parameters, %d automation controls\n", in.alg->GetAlgName().c_str(),
         in.alg->GetNumParams(), controls);
 

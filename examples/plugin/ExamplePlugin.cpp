@@ -62,8 +62,8 @@ public:
     int32_t UpdateDisplaySelf(uint32_t) override { return 0; }
     bool GetInitialStatesSelf(uint8_t*) override { return false; }
 
-    // The automation controls come from the GUI description; a library whose
-    // automation manager reads none gets the three the host drives.
+    // The automation manager makes the automation controls from the GUI
+    // description; when it made none, the plug-in adds the three a host drives.
     int32_t FinishCreateSelf() override
     {
         if (GetNumAutomationControllers() > 0)
