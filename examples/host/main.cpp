@@ -1,381 +1,645 @@
-// A headless host built against the installed TolvaLib. It loads the example
-// plug-in module, reads the parameter and view descriptions the module
-// carries as resources, builds parameters from them, draws an EQ curve into
-// a graphic stream and exports that stream as SVG and YAML, and runs the
-// plug-in's algorithm through its life cycle on the host stand-in.
+// A headless host built against the installed TolvaLib. It plays the host
+// shell for the example plug-in bundle, step by step:
+//   1. loads the module, creates the instance on the host stand-in and its
+//      GUI in a headless plug-in view;
+//   2. exports the whole drawing as SVG and YAML (with the pictures it names);
+//   3. drags the Gain slider with window messages and exports again;
+//   4. loads a factory preset, saves and reloads a preset file;
+//   5. reports to its own Redis server, when redis-server is installed;
+//   6. disposes of everything in the shell's order.
+// Every folder it writes lies in its temporary folder; the output goes to
+// that folder too, or to --out DIR. Exit code 0 only when every step passed.
+//
+// usage: tolva_example [--out DIR] [--bundle PATH]
 #include "algorithm/CPublicAlg.h"
-#include "algorithm/DisplayFunctions.h"
-#include "algorithm/PluginInstance.h"
-#include "algorithm/ZCParam_Base.h"
+#include "algorithm/ZCAutomationManager.h"
 #include "algorithm/cALGORITHM.h"
-#include "component/PlugInCategory_type.h"
-#include "component/ZCCPUInfo.h"
-#include "dsp/Biquad.h"
-#include "dsp/FilterDesign.h"
+#include "component/TolvaComponentInfo.h"
+#include "controls/CSlider_X.h"
 #include "files/RMResourceManager.h"
-#include "files/ZCStFile.h"
 #include "files/ZCStPath.h"
-#include "files/ZCStRes.h"
 #include "foundation/UtilsDLL.h"
-#include "foundation/UtilsSystem.h"
 #include "foundation/ZCFixedString.h"
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
-#include "foundation/ZUStringConversions.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "graphicstream/ZCGraphicStreamToSVG.h"
 #include "graphicstream/ZCGraphicStreamToYAML.h"
-#include "platform/ConvertErrorPOSIX.h"
-#include "platform/PlatformConstants.h"
+#include "gui/CStandardGUI_X.h"
+#include "platform/PlatformFolders.h"
 #include "platform/PlatformHostShell.h"
+#include "platform/PlatformWindows.h"
 #include "presets/CPresetAPI.h"
 #include "presets/CPresetInfo.h"
+#include "presets/CPresetsManager.h"
+#include "presets/ZCPresetFileHandler.h"
+#include "remote/ZCPluginRedisReporter.h"
+#include "remote/ZCRedisClient.h"
+#include "views/PluginViewManager.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"
-#include "xml/XMLResource.h"
 
-#include <cerrno>
+#include <arpa/inet.h>
+#include <csignal>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <netinet/in.h>
+#include <spawn.h>
 #include <string>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
+extern char** environ;
+
 namespace tl = TOLVA_NAMESPACE;
-namespace gs = TOLVA_NAMESPACE::tlGS;
+namespace fs = std::filesystem;
+namespace PVM = tl::PluginViewManager;
+namespace P = tl::Platform;
 
 namespace {
 
-using NameFunc = const char* (*)();
-using ProcessFunc = int (*)(float*, int, double);
 using CreateAlgorithmFunc = tl::cALGORITHM* (*)(const tl::TolvaComponentInfo*, tl::ZTResContainerType**);
-using DestroyAlgorithmFunc = void (*)(tl::cALGORITHM*);
 
-// The plug-in's algorithm driven by the host stand-in: hand-over, set-up,
-// the initial and updated buffers, disposal. Answers the stand-in's
-// findings (leaks, double frees) as lines; false when a step could not run.
-// A preset of its state is saved into the folder and loaded back.
-bool RunAlgorithm(tl::ZTNativeDLLRefType* module, const tl::FM::ZCStPath& pluginPath,
-                  tl::ZTResContainerType*& container, const std::string& folder, std::vector<std::string>& findings)
+FILE* g_log = nullptr;
+
+// Printed and kept in "<out>/example.log".
+void Say(const char* format, ...)
 {
-    void* createAddress = nullptr;
-    void* destroyAddress = nullptr;
-    if (tl::Utils::GetSymbol(module, "TolvaExampleCreateAlgorithm", createAddress) != tl::eNoErr ||
-        tl::Utils::GetSymbol(module, "TolvaExampleDestroyAlgorithm", destroyAddress) != tl::eNoErr)
-        return false;
-    tl::TolvaComponentInfo info;
-    info.componentType = tl::ZCFourCC("TNat");
-    info.componentSubType = tl::ZCFourCC("ExEQ");
-    info.pluginFilePath = pluginPath;
-
-    tl::Platform::ZCHostStandIn host;
-    const intptr_t reference = host.NewInstance();
-    host.SetMemoryWords(reference, 0, 2);
-    host.SetMemoryWords(reference, 1, 1);
-    tl::cALGORITHM* alg = reinterpret_cast<CreateAlgorithmFunc>(createAddress)(&info, &container);
-    if (alg == nullptr)
-        return false;
-    tl::ZCFixedString<63> shortName;
-    alg->GetAlgNameOfLength(3, shortName);
-    std::printf("\nalgorithm \"%s\" (%s), type '%s', undo level %u, tempo listener %s, suspends %s\n",
-                alg->GetAlgName().c_str(), shortName.c_str(), alg->GetAlgType().Text().c_str(), alg->GetUndoLevel(),
-                alg->IsTempoListener() ? "yes" : "no", alg->ShouldSuspendProcess() ? "yes" : "no");
-    const int handOver = alg->SetExecCallBack(&tl::Platform::ZCHostStandIn::ExecCallBack, reference);
-    std::printf("  SetExecCallBack %d, word size %d\n", handOver, alg->GetDSPWordSize());
-    // Steps the example's resources do not feed (no process-code description)
-    // answer their codes; the life cycle goes on.
-    const int finishCreate = alg->FinishCreate();
-    const int processCode = alg->InitProcessCode();
-    const int instanceData = alg->InitInstanceData();
-    const int data = alg->InitData();
-    std::printf("  FinishCreate %d, InitProcessCode %d, InitInstanceData %d, InitData %d\n", finishCreate, processCode,
-                instanceData, data);
-    alg->InitAlg(true);
-    if (tl::ZTBufferChain* chain = alg->UpdateAlg()) {
-        alg->CallExec(tl::eExecSendBuffersAndWait, chain, nullptr, nullptr);
-        alg->CallExec(tl::eExecFreeBuffers, chain, nullptr, nullptr);
-    }
-    const std::vector<uint8_t> coefs = host.Memory(reference, 1);
-    float gain = 0;
-    if (coefs.size() >= sizeof gain)
-        std::memcpy(&gain, coefs.data(), sizeof gain);
-    // A parameter change: the chain the change answers is handed over and freed.
-    const uint32_t gainIndex = alg->GetParamIDFromName("Gain");
-    float changed = 0;
-    if (tl::ZTBufferChain* chain = alg->UpdateParamRealWorld(gainIndex, 0.0)) {
-        alg->SendAndFreeBuffers(chain, tl::eExecSendBuffersAndWait, true);
-        const std::vector<uint8_t> after = host.Memory(reference, 1);
-        if (after.size() >= sizeof changed)
-            std::memcpy(&changed, after.data(), sizeof changed);
-    }
-    std::printf("  %u parameters from ParamXML; Gain set to 0 dB: coefficient %.4f\n", alg->GetNumParams(), changed);
-    // The host information selectors on the instance.
-    tl::PluginInstance instance;
-    instance.info = info;
-    instance.SetModule(module);
-    instance.SetAlgorithm(alg);
-    tl::Utils::ZCStMemObj categories;
-    const int pcat = tl::GetPluginInfo_ZCStMemObj(instance, tl::ZCFourCC("pcat"), categories, 0);
-    std::string names;
-    for (uint32_t i = 0; i + 4 <= categories.GetPtrSize(); i += 4) {
-        uint32_t value = 0;
-        std::memcpy(&value, categories.GetPtr() + i, 4);
-        names += std::string(names.empty() ? "" : ", ") + tl::PlugInCategory_type::GetNameFromCategory(value).c_str();
-    }
-    int32_t inputs = -1, outputs = -1, delay = -1;
-    const int inpu = tl::GetPluginInfo_int32_t(instance, tl::ZCFourCC("inpu"), inputs, 0);
-    tl::GetPluginInfo_int32_t(instance, tl::ZCFourCC("outp"), outputs, 0);
-    tl::SProcessorSpec processor(3); // x86, generic code
-    const int prss = tl::SetPluginInfo_struct(instance, tl::ZCFourCC("prss"), &processor, 0);
-    const int sdly = tl::SetPluginInfo_int32_t(instance, tl::ZCFourCC("sdly"), 32, 0);
-    tl::GetPluginInfo_int32_t(instance, tl::ZCFourCC("dlay"), delay, 0);
-    tl::ZCFixedString<63> rate;
-    alg->GetPluginValueStr("samplerate", rate);
-    std::printf("  selectors: pcat %d [%s], inpu %d (%d in, %d out), prss %d, sdly %d -> dlay %d, samplerate %s\n",
-                pcat, names.c_str(), inpu, inputs, outputs, prss, sdly, delay, rate.c_str());
-
-    // A preset of this state as a preset file; the gain moved, then the preset loaded again.
-    const tl::CPublicAlg facade(alg);
-    tl::Preset::CPresetInfo saved;
-    saved.SetPresetName("Example");
-    const tl::FM::ZCStPath presetPath(tl::FM::ZCStPath(folder.c_str()), "example.xps");
-    tl::Preset::PresetInfoPtrVec toWrite{&saved};
-    int presetErr = facade.SaveToPreset(&saved, true, true, false);
-    if (presetErr == tl::eNoErr)
-        presetErr = tl::Preset::CPresetAPI::WritePresetsDataToFile(facade, toWrite, presetPath);
-    if (tl::ZTBufferChain* chain = alg->UpdateParamRealWorld(gainIndex, 6.0))
-        alg->SendAndFreeBuffers(chain, tl::eExecSendBuffersAndWait, true);
-    const double moved = alg->GetParamRealWorld(gainIndex);
-    tl::Preset::CPresetsFileInfo presetFile(presetPath);
-    presetFile.SetFormat(tl::Preset::eXPSFile);
-    presetFile.SetSection(tl::Preset::eUserFileSection);
-    tl::Preset::PresetInfoPtrVec read;
-    if (presetErr == tl::eNoErr)
-        presetErr = tl::Preset::CPresetAPI::ReadAllPresetsInfo(facade, presetFile, read, alg->GetAlgType(), true,
-                                                               alg->GetAlgSubType(), -1);
-    if (presetErr == tl::eNoErr)
-        presetErr = read.size() == 1 ? facade.LoadFromPreset(read[0], false, false) : tl::eGenericErr;
-    tl::Preset::ClearPresetInfoPtrVec(read);
-    std::printf("  preset \"Example\" saved to %s (%d); Gain moved to %.1f, reloaded: %.1f\n", presetPath.c_str(),
-                presetErr, moved, alg->GetParamRealWorld(gainIndex));
-    alg->Dispose();
-    reinterpret_cast<DestroyAlgorithmFunc>(destroyAddress)(alg);
-    std::printf("  gain coefficient in the process memory: %.4f; %zu host operations\n", gain,
-                host.Operations().size());
-    findings = host.FinalReport();
-    return true;
+    va_list args;
+    va_start(args, format);
+    char line[2048];
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    std::fputs(line, stdout);
+    if (g_log != nullptr)
+        std::fputs(line, g_log);
 }
 
+int g_step = 0;
+const char* g_stepName = "";
+
+void Step(int number, const char* name)
+{
+    g_step = number;
+    g_stepName = name;
+    Say("\nstep %d: %s\n", number, name);
+}
+
+// The step and its code; the code is what main answers.
 int Fail(const char* what, int code)
 {
-    std::fprintf(stderr, "tolva_example: %s failed (%d)\n", what, code);
-    return 1;
+    Say("step %d (%s) failed: %s: %d (%s)\n", g_step, g_stepName, what, code, tl::ZTErrName(code));
+    return code != 0 ? code : tl::eGenericErr;
 }
 
-std::string Attrib(const tl::XML::CXMLElement& e, const char* name, const char* fallback = "")
+// The user's folders, the shared and machine data folders and the temporary
+// folder, all inside the host's own temporary folder.
+void RedirectFolders(const std::string& root)
 {
-    std::string value;
-    return e.GetAttrib(name, value) ? value : fallback;
+    const struct {
+        P::EFolder folder;
+        const char* sub;
+    } table[] = {
+        {P::EFolder::eUserRoamingAppData, "config"},
+        {P::EFolder::eUserLocalAppData, "data"},
+        {P::EFolder::eUserCache, "cache"},
+        {P::EFolder::eUserDesktop, "desktop"},
+        {P::EFolder::eUserProfile, "home"},
+        {P::EFolder::eSharedPublicData, "shared"},
+        {P::EFolder::eMachineAppData, "machine-data"},
+        {P::EFolder::eTemporary, "tmp"},
+    };
+    for (const auto& e : table) {
+        const std::string path = root + "/" + e.sub;
+        std::error_code ec;
+        fs::create_directories(path, ec);
+        P::SetFolderOverride(e.folder, path.c_str());
+    }
 }
 
-double NumberAttrib(const tl::XML::CXMLElement& e, const char* name)
+// The host's event handler: every mouse event of the view goes to the GUI.
+bool ForwardToGUI(void*, PVM::ZEEventTypes kind, PVM::ZCEventData* record, void* reference)
 {
-    return tl::ZUAtof(Attrib(e, name, "0").c_str());
+    auto* gui = static_cast<tl::CStandardGUI_X*>(reference);
+    switch (kind) {
+    case PVM::eEventMouseDown:
+        return gui->DoMouseDown(*record) == tl::eNoErr;
+    case PVM::eEventMouseMove:
+        return gui->DoMouseMove(*record) == tl::eNoErr;
+    case PVM::eEventMouseUp:
+        return gui->DoMouseUp(*record) == tl::eNoErr;
+    default:
+        return false;
+    }
 }
 
-// One parameter from a <Param> element of the module's "ParamXML" resource.
-void BuildParam(const tl::XML::CXMLElement& e, const tl::ZTDisplayFunctionsMap& displays, tl::ZCParam_Base& p)
+intptr_t Point(int x, int y)
 {
-    p.m_Name = Attrib(e, "Name").c_str();
-    const double minimum = NumberAttrib(e, "Min"), maximum = NumberAttrib(e, "Max");
-    const double resolution = NumberAttrib(e, "Resolution");
-    if (Attrib(e, "Scale") == "logarithmic")
-        p.SetScaleLog(minimum, maximum, resolution);
-    else
-        p.SetScaleLin(minimum, maximum, resolution);
-    p.SetUnitsString(tl::ZCFixedString<127>(Attrib(e, "Units").c_str()));
-    p.SetDisplayFunc(tl::ChooseDisplayFunction(displays, Attrib(e, "Display").c_str(), &p));
-    const double initial = NumberAttrib(e, "Initial");
-    p.SetRealWorldInitialValue(initial);
-    p.SetRealWorldAndUpdate(initial, tl::eSetupA);
-    p.UpdateValueString(tl::eSetupA);
+    return static_cast<intptr_t>((static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16) | static_cast<uint16_t>(x));
 }
 
-const tl::ZCParam_Base* FindParam(const std::deque<tl::ZCParam_Base>& params, const char* name)
+// What a host shell holds for one instance.
+struct Instance {
+    tl::ZTNativeDLLRefType* module = nullptr;
+    tl::TolvaComponentInfo info;
+    std::unique_ptr<tl::RM::ZCStResContainer> container;
+    P::ZCHostStandIn host;
+    intptr_t reference = 0;
+    tl::cALGORITHM* alg = nullptr;
+    tl::CStandardGUI_X* gui = nullptr;
+    P::WindowHandle parent = nullptr;
+    tl::ZSPluginView* view = nullptr;
+
+    uint32_t Id(const char* name) const { return alg->GetParamIDFromName(name); }
+    std::string Text(const char* name) const { return alg->GetParam(Id(name)).GetStringValue().c_str(); }
+    // Runs the UI thread's queue and the idle work a host does between events.
+    void Pump()
+    {
+        P::PumpWindowMessages();
+        alg->DoIdle(0);
+        P::PumpWindowMessages();
+    }
+};
+
+int Create(Instance& in, const std::string& bundle)
 {
-    for (const tl::ZCParam_Base& p : params)
-        if (p.m_Name == name)
-            return &p;
-    return nullptr;
+    const std::string moduleFile = bundle + "/Contents/Linux64/TolvaExample.so";
+    if (int err = tl::Utils::LoadDLL(tl::FM::ZCStPath(moduleFile.c_str()), in.module))
+        return Fail("loading the module", err);
+    void* address = nullptr;
+    if (int err = tl::Utils::GetSymbol(in.module, "TolvaExampleCreateAlgorithm", address))
+        return Fail("finding TolvaExampleCreateAlgorithm", err);
+    in.info.componentType = tl::ZCFourCC("TNat");
+    in.info.componentSubType = tl::ZCFourCC("ExEQ");
+    in.info.shortName = "TolvaExample";
+    in.info.pluginFilePath = tl::FM::ZCStPath(bundle.c_str());
+    in.container = std::make_unique<tl::RM::ZCStResContainer>(in.info.pluginFilePath, 0);
+    if (!in.container->IsValid())
+        return Fail("opening the bundle's resources", in.container->GetError());
+    in.reference = in.host.NewInstance();
+    in.host.SetMemoryWords(in.reference, tl::ZPAPI_PROCESS_MEMORY::eStatesMemory, 2);
+    in.host.SetMemoryWords(in.reference, tl::ZPAPI_PROCESS_MEMORY::eCoefsMemory, 7);
+    in.alg = reinterpret_cast<CreateAlgorithmFunc>(address)(&in.info, &in.container->GetResContainerRefRef());
+    if (in.alg == nullptr)
+        return Fail("creating the algorithm", tl::eMemNullPointer);
+    if (int err = in.alg->SetExecCallBack(&P::ZCHostStandIn::ExecCallBack, in.reference))
+        return Fail("SetExecCallBack", err);
+    in.alg->SetAutoCallBack(&P::ZCHostStandIn::AutoCallBack, in.reference);
+    if (int err = in.alg->InitInstanceData())
+        return Fail("InitInstanceData", err);
+    if (int err = in.alg->FinishCreate())
+        return Fail("FinishCreate", err);
+    in.alg->InitAlg(true);
+    if (tl::ZTBufferChain* chain = in.alg->UpdateAlg())
+        in.alg->SendAndFreeBuffers(chain, tl::eExecSendBuffersAndWait, true);
+    // The host's references of every automation control: its gestures and
+    // values reach the host with them (operations 17, 16, 18).
+    const int32_t controls = in.alg->GetNumAutomationControllers();
+    for (int32_t i = 0; i < controls; ++i)
+        if (in.alg->SetAutomationRefCons(i, 1, i) == tl::eNotImplemented)
+            if (tl::ZCAutomationControl* control = in.alg->GetAutomationControl(i))
+                control->SetAutomationRefCons(1, i); // a manager without the operation: to the control
+    Say("  algorithm \"%s\" with %u parameters, %d automation controls\n", in.alg->GetAlgName().c_str(),
+        in.alg->GetNumParams(), controls);
+
+    in.gui = in.alg->CreateGUI(in.container->GetResContainerRefRef());
+    if (in.gui == nullptr)
+        return Fail("CreateGUI", tl::eMemNullPointer);
+    if (int err = in.gui->InitDefaultGUI(in.alg))
+        return Fail("InitDefaultGUI", err);
+    if (int err = in.gui->FinishCreate())
+        return Fail("the GUI's FinishCreate", err);
+
+    P::RegisterWindowClassEx("TolvaExampleHost", P::ExecutableModule(), nullptr, 0);
+    P::WindowCreateParams p;
+    p.className = "TolvaExampleHost";
+    p.module = P::ExecutableModule();
+    p.width = 400;
+    p.height = 240;
+    p.visible = true;
+    in.parent = P::CreateWindowOfClass(p);
+    if (in.parent == nullptr)
+        return Fail("creating the host window", tl::eGenericErr);
+    const tl::ZURect<short> rect = in.gui->GetDrawableRect();
+    PVM::ZCPluginViewCreateOptions o;
+    o.parent = in.parent;
+    o.width = rect.Width();
+    o.height = rect.Height();
+    o.handler = &ForwardToGUI;
+    o.handlerReference = in.gui;
+    if (int err = PVM::CreatePluginView(o, in.view))
+        return Fail("CreatePluginView", err);
+    in.gui->ActivateWindow(in.view);
+    in.Pump();
+    Say("  GUI of %u controls in a %d x %d headless plug-in view\n", in.gui->GetNumGUIControllers(), rect.Width(),
+        rect.Height());
+    return 0;
+}
+
+// The whole drawing as "<name>.svg" and "<name>.yaml", with the pictures the
+// SVG names copied beside it: the renderer takes files only from there.
+int Export(Instance& in, const std::string& out, const char* name)
+{
+    in.gui->SetNeedToRedrawGUI();
+    tl::tlGS::ZCGraphicStreamBinaryWriter writer(0); // data inline: the stream goes to files
+    if (int err = in.gui->GetDrawInstructions(writer))
+        return Fail("GetDrawInstructions", err);
+    tl::Utils::ZCStMemObj& bytes = writer.GetStreamMemObj();
+
+    tl::XML::CXMLElement svgRoot;
+    {
+        tl::tlGS::ZCGraphicStreamToSVG svg(&svgRoot);
+        if (int err = svg.ExecStream(bytes.GetPtr(), bytes.GetPtrSize(), true))
+            return Fail("the SVG back end", err);
+    }
+    std::string svgText;
+    tl::XML::CXMLTreeBuilder(svgRoot).WriteToString(svgText);
+    tl::tlGS::ZCGraphicStreamToYAML yaml;
+    if (int err = yaml.ExecStream(bytes.GetPtr(), bytes.GetPtrSize(), true))
+        return Fail("the YAML back end", err);
+    const std::string base = out + "/" + name;
+    std::ofstream(base + ".svg", std::ios::binary) << svgText;
+    std::ofstream(base + ".yaml", std::ios::binary) << yaml.GetYamlStr();
+
+    const std::string pictures = tl::FM::ZCStPath(in.info.pluginFilePath, "Contents/Resources/PNG_").c_str();
+    unsigned copied = 0;
+    for (size_t at = svgText.find("href=\""); at != std::string::npos; at = svgText.find("href=\"", at + 1)) {
+        const size_t begin = at + 6, end = svgText.find('"', begin);
+        const std::string file = svgText.substr(begin, end - begin);
+        // Only plain leaf names of the bundle's pictures.
+        if (file.empty() || file.find('/') != std::string::npos || file.find("..") != std::string::npos)
+            continue;
+        std::error_code ec;
+        if (fs::copy_file(pictures + "/" + file, out + "/" + file, fs::copy_options::overwrite_existing, ec))
+            ++copied;
+        else if (ec)
+            return Fail(("copying picture " + file).c_str(), tl::eFMFileNotFound);
+    }
+    Say("  %s.svg and %s.yaml (%u stream bytes), %u pictures copied\n", name, name, bytes.GetPtrSize(), copied);
+    return 0;
+}
+
+int Drag(Instance& in)
+{
+    auto* slider = dynamic_cast<tl::CSlider_X*>(in.gui->GetControlPtrByName("Gain"));
+    if (slider == nullptr)
+        return Fail("finding the Gain slider", tl::eValueNotFound);
+    const tl::ZURect<short> thumb = slider->GetSelectionBitmapRect();
+    const int x = (thumb.left + thumb.right) / 2, y = (thumb.top + thumb.bottom) / 2;
+    const std::vector<uint8_t> coefsBefore = in.host.Memory(in.reference, tl::ZPAPI_PROCESS_MEMORY::eCoefsMemory);
+    const double stateBefore = in.alg->GetParamState(in.Id("Gain"));
+    Say("  Gain before: %s (state %.4f), thumb at (%d, %d)\n", in.Text("Gain").c_str(), stateBefore, x, y);
+
+    P::WindowHandle window = nullptr;
+    PVM::GetNativeView(in.view, window);
+    in.host.ClearLog();
+    constexpr int kMoves = 4, kStep = 10; // 40 px up
+    P::SendWindowMessage(window, P::kMsgLeftButtonDown, 1, Point(x, y));
+    in.Pump();
+    for (int i = 1; i <= kMoves; ++i) {
+        P::SendWindowMessage(window, P::kMsgMouseMove, 1, Point(x, y - i * kStep));
+        in.Pump();
+    }
+    P::SendWindowMessage(window, P::kMsgLeftButtonUp, 0, Point(x, y - kMoves * kStep));
+    in.Pump();
+
+    const double stateAfter = in.alg->GetParamState(in.Id("Gain"));
+    Say("  Gain after: %s (state %.4f)\n", in.Text("Gain").c_str(), stateAfter);
+    // The gestures and values reach the host through the execution callback.
+    std::string automation;
+    int starts = 0, values = 0, ends = 0, handed = 0;
+    bool ordered = true;
+    for (int32_t op : in.host.Operations()) {
+        const int a =
+            op == tl::eExecAutomationTouch || op == tl::eExecAutomationValue || op == tl::eExecAutomationRelease ? op
+                                                                                                                 : -1;
+        if (a == 17 || a == 16 || a == 18)
+            automation += (automation.empty() ? "" : " ") + std::to_string(a);
+        if (a == 17)
+            ordered = ordered && starts++ == 0 && values == 0;
+        else if (a == 16)
+            ordered = ordered && starts == 1 && ends == 0 && ++values > 0;
+        else if (a == 18)
+            ordered = ordered && starts == 1 && ends++ == 0;
+        else if (op == tl::eExecSendBuffers || op == tl::eExecSendBuffersAndWait)
+            ++handed;
+    }
+    const bool coefsChanged = in.host.Memory(in.reference, tl::ZPAPI_PROCESS_MEMORY::eCoefsMemory) != coefsBefore;
+    Say("  automation operations: %s; %d chains handed over, coefficients %s\n", automation.c_str(), handed,
+        coefsChanged ? "changed" : "unchanged");
+    if (!(stateAfter > stateBefore))
+        return Fail("the drag did not raise Gain", tl::eGenericErr);
+    if (!ordered || starts != 1 || ends != 1 || values != kMoves)
+        return Fail("automation operations 17, 16 per move, 18", tl::eGenericErr);
+    if (handed == 0 || !coefsChanged)
+        return Fail("the coefficient buffers", tl::eGenericErr);
+    Say("  drag states: before %.4f after %.4f\n", stateBefore, stateAfter);
+    return 0;
+}
+
+int SetRealWorld(Instance& in, const char* name, double value)
+{
+    if (tl::ZTBufferChain* chain = in.alg->UpdateParamRealWorld(in.Id(name), value))
+        return in.alg->SendAndFreeBuffers(chain, tl::eExecSendBuffersAndWait, true);
+    return 0;
+}
+
+int Presets(Instance& in, const std::string& out)
+{
+    tl::Preset::CPresetsManager* manager = in.alg->GetPresetsManager();
+    if (manager == nullptr)
+        return Fail("the presets manager", tl::eMemNullPointer);
+    const tl::CPublicAlg pub(in.alg);
+    const unsigned count = manager->GetNumFactoryPresets();
+    tl::ZCFixedString<255> name;
+    manager->GetFactoryPresetName(1, name);
+    if (count != 2)
+        return Fail("two factory presets", tl::ePresetInfoNotFound);
+    if (int err = manager->LoadFactoryPresetToPluginByIndex(pub, 1))
+        return Fail("loading factory preset 2", err);
+    in.Pump();
+    Say("  factory preset 2 \"%s\": Gain %s, Frequency %s, Bypass %s\n", name.c_str(), in.Text("Gain").c_str(),
+        in.Text("Frequency").c_str(), in.Text("Bypass").c_str());
+    if (in.alg->GetParamRealWorld(in.Id("Gain")) != -12.0 || in.alg->GetParamRealWorld(in.Id("Frequency")) != 250.0)
+        return Fail("the values of factory preset 2", tl::eGenericErr);
+
+    // Saved through the manager into a file of its own, Gain moved, loaded back.
+    const tl::FM::ZCStPath path((out + "/Example.xps").c_str());
+    tl::Preset::CPresetsFileInfo file(path);
+    file.SetFormat(tl::Preset::eXPSFile);
+    file.SetSection(tl::Preset::eUserFileSection);
+    if (int err = tl::Preset::CPresetAPI::CreatePresetFile(path, nullptr))
+        return Fail("creating Example.xps", err);
+    tl::Preset::CPresetInfo preset(file);
+    preset.SetPresetName("Example");
+    if (int err = manager->SavePresetFromPlugin(pub, preset, false))
+        return Fail("SavePresetFromPlugin", err);
+    if (int err = tl::Preset::CPresetAPI::WritePresetInfo(pub, preset))
+        return Fail("writing Example.xps", err);
+    const std::string saved = in.Text("Gain");
+    if (int err = SetRealWorld(in, "Gain", 3.0))
+        return Fail("moving Gain", err);
+    in.Pump();
+    const std::string moved = in.Text("Gain");
+    tl::Preset::ZCPresetFileHandler handler;
+    if (int err = handler.ReadFromDisk(pub, path, in.alg->GetAlgType(), tl::Preset::eFolderParseWithData))
+        return Fail("reading Example.xps", err);
+    tl::Preset::CPresetInfo* first = handler.GetFirstPreset();
+    if (first == nullptr)
+        return Fail("the preset in Example.xps", tl::ePresetInfoNotFound);
+    if (int err = manager->LoadPresetToPlugin(pub, *first, true))
+        return Fail("loading Example.xps", err);
+    in.Pump();
+    Say("  saved %s with Gain %s; moved to %s; loaded: %s\n", path.c_str(), saved.c_str(), moved.c_str(),
+        in.Text("Gain").c_str());
+    if (in.Text("Gain") != saved || moved == saved)
+        return Fail("Gain's text after loading Example.xps", tl::eGenericErr);
+    return 0;
+}
+
+bool OnPath(const char* program)
+{
+    const char* path = std::getenv("PATH");
+    std::string all = path != nullptr ? path : "";
+    for (size_t at = 0; at <= all.size();) {
+        const size_t end = all.find(':', at) == std::string::npos ? all.size() : all.find(':', at);
+        const std::string candidate = all.substr(at, end - at) + "/" + program;
+        if (end > at && access(candidate.c_str(), X_OK) == 0)
+            return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+int FreeLoopbackPort()
+{
+    const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return 0;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    int port = 0;
+    if (bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0)
+        port = ntohs(address.sin_port);
+    close(fd);
+    return port;
+}
+
+// The server of the Redis step: started by argument vector, stopped by pid.
+struct RedisServer {
+    pid_t pid = -1;
+    bool Start(const std::string& config, const std::string& logFile)
+    {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, 1, 2);
+        char* argv[] = {const_cast<char*>("redis-server"), const_cast<char*>(config.c_str()), nullptr};
+        const int rc = posix_spawnp(&pid, "redis-server", &actions, nullptr, argv, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0)
+            pid = -1;
+        return pid > 0;
+    }
+    bool Running() { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+    void Stop()
+    {
+        if (pid <= 0)
+            return;
+        kill(pid, SIGTERM);
+        for (int i = 0; i < 250 && waitpid(pid, nullptr, WNOHANG) != pid; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (kill(pid, 0) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        pid = -1;
+    }
+    ~RedisServer() { Stop(); }
+};
+
+int RedisStep(Instance& in, const std::string& temp)
+{
+    // The library finds the server's configuration below the machine folder.
+    const std::string machine = temp + "/machine";
+    std::error_code ec;
+    fs::create_directories(machine, ec);
+    P::SetFolderOverride(P::EFolder::eMachineAppData, nullptr);
+    P::SetMachineFolderRoot(machine.c_str());
+    struct Restore {
+        std::string folder;
+        ~Restore()
+        {
+            P::SetMachineFolderRoot(nullptr);
+            P::SetFolderOverride(P::EFolder::eMachineAppData, folder.c_str());
+        }
+    } restore{temp + "/machine-data"};
+
+    const std::string config = tl::Redis::ZCRedisClient::get_default_config_file_path().c_str();
+    if (config.compare(0, temp.size(), temp) != 0)
+        return Fail("the server configuration lies outside the temporary folder", tl::eFMWrongParameters);
+    const std::string data = temp + "/redis";
+    fs::create_directories(fs::path(config).parent_path(), ec);
+    fs::create_directories(data, ec);
+    RedisServer server;
+    int port = 0;
+    for (int attempt = 0; attempt < 3 && !server.Running(); ++attempt) {
+        server.Stop();
+        port = FreeLoopbackPort();
+        std::ofstream(config) << "bind 127.0.0.1\nport " << port << "\nsave \"\"\nappendonly no\ndir " << data << "\n";
+        if (!server.Start(config, data + "/server.log"))
+            continue;
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    if (!server.Running())
+        return Fail("starting redis-server", tl::eGenericErr);
+    Say("  redis-server %d on 127.0.0.1:%d from %s\n", int(server.pid), port, config.c_str());
+
+    tl::Redis::ZCRedisClient reader("TolvaExampleReader", "");
+    for (int i = 0; i < 100 && reader.connect() != tl::eNoErr; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!reader.is_connected())
+        return Fail("connecting to redis-server", tl::eGenericErr);
+    int result = 0;
+    {
+        tl::ZCPluginRedisReporter reporter(in.info, in.alg);
+        if (!reporter.is_connected())
+            return Fail("the plug-in reporter's connection", tl::eGenericErr);
+        in.alg->SetRedisReporter(&reporter);
+        in.alg->StartRedisReporting();
+        reporter.report_params("name");
+        const std::string key = std::string(reporter.instance_name()) + ":params:Gain";
+        const std::string read = reader.get_hash_value(key.c_str(), "mValueString").c_str();
+        Say("  reporting as \"%s\"; %s mValueString \"%s\", Gain's text \"%s\"\n", reporter.instance_name(),
+            key.c_str(), read.c_str(), in.Text("Gain").c_str());
+        if (read != in.Text("Gain"))
+            result = Fail("Gain's hash in Redis", tl::eGenericErr);
+        in.alg->StopRedisReporting();
+        in.alg->SetRedisReporter(nullptr);
+    }
+    reader.disconnect();
+    server.Stop();
+    if (result == 0)
+        Say("  Redis step passed; reporting stopped, server stopped\n");
+    return result;
+}
+
+int Dispose(Instance& in)
+{
+    if (in.gui != nullptr) {
+        in.gui->DeactivateWindow();
+        if (in.view != nullptr)
+            PVM::DisposePluginView(in.view);
+        in.gui->Dispose();
+        in.alg->DestroyDefaultGUISelf(in.gui);
+        delete in.gui;
+        in.gui = nullptr;
+    }
+    if (in.parent != nullptr)
+        P::DestroyWindow(in.parent);
+    P::PumpWindowMessages();
+    int quit = 0;
+    P::TakeQuit(quit);
+    if (in.alg != nullptr) {
+        in.alg->Dispose();
+        delete in.alg;
+        in.alg = nullptr;
+    }
+    in.container.reset();
+    if (in.module != nullptr)
+        tl::Utils::ReleaseDLL(in.module);
+    const std::vector<std::string> findings = in.host.FinalReport();
+    for (const std::string& line : findings)
+        Say("  host stand-in: %s\n", line.c_str());
+    if (!findings.empty())
+        return Fail("leaked or doubly freed buffers", tl::eGenericErr);
+    Say("  host stand-in: no leaked or doubly freed buffers\n");
+    return 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const char* pluginFile = argc > 1 ? argv[1] : TOLVA_EXAMPLE_PLUGIN;
-    std::printf("TolvaLib %s on %s/%s, processor class %s\n", TOLVA_NAMESPACE_NAME, tl::Platform::kOperatingSystemText,
-                tl::Platform::kArchitectureText, tl::GetCPUTypeString().c_str());
-    const tl::FM::ZCStPath pluginPath(pluginFile);
-
-    // 1. The module and its two C functions.
-    tl::ZTNativeDLLRefType* module = nullptr;
-    int err = tl::Utils::LoadDLL(pluginPath, module);
-    if (err != tl::eNoErr)
-        return Fail("loading the plug-in module", err);
-    void* nameAddress = nullptr;
-    void* processAddress = nullptr;
-    if ((err = tl::Utils::GetSymbol(module, "TolvaExamplePluginName", nameAddress)) != tl::eNoErr ||
-        (err = tl::Utils::GetSymbol(module, "TolvaExamplePluginProcess", processAddress)) != tl::eNoErr)
-        return Fail("finding the plug-in's functions", err);
-    const auto pluginName = reinterpret_cast<NameFunc>(nameAddress);
-    const auto process = reinterpret_cast<ProcessFunc>(processAddress);
-    float block[4] = {0.5f, -0.5f, 0.25f, 1.0f};
-    const int processed = process(block, 4, -6.0);
-    std::printf("\nplug-in \"%s\" from %s\n", pluginName(), pluginPath.c_str());
-    std::printf("  processed %d samples at -6 dB: %.4f %.4f %.4f %.4f\n", processed, block[0], block[1], block[2],
-                block[3]);
-
-    // 2. The module file as a resource container: its types and its version.
-    tl::RM::ZCStResContainer resources(pluginPath);
-    if (!resources.IsValid())
-        return Fail("opening the module's resources", resources.GetError());
-    std::vector<tl::ZCFixedString<31>> types;
-    tl::RM::GetResTypeList(resources.GetResContainerRef(), types);
-    std::printf("  resource types:");
-    for (const auto& type : types)
-        std::printf(" %s", type.c_str());
-    tl::ZCFixedString<63> version;
-    tl::Utils::GetVersionString(pluginPath, version, true);
-    std::printf("\n  version: %s\n", version.c_str());
-
-    // 3. Parameters from the "ParamXML" resource (parsed once, owned by the
-    //    resource manager, released with the container scope).
-    tl::XML::CXMLElement* paramXML = nullptr;
-    if ((err = tl::GetXMLResource(resources, tl::ZCResKey("ParamXML", 1000), paramXML)) != tl::eNoErr)
-        return Fail("reading ParamXML 1000", err);
-    tl::XML::CXMLElement* guiXML = nullptr;
-    if ((err = tl::GetXMLResource(resources, tl::ZCResKey("GUIXML", 1000), guiXML)) != tl::eNoErr)
-        return Fail("reading GUIXML 1000", err);
-    tl::ZTDisplayFunctionsMap displays;
-    tl::AddLibraryDisplayFunctions(displays);
-    std::deque<tl::ZCParam_Base> params; // stable addresses: display functions may keep the record
-    std::printf("\nparameters:\n");
-    for (const tl::XML::CXMLElement* e : *paramXML) {
-        if (std::strcmp(e->GetNameText(), "Param") != 0)
-            continue;
-        tl::ZCParam_Base& p = params.emplace_back();
-        BuildParam(*e, displays, p);
-        std::printf("  %-10s now %-10s |", p.m_Name.c_str(), p.GetStringValue().c_str());
-        for (double state : {0.0, 250.0, 500.0, 750.0, 1000.0}) {
-            tl::ZCFixedString<127> text;
-            p.TranslateValueString(state, text);
-            std::printf(" %4.0f: %-9s", state, text.c_str());
+    std::string out, bundle = TOLVA_EXAMPLE_BUNDLE;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--out" && i + 1 < argc)
+            out = argv[++i];
+        else if (a == "--bundle" && i + 1 < argc)
+            bundle = argv[++i];
+        else {
+            std::fprintf(stderr, "usage: tolva_example [--out DIR] [--bundle PATH]\n");
+            return 2;
         }
-        std::printf("\n");
     }
-    const tl::ZCParam_Base* gain = FindParam(params, "Gain");
-    const tl::ZCParam_Base* frequency = FindParam(params, "Frequency");
-    if (gain == nullptr || frequency == nullptr)
-        return Fail("finding the Gain and Frequency parameters", tl::eGenericErr);
-
-    // 4. The EQ curve of one bell at the parameters' values, on an axis that
-    //    follows the frequency parameter's scale; y is in dB (scale 10). The
-    //    point nearest the bell's centre is worked at the bell's own frequency.
-    const unsigned kPoints = 101, kRate = 48000;
-    const double bellHz = frequency->GetRealWorld(tl::eSetupA), bellDB = gain->GetRealWorld(tl::eSetupA);
-    tl::ZCPoint2D<float> curve[kPoints];
-    TTolvaComplex<double> e1[kPoints], e2[kPoints];
-    ZUInit_ZPlain_Axes<float>(kPoints, curve, frequency, e1, e2, kRate, 0.0);
-    BIQUAD bell{};
-    ComputeMitraBiquad(0, bellHz, 1.0, bellDB, &bell, kRate);
-    bell.centre = static_cast<int32_t>(frequency->RealWorldToState(bellHz) + 0.5);
-    bell.recomputeFlag = 0;
-    ComputeSingleBiquadCurve<float>(kPoints, &bell, curve, e1, e2, 10.0);
-    std::printf("\nEQ curve of a bell at %s, %s, Q 1 (%u Hz), every tenth of %u points:\n",
-                frequency->GetStringValue().c_str(), gain->GetStringValue().c_str(), kRate, kPoints);
-    const unsigned centre = (bell.centre * (kPoints - 1) + 500) / 1000;
-    for (unsigned i = 0; i < kPoints; ++i) {
-        if (i == centre)
-            std::printf("  %7.0f Hz  %+6.2f dB  (centre)\n", bellHz, curve[i].y);
-        else if (i % 10 == 0)
-            std::printf("  %7.0f Hz  %+6.2f dB\n", frequency->StateToRealWorld(curve[i].x), curve[i].y);
+    const char* tmp = std::getenv("TMPDIR");
+    std::string temp = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/tolva_example_XXXXXX";
+    if (mkdtemp(temp.data()) == nullptr) {
+        std::perror("tolva_example: mkdtemp");
+        return 1;
     }
+    const bool outGiven = !out.empty();
+    if (!outGiven)
+        out = temp + "/out";
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    out = fs::absolute(out, ec).string();
+    g_log = std::fopen((out + "/example.log").c_str(), "w");
+    RedirectFolders(temp);
+    Say("TolvaLib example host: bundle %s\n  temporary folder %s\n  output folder %s\n", bundle.c_str(), temp.c_str(),
+        out.c_str());
 
-    // 5. A graphic stream: a frame with a rectangle, the curve and a caption.
-    const int width = static_cast<int>(NumberAttrib(*guiXML, "Width"));
-    const int height = static_cast<int>(NumberAttrib(*guiXML, "Height"));
-    gs::ZCGraphicStreamBinaryWriter writer(0); // all data inline: the stream is written to files
-    {
-        tl::SGSStream head;
-        head.rect.w = width;
-        head.rect.h = height;
-        std::snprintf(head.name, sizeof head.name, "%s", Attrib(*guiXML, "Name").c_str());
-        gs::ZCStGSStreamStructWriter stream(writer, head);
-        gs::ZCStGSFrameStructWriter frame(writer, tl::ZURect<int>(10, 10, height - 10, width - 10), 1);
-        const short w = static_cast<short>(width - 20), h = static_cast<short>(height - 20);
-        writer.DrawSolidRect(tl::ZCRGBAColor(32, 40, 56), tl::ZURect<short>(0, 0, h, w));
-        // The curve as one line strip: x over the width, 3 pixels per dB.
-        tl::ZCPoint2D<short> line[kPoints];
-        for (unsigned i = 0; i < kPoints; ++i)
-            line[i] = tl::ZCPoint2D<short>(static_cast<short>(curve[i].x * (w - 1) / 1000.0f),
-                                           static_cast<short>(h / 2 - curve[i].y * 3.0f));
-        tl::SGSDrawVertices strip;
-        strip.method = gs::kMethodLineStrip;
-        strip.stroke_width = 2.0f;
-        strip.draw_color = {255, 190, 60, 255};
-        writer.Data(line, kPoints, gs::kPurposePoint2D).DrawVertices(strip);
-        // The caption in a frame of its own along the top edge.
-        gs::ZCStGSFrameStructWriter captionFrame(writer, tl::ZURect<int>(0, 0, 24, w), 2);
-        writer.Font("Sans", 12, tl::ZCRGBAColor(235, 235, 235), 0);
-        tl::ZCFixedString<127> caption;
-        caption << pluginName() << ": " << gain->GetStringValue() << " at " << frequency->GetStringValue();
-        writer.DrawTheText(caption.c_str(), 2);
+    Instance in;
+    int result = 0;
+    Step(1, "load the module, create the instance and its GUI");
+    result = Create(in, bundle);
+    if (result == 0) {
+        Step(2, "export the drawing before any input");
+        result = Export(in, out, "before");
     }
-    tl::Utils::ZCStMemObj& bytes = writer.GetStreamMemObj();
-
-    // 6. SVG and YAML exports into a fresh temporary folder.
-    tl::FM::ZCStPath temp(tl::eUserDomain, tl::eTemporaryFolder);
-    std::string folder = std::string(temp.c_str()) + "/tolva_example_XXXXXX";
-    if (mkdtemp(folder.data()) == nullptr)
-        return Fail("making the temporary folder", tl::ConvertErrorPOSIX(errno));
-    const tl::FM::ZCStPath svgPath(tl::FM::ZCStPath(folder.c_str()), "view.svg");
-    const tl::FM::ZCStPath yamlPath(tl::FM::ZCStPath(folder.c_str()), "view.yaml");
-
-    tl::XML::CXMLElement svgRoot;
-    gs::ZCGraphicStreamToSVG svg(&svgRoot);
-    if ((err = svg.ExecStream(bytes.GetPtr(), bytes.GetPtrSize(), true)) != tl::eNoErr)
-        return Fail("rendering the stream as SVG", err);
-    if ((err = tl::XML::CXMLTreeBuilder(svgRoot).WriteToDataFork(svgPath)) != tl::eNoErr)
-        return Fail("writing the SVG file", err);
-    gs::ZCGraphicStreamToYAML yaml;
-    if ((err = yaml.ExecStream(bytes.GetPtr(), bytes.GetPtrSize(), true)) != tl::eNoErr)
-        return Fail("rendering the stream as YAML", err);
-    const tl::Utils::ZCStMemObj yamlText(yaml.GetYamlStr(), static_cast<uint32_t>(std::strlen(yaml.GetYamlStr())));
-    if ((err = tl::FM::WriteFileFromZCStMemObj(yamlPath, yamlText)) != tl::eNoErr)
-        return Fail("writing the YAML file", err);
-    std::printf("\ngraphic stream of %u bytes (%d x %d) written as\n  %s\n  %s\n", bytes.GetPtrSize(), width, height,
-                svgPath.c_str(), yamlPath.c_str());
-
-    // 7. The algorithm on the host stand-in.
-    std::vector<std::string> findings;
-    if (!RunAlgorithm(module, pluginPath, resources.GetResContainerRefRef(), folder, findings))
-        return Fail("running the plug-in's algorithm", tl::eGenericErr);
-    for (const std::string& line : findings)
-        std::fprintf(stderr, "tolva_example: host stand-in: %s\n", line.c_str());
-    if (!findings.empty())
-        return Fail("the algorithm's buffers", tl::eGenericErr);
-    std::printf("  host stand-in: no leaked or doubly freed buffers\n");
-
-    // 8. Summary. The module is released here; the container scope releases
-    //    the XML resources and closes the container when main returns.
-    tl::RM::ZSResourceManagerInfo info;
-    tl::RM::GetResourceManagerInfo(info, resources.GetResContainerRef());
-    std::printf("\nsummary: %zu parameters, %zu resource types, %d resources loaded, %u curve points, "
-                "%u stream bytes\n",
-                params.size(), types.size(), info.resources, kPoints, bytes.GetPtrSize());
-    tl::Utils::ReleaseDLL(module);
-    return 0;
+    if (result == 0) {
+        Step(3, "drag the Gain slider through the window layer");
+        result = Drag(in);
+        if (result == 0)
+            result = Export(in, out, "after");
+    }
+    if (result == 0) {
+        Step(4, "presets");
+        result = Presets(in, out);
+    }
+    if (result == 0) {
+        Step(5, "Redis");
+        if (OnPath("redis-server"))
+            result = RedisStep(in, temp);
+        else
+            Say("redis-server not found: Redis step skipped\n");
+    }
+    const int failedStep = g_step;
+    Step(6, "dispose of everything in the shell's order");
+    const int disposed = Dispose(in);
+    if (result == 0)
+        result = disposed;
+    if (result == 0)
+        Say("\nall steps passed\n");
+    else
+        Say("\nfailed (step %d)\n", disposed != 0 && result == disposed ? 6 : failedStep);
+    if (g_log != nullptr)
+        std::fclose(g_log);
+    // With --out nothing of the temporary folder is needed any more.
+    if (outGiven)
+        fs::remove_all(temp, ec);
+    return result == 0 ? 0 : 1;
 }
