@@ -1,7 +1,6 @@
 // The graph data of the automation controls as one graphic stream.
 #include "algorithm/cALGORITHM.h"
 
-#include "controls/ZCGraphDataBase.h"
 #include "foundation/ZTErrName.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 
@@ -9,15 +8,6 @@
 #include <cstring>
 
 TOLVA_BEGIN_NAMESPACE
-
-int32_t ZCAutomationControl::GetGraphDataAsGraphicStream(tlGS::ZCGraphicStreamBinaryWriter& writer)
-{
-    for (const ZCParamRegistrationData& r : m_Registrations)
-        if (cALGORITHM* algorithm = r.GetAlgorithm())
-            if (ZCGraphDataBase* graph = algorithm->GetParamGraphData(r.GetParamID()))
-                graph->GetGraphDataAsGraphicStream(writer);
-    return eNoErr;
-}
 
 int32_t cALGORITHM::GetGraphDataAsGraphicStream(tlGS::ZCGraphicStreamBinaryWriter& writer)
 {

@@ -77,7 +77,6 @@ EXCEPTIONS = {
     ("algorithm/params/sCONTROL_PARAM.cpp", "controls"): "a record clones and frees its graph items",
     ("algorithm/params/sCONTROL_PARAMXML.cpp", "controls"): "the parameter XML creates graph items by class name",
     ("include/algorithm/ZCAutomationManager.h", "gui"): "an automation control is a control base without drawing",
-    ("algorithm/cALGORITHM_GraphStreams.cpp", "controls"): "the automation controls write their parameters' graph items",
     ("algorithm/cALGORITHM_GraphStreams.cpp", "graphicstream"): "the graph data goes out as one graphic stream",
     ("algorithm/params/ZCParamExtensionMeter.cpp", "dsp"): "meter release times use the gain and time conversions",
     # The algorithm shell calls the GUI and the Redis reporter through the interfaces they own.

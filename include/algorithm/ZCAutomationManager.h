@@ -97,8 +97,6 @@ public:
 
     // Rebuilds the parameter's value text for the active setup; 0.
     int32_t UpdateValueStringOfParam(uint32_t paramID);
-    // The graph data of each registered parameter that has some, in order.
-    int32_t GetGraphDataAsGraphicStream(tlGS::ZCGraphicStreamBinaryWriter& writer);
 
 protected:
     void ReadFromXMLControlSurfaceDisplay(const XML::CXMLElement* element);

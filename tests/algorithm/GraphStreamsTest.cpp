@@ -21,6 +21,7 @@ public:
     explicit MarkGraph(tl::ZTResContainerType*& container) : tl::ZCGraphDataBase(container) {}
     static tl::ZCGraphDataBase* Create(tl::ZTResContainerType*& container) { return new MarkGraph(container); }
     tl::ZCGraphDataBase* Clone() const override { return new MarkGraph(*this); }
+    unsigned GetGraphSize() const override { return 1; }
     int GetGraphDataAsGraphicStream(tl::tlGS::ZCGraphicStreamBinaryWriter& writer) override
     {
         writer.DataHereStr("g");
@@ -60,11 +61,13 @@ TEST(GraphStreams, EveryControlWritesItsParametersGraphDataInOneStream)
     tl::tlGS::ZCGraphicStreamBinaryWriter all(0);
     EXPECT_EQ(rig.alg->GetGraphDataAsGraphicStream(all), 0);
     const std::string name = rig.alg->GetCD().shortName.c_str();
-    EXPECT_EQ(Decoded(all), "BSTM:" + name + "\ndata:text:g\ndata:text:g\nESTM\n");
+    // Each parameter's graph follows its id as metadata and ends in a line strip.
+    const std::string graphs = "data:META:ParamID: 0\ndata:text:g\ncVIN\ndata:META:ParamID: 1\ndata:text:g\ncVIN\n";
+    EXPECT_EQ(Decoded(all), "BSTM:" + name + "\n" + graphs + "ESTM\n");
 
     tl::tlGS::ZCGraphicStreamBinaryWriter one(0);
     EXPECT_EQ(rig.alg->GetGraphDataAsGraphicStreamForControl(0, one), 0);
-    EXPECT_EQ(Decoded(one), "data:text:g\ndata:text:g\n");
+    EXPECT_EQ(Decoded(one), graphs);
     tl::tlGS::ZCGraphicStreamBinaryWriter none(0);
     EXPECT_EQ(rig.alg->GetGraphDataAsGraphicStreamForControl(2, none), 0);
     EXPECT_EQ(none.GetStreamMemObj().GetPtrSize(), 0u);

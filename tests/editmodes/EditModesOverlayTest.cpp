@@ -146,16 +146,17 @@ TEST(EditModesDumps, GraphicStreamFilesOnTheDesktop)
     ASSERT_EQ(gs.status, 0) << gs.out;
     const nlohmann::json records = nlohmann::json::parse(gs.out, nullptr, false);
     EXPECT_FALSE(ControlsRig::Only(records, "#REM").empty()) << "remarks are on";
-    // The graph parameter's four points reach "graph_data".
+    // The graph parameter's id, then its four points, reach "graph_data".
     const ProcessResult loaded = RunPython("import sys, yaml\n"
                                            "with open(sys.argv[1]) as f:\n"
                                            "    yaml.safe_load(f)\n"
                                            "with open(sys.argv[2]) as f:\n"
                                            "    s = yaml.safe_load(f)['stream']['contents']\n"
+                                           "print([c['MetaData'] for c in s if 'MetaData' in c])\n"
                                            "print([len(c['DataHere']['the_data']) for c in s if 'DataHere' in c])\n",
                                            {base + ".yaml", base + ".graph_data"});
     EXPECT_EQ(loaded.status, 0) << loaded.out;
-    EXPECT_EQ(loaded.out, "[8]\n") << ReadFile(base + ".graph_data");
+    EXPECT_EQ(loaded.out, "['ParamID: " + std::to_string(alpha) + "']\n[8]\n") << ReadFile(base + ".graph_data");
 
     const ProcessResult lint = RunProgram({"xmllint", "--noout", base + ".svg"});
     EXPECT_EQ(lint.status, 0) << lint.out;
