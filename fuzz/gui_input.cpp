@@ -72,12 +72,15 @@ std::string Description(const uint8_t* data, size_t size)
                       "height=\"300\"/></ViewRect_List><Control_List>";
     for (int i = 0; i < kControls; ++i) {
         const uint8_t b = size > 0 ? data[i % size] : 0;
+        // Some take text: double clicks and double taps open their (cancelled) entry.
+        const bool text = (b & 0x40) != 0;
         doc += "<cCONTROLLER Name=\"C" + std::to_string(i) + "\"><Class Type=\"Plain\"/><ControlRect left=\"" +
                std::to_string(i % 4 * 90) + "\" top=\"" + std::to_string(i / 4 * 90) +
                "\" width=\"100\" height=\"100\"/><MaxSelection>" + std::to_string(b % 4) +
-               "</MaxSelection><ParameterList><Param Name=\"P" + std::to_string((i + b) % kParams) +
-               "\"><RegisterType>" + kKinds[b % 8] + "</RegisterType><RegisterType>" + kKinds[(b >> 3) % 8] +
-               "</RegisterType></Param></ParameterList></cCONTROLLER>";
+               "</MaxSelection>" + (text ? "<Flags><ReciveTextEntery/></Flags>" : "") +
+               "<ParameterList><Param Name=\"P" + std::to_string((i + b) % kParams) + "\"><RegisterType>" +
+               kKinds[b % 8] + "</RegisterType><RegisterType>" + kKinds[(b >> 3) % 8] + "</RegisterType>" +
+               (text ? "<TextWin Type=\"Value\"/>" : "") + "</Param></ParameterList></cCONTROLLER>";
     }
     return doc + "</Control_List></GUITree>";
 }
