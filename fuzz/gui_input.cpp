@@ -5,7 +5,8 @@
 // modifiers. After every step all states lie in 0..1000 and the host holds
 // no chain; at the end the open touches are ended, the touch map is empty,
 // the cursor display count is back where it started and the host reports
-// no problem.
+// no problem. Every parameter has an automation control: each gesture the
+// host was told began (op 17) it was told ended (op 18).
 #include "algorithm/cALGORITHM.h"
 #include "component/TolvaComponentInfo.h"
 #include "fuzz/FuzzAlgorithm.h"
@@ -15,6 +16,7 @@
 #include "platform/PlatformDesktop.h"
 #include "platform/PlatformHostShell.h"
 #include "platform/PlatformWindows.h"
+#include "tests/support/AutomationControls.h"
 #include "views/ZCTouchEvent.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"
@@ -23,6 +25,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -69,12 +72,15 @@ std::string Description(const uint8_t* data, size_t size)
                       "height=\"300\"/></ViewRect_List><Control_List>";
     for (int i = 0; i < kControls; ++i) {
         const uint8_t b = size > 0 ? data[i % size] : 0;
+        // Some take text: double clicks and double taps open their (cancelled) entry.
+        const bool text = (b & 0x40) != 0;
         doc += "<cCONTROLLER Name=\"C" + std::to_string(i) + "\"><Class Type=\"Plain\"/><ControlRect left=\"" +
                std::to_string(i % 4 * 90) + "\" top=\"" + std::to_string(i / 4 * 90) +
                "\" width=\"100\" height=\"100\"/><MaxSelection>" + std::to_string(b % 4) +
-               "</MaxSelection><ParameterList><Param Name=\"P" + std::to_string((i + b) % kParams) +
-               "\"><RegisterType>" + kKinds[b % 8] + "</RegisterType><RegisterType>" + kKinds[(b >> 3) % 8] +
-               "</RegisterType></Param></ParameterList></cCONTROLLER>";
+               "</MaxSelection>" + (text ? "<Flags><ReciveTextEntery/></Flags>" : "") +
+               "<ParameterList><Param Name=\"P" + std::to_string((i + b) % kParams) + "\"><RegisterType>" +
+               kKinds[b % 8] + "</RegisterType><RegisterType>" + kKinds[(b >> 3) % 8] + "</RegisterType>" +
+               (text ? "<TextWin Type=\"Value\"/>" : "") + "</Param></ParameterList></cCONTROLLER>";
     }
     return doc + "</Control_List></GUITree>";
 }
@@ -103,13 +109,28 @@ PVM::ZCEventData Mouse(Reader& in, bool button)
     return e;
 }
 
+// Ops 17 and 18 counted per automation reference ("a=<ref>").
+void CheckGesturesBalance(const tl::Platform::ZCHostStandIn& host)
+{
+    std::map<std::string, long> open;
+    for (const auto& entry : host.Log()) {
+        if (entry.operation != 17 && entry.operation != 18)
+            continue;
+        const std::string ref = entry.detail.substr(0, entry.detail.find(' '));
+        Check(ref.rfind("a=", 0) == 0);
+        open[ref] += entry.operation == 17 ? 1 : -1;
+    }
+    for (const auto& [ref, count] : open)
+        Check(count == 0);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     tl::Platform::UseManualMicrosecondClock(1000000);
     tl::Platform::ZCHostStandIn host;
-    host.SetLogging(false);
+    host.SetLogging(true);
     const intptr_t ref = host.NewInstance();
     for (int32_t kind : {0, 1, 2, 100, 500})
         host.SetMemoryWords(ref, kind, 64);
@@ -127,6 +148,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             else
                 alg.m_Params[i].SetScaleLin(0, 4, 1);
         }
+        for (int i = 0; i < kParams; ++i) {
+            auto automation = tolva_test::MakeAutomationControl(&alg, ("A" + std::to_string(i)).c_str(), true,
+                                                                {static_cast<uint32_t>(i)});
+            automation->SetAutomationRefCons(1, 100 + i);
+            alg.GetAutomationManager().AddControl(std::move(automation));
+        }
         InputGUI gui(container, &alg);
         const std::string text = Description(data, std::min<size_t>(size, 12));
         tl::XML::CXMLElement root;
@@ -135,12 +162,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         gui.FinishCreate();
 
         Reader in{data, size, std::min<size_t>(size, 12)};
+        // A real mouse goes up before it goes down again or a touch starts.
+        bool buttonDown = false;
+        auto mouseUpFirst = [&gui, &buttonDown] {
+            if (!buttonDown)
+                return;
+            PVM::ZCEventData up;
+            gui.DoMouseUp(up);
+            buttonDown = false;
+        };
         for (int step = 0; step < 256 && !in.Done(); ++step) {
             const uint8_t op = in.Next();
             switch (op % 9) {
             case 0: {
+                mouseUpFirst();
                 PVM::ZCEventData e = Mouse(in, true);
                 gui.DoMouseDown(e);
+                buttonDown = true;
                 break;
             }
             case 1: {
@@ -151,6 +189,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             case 2: {
                 PVM::ZCEventData e = Mouse(in, false);
                 gui.DoMouseUp(e);
+                buttonDown = false;
                 break;
             }
             case 3: {
@@ -171,6 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             case 5: {
                 // A double click asks for a text entry, which ends at once without a view.
+                mouseUpFirst();
                 PVM::ZCEventData e = Mouse(in, true);
                 e.SetMouseClickCount(PVM::eClickDouble);
                 gui.DoMouseDown(e);
@@ -180,6 +220,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             }
             case 6:
             case 7: {
+                mouseUpFirst();
                 const size_t count = 1 + in.Next() % 3;
                 std::string bytes;
                 for (size_t i = 0; i < count; ++i) {
@@ -215,6 +256,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         gui.Dispose();
         alg.Dispose();
     }
+    CheckGesturesBalance(host);
     Check(tl::Platform::ChangeCursorDisplayCount(0) == cursorStart);
     Check(host.Problems().empty());
     Check(host.LiveBuffers() == 0);

@@ -220,6 +220,9 @@ void CStandardGUI_X::ForgetControl(ZCGUIControl* control)
     if (m_PressedToolbarButton != nullptr && static_cast<ZCGUIControl*>(m_PressedToolbarButton) == control)
         m_PressedToolbarButton = nullptr;
     for (auto it = m_TouchMap.begin(); it != m_TouchMap.end();) {
+        // Its touch ends for it here: the host must not keep the gesture.
+        if (std::find(it->second.controls.begin(), it->second.controls.end(), control) != it->second.controls.end())
+            control->Release();
         Erase(it->second.controls, control);
         // A touch that holds no control any more has nothing left to end.
         it = it->second.controls.empty() ? m_TouchMap.erase(it) : std::next(it);
@@ -708,6 +711,9 @@ void CStandardGUI_X::DeactivateWindow()
 
 int CStandardGUI_X::Dispose()
 {
+    // Gestures still open end before the controls go: the host hears each end.
+    ClearTouchEventsMap();
+    ReleaseMouseDownParams();
     DeactivateWindow();
     // Sub-view controls leave the active list before the GUI's own go.
     RemoveSubViewControls(ZTSubViewPath());

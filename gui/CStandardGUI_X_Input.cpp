@@ -201,6 +201,8 @@ int CStandardGUI_X::DoMouseDown(Event& event)
         return eNoErr;
     if (!event.GetEventComingFromOtherWindowFlag() && !m_IgnoreSetCapture && m_PluginView != nullptr)
         PVM::PVMSetCapture(m_PluginView);
+    // A down without an up before it ends the gesture that one began.
+    ReleaseMouseDownParams();
     bool hide = false;
     m_Drag.mouseButtonDown = true;
     m_CurrentControl = nullptr;
@@ -281,8 +283,12 @@ int CStandardGUI_X::ModifyControlsOnMouseDown(Event& event, bool& hide)
             (automation->GetControlFlag(eCanAttachToMIDI) || c->GetControlFlag(eCanAttachToRTMIDI)) &&
             (rightSingle || CustomDisplayMidiMenu(event)))
             c->DoControlPopupMenuSelf(event);
-        else
+        else {
             chain = ChainBuffers(chain, c->MouseDown(event, &m_Drag.limits[AltIndex(event)], hide));
+            for (const ZCParamRegistrationData& r : c->GetParamDataVec())
+                if (!r.GetRegisterFlag(eRegisterDisplayOnly))
+                    m_Drag.touchedParams.push_back(r.GetParamID());
+        }
         if (event.GetModalWindowOnMouseDownFlag() || m_SelectedControls.empty())
             break;
     }
@@ -642,6 +648,7 @@ int CStandardGUI_X::DoMouseUp(Event& event)
         Utils::ShowCursor();
     }
     m_CursorHidden = false;
+    ReleaseMouseDownParams();
     PrepareCurrSelectedList();
     m_DragSelect = false;
     m_Drag.mouseButtonDown = false;
@@ -688,6 +695,16 @@ int CStandardGUI_X::ModifyControlsOnMouseUp(Event& event)
     }
     ExecuteAndDisposeBuffer(chain);
     return eNoErr;
+}
+
+void CStandardGUI_X::ReleaseMouseDownParams()
+{
+    // Keys, a draw or a deleted control may have changed the selection since.
+    const std::vector<uint32_t> touched = std::move(m_Drag.touchedParams);
+    m_Drag.touchedParams.clear();
+    if (m_Alg != nullptr)
+        for (uint32_t id : touched)
+            m_Alg->Release(id);
 }
 
 int CStandardGUI_X::ShowAndCenterCursor(ZCGUIControl* control)
@@ -866,9 +883,24 @@ ZTBufferChain* CStandardGUI_X::PassEventToSelectedControls(Event& event, bool& c
             automation = m_Alg->GetAutomationControlByName(c->GetNamePtr());
             touchedBefore = automation != nullptr && automation->GetTouched();
         }
+        // A key press is a gesture of its own: the gestures it opens end
+        // with it, those open before it stay open.
+        std::vector<uint32_t> untouched;
+        if (m_Alg != nullptr)
+            for (const ZCParamRegistrationData& r : c->GetParamDataVec()) {
+                const ZCAutomationControl* a =
+                    m_Alg->GetAutomationManager().GetAutomationControlByLeadParamID(r.GetParamID());
+                if (a != nullptr && !a->GetTouched())
+                    untouched.push_back(r.GetParamID());
+            }
         chain = ChainBuffers(chain, c->Key(event, consumed));
         if (automation != nullptr && !touchedBefore && automation->GetTouched())
             c->Release();
+        for (uint32_t id : untouched) {
+            const ZCAutomationControl* a = m_Alg->GetAutomationManager().GetAutomationControlByLeadParamID(id);
+            if (a != nullptr && a->GetTouched())
+                m_Alg->Release(id);
+        }
     }
     return chain;
 }

@@ -239,6 +239,9 @@ int CStandardGUI_X::DoSingleTouchUp(TouchEvent& touch, bool doubleTap, bool& con
                 m_TouchCount = m_TouchMap.size();
                 m_CurrentControl = c;
                 TrackTextInput(e, true);
+                // The touch's gesture ends whatever the entry did.
+                for (ZCGUIControl* held : controls)
+                    held->Release();
                 break;
             }
             if (c->IsInside(touch.location))

@@ -131,6 +131,9 @@ struct ZSGUIDragState {
     bool mouseButtonDown = false;
     bool mouseDraw = false;
     bool textEntryPending = false;
+    // The parameters the mouse-down touched: the mouse-up releases them,
+    // whatever the selection became meanwhile.
+    std::vector<uint32_t> touchedParams;
 };
 
 // The GUI object of one plug-in instance: listens to its algorithm, carries
@@ -487,6 +490,8 @@ public:
     bool GetControlsDefaultHideMouse();
     // Ends every open touch; 0, the last non-zero result, or -1.
     int ClearTouchEventsMap();
+    // Releases the parameters the mouse-down touched.
+    void ReleaseMouseDownParams();
     // Whether one GUI's Control drag has locked an axis; shared by all GUIs.
     static bool IsVerticalAxisLocked();
     static bool IsHorizontalAxisLocked();

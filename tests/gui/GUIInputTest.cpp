@@ -654,3 +654,119 @@ TEST_F(GUIInput, PinchBlocksMoveTheControlByTenTimesTheDistanceChange)
 }
 
 } // namespace
+
+namespace {
+
+// Ops 17 minus ops 18 of the host's log: the gestures it was told began and
+// not yet told ended.
+long OpenGestures(const tl::Platform::ZCHostStandIn& host)
+{
+    long open = 0;
+    for (const auto& entry : host.Log())
+        open += entry.operation == 17 ? 1 : entry.operation == 18 ? -1 : 0;
+    return open;
+}
+
+void AddAutomation(ControlsRig& r, std::initializer_list<uint32_t> params)
+{
+    for (uint32_t id : params) {
+        auto control =
+            tolva_test::MakeAutomationControl(r.alg.get(), ("Auto" + std::to_string(id)).c_str(), true, {id});
+        control->SetAutomationRefCons(1, static_cast<int32_t>(100 + id));
+        r.alg->GetAutomationManager().AddControl(std::move(control));
+    }
+}
+
+// A key that sends the selection home, a draw onto another control or an
+// arrow key on a control without the automatable flag: the host still hears
+// the end of every gesture it heard begin.
+TEST_F(GUIInput, MouseGesturesAndKeysEndWhatTheyBegin)
+{
+    auto& r = Make(Slider("V", "10 20 40 120") + Slider("W", "100 20 40 120"), ParameterXML("V") + ParameterXML("W"));
+    AddAutomation(r, {0, 1});
+    // Escape, Return and Clear during a drag send the selection home.
+    for (PVM::ZEKeyCode code : {PVM::eKeyEscape, PVM::eKeyReturn, PVM::eKeyClear}) {
+        SCOPED_TRACE(code);
+        r.host.ClearLog();
+        auto down = At(30, 80);
+        r.gui->DoMouseDown(down);
+        EXPECT_EQ(OpenGestures(r.host), 1);
+        auto key = ControlsRig::KeyEvent(code);
+        bool consumed = false;
+        r.gui->DoKey(key, consumed);
+        EXPECT_TRUE(r.gui->GetCurrentlySlectedControls().empty());
+        auto up = Up(30, 70);
+        r.gui->DoMouseUp(up);
+        EXPECT_EQ(OpenGestures(r.host), 0);
+    }
+    // An arrow key is a whole gesture of its own.
+    r.host.ClearLog();
+    auto click = At(120, 80);
+    r.gui->DoMouseDown(click);
+    auto release = Up(120, 80);
+    r.gui->DoMouseUp(release);
+    ASSERT_FALSE(r.gui->GetCurrentlySlectedControls().empty());
+    auto arrow = ControlsRig::KeyEvent(PVM::eKeyUp);
+    bool consumed = false;
+    r.gui->DoKey(arrow, consumed);
+    const std::vector<int32_t> ops = r.host.Operations();
+    EXPECT_GT(std::count(ops.begin(), ops.end(), 17), 1) << "the key touched the parameter again";
+    EXPECT_EQ(OpenGestures(r.host), 0);
+}
+
+// A touch's gesture ends with a double tap's text entry, with the touch map
+// cleared, with the deletion of its control and with the GUI's disposal.
+TEST_F(GUIInput, EveryWayATouchEndsEndsItsGesture)
+{
+    tl::Platform::UseManualMicrosecondClock(5000000);
+    const std::string typing = ControlXML("E", "TextEntry", "200 10 60 60", "",
+                                          "<Flags><ReciveTextEntery/></Flags><MaxSelection>3</MaxSelection>"
+                                          "<ParameterList><Param Name=\"E\"><RegisterType>MouseVertical</RegisterType>"
+                                          "<TextWin Type=\"Value\"/></Param></ParameterList>");
+    auto& r = Make(Slider("V", "10 20 40 120") + typing, ParameterXML("V") + ParameterXML("E"), true);
+    AddAutomation(r, {0, 1});
+    int32_t id = 0;
+    auto tap = [&r, &id](short x, short y) {
+        Send(*r.gui, {MakeTouch(++id, PVM::eTouchDown | PVM::eTouchPrimary, x, y)});
+        Send(*r.gui, {MakeTouch(id, PVM::eTouchUp, x, y)});
+    };
+    // The double tap's text entry is cancelled: no script.
+    tap(220, 30);
+    tl::Platform::AdvanceManualMicrosecondClock(100000);
+    Send(*r.gui, {MakeTouch(++id, PVM::eTouchDown | PVM::eTouchPrimary, 220, 30)});
+    EXPECT_EQ(OpenGestures(r.host), 1);
+    Send(*r.gui, {MakeTouch(id, PVM::eTouchUp, 220, 30)});
+    EXPECT_TRUE(r.gui->GetTouchMap().empty());
+    EXPECT_EQ(OpenGestures(r.host), 0) << "after the double tap";
+    tl::Platform::AdvanceManualMicrosecondClock(2000000);
+
+    Send(*r.gui, {MakeTouch(++id, PVM::eTouchDown | PVM::eTouchPrimary, 30, 80)});
+    EXPECT_EQ(OpenGestures(r.host), 1);
+    EXPECT_EQ(r.gui->ClearTouchEventsMap(), tl::eNoErr);
+    EXPECT_EQ(OpenGestures(r.host), 0) << "after ClearTouchEventsMap";
+
+    Send(*r.gui, {MakeTouch(++id, PVM::eTouchDown | PVM::eTouchPrimary, 30, 80)});
+    EXPECT_EQ(OpenGestures(r.host), 1);
+    EXPECT_EQ(r.gui->DeleteControl(r.Control("V"), true), tl::eNoErr);
+    EXPECT_TRUE(r.gui->GetTouchMap().empty());
+    EXPECT_EQ(OpenGestures(r.host), 0) << "after the control's deletion";
+
+    Send(*r.gui, {MakeTouch(++id, PVM::eTouchDown | PVM::eTouchPrimary, 220, 30)});
+    EXPECT_EQ(OpenGestures(r.host), 1);
+    r.gui->Dispose();
+    EXPECT_EQ(OpenGestures(r.host), 0) << "after the disposal";
+}
+
+// The mouse's gesture ends with the disposal too.
+TEST_F(GUIInput, DisposalEndsAMouseGesture)
+{
+    auto& r = Make(Slider("V", "10 20 40 120"), ParameterXML("V"));
+    AddAutomation(r, {0});
+    auto down = At(30, 80);
+    r.gui->DoMouseDown(down);
+    EXPECT_EQ(OpenGestures(r.host), 1);
+    r.gui->Dispose();
+    EXPECT_EQ(OpenGestures(r.host), 0);
+}
+
+} // namespace
