@@ -193,12 +193,12 @@ void ZCAutomationManager::ReadXMLControlOrderList(const XML::CXMLElement* list)
             continue;
         for (const XML::CXMLElement* entry : *order) {
             if (IsNamed(entry, "Control")) {
-                ZCFixedString<63> name;
+                ZCFixedString<255> name;
                 int count = 1;
                 int firstIndex = -1;
                 GUIXML::ReadControlNameAndRepeat(entry, name, count, firstIndex);
                 for (int k = 0; k < count && m_Controls.size() < kMaxAutomationControls; ++k) {
-                    ZCFixedString<63> indexed(name);
+                    ZCFixedString<63> indexed(name.c_str());
                     if (firstIndex != -1)
                         MakeIndexedControlName(name.c_str(), static_cast<int64_t>(firstIndex) + k, indexed);
                     m_Controls.push_back(NamedControl(indexed.c_str()));
@@ -230,12 +230,12 @@ void ZCAutomationManager::ReadXMLControlsList(const XML::CXMLElement* list, ZTCo
     for (const XML::CXMLElement* element : *list) {
         if (!IsNamed(element, "cCONTROLLER"))
             continue;
-        ZCFixedString<63> name;
+        ZCFixedString<255> name;
         int count = 1;
         int firstIndex = -1;
         GUIXML::ReadControlNameAndRepeat(element, name, count, firstIndex);
         for (int k = 0; k < count; ++k) {
-            ZCFixedString<63> indexed(name);
+            ZCFixedString<63> indexed(name.c_str());
             if (firstIndex != -1)
                 MakeIndexedControlName(name.c_str(), static_cast<int64_t>(firstIndex) + k, indexed);
 

@@ -190,6 +190,9 @@ TEST(AutomationManagerBuild, RepeatsNeedNumAboveOneAndInitIndex)
         {"Name=\"Gain\" Num=\"3\" InitIndex=\"-2\"", {"Gain-2", "Gain-1", "Gain0"}},
         {"Name=\"Gain\" Num=\"1\" InitIndex=\"5\"", {"Gain"}},
         {"Name=\"AReplaceByIndexB\" Num=\"2\" InitIndex=\"9\"", {"A9B", "A10B"}},
+        // The marker may stand beyond 63 characters: names are cut after indexing, as the GUI's.
+        {"Name=\"" + std::string(60, 'x') + " ReplaceByIndex\" Num=\"2\" InitIndex=\"1\"",
+         {std::string(60, 'x') + " 1", std::string(60, 'x') + " 2"}},
     };
     for (const auto& c : cases) {
         // The same entry in the control list, and as a control order entry.
