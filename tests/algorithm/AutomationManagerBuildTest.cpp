@@ -298,10 +298,10 @@ TEST(AutomationManagerBuild, AddForIndexPadsWithDummiesOrReplaces)
     EXPECT_EQ(manager.GetAutomationControl(5), fifth);
     EXPECT_EQ(manager.GetNumAutomationControllers(), 6);
 
-    // Refused: the control stays with the caller.
-    tl::ZCAutomationControl refused;
-    EXPECT_EQ(manager.AddNewAutomationControlForIndex(&refused, -1), tl::eOutOfRangeNumber);
-    EXPECT_EQ(manager.AddNewAutomationControlForIndex(&refused, 65535), tl::eOutOfRangeNumber);
+    // Refused controls are deleted: the manager owns what it was given.
+    EXPECT_EQ(manager.AddNewAutomationControlForIndex(new CustomControl, -1), tl::eOutOfRangeNumber);
+    EXPECT_EQ(manager.AddNewAutomationControlForIndex(new CustomControl, 65535), tl::eOutOfRangeNumber);
+    EXPECT_EQ(CustomControl::live, 1);
     EXPECT_EQ(manager.AddNewAutomationControlForIndex(nullptr, 0), tl::eMemNullPointer);
     EXPECT_EQ(manager.AddNewAutomationControl(nullptr), tl::eMemNullPointer);
     EXPECT_EQ(manager.GetNumAutomationControllers(), 6);
@@ -312,8 +312,8 @@ TEST(AutomationManagerBuild, PositionsCountInSixteenBits)
     tl::ZCAutomationManager manager;
     EXPECT_EQ(manager.AddNewAutomationControlForIndex(new tl::ZCAutomationControl, 65534), tl::eNoErr);
     EXPECT_EQ(manager.GetNumAutomationControllers(), 65535);
-    tl::ZCAutomationControl refused;
-    EXPECT_EQ(manager.AddNewAutomationControl(&refused), tl::eOutOfRangeNumber);
+    EXPECT_EQ(manager.AddNewAutomationControl(new CustomControl), tl::eOutOfRangeNumber);
+    EXPECT_EQ(CustomControl::live, 0);
     manager.AddControl(std::make_unique<tl::ZCAutomationControl>());
     EXPECT_EQ(manager.GetNumAutomationControllers(), 65535);
     // A description cannot grow it either.
