@@ -11,6 +11,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 TOLVA_BEGIN_NAMESPACE
 namespace GUIXML {
@@ -166,6 +167,8 @@ void ZCReader::LinkTemplateControl(const char* name, ZCBaseControl* control)
 struct ZCReader::ZSBuildContext {
     cALGORITHM::ZTBatchCountersMap arrayUse;
     std::map<ZCFixedString<63>, unsigned> instances;
+    // Each template's counter in instances, so a name is looked up once.
+    std::unordered_map<const ZCBaseControl*, unsigned*> counterOf;
     ZISubViewCallbacks* callbacks = nullptr;
     cALGORITHM* algorithm = nullptr;
     void* data = nullptr;
@@ -208,8 +211,10 @@ void ZCReader::BuildSubView(ZSSubView& subView, std::vector<uint32_t>& path, ZSB
             const ZSControlTemplateData& entry = entries[j];
             char suffix[16] = " 1";
             if (!entry.placeholder && entry.templateControl != nullptr) {
-                const unsigned count = ++context.instances[ZCFixedString<63>(entry.templateControl->GetNamePtr())];
-                std::snprintf(suffix, sizeof suffix, " %u", count);
+                unsigned*& counter = context.counterOf[entry.templateControl];
+                if (counter == nullptr)
+                    counter = &context.instances[ZCFixedString<63>(entry.templateControl->GetNamePtr())];
+                std::snprintf(suffix, sizeof suffix, " %u", ++*counter);
             }
             ZCBaseControl* control =
                 context.callbacks->OnCreateControl(subView, suffix, i, j, entry.templateControl, context.data);
