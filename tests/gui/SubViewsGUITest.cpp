@@ -297,7 +297,31 @@ TEST_F(SubViewsGUI, DisposeDeletesEveryControlOnce)
     EXPECT_EQ(gui().GetNumGUIControllers(), 0u);
     // Deleted clones left their parameters.
     EXPECT_TRUE(rig.alg->m_Params[gain0].GetControllers().empty());
-    // Deleting the sub-views while shown leaves nothing behind in the list.
+}
+
+// Sub-views deleted while shown, or shown spans the list no longer holds in
+// one piece, leave no clone in the list that the GUI deletes.
+TEST_F(SubViewsGUI, NoShownCloneOutlivesItsSubView)
+{
+    ASSERT_EQ(gui().AddSubViewControls({}), tl::eNoErr);
+    gui().RemoveSubViews();
+    EXPECT_EQ(Active(), 1u);
+    EXPECT_EQ(rig.gui->SelectableCount(), 1u);
+    EXPECT_EQ(gui().GetControlPtrByName("K 3"), nullptr);
+
+    SubViewsControlsRig other(ControlXML("Solo", "Slider", "300 250 20 20", "", Thumb()), Params(), kPictures,
+                              Templates() + Batches() + SubViews());
+    ASSERT_EQ(other.gui->AddSubViewControls({1}), tl::eNoErr);
+    ASSERT_EQ(other.gui->AddSubViewControls({0}), tl::eNoErr);
+    std::vector<tl::ZCGUIControl*>& list = other.gui->MutableControlList();
+    // Without B's first clone hiding B finds one end only and erases nothing;
+    // hiding everything still takes out the other seven.
+    ASSERT_EQ(list[1], other.gui->GetSubViewControlPtr(0, 0, {1}));
+    list.erase(list.begin() + 1);
+    EXPECT_EQ(other.gui->RemoveSubViewControlsBatches(other.gui->GetSubViews()[1]), -1);
+    EXPECT_EQ(list.size(), 20u);
+    EXPECT_EQ(other.gui->RemoveSubViewControls({}), tl::eNoErr);
+    EXPECT_EQ(other.gui->GetActiveControls().size(), 1u);
 }
 
 TEST(SubViewsGUIClass, OperationsKeepTheirSlots)

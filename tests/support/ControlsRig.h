@@ -54,6 +54,7 @@ public:
     using Base::Base;
     void SettleRedraws() { this->m_RedrawCounter = 0; }
     size_t SelectableCount() const { return this->m_SelectableList.size(); }
+    std::vector<TOLVA_NAMESPACE::ZCGUIControl*>& MutableControlList() { return this->m_Controls; }
 };
 using ControlsGUI = BasicControlsGUI<TOLVA_NAMESPACE::CStandardGUI_X>;
 using SubViewsControlsGUI = BasicControlsGUI<TOLVA_NAMESPACE::X_CStandardGUI_SubViews>;
