@@ -530,3 +530,15 @@ TEST(AutomationManagerBuild, SubViewsOfTheDescriptionCloneTemplatesInTheReadersO
     }
     EXPECT_NE(first, 0u);
 }
+
+TEST(AutomationManagerBuild, TheControlOfALeadParameterDrivesIt)
+{
+    auto led = [](const char* name, const char* type) {
+        return "<cCONTROLLER Name=\"" + std::string(name) + "\"><Class Type=\"Knob\"/>" +
+               tolva_test::RegistrationsXML({{"P0", {type}}}) + "</cCONTROLLER>";
+    };
+    ManagerRig rig("<Control_List>" + led("Shown", "DisplayOnly") + led("Off", "None") +
+                   led("Knob", "MouseVertical") + "</Control_List>");
+    EXPECT_EQ(rig.Manager().GetAutomationControlByLeadParamID(0), rig.Manager().GetAutomationControl(2));
+    EXPECT_EQ(rig.Manager().GetAutomationControlByLeadParamID(1), nullptr);
+}
