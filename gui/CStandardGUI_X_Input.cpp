@@ -885,22 +885,22 @@ ZTBufferChain* CStandardGUI_X::PassEventToSelectedControls(Event& event, bool& c
         }
         // A key press is a gesture of its own: the gestures it opens end
         // with it, those open before it stay open.
-        std::vector<uint32_t> untouched;
-        if (m_Alg != nullptr)
-            for (const ZCParamRegistrationData& r : c->GetParamDataVec()) {
-                const ZCAutomationControl* a =
-                    m_Alg->GetAutomationManager().GetAutomationControlByLeadParamID(r.GetParamID());
-                if (a != nullptr && !a->GetTouched())
-                    untouched.push_back(r.GetParamID());
-            }
+        std::vector<ZCAutomationControl*> untouched;
+        if (m_Alg != nullptr) {
+            ZCAutomationManager& manager = m_Alg->GetAutomationManager();
+            for (const ZCParamRegistrationData& r : c->GetParamDataVec())
+                for (int32_t i = 0; i < manager.GetNumAutomationControllers(); ++i) {
+                    ZCAutomationControl* a = manager.GetAutomationControl(i);
+                    if (a->GetLeadParamID() == r.GetParamID() && !a->GetTouched())
+                        untouched.push_back(a);
+                }
+        }
         chain = ChainBuffers(chain, c->Key(event, consumed));
         if (automation != nullptr && !touchedBefore && automation->GetTouched())
             c->Release();
-        for (uint32_t id : untouched) {
-            const ZCAutomationControl* a = m_Alg->GetAutomationManager().GetAutomationControlByLeadParamID(id);
-            if (a != nullptr && a->GetTouched())
-                m_Alg->Release(id);
-        }
+        for (ZCAutomationControl* a : untouched)
+            if (a->GetTouched())
+                a->NotifyRelease();
     }
     return chain;
 }

@@ -131,7 +131,8 @@ TEST(EditModesDumps, GraphicStreamFilesOnTheDesktop)
     tl::ZCGraphData<tl::ZCPoint2D<short>> graph(r.rig.container->GetResContainerRefRef());
     graph.ResizeGraph(4);
     r.rig.alg->m_Params[alpha].SetGraphDataObject(&graph);
-    r.rig.alg->GetAutomationManager().AddControl(MakeAutomationControl(r.rig.alg.get(), "AlphaAuto", true, {alpha}));
+    // The description's control on Alpha is its automation control.
+    ASSERT_NE(r.rig.alg->GetAutomationManager().GetAutomationControlByLeadParamID(alpha), nullptr);
     Move(r, 300, 200);
     r.modes->MouseInfo_ToggleOnOff();
 
