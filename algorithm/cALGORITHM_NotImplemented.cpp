@@ -52,13 +52,5 @@ int32_t ZCAutomationManager::GetMIDIEventControls(tlMIDI::TolvaMidiEvent&, std::
 {
     return eNotImplemented;
 }
-int32_t ZCAutomationManager::WriteDefaultPageTablesToXML(XML::CXMLElement*)
-{
-    return eNotImplemented;
-}
-int32_t ZCAutomationManager::WriteDefaultPageTablesDiscCtrlsToXML(XML::CXMLElement*)
-{
-    return eNotImplemented;
-}
 
 TOLVA_END_NAMESPACE

@@ -164,7 +164,17 @@ public:
     void Touch(uint32_t paramID);
     void Release(uint32_t paramID);
 
+    // Control-surface page tables.
+    using ZTPageTableControlList = std::vector<std::unique_ptr<ZCAutomationControl>>;
+    // Empties the list, then one new control per "cCONTROLLER" child reads
+    // that element as it stands (no repeats, no custom classes).
+    int32_t ReadXMLControlsListForSavedPageTable(const XML::CXMLElement* list, ZTPageTableControlList& controls);
+
 private:
+    // The controls of the description's last "Control_List"; the load error
+    // when the description has no root.
+    int32_t ReadPageTableControls(ZTPageTableControlList& controls);
+
     cALGORITHM* m_Algorithm = nullptr;
     std::vector<std::unique_ptr<ZCAutomationControl>> m_Controls;
     bool m_Finished = false;
