@@ -7,6 +7,7 @@
 #include "foundation/ZTErrName.h"
 #include "platform/PlatformHostShell.h"
 #include "support/AlgorithmFixtures.h"
+#include "support/AllocationSweep.h"
 #include "support/TestAlgorithm.h"
 #include "support/TestEnvironment.h"
 #include "support/XMLTreeCompare.h"
@@ -241,4 +242,39 @@ TEST(AutomationPageTables, SavedPageTableReaderEmptiesItsListAndReadsNamesAsThey
     EXPECT_EQ(typeid(*controls[1]), typeid(tl::ZCAutomationControl));
     EXPECT_EQ(shell.alg->GetAutomationManager().ReadXMLControlsListForSavedPageTable(nullptr, controls), tl::eNoErr);
     EXPECT_TRUE(controls.empty());
+}
+
+// Out of memory anywhere in a writer: the memory code, and the element keeps
+// only what it held.
+TEST(AutomationPageTables, RefusedAllocationsAddNothing)
+{
+    PageTableShell shell(GUITree("<Control_List>" + Control("Mode", kAuto, "Mode") + Control("A", kAuto, "Gain") +
+                                 Control("Dummy", kAuto, "Shape") + Control("Shape", kAuto, "Shape") +
+                                 "</Control_List>"));
+    // Kept parsed, as the plug-in's GUI would keep it.
+    tl::XML::CXMLElement* description = nullptr;
+    tl::ZTResourceType* held = nullptr;
+    ASSERT_EQ(
+        tl::GetXMLResource(shell.container->GetResContainerRef(), tl::ZCResKey("GUIXML", 1000), description, held),
+        tl::eNoErr);
+    tl::XML::CXMLElement keep("Root", "");
+    keep.push_back(new tl::XML::CXMLElement("Keep", ""));
+    const std::string untouched = WrittenXML(keep);
+    for (bool discrete : {false, true}) {
+        const std::string complete = shell.Write(discrete).second;
+        auto run = [&](long allowed) {
+            tl::XML::CXMLElement root("Root", "");
+            root.push_back(new tl::XML::CXMLElement("Keep", ""));
+            int32_t code = tl::eNoErr;
+            {
+                tolva_test::FailAllocations refuse(allowed);
+                code = discrete ? shell.alg->WriteDefaultPageTablesDiscCtrlsToXML(&root)
+                                : shell.alg->WriteDefaultPageTablesToXML(&root);
+            }
+            EXPECT_EQ(WrittenXML(root), code == tl::eNoErr ? complete : untouched) << allowed;
+            return code;
+        };
+        tolva_test::SweepAllocationFailures({discrete ? "DiscCtrls" : "PTLayout", run});
+    }
+    tl::RM::ReleaseResource(held);
 }
