@@ -1,27 +1,139 @@
 #include "algorithm/ZCAutomationManager.h"
 
 #include "algorithm/cALGORITHM.h"
+#include "component/TolvaComponentInfo.h"
+#include "files/ZCResKey.h"
+#include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
+#include "gui/GUIXMLFlagValue.h"
+#include "gui/GUIXMLReader.h"
+#include "xml/CXMLElement.h"
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 TOLVA_BEGIN_NAMESPACE
 
 namespace {
+
+// An automation record of another version.
+constexpr int32_t kUnsupportedInfoVersion = -5017;
+// An automation index beyond the list.
+constexpr int32_t kAutomationIndexOutOfRange = -5016;
+constexpr const char* kDummyName = "Dummy";
+constexpr const char* kIndexMarker = "ReplaceByIndex";
+
+bool IsNamed(const XML::CXMLElement* element, const char* name)
+{
+    return element != nullptr && std::strcmp(element->GetNameText(), name) == 0;
+}
 
 bool IsLedBy(const ZCAutomationControl& control, uint32_t paramID)
 {
     return control.GetLeadParamIndex() < control.GetParamDataVec().size() && control.GetLeadParamID() == paramID;
 }
 
+// A registration of the parameter that takes input (explicit "None" and
+// display-only ones do not).
+bool DrivesParam(const ZCAutomationControl& control, uint32_t paramID)
+{
+    for (const ZCParamRegistrationData& r : control.GetParamDataVec())
+        if (r.GetParamID() == paramID && !r.GetRegisterFlag(eRegisterNone) && !r.GetRegisterFlag(eRegisterDisplayOnly))
+            return true;
+    return false;
+}
+
+std::unique_ptr<ZCAutomationControl> NamedControl(const char* name)
+{
+    auto control = std::make_unique<ZCAutomationControl>();
+    control->SetName(ZCFixedString<63>(name));
+    return control;
+}
+
+ZCAutomationControl* CloneControl(const ZCAutomationControl& control)
+{
+    ZCBaseControl* made = control.Clone();
+    auto* clone = dynamic_cast<ZCAutomationControl*>(made);
+    if (clone == nullptr)
+        delete made;
+    return clone;
+}
+
+void CloneList(const ZCAutomationManager::ZTControlList& from, ZCAutomationManager::ZTControlList& to)
+{
+    to.reserve(from.size());
+    for (const auto& control : from)
+        if (control != nullptr)
+            if (ZCAutomationControl* clone = CloneControl(*control))
+                to.emplace_back(clone);
+}
+
 } // namespace
 
-ZCAutomationManager::ZCAutomationManager() = default;
-ZCAutomationManager::~ZCAutomationManager() = default;
+// Life cycle.
 
-void ZCAutomationManager::Init(cALGORITHM* algorithm)
+ZCAutomationManager::ZCAutomationManager() = default;
+
+ZCAutomationManager::ZCAutomationManager(const ZCAutomationManager& other) : GUIXML::ZISubViewCallbacks(other)
 {
+    CopyFrom(other);
+}
+
+ZCAutomationManager& ZCAutomationManager::operator=(const ZCAutomationManager& other)
+{
+    if (this != &other)
+        CopyFrom(other);
+    return *this;
+}
+
+// Deletes last first, automation controls before template controls.
+ZCAutomationManager::~ZCAutomationManager()
+{
+    while (!m_Controls.empty())
+        m_Controls.pop_back();
+    while (!m_TemplateControls.empty())
+        m_TemplateControls.pop_back();
+}
+
+void ZCAutomationManager::CopyFrom(const ZCAutomationManager& other)
+{
+    // Each manager owns its controls: a copy holds clones, built before the
+    // old lists go so that a failed clone leaves this manager as it was.
+    ZTControlList templates, controls;
+    const bool copied = Detail::NoThrow(false, [&] {
+        CloneList(other.m_TemplateControls, templates);
+        CloneList(other.m_Controls, controls);
+        return true;
+    });
+    if (!copied)
+        return;
+    m_TemplateControls = std::move(templates);
+    m_Controls = std::move(controls);
+    m_Algorithm = other.m_Algorithm;
+    m_Initialised = other.m_Initialised;
+    m_IgnoreControlOrder = other.m_IgnoreControlOrder;
+    m_Finished = other.m_Finished;
+}
+
+int32_t ZCAutomationManager::Init(cALGORITHM* algorithm)
+{
+    if (algorithm == nullptr || m_Initialised)
+        return eNoErr;
     m_Algorithm = algorithm;
+    XML::CXMLElement* root = nullptr;
+    int32_t code = GetAndFilterXMLResourceByComponentInfo(*algorithm, ZCResKey("GUIXML", 1000), algorithm->GetCD(), root);
+    if (code == eNoErr && root == nullptr)
+        code = eXMLTreeEmpty;
+    // Without a description both lists stay as they are.
+    if (code == eNoErr)
+        code = Detail::NoThrowCode([&] {
+            ReadFromXML(root);
+            return eNoErr;
+        });
+    m_Initialised = true;
+    return code;
 }
 
 int32_t ZCAutomationManager::FinishCreate()
@@ -32,12 +144,248 @@ int32_t ZCAutomationManager::FinishCreate()
     return eNoErr;
 }
 
+// Readers.
+
+void ZCAutomationManager::ReadFromXML(const XML::CXMLElement* root)
+{
+    if (root == nullptr)
+        return;
+    const bool automationOrder = ReadXMLControlOrderFromAutomationControlOrderList(root);
+    GUIXML::ZCReader reader(m_Algorithm);
+    for (const XML::CXMLElement* child : *root) {
+        if (child == nullptr)
+            continue;
+        if (IsNamed(child, "ControlOrder_List")) {
+            if (!automationOrder)
+                ReadXMLControlOrderList(child);
+        } else if (IsNamed(child, "Control_List"))
+            ReadXMLControlsList(child, m_Controls, true);
+        else if (IsNamed(child, "Control_Template_List"))
+            ReadXMLControlsList(child, m_TemplateControls, false);
+        else if (IsNamed(child, "SubViewRect_List"))
+            reader.ReadSubViewRectList(child);
+        else if (IsNamed(child, "Control_Template_Batch_List"))
+            reader.ReadControlTemplateBatchList(child);
+    }
+    reader.LinkSubViewsToBatches();
+    LinkSubViewControlsWithControlsTemplate(reader, m_TemplateControls);
+    reader.BuildSubViewsControls(this, nullptr);
+}
+
+bool ZCAutomationManager::ReadXMLControlOrderFromAutomationControlOrderList(const XML::CXMLElement* root)
+{
+    if (root == nullptr)
+        return false;
+    for (const XML::CXMLElement* child : *root)
+        if (IsNamed(child, "AutomationControlOrder_List")) {
+            ReadXMLControlOrderList(child);
+            return true;
+        }
+    return false;
+}
+
+void ZCAutomationManager::ReadXMLControlOrderList(const XML::CXMLElement* list)
+{
+    if (list == nullptr)
+        return;
+    for (const XML::CXMLElement* order : *list) {
+        if (!IsNamed(order, "ControlOrder"))
+            continue;
+        for (const XML::CXMLElement* entry : *order) {
+            if (IsNamed(entry, "Control")) {
+                ZCFixedString<63> name;
+                int count = 1;
+                int firstIndex = -1;
+                GUIXML::ReadControlNameAndRepeat(entry, name, count, firstIndex);
+                for (int k = 0; k < count && m_Controls.size() < kMaxAutomationControls; ++k) {
+                    ZCFixedString<63> indexed(name);
+                    if (firstIndex != -1)
+                        MakeIndexedControlName(name.c_str(), static_cast<int64_t>(firstIndex) + k, indexed);
+                    m_Controls.push_back(NamedControl(indexed.c_str()));
+                }
+            } else if (IsNamed(entry, "Dummy")) {
+                if (m_Controls.size() < kMaxAutomationControls)
+                    m_Controls.push_back(NamedControl(kDummyName));
+            } else if (IsNamed(entry, "Flags")) {
+                // Read as the GUI reads its order flags, so both agree.
+                for (const XML::CXMLElement* flag : *entry)
+                    if (IsNamed(flag, "IgnoreControlOrder"))
+                        m_IgnoreControlOrder = GUIXML::IsFlagOn(flag);
+            }
+        }
+    }
+}
+
+void ZCAutomationManager::ReadXMLControlsList(const XML::CXMLElement* list, ZTControlList& target, bool fromList)
+{
+    if (list == nullptr)
+        return;
+    // First position of each name in the automation list, kept as it grows,
+    // so that repeats do not search the whole list each time.
+    std::unordered_map<std::string, size_t> firstByName;
+    if (!m_IgnoreControlOrder)
+        for (size_t i = 0; i < m_Controls.size(); ++i)
+            firstByName.emplace(m_Controls[i]->GetNamePtr(), i);
+
+    for (const XML::CXMLElement* element : *list) {
+        if (!IsNamed(element, "cCONTROLLER"))
+            continue;
+        ZCFixedString<63> name;
+        int count = 1;
+        int firstIndex = -1;
+        GUIXML::ReadControlNameAndRepeat(element, name, count, firstIndex);
+        for (int k = 0; k < count; ++k) {
+            ZCFixedString<63> indexed(name);
+            if (firstIndex != -1)
+                MakeIndexedControlName(name.c_str(), static_cast<int64_t>(firstIndex) + k, indexed);
+
+            ZTControlList* holder = nullptr;
+            size_t at = 0;
+            if (!m_IgnoreControlOrder) {
+                const auto found = firstByName.find(indexed.c_str());
+                if (found != firstByName.end()) {
+                    holder = &m_Controls;
+                    at = found->second;
+                }
+            }
+            if (holder == nullptr) {
+                if (target.size() >= kMaxAutomationControls)
+                    return;
+                target.push_back(NamedControl(indexed.c_str()));
+                holder = &target;
+                at = target.size() - 1;
+                if (&target == &m_Controls && !m_IgnoreControlOrder)
+                    firstByName.emplace(indexed.c_str(), at);
+            }
+
+            const XML::CXMLElement* cls = element->SubElement("Class");
+            std::string type;
+            if (cls != nullptr && m_Algorithm != nullptr && cls->GetAttrib("AutomationType", type)) {
+                std::unique_ptr<ZCAutomationControl> made(m_Algorithm->CreateSpecificAutomationControls(type.c_str()));
+                // Only a "Custom" class takes the plug-in's control; any other
+                // result is deleted here, and a null one keeps the plain control.
+                if (made != nullptr && made.get() != (*holder)[at].get() && cls->AttribExists("Custom"))
+                    (*holder)[at] = std::move(made);
+            }
+            ZCAutomationControl* control = (*holder)[at].get();
+            control->ReadFromXMLWithAlg(element, m_Algorithm, fromList);
+            // The element names the plain entry; a repeat keeps its indexed name.
+            control->SetName(indexed);
+        }
+    }
+}
+
+void ZCAutomationManager::MakeIndexedControlName(const char* nameTemplate, int64_t index, ZCFixedStringBase& result)
+{
+    result.clear();
+    const std::string digits = std::to_string(index);
+    const std::string text = nameTemplate != nullptr ? nameTemplate : "";
+    const size_t at = text.find(kIndexMarker);
+    std::string out;
+    if (at == std::string::npos)
+        out = text + digits;
+    else
+        out = text.substr(0, at) + digits + text.substr(at + std::strlen(kIndexMarker));
+    result = out.c_str();
+}
+
+// Sub-view clones.
+
+void ZCAutomationManager::OnFixWindowPos(const GUIXML::ZSSubView&, void*) {}
+
+ZCBaseControl* ZCAutomationManager::OnCreateControl(const GUIXML::ZSSubView& subView, const char*, unsigned,
+                                                     unsigned entry, ZCBaseControl* templateControl, void*)
+{
+    if (subView.batch != nullptr && entry < subView.batch->entries.size() && subView.batch->entries[entry].placeholder)
+        return nullptr;
+    auto* source = dynamic_cast<ZCAutomationControl*>(templateControl);
+    if (source == nullptr || m_Controls.size() >= kMaxAutomationControls)
+        return nullptr;
+    return Detail::NoThrow<ZCBaseControl*>(nullptr, [&]() -> ZCBaseControl* {
+        std::unique_ptr<ZCAutomationControl> clone(CloneControl(*source));
+        if (clone == nullptr)
+            return nullptr;
+        m_Controls.push_back(std::move(clone));
+        return m_Controls.back().get();
+    });
+}
+
+int ZCAutomationManager::MoveControl(const GUIXML::ZSSubView&, unsigned, unsigned, ZCBaseControl*)
+{
+    return eNoErr;
+}
+
+// List maintenance.
+
 void ZCAutomationManager::AddControl(std::unique_ptr<ZCAutomationControl> control)
 {
-    if (control == nullptr)
+    if (control == nullptr || m_Controls.size() >= kMaxAutomationControls)
         return;
     m_Controls.push_back(std::move(control));
 }
+
+int32_t ZCAutomationManager::AddNewAutomationControl(ZCAutomationControl* control)
+{
+    if (control == nullptr)
+        return eMemNullPointer;
+    if (m_Controls.size() >= kMaxAutomationControls)
+        return eOutOfRangeNumber;
+    return Detail::NoThrowCode([&] {
+        m_Controls.emplace_back(control);
+        return eNoErr;
+    });
+}
+
+int32_t ZCAutomationManager::AddNewAutomationControlForIndex(ZCAutomationControl* control, int32_t index)
+{
+    if (control == nullptr)
+        return eMemNullPointer;
+    if (index < 0 || static_cast<size_t>(index) >= kMaxAutomationControls)
+        return eOutOfRangeNumber;
+    const size_t at = static_cast<size_t>(index);
+    if (at < m_Controls.size()) {
+        if (m_Controls[at].get() != control)
+            m_Controls[at].reset(control);
+        return eNoErr;
+    }
+    return Detail::NoThrowCode([&] {
+        m_Controls.reserve(at + 1);
+        while (m_Controls.size() < at)
+            m_Controls.push_back(NamedControl(kDummyName));
+        m_Controls.emplace_back(control);
+        return eNoErr;
+    });
+}
+
+int32_t ZCAutomationManager::DeleteAutomationControl(ZCAutomationControl* control)
+{
+    const auto it = std::find_if(m_Controls.begin(), m_Controls.end(),
+                                 [&](const auto& listed) { return control != nullptr && listed.get() == control; });
+    if (it == m_Controls.end())
+        return eControlOutOfRange;
+    m_Controls.erase(it);
+    return eNoErr;
+}
+
+int32_t ZCAutomationManager::RenameAutomationControl(ZCAutomationControl* control, const char* name)
+{
+    const auto it = std::find_if(m_Controls.begin(), m_Controls.end(),
+                                 [&](const auto& listed) { return control != nullptr && listed.get() == control; });
+    if (it == m_Controls.end())
+        return eControlOutOfRange;
+    control->SetName(ZCFixedString<63>(name != nullptr ? name : ""));
+    return eNoErr;
+}
+
+void ZCAutomationManager::LinkSubViewControlsWithControlsTemplate(GUIXML::ZCReader& reader,
+                                                                   const ZTControlList& controls)
+{
+    for (const auto& control : controls)
+        if (control != nullptr)
+            reader.LinkTemplateControl(control->GetNamePtr(), control.get());
+}
+
+// Queries.
 
 ZCAutomationControl* ZCAutomationManager::GetAutomationControl(int32_t index) const
 {
@@ -49,7 +397,7 @@ ZCAutomationControl* ZCAutomationManager::GetAutomationControl(int32_t index) co
 ZCAutomationControl* ZCAutomationManager::GetAutomationControlByLeadParamID(uint32_t paramID) const
 {
     for (const auto& control : m_Controls)
-        if (IsLedBy(*control, paramID))
+        if (IsLedBy(*control, paramID) && DrivesParam(*control, paramID))
             return control.get();
     return nullptr;
 }
@@ -88,6 +436,83 @@ int32_t ZCAutomationManager::GetAutomationRefCon2(int32_t index) const
 {
     const ZCAutomationControl* control = GetAutomationControl(index);
     return control == nullptr ? 0 : control->GetAutomationRefCon2();
+}
+
+int32_t ZCAutomationManager::WhichControlInMIDILearn() const
+{
+    for (size_t i = 0; i < m_Controls.size(); ++i)
+        if (m_Controls[i]->GetMIDILearnMode())
+            return static_cast<int32_t>(i);
+    return -1;
+}
+
+// Values, host records and gestures.
+
+int32_t ZCAutomationManager::SetControllerValue(int32_t index, double value)
+{
+    ZCAutomationControl* control = GetAutomationControl(index);
+    if (control == nullptr)
+        return kAutomationIndexOutOfRange;
+    ZTBufferChain* chain = control->SetControllerValue(value);
+    if (chain != nullptr && m_Algorithm == nullptr) {
+        // A manager not yet initialised hands the chain to the control's own algorithm.
+        const auto& registrations = control->GetParamDataVec();
+        cALGORITHM* owner = control->GetLeadParamIndex() < registrations.size()
+                                ? registrations[control->GetLeadParamIndex()].GetAlgorithm()
+                                : nullptr;
+        if (owner != nullptr)
+            owner->SendAndFreeBuffers(chain, eExecSendBuffers, true);
+        return eNoErr;
+    }
+    ExecuteAndDisposeBuffer(chain);
+    return eNoErr;
+}
+
+void ZCAutomationManager::ExecuteAndDisposeBuffer(ZTBufferChain*& chain)
+{
+    if (chain == nullptr || m_Algorithm == nullptr)
+        return;
+    m_Algorithm->SendAndFreeBuffers(chain, eExecSendBuffers, true);
+    chain = nullptr;
+}
+
+int32_t ZCAutomationManager::GetControlAutomationInfo(ControllerAutomationInfoVer9* info)
+{
+    if (info == nullptr)
+        return eMemNullPointer;
+    if (!ZCAutomationControl::IsControlAutomationInfoVersionSupported(info->m_Version))
+        return kUnsupportedInfoVersion;
+    ZCAutomationControl* control = GetAutomationControl(info->m_Index);
+    if (control == nullptr)
+        return kAutomationIndexOutOfRange;
+    return control->GetControlAutomationInfo(info);
+}
+
+int32_t ZCAutomationManager::TranslateController(int32_t index, double value, ZCFixedStringBase& text)
+{
+    ZCAutomationControl* control = GetAutomationControl(index);
+    if (control == nullptr)
+        return kAutomationIndexOutOfRange;
+    control->TranslateController(value, text);
+    return eNoErr;
+}
+
+int32_t ZCAutomationManager::SetAutomationRefCons(int32_t index, int32_t first, int32_t second)
+{
+    ZCAutomationControl* control = GetAutomationControl(index);
+    if (control == nullptr)
+        return kAutomationIndexOutOfRange;
+    control->SetAutomationRefCons(first, second);
+    return eNoErr;
+}
+
+int32_t ZCAutomationManager::ControlLedStateFromMap(int32_t index, int32_t value, int32_t& state)
+{
+    const ZCAutomationControl* control = GetAutomationControl(index);
+    if (control == nullptr)
+        return eOutOfRangeNumber;
+    state = control->GetLedValueFromMap(value);
+    return eNoErr;
 }
 
 void ZCAutomationManager::NotifyParamValue(uint32_t paramID, double state)

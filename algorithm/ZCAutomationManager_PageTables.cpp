@@ -69,7 +69,7 @@ XML::CXMLElement* AddChild(XML::CXMLElement& parent, const char* name, const cha
 } // namespace
 
 int32_t ZCAutomationManager::ReadXMLControlsListForSavedPageTable(const XML::CXMLElement* list,
-                                                                  ZTPageTableControlList& controls)
+                                                                  ZTControlList& controls)
 {
     return Detail::NoThrowCode([&] {
         controls.clear();
@@ -79,16 +79,16 @@ int32_t ZCAutomationManager::ReadXMLControlsListForSavedPageTable(const XML::CXM
             if (!IsNamed(child, "cCONTROLLER"))
                 continue;
             auto control = std::make_unique<ZCAutomationControl>();
-            control->ReadFromXMLWithAlg(child, m_Algorithm, true);
+            control->ReadFromXMLWithAlg(child, GetAlgorithm(), true);
             controls.push_back(std::move(control));
         }
         return eNoErr;
     });
 }
 
-int32_t ZCAutomationManager::ReadPageTableControls(ZTPageTableControlList& controls)
+int32_t ZCAutomationManager::ReadPageTableControls(ZTControlList& controls)
 {
-    GUIDescription description(m_Algorithm);
+    GUIDescription description(GetAlgorithm());
     if (description.Code() != eNoErr)
         return description.Code();
     for (const XML::CXMLElement* child : *description.Root())
@@ -103,7 +103,7 @@ int32_t ZCAutomationManager::WriteDefaultPageTablesToXML(XML::CXMLElement* eleme
     if (element == nullptr)
         return eMemNullPointer;
     return Detail::NoThrowCode([&] {
-        ZTPageTableControlList controls;
+        ZTControlList controls;
         if (const int32_t code = ReadPageTableControls(controls); code != eNoErr)
             return code;
         // Built whole, then handed to the element: a failure adds nothing.
@@ -136,7 +136,7 @@ int32_t ZCAutomationManager::WriteDefaultPageTablesDiscCtrlsToXML(XML::CXMLEleme
     if (element == nullptr)
         return eMemNullPointer;
     return Detail::NoThrowCode([&] {
-        ZTPageTableControlList controls;
+        ZTControlList controls;
         if (const int32_t code = ReadPageTableControls(controls); code != eNoErr)
             return code;
         auto discrete = std::make_unique<XML::CXMLElement>("DiscCtrls", "");

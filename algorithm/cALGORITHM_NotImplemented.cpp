@@ -18,33 +18,12 @@ int32_t ZCAutomationManager::MidiProcessControlChange(tlMIDI::TolvaMidiEvent&)
     return eNotImplemented;
 }
 
-// The automation manager's operations that the GUI's automation controls
-// fill (MIDI attachments, LED maps, translation, page tables).
+// The automation manager's MIDI attachments and page tables.
 int32_t ZCAutomationManager::ClearMidiControlsAttachment(Preset::CPresetInfo*)
 {
     return eNotImplemented;
 }
 int32_t ZCAutomationManager::SyncronizeMidiGroup(bool, int32_t, int32_t, int32_t)
-{
-    return eNotImplemented;
-}
-int32_t ZCAutomationManager::SetControllerValue(int32_t, double)
-{
-    return eNotImplemented;
-}
-int32_t ZCAutomationManager::GetControlAutomationInfo(ControllerAutomationInfoVer9*)
-{
-    return eNotImplemented;
-}
-int32_t ZCAutomationManager::TranslateController(int32_t, double, ZCFixedStringBase&)
-{
-    return eNotImplemented;
-}
-int32_t ZCAutomationManager::SetAutomationRefCons(int32_t, int32_t, int32_t)
-{
-    return eNotImplemented;
-}
-int32_t ZCAutomationManager::ControlLedStateFromMap(int32_t, int32_t, int32_t&)
 {
     return eNotImplemented;
 }

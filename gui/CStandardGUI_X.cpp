@@ -14,6 +14,7 @@
 #include "foundation/ZUStringConversions.h"
 #include "gui/CDummyControl.h"
 #include "gui/GUIFactories.h"
+#include "gui/GUIXMLFlagValue.h"
 #include "gui/GUIXMLReader.h"
 #include "gui/X_CToolbarButton.h"
 #include "gui/ZCGUIControl.h"
@@ -620,16 +621,8 @@ void CStandardGUI_X::ReadFromXMLFlags(const XML::CXMLElement* flags)
 {
     if (flags == nullptr)
         return;
-    for (const XML::CXMLElement* child : *flags) {
-        std::string value;
-        bool on = true;
-        if (child->GetAttrib("Value", value)) {
-            std::transform(value.begin(), value.end(), value.begin(),
-                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-            on = value != "off";
-        }
-        SetControlOrderTabOrderFlag(child->GetNameText(), on);
-    }
+    for (const XML::CXMLElement* child : *flags)
+        SetControlOrderTabOrderFlag(child->GetNameText(), GUIXML::IsFlagOn(child));
 }
 
 void CStandardGUI_X::SetControlOrderTabOrderFlag(const char* name, bool on)

@@ -122,6 +122,8 @@ EXCEPTIONS = {
     # Input routing: the edit modes see mouse events first; clicks keep only the topmost marker.
     ("gui/CStandardGUI_X_Input.cpp", "editmodes"): "the edit modes see every mouse event before the controls",
     ("gui/CStandardGUI_X_Input.cpp", "controls"): "a click keeps only the topmost marker of a marker home and raises it",
+    # The automation manager reads the GUI description as the GUI does and builds the sub-views' clones.
+    ("algorithm/ZCAutomationManager.cpp", "gui"): "reads repeats, order flags and sub-views with the GUI description's readers and is their sub-view callback object",
 }
 
 SOURCE_FOLDERS = ["platform", "foundation", "library"] + [

@@ -5,6 +5,7 @@
 #include "algorithm/AlgorithmTypes.h"
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
+#include "gui/GUIXMLReader.h"
 #include "gui/ZCBaseControl.h"
 
 #include <cstdint>
@@ -119,19 +120,60 @@ private:
     std::map<int32_t, int32_t> m_LedValueMap;
 };
 
-class TOLVA_API ZCAutomationManager {
+// The automation controls of one algorithm in automation order, and the
+// template controls that sub-views clone. Each manager owns its controls; a
+// copy holds clones of them. No lock of its own: list maintenance must not run
+// beside the other operations.
+class TOLVA_API ZCAutomationManager : public GUIXML::ZISubViewCallbacks {
 public:
+    // Owned controls; a position is an automation index.
+    using ZTControlList = std::vector<std::unique_ptr<ZCAutomationControl>>;
+    // Positions count in 16 bits.
+    static constexpr size_t kMaxAutomationControls = 65535;
+
     ZCAutomationManager();
-    ZCAutomationManager(const ZCAutomationManager&) = delete;
-    ZCAutomationManager& operator=(const ZCAutomationManager&) = delete;
-    ~ZCAutomationManager();
+    ZCAutomationManager(const ZCAutomationManager& other);
+    ZCAutomationManager& operator=(const ZCAutomationManager& other);
+    ~ZCAutomationManager() override;
 
-    void Init(cALGORITHM* algorithm);
+    // Sub-view callbacks: clones of template controls join the automation list.
+    void OnFixWindowPos(const GUIXML::ZSSubView& subView, void* data) override;
+    ZCBaseControl* OnCreateControl(const GUIXML::ZSSubView& subView, const char* suffix, unsigned repeat,
+                                   unsigned entry, ZCBaseControl* templateControl, void* data) override;
+    int MoveControl(const GUIXML::ZSSubView& subView, unsigned repeat, unsigned entry,
+                    ZCBaseControl* control) override;
+
+    // Life cycle. Init acts once, for a non-null algorithm: it reads the
+    // filtered "GUIXML" 1000 description and answers the load's result.
+    int32_t Init(cALGORITHM* algorithm);
     int32_t FinishCreate();
+    bool IsInitialised() const { return m_Initialised; }
     bool IsFinished() const { return m_Finished; }
-    // Takes ownership; null is ignored.
-    void AddControl(std::unique_ptr<ZCAutomationControl> control);
+    bool GetIgnoreControlOrder() const { return m_IgnoreControlOrder; }
+    cALGORITHM* GetAlgorithm() const { return m_Algorithm; }
 
+    // Readers of the GUI description.
+    void ReadFromXML(const XML::CXMLElement* root);
+    void ReadXMLControlOrderList(const XML::CXMLElement* list);
+    // True when the root has an "AutomationControlOrder_List" and it was read.
+    bool ReadXMLControlOrderFromAutomationControlOrderList(const XML::CXMLElement* root);
+    void ReadXMLControlsList(const XML::CXMLElement* list, ZTControlList& target, bool fromList);
+    // The template with "ReplaceByIndex" replaced by the index, or the index
+    // appended; cut at the result's capacity.
+    static void MakeIndexedControlName(const char* nameTemplate, int64_t index, ZCFixedStringBase& result);
+
+    // List maintenance; each takes ownership of the control it is given.
+    // Null is ignored.
+    void AddControl(std::unique_ptr<ZCAutomationControl> control);
+    int32_t AddNewAutomationControl(ZCAutomationControl* control);
+    // Replaces the control at the index, or pads with "Dummy" controls so the
+    // control lands there; eOutOfRangeNumber beyond the 16-bit positions.
+    int32_t AddNewAutomationControlForIndex(ZCAutomationControl* control, int32_t index);
+    int32_t DeleteAutomationControl(ZCAutomationControl* control);
+    int32_t RenameAutomationControl(ZCAutomationControl* control, const char* name);
+    void LinkSubViewControlsWithControlsTemplate(GUIXML::ZCReader& reader, const ZTControlList& controls);
+
+    // Queries.
     int32_t GetNumAutomationControllers() const { return static_cast<int32_t>(m_Controls.size()); }
     ZCAutomationControl* GetAutomationControl(int32_t index) const;
     ZCAutomationControl* GetAutomationControlByLeadParamID(uint32_t paramID) const;
@@ -144,39 +186,51 @@ public:
     // The host's reference values of a control; 0 out of range.
     int32_t GetAutomationRefCon1(int32_t index) const;
     int32_t GetAutomationRefCon2(int32_t index) const;
+    // -1 when no control is in MIDI learn mode.
+    int32_t WhichControlInMIDILearn() const;
+    const ZTControlList& GetAutomationControls() const { return m_Controls; }
+    const ZTControlList& GetTemplateControls() const { return m_TemplateControls; }
 
-    // The controls mapped to the event's controller take its value.
-    int32_t MidiProcessControlChange(tlMIDI::TolvaMidiEvent& event);
-
-    // Operations of the controls' MIDI attachments, LED maps and page tables.
-    int32_t ClearMidiControlsAttachment(Preset::CPresetInfo* preset);
-    int32_t SyncronizeMidiGroup(bool on, int32_t group, int32_t first, int32_t second);
+    // Values, host records and gestures.
     int32_t SetControllerValue(int32_t index, double value);
+    // Sends and frees a chain through the host; clears the reference.
+    void ExecuteAndDisposeBuffer(ZTBufferChain*& chain);
     int32_t GetControlAutomationInfo(ControllerAutomationInfoVer9* info);
     int32_t TranslateController(int32_t index, double value, ZCFixedStringBase& text);
     int32_t SetAutomationRefCons(int32_t index, int32_t first, int32_t second);
     int32_t ControlLedStateFromMap(int32_t index, int32_t value, int32_t& state);
-    int32_t GetMIDIEventControls(tlMIDI::TolvaMidiEvent& event, std::vector<uint32_t>& controls);
-    int32_t WriteDefaultPageTablesToXML(XML::CXMLElement* element);
-    int32_t WriteDefaultPageTablesDiscCtrlsToXML(XML::CXMLElement* element);
-
     void NotifyParamValue(uint32_t paramID, double state);
     void Touch(uint32_t paramID);
     void Release(uint32_t paramID);
 
-    // Control-surface page tables.
-    using ZTPageTableControlList = std::vector<std::unique_ptr<ZCAutomationControl>>;
+    // MIDI attachments and presets.
+    // The controls mapped to the event's controller take its value.
+    int32_t MidiProcessControlChange(tlMIDI::TolvaMidiEvent& event);
+    int32_t ClearMidiControlsAttachment(Preset::CPresetInfo* preset);
+    int32_t SyncronizeMidiGroup(bool on, int32_t group, int32_t first, int32_t second);
+    int32_t GetMIDIEventControls(tlMIDI::TolvaMidiEvent& event, std::vector<uint32_t>& controls);
+
+    // Default control-surface page tables.
+    int32_t WriteDefaultPageTablesToXML(XML::CXMLElement* element);
+    int32_t WriteDefaultPageTablesDiscCtrlsToXML(XML::CXMLElement* element);
     // Empties the list, then one new control per "cCONTROLLER" child reads
     // that element as it stands (no repeats, no custom classes).
-    int32_t ReadXMLControlsListForSavedPageTable(const XML::CXMLElement* list, ZTPageTableControlList& controls);
+    int32_t ReadXMLControlsListForSavedPageTable(const XML::CXMLElement* list, ZTControlList& controls);
 
 private:
+    void CopyFrom(const ZCAutomationManager& other);
+    // The control of one name of a "cCONTROLLER" entry (steps of reuse,
+    // creation and the plug-in's own class); null when nothing was made.
+    ZCAutomationControl* MakeListedControl(const XML::CXMLElement* element, const char* name, ZTControlList& target);
     // The controls of the description's last "Control_List"; the load error
     // when the description has no root.
-    int32_t ReadPageTableControls(ZTPageTableControlList& controls);
+    int32_t ReadPageTableControls(ZTControlList& controls);
 
+    ZTControlList m_TemplateControls;
     cALGORITHM* m_Algorithm = nullptr;
-    std::vector<std::unique_ptr<ZCAutomationControl>> m_Controls;
+    bool m_Initialised = false;
+    bool m_IgnoreControlOrder = false;
+    ZTControlList m_Controls;
     bool m_Finished = false;
 };
 

@@ -229,7 +229,7 @@ TEST(AutomationPageTables, SavedPageTableReaderEmptiesItsListAndReadsNamesAsThey
         "<Control_List>" + Control("Level ReplaceByIndex", kAuto, "Gain") +
         R"(<cCONTROLLER Name="Rep" Num="4" InitIndex="1"><Class AutomationType="X" Custom="1"/></cCONTROLLER>)" +
         "<Other Name=\"No\"/></Control_List>");
-    tl::ZCAutomationManager::ZTPageTableControlList controls;
+    tl::ZCAutomationManager::ZTControlList controls;
     controls.push_back(std::make_unique<tl::ZCAutomationControl>());
     ASSERT_EQ(shell.alg->GetAutomationManager().ReadXMLControlsListForSavedPageTable(list.get(), controls), tl::eNoErr);
     ASSERT_EQ(controls.size(), 2u);
