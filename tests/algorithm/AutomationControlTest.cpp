@@ -314,7 +314,7 @@ TEST(AutomationControl, TheHostRecordWithoutAValidLead)
             EXPECT_EQ(info.m_LeadParamID, 0x5A5A5A5A) << "nothing is filled from the parameter";
         }
     }
-    EXPECT_EQ(s.r.alg.GetControlAutomationInfo(nullptr), tl::eNotImplemented) << "the manager's own is staged";
+    EXPECT_EQ(s.r.alg.GetControlAutomationInfo(nullptr), tl::eMemNullPointer) << "the manager refuses a null record";
     tl::ZCAutomationControl control;
     EXPECT_EQ(control.GetControlAutomationInfo(nullptr), tl::eMemNullPointer);
     EXPECT_TRUE(tl::ZCAutomationControl::IsControlAutomationInfoVersionSupported(9));
