@@ -1,6 +1,7 @@
 #include "gui/ZCControlVisibility.h"
 
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUNoThrow.h"
 #include "foundation/ZUStringConversions.h"
 #include "xml/ZCStlContainerXMLSerializer.h"
 
@@ -70,13 +71,17 @@ void ZCControlVisibilityPageTableList::GetControNamesListByPageTableType(const c
 {
     if (type == nullptr)
         return;
-    for (const ZCControlVisibilityPageTable& table : m_PageTables) {
-        if (table.GetType().compare(type) != 0)
-            continue;
-        for (const ZCControlVisibilityPage& page : table.GetPages())
-            for (const ZCControlVisibility& control : page.GetControls())
-                names.push_back(control.GetControlName());
-    }
+    // Out of memory ends the list where it stands.
+    Detail::NoThrowCode([&] {
+        for (const ZCControlVisibilityPageTable& table : m_PageTables) {
+            if (table.GetType().compare(type) != 0)
+                continue;
+            for (const ZCControlVisibilityPage& page : table.GetPages())
+                for (const ZCControlVisibility& control : page.GetControls())
+                    names.push_back(control.GetControlName());
+        }
+        return eNoErr;
+    });
 }
 
 TOLVA_END_NAMESPACE
