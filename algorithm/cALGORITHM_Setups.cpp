@@ -429,6 +429,7 @@ int32_t cALGORITHM::SaveToPreset(Preset::CPresetInfo* preset, bool saveNames, bo
         SaveRealWorldToPreset(*record, setup, skipUndoExcluded);
         record->m_NumParameters = static_cast<uint32_t>(m_Params.size());
         record->m_Setup = setup;
+        keep(m_AutomationManager.SaveControlsToPreset(*record, setup, m_ActiveSetup));
         keep(SaveRTMidiToPresetSelf(*record, setup));
         preset->SetPresetData(owned.release());
         // A preset that could not keep the record has freed it.
@@ -440,6 +441,11 @@ int32_t cALGORITHM::SaveToPreset(Preset::CPresetInfo* preset, bool saveNames, bo
         }
     }
     return result;
+}
+
+int32_t cALGORITHM::LoadControlsFromPreset(Preset::CPresetInfo*, Preset::sPresetData* record, EPluginSetup setup)
+{
+    return m_AutomationManager.LoadControlsFromPreset(record, setup, m_ActiveSetup);
 }
 
 int32_t cALGORITHM::SetLoadParamsDynFilter(const bool* marks, uint32_t count)

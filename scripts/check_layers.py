@@ -123,6 +123,8 @@ EXCEPTIONS = {
     ("gui/CStandardGUI_X_Input.cpp", "controls"): "a click keeps only the topmost marker of a marker home and raises it",
     # The automation manager reads the GUI description as the GUI does and builds the sub-views' clones.
     ("algorithm/ZCAutomationManager.cpp", "gui"): "reads repeats, order flags and sub-views with the GUI description's readers and is their sub-view callback object",
+    # The automation controls' MIDI attachments travel in a preset's control list.
+    ("algorithm/ZCAutomationManager_Midi.cpp", "presets"): "MIDI attachments are saved into and loaded from a preset record's control list",
 }
 
 SOURCE_FOLDERS = ["platform", "foundation", "library"] + [

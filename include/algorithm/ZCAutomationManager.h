@@ -3,6 +3,7 @@
 // control of the GUI description towards the host, control surfaces and MIDI,
 // led by its lead registration; the manager keeps them in automation order.
 #include "algorithm/AlgorithmTypes.h"
+#include "foundation/EPluginSetup.h"
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
 #include "gui/GUIXMLReader.h"
@@ -21,6 +22,7 @@ class CXMLElement;
 }
 namespace Preset {
 class CPresetInfo;
+struct sPresetData;
 }
 namespace tlGS {
 class ZCGraphicStreamBinaryWriter;
@@ -201,22 +203,44 @@ public:
     void Touch(uint32_t paramID);
     void Release(uint32_t paramID);
 
-    // MIDI attachments and presets.
+    // MIDI attachments and presets (ZCAutomationManager_Midi.cpp).
     // The controls mapped to the event's controller take its value.
     int32_t MidiProcessControlChange(tlMIDI::TolvaMidiEvent& event);
     int32_t ClearMidiControlsAttachment(Preset::CPresetInfo* preset);
     int32_t SyncronizeMidiGroup(bool on, int32_t group, int32_t first, int32_t second);
     int32_t GetMIDIEventControls(tlMIDI::TolvaMidiEvent& event, std::vector<uint32_t>& controls);
+    // Sets every control's MIDI control id to -1; 0.
+    int32_t ClearMidiControlsAttachment();
+    // Attaches as MIDI learn does to the control at the index; -5016 out of range.
+    int32_t AttachMIDIToLearnMode(int32_t eventType, int32_t controlID, int32_t index);
+    // The indices of the controls the event would drive, in list order, and
+    // the value the last of them would take; apply is cleared by a 0 for a
+    // two-state parameter and, once false, stops every value. Changes nothing.
+    int32_t GetMIDIEventControls(tlMIDI::TolvaMidiEvent& event, std::vector<uint32_t>& controls, int32_t& value,
+                                 bool& apply);
+    // The state index of a 7-bit value for a parameter of numStates states.
+    static int32_t CalculateNextState(int32_t numStates, int32_t unused, int32_t value);
+    // Appends one entry per attached control that saves its attachment; the
+    // setups are not used. 0, or -4001 with the list unchanged.
+    int32_t SaveControlsToPreset(Preset::sPresetData& record, EPluginSetup setup, EPluginSetup active);
+    // The first control of each entry's name takes its attachment; 0.
+    int32_t LoadControlsFromPreset(Preset::sPresetData* record, EPluginSetup setup, EPluginSetup active);
 
     // Default control-surface page tables.
     int32_t WriteDefaultPageTablesToXML(XML::CXMLElement* element);
     int32_t WriteDefaultPageTablesDiscCtrlsToXML(XML::CXMLElement* element);
+    // Empties the list, then one new control per "cCONTROLLER" child reads
+    // that element as it stands (no repeats, no custom classes).
+    int32_t ReadXMLControlsListForSavedPageTable(const XML::CXMLElement* list, ZTControlList& controls);
 
 private:
     void CopyFrom(const ZCAutomationManager& other);
     // The control of one name of a "cCONTROLLER" entry (steps of reuse,
     // creation and the plug-in's own class); null when nothing was made.
     ZCAutomationControl* MakeListedControl(const XML::CXMLElement* element, const char* name, ZTControlList& target);
+    // The controls of the description's last "Control_List"; the load error
+    // when the description has no root.
+    int32_t ReadPageTableControls(ZTControlList& controls);
 
     ZTControlList m_TemplateControls;
     cALGORITHM* m_Algorithm = nullptr;
