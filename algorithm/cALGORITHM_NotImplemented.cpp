@@ -5,14 +5,4 @@
 
 TOLVA_BEGIN_NAMESPACE
 
-// The automation manager's page tables.
-int32_t ZCAutomationManager::WriteDefaultPageTablesToXML(XML::CXMLElement*)
-{
-    return eNotImplemented;
-}
-int32_t ZCAutomationManager::WriteDefaultPageTablesDiscCtrlsToXML(XML::CXMLElement*)
-{
-    return eNotImplemented;
-}
-
 TOLVA_END_NAMESPACE

@@ -231,12 +231,18 @@ public:
     // Default control-surface page tables.
     int32_t WriteDefaultPageTablesToXML(XML::CXMLElement* element);
     int32_t WriteDefaultPageTablesDiscCtrlsToXML(XML::CXMLElement* element);
+    // Empties the list, then one new control per "cCONTROLLER" child reads
+    // that element as it stands (no repeats, no custom classes).
+    int32_t ReadXMLControlsListForSavedPageTable(const XML::CXMLElement* list, ZTControlList& controls);
 
 private:
     void CopyFrom(const ZCAutomationManager& other);
     // The control of one name of a "cCONTROLLER" entry (steps of reuse,
     // creation and the plug-in's own class); null when nothing was made.
     ZCAutomationControl* MakeListedControl(const XML::CXMLElement* element, const char* name, ZTControlList& target);
+    // The controls of the description's last "Control_List"; the load error
+    // when the description has no root.
+    int32_t ReadPageTableControls(ZTControlList& controls);
 
     ZTControlList m_TemplateControls;
     cALGORITHM* m_Algorithm = nullptr;

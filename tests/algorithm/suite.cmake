@@ -10,3 +10,6 @@ set_tests_properties(algorithm.DecimalCommaLocale PROPERTIES
 # fixtures as the native modules of a test plug-in.
 add_dependencies(${target} tolva_process_full)
 target_compile_definitions(${target} PRIVATE TOLVA_PROCESS_FULL="$<TARGET_FILE:tolva_process_full>")
+
+# The default page-table writers are run with their allocations refused in turn.
+tolva_test_use_failing_allocator(${target})
