@@ -193,12 +193,12 @@ void ZCAutomationManager::ReadXMLControlOrderList(const XML::CXMLElement* list)
             continue;
         for (const XML::CXMLElement* entry : *order) {
             if (IsNamed(entry, "Control")) {
-                ZCFixedString<63> name;
+                ZCFixedString<255> name;
                 int count = 1;
                 int firstIndex = -1;
                 GUIXML::ReadControlNameAndRepeat(entry, name, count, firstIndex);
                 for (int k = 0; k < count && m_Controls.size() < kMaxAutomationControls; ++k) {
-                    ZCFixedString<63> indexed(name);
+                    ZCFixedString<63> indexed(name.c_str());
                     if (firstIndex != -1)
                         MakeIndexedControlName(name.c_str(), static_cast<int64_t>(firstIndex) + k, indexed);
                     m_Controls.push_back(NamedControl(indexed.c_str()));
@@ -230,12 +230,12 @@ void ZCAutomationManager::ReadXMLControlsList(const XML::CXMLElement* list, ZTCo
     for (const XML::CXMLElement* element : *list) {
         if (!IsNamed(element, "cCONTROLLER"))
             continue;
-        ZCFixedString<63> name;
+        ZCFixedString<255> name;
         int count = 1;
         int firstIndex = -1;
         GUIXML::ReadControlNameAndRepeat(element, name, count, firstIndex);
         for (int k = 0; k < count; ++k) {
-            ZCFixedString<63> indexed(name);
+            ZCFixedString<63> indexed(name.c_str());
             if (firstIndex != -1)
                 MakeIndexedControlName(name.c_str(), static_cast<int64_t>(firstIndex) + k, indexed);
 
@@ -328,10 +328,11 @@ int32_t ZCAutomationManager::AddNewAutomationControl(ZCAutomationControl* contro
 {
     if (control == nullptr)
         return eMemNullPointer;
+    std::unique_ptr<ZCAutomationControl> owned(control);
     if (m_Controls.size() >= kMaxAutomationControls)
         return eOutOfRangeNumber;
     return Detail::NoThrowCode([&] {
-        m_Controls.emplace_back(control);
+        m_Controls.push_back(std::move(owned));
         return eNoErr;
     });
 }
@@ -340,19 +341,20 @@ int32_t ZCAutomationManager::AddNewAutomationControlForIndex(ZCAutomationControl
 {
     if (control == nullptr)
         return eMemNullPointer;
-    if (index < 0 || static_cast<size_t>(index) >= kMaxAutomationControls)
-        return eOutOfRangeNumber;
     const size_t at = static_cast<size_t>(index);
-    if (at < m_Controls.size()) {
+    if (index >= 0 && at < m_Controls.size()) {
         if (m_Controls[at].get() != control)
             m_Controls[at].reset(control);
         return eNoErr;
     }
+    std::unique_ptr<ZCAutomationControl> owned(control);
+    if (index < 0 || at >= kMaxAutomationControls)
+        return eOutOfRangeNumber;
     return Detail::NoThrowCode([&] {
         m_Controls.reserve(at + 1);
         while (m_Controls.size() < at)
             m_Controls.push_back(NamedControl(kDummyName));
-        m_Controls.emplace_back(control);
+        m_Controls.push_back(std::move(owned));
         return eNoErr;
     });
 }

@@ -164,8 +164,8 @@ public:
     // appended; cut at the result's capacity.
     static void MakeIndexedControlName(const char* nameTemplate, int64_t index, ZCFixedStringBase& result);
 
-    // List maintenance; each takes ownership of the control it is given.
-    // Null is ignored.
+    // List maintenance; each takes ownership of the control it is given, also
+    // when it refuses it (the control is then deleted). Null is ignored.
     void AddControl(std::unique_ptr<ZCAutomationControl> control);
     int32_t AddNewAutomationControl(ZCAutomationControl* control);
     // Replaces the control at the index, or pads with "Dummy" controls so the

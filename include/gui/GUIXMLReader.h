@@ -7,6 +7,7 @@
 #include "foundation/ZCFixedString.h"
 #include "foundation/ZURect.h"
 
+#include <cstdint>
 #include <vector>
 
 TOLVA_BEGIN_NAMESPACE
@@ -94,7 +95,15 @@ public:
     const std::vector<ZSControlsBatch>& GetBatches() const { return m_Batches; }
     cALGORITHM* GetAlgorithm() const { return m_Algorithm; }
 
+    // Sub-views nest no deeper than this; deeper ones are not read.
+    static constexpr unsigned kMaxSubViewDepth = 64;
+    // One sub-view makes at most this many repeats.
+    static constexpr int kMaxRepeats = 65535;
+
 private:
+    struct ZSBuildContext;
+    void BuildSubView(ZSSubView& subView, std::vector<uint32_t>& path, ZSBuildContext& context);
+
     std::vector<ZSSubView> m_SubViews;
     std::vector<ZSControlsBatch> m_Batches;
     cALGORITHM* m_Algorithm;

@@ -216,6 +216,8 @@ public:
     // Drops every pointer to a control that is going away.
     void ForgetControl(const ZCGUIControl* control);
     const std::vector<ZCFixedString<63>>& GetControlDependentsIDs() const { return m_DependentNames; }
+    // Until FinishCreate resolves them; a sub-view numbers its clones' names.
+    std::vector<ZCFixedString<63>>& GetControlDependentsIDs() { return m_DependentNames; }
     const std::vector<ZCFixedString<63>>& GetControlDrawDependentsIDs() const { return m_DrawDependentNames; }
     ZCBaseImageVector& GetBackgroundImages() { return m_BackgroundImages; }
     ZCBaseImageVector& GetForegroundImages() { return m_ForegroundImages; }

@@ -34,9 +34,9 @@ public:
 };
 
 // Makes a CustomControl for every automation type but "None".
-class HookAlgorithm : public tolva_test::ControlsAlgorithm {
+class HookAlgorithm : public tolva_test::BasicControlsAlgorithm<tolva_test::ControlsGUI> {
 public:
-    using ControlsAlgorithm::ControlsAlgorithm;
+    using BasicControlsAlgorithm::BasicControlsAlgorithm;
     tl::ZCAutomationControl* CreateSpecificAutomationControls(const char* type) override
     {
         asked.emplace_back(type);
@@ -61,12 +61,12 @@ std::string Entry(const std::string& attributes, const std::string& param = "P0"
 // An algorithm over a bundle whose "GUIXML" 1000 is a "GUITree" of the given
 // children, on the host stand-in, finished (so its manager has read it).
 struct ManagerRig {
-    explicit ManagerRig(const std::string& children)
+    explicit ManagerRig(const std::string& children, const std::string& params = Params())
     {
         const std::string dir = tolva_test::MakeTempDir("automation");
         nlohmann::json spec;
         spec["gui"] = "<GUITree version=\"4\">" + children + "</GUITree>";
-        spec["params"] = "<ParamXML>" + Params() + "</ParamXML>";
+        spec["params"] = "<ParamXML>" + params + "</ParamXML>";
         tolva_test::WriteFile(dir + "/bundle.json", spec.dump());
         const tolva_test::ProcessResult made = tolva_test::RunProgram(
             {TOLVA_TEST_PYTHON, std::string(TOLVA_TEST_SUPPORT_DIR) + "/controls_fixtures.py", "bundle", dir,
@@ -190,6 +190,9 @@ TEST(AutomationManagerBuild, RepeatsNeedNumAboveOneAndInitIndex)
         {"Name=\"Gain\" Num=\"3\" InitIndex=\"-2\"", {"Gain-2", "Gain-1", "Gain0"}},
         {"Name=\"Gain\" Num=\"1\" InitIndex=\"5\"", {"Gain"}},
         {"Name=\"AReplaceByIndexB\" Num=\"2\" InitIndex=\"9\"", {"A9B", "A10B"}},
+        // The marker may stand beyond 63 characters: names are cut after indexing, as the GUI's.
+        {"Name=\"" + std::string(60, 'x') + " ReplaceByIndex\" Num=\"2\" InitIndex=\"1\"",
+         {std::string(60, 'x') + " 1", std::string(60, 'x') + " 2"}},
     };
     for (const auto& c : cases) {
         // The same entry in the control list, and as a control order entry.
@@ -295,10 +298,10 @@ TEST(AutomationManagerBuild, AddForIndexPadsWithDummiesOrReplaces)
     EXPECT_EQ(manager.GetAutomationControl(5), fifth);
     EXPECT_EQ(manager.GetNumAutomationControllers(), 6);
 
-    // Refused: the control stays with the caller.
-    tl::ZCAutomationControl refused;
-    EXPECT_EQ(manager.AddNewAutomationControlForIndex(&refused, -1), tl::eOutOfRangeNumber);
-    EXPECT_EQ(manager.AddNewAutomationControlForIndex(&refused, 65535), tl::eOutOfRangeNumber);
+    // Refused controls are deleted: the manager owns what it was given.
+    EXPECT_EQ(manager.AddNewAutomationControlForIndex(new CustomControl, -1), tl::eOutOfRangeNumber);
+    EXPECT_EQ(manager.AddNewAutomationControlForIndex(new CustomControl, 65535), tl::eOutOfRangeNumber);
+    EXPECT_EQ(CustomControl::live, 1);
     EXPECT_EQ(manager.AddNewAutomationControlForIndex(nullptr, 0), tl::eMemNullPointer);
     EXPECT_EQ(manager.AddNewAutomationControl(nullptr), tl::eMemNullPointer);
     EXPECT_EQ(manager.GetNumAutomationControllers(), 6);
@@ -309,8 +312,8 @@ TEST(AutomationManagerBuild, PositionsCountInSixteenBits)
     tl::ZCAutomationManager manager;
     EXPECT_EQ(manager.AddNewAutomationControlForIndex(new tl::ZCAutomationControl, 65534), tl::eNoErr);
     EXPECT_EQ(manager.GetNumAutomationControllers(), 65535);
-    tl::ZCAutomationControl refused;
-    EXPECT_EQ(manager.AddNewAutomationControl(&refused), tl::eOutOfRangeNumber);
+    EXPECT_EQ(manager.AddNewAutomationControl(new CustomControl), tl::eOutOfRangeNumber);
+    EXPECT_EQ(CustomControl::live, 0);
     manager.AddControl(std::make_unique<tl::ZCAutomationControl>());
     EXPECT_EQ(manager.GetNumAutomationControllers(), 65535);
     // A description cannot grow it either.
@@ -492,4 +495,50 @@ TEST(AutomationManagerBuild, SubViewClonesJoinTheAutomationList)
     EXPECT_EQ(m.MoveControl(view, 0, 0, clone), 0);
     m.OnFixWindowPos(view, nullptr);
     EXPECT_EQ(m.GetNumAutomationControllers(), 4);
+}
+
+TEST(AutomationManagerBuild, SubViewsOfTheDescriptionCloneTemplatesInTheReadersOrder)
+{
+    const std::string gain = "<Parameter Name=\"Gain\" ParamArraySize=\"8\"><Scale><Minimum>0</Minimum>"
+                             "<Maximum>10</Maximum><Resolution>0.01</Resolution><ScaleType>linear</ScaleType>"
+                             "</Scale></Parameter>";
+    const std::string templates =
+        "<Control_Template_List><cCONTROLLER Name=\"K\"><Class Type=\"Slider\"/><ParameterList>"
+        "<Param Name=\"Gain\" ParamArray=\"true\" LeadParam=\"true\"><RegisterType>MouseVertical</RegisterType>"
+        "</Param></ParameterList></cCONTROLLER><cCONTROLLER Name=\"Lbl\"><Class Type=\"NoGUI\"/></cCONTROLLER>"
+        "</Control_Template_List>";
+    const std::string batches = "<Control_Template_Batch_List><Control_Template_Batch Name=\"Strip\">"
+                                "<Control_Template_Data Name=\"K\"/><Control_Template_Data Type=\"PlaceHolder\"/>"
+                                "<Control_Template_Data Name=\"Lbl\"/></Control_Template_Batch>"
+                                "</Control_Template_Batch_List>";
+    const std::string subViews = "<SubViewRect_List><SubViewRect Name=\"S\"><Rect left=\"0\" top=\"0\" "
+                                 "width=\"100\" height=\"20\"/><Control_Template_Batch_Data Name=\"Strip\" "
+                                 "Num=\"3\"/></SubViewRect></SubViewRect_List>";
+    // The sub-view lists stand before the templates: the reader links after the walk.
+    ManagerRig rig(subViews + batches + "<Control_List>" + Entry("Name=\"A\"") + "</Control_List>" + templates,
+                   Params() + gain);
+    EXPECT_EQ(rig.Names(), (std::vector<std::string>{"A", "K 1", "Lbl 1", "K 2", "Lbl 2", "K 3", "Lbl 3"}));
+    const auto& templateList = rig.Manager().GetTemplateControls();
+    ASSERT_EQ(templateList.size(), 2u);
+    EXPECT_STREQ(templateList[0]->GetNamePtr(), "K");
+    // Each clone is its own control, bound to the next element of the array.
+    const uint32_t first = rig.Manager().GetAutomationControl(1)->GetLeadParamID();
+    for (int32_t k = 0; k < 3; ++k) {
+        tl::ZCAutomationControl* clone = rig.Manager().GetAutomationControl(1 + 2 * k);
+        EXPECT_NE(clone, templateList[0].get());
+        EXPECT_EQ(clone->GetLeadParamID(), first + static_cast<uint32_t>(k));
+    }
+    EXPECT_NE(first, 0u);
+}
+
+TEST(AutomationManagerBuild, TheControlOfALeadParameterDrivesIt)
+{
+    auto led = [](const char* name, const char* type) {
+        return "<cCONTROLLER Name=\"" + std::string(name) + "\"><Class Type=\"Knob\"/>" +
+               tolva_test::RegistrationsXML({{"P0", {type}}}) + "</cCONTROLLER>";
+    };
+    ManagerRig rig("<Control_List>" + led("Shown", "DisplayOnly") + led("Off", "None") +
+                   led("Knob", "MouseVertical") + "</Control_List>");
+    EXPECT_EQ(rig.Manager().GetAutomationControlByLeadParamID(0), rig.Manager().GetAutomationControl(2));
+    EXPECT_EQ(rig.Manager().GetAutomationControlByLeadParamID(1), nullptr);
 }

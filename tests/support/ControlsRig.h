@@ -15,6 +15,7 @@
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "graphicstream/ZCGraphicStreamToSVG.h"
 #include "gui/CStandardGUI_X.h"
+#include "gui/X_CStandardGUI_SubViews.h"
 #include "gui/ZCGUIControl.h"
 #include "platform/PlatformHostShell.h"
 #include "support/TestAlgorithm.h"
@@ -46,22 +47,26 @@ struct PNGFixture {
     std::array<int, 4> clear{0, 0, 0, 0}; // left, top, right, bottom
 };
 
-// The library's GUI object; the test may settle the full redraws that a
-// new GUI asks for, as drawing them would.
-class ControlsGUI : public TOLVA_NAMESPACE::CStandardGUI_X {
+// The library's GUI object (or its sub-view variant); the test may settle
+// the full redraws that a new GUI asks for, as drawing them would.
+template <class Base> class BasicControlsGUI : public Base {
 public:
-    using CStandardGUI_X::CStandardGUI_X;
-    void SettleRedraws() { m_RedrawCounter = 0; }
+    using Base::Base;
+    void SettleRedraws() { this->m_RedrawCounter = 0; }
+    size_t SelectableCount() const { return this->m_SelectableList.size(); }
+    std::vector<TOLVA_NAMESPACE::ZCGUIControl*>& MutableControlList() { return this->m_Controls; }
 };
+using ControlsGUI = BasicControlsGUI<TOLVA_NAMESPACE::CStandardGUI_X>;
+using SubViewsControlsGUI = BasicControlsGUI<TOLVA_NAMESPACE::X_CStandardGUI_SubViews>;
 
 // Its parameter updates each answer a one-buffer write chain and are
-// recorded; it creates a ControlsGUI.
-class ControlsAlgorithm : public TestAlgorithm {
+// recorded; it creates a GUI of the rig's class.
+template <class GUI> class BasicControlsAlgorithm : public TestAlgorithm {
 public:
     using TestAlgorithm::TestAlgorithm;
     TOLVA_NAMESPACE::CStandardGUI_X* CreateGUI(TOLVA_NAMESPACE::ZTResContainerType*& container) override
     {
-        return new ControlsGUI(container);
+        return new GUI(container);
     }
     Chain* UpdateParamSelf(uint32_t index) override
     {
@@ -126,7 +131,7 @@ inline std::string RegistrationsXML(std::initializer_list<std::pair<const char*,
     return out + "</ParameterList>";
 }
 
-class ControlsRig {
+template <class GUI> class BasicControlsRig {
 public:
     using Event = TOLVA_NAMESPACE::PluginViewManager::ZCEventData;
     using Modifier = TOLVA_NAMESPACE::ZEModifier;
@@ -135,7 +140,7 @@ public:
     // controls: the "cCONTROLLER" elements; params: the "Parameter"
     // elements; guiExtra: more children of the "GUITree" (a 400 x 300 view
     // rectangle comes first).
-    ControlsRig(const std::string& controls, const std::string& params, const std::vector<PNGFixture>& pngs = {},
+    BasicControlsRig(const std::string& controls, const std::string& params, const std::vector<PNGFixture>& pngs = {},
                 const std::string& guiExtra = "")
     {
         namespace tl = TOLVA_NAMESPACE;
@@ -163,17 +168,17 @@ public:
         ref = host.NewInstance();
         for (int32_t kind : {0, 1, 2, 100, 500})
             host.SetMemoryWords(ref, kind, 64);
-        alg = std::make_unique<ControlsAlgorithm>(info, container->GetResContainerRefRef());
+        alg = std::make_unique<BasicControlsAlgorithm<GUI>>(info, container->GetResContainerRefRef());
         EXPECT_EQ(alg->SetExecCallBack(&tl::Platform::ZCHostStandIn::ExecCallBack, ref), 0);
         EXPECT_EQ(alg->FinishCreate(), tl::eNoErr);
-        gui = static_cast<ControlsGUI*>(alg->CreateGUI(container->GetResContainerRefRef()));
+        gui = static_cast<GUI*>(alg->CreateGUI(container->GetResContainerRefRef()));
         alg->m_GUI = gui;
         EXPECT_EQ(gui->InitDefaultGUI(alg.get()), tl::eNoErr);
         EXPECT_EQ(gui->FinishCreate(), tl::eNoErr);
         alg->updates.clear();
         host.ClearLog();
     }
-    ~ControlsRig()
+    ~BasicControlsRig()
     {
         if (gui != nullptr) {
             gui->Dispose();
@@ -184,8 +189,8 @@ public:
         alg.reset();
         EXPECT_EQ(host.FinalReport(), std::vector<std::string>()) << "no buffer chain may stay alive";
     }
-    ControlsRig(const ControlsRig&) = delete;
-    ControlsRig& operator=(const ControlsRig&) = delete;
+    BasicControlsRig(const BasicControlsRig&) = delete;
+    BasicControlsRig& operator=(const BasicControlsRig&) = delete;
 
     // Controls by name; null (and a failure) when absent or of another class.
     TOLVA_NAMESPACE::ZCGUIControl* Control(const char* name)
@@ -411,8 +416,12 @@ for p in sys.argv[2].split():
     std::unique_ptr<TOLVA_NAMESPACE::RM::ZCStResContainer> container;
     TOLVA_NAMESPACE::Platform::ZCHostStandIn host;
     intptr_t ref = 0;
-    std::unique_ptr<ControlsAlgorithm> alg;
-    ControlsGUI* gui = nullptr;
+    std::unique_ptr<BasicControlsAlgorithm<GUI>> alg;
+    GUI* gui = nullptr;
 };
+using ControlsAlgorithm = BasicControlsAlgorithm<ControlsGUI>;
+using ControlsRig = BasicControlsRig<ControlsGUI>;
+// A GUI of sub-views: guiExtra carries the templates, batches and sub-views.
+using SubViewsControlsRig = BasicControlsRig<SubViewsControlsGUI>;
 
 } // namespace tolva_test
