@@ -424,4 +424,22 @@ int ZCSubView::FinishCreate()
     return kept;
 }
 
+bool ZCSubView::ReleaseControl(const ZCGUIControl* control)
+{
+    bool owned = false;
+    for (ZCSubView* child : m_Children)
+        owned = child->ReleaseControl(control) || owned;
+    for (Row& row : m_Rows)
+        for (ZCGUIControl*& c : row) {
+            if (c == control) {
+                c = nullptr;
+                owned = true;
+            } else if (c != nullptr)
+                c->ForgetControl(control);
+        }
+    for (auto it = m_NameMap.begin(); it != m_NameMap.end();)
+        it = it->second == control ? m_NameMap.erase(it) : std::next(it);
+    return owned;
+}
+
 TOLVA_END_NAMESPACE
