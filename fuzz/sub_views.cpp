@@ -12,6 +12,7 @@
 #include "gui/X_CStandardGUI_SubViews.h"
 #include "gui/ZCGUIControl.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -174,6 +175,10 @@ struct GUI : tl::X_CStandardGUI_SubViews {
             s->ForEachControl([&n](tl::ZCGUIControl*) { ++n; });
         return n;
     }
+    bool IsActive(const tl::ZCGUIControl* c) const
+    {
+        return std::find(m_Controls.begin(), m_Controls.end(), c) != m_Controls.end();
+    }
     bool Empty() const
     {
         return m_Controls.empty() && m_TemplateControls.empty() && m_SubViews.empty() && m_Batches.empty();
@@ -249,6 +254,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             default:
                 gui.GetControlPtrControlIndex(int(in.Next()) - 2);
+                // A shown clone deleted through the GUI; a hidden one stays.
+                if (tl::ZCGUIControl* c = gui.GetSubViewControlPtr(in.Next() % 4, in.Next() % 4, path)) {
+                    const bool shown = gui.IsActive(c);
+                    Check((gui.DeleteControl(c, in.Next() & 1) == 0) == shown);
+                    Check(!shown || gui.GetSubViewControlPtr(0, 0, path) != c);
+                }
                 break;
             }
             gui.CheckActiveList(own);
