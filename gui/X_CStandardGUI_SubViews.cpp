@@ -70,6 +70,11 @@ int X_CStandardGUI_SubViews::SetControlHighlightInfo(int index, bool notify, boo
 
 int X_CStandardGUI_SubViews::DeleteControl(ZCGUIControl* control, bool rebuild)
 {
+    // A shown clone the base deletes must leave its sub-view first, or the
+    // sub-view deletes it again.
+    if (control != nullptr && std::find(m_Controls.begin(), m_Controls.end(), control) != m_Controls.end())
+        for (ZCSubView* subView : m_SubViews)
+            subView->ReleaseControl(control);
     const int result = CStandardGUI_X::DeleteControl(control, rebuild);
     m_FirstSubViewIndex = GetSubViewsFirstIndex();
     return result;

@@ -86,10 +86,10 @@ int ZCControlsBatch::UpdateGuiControlRect(const std::vector<ZCGUIControl*>& temp
         if (found == templates.end() || !(*found)->IsDrawable() || entry.templateControl == nullptr)
             continue;
         const ZURect<short> b = entry.templateControl->GetBounds();
-        const short left = Cut16(b.left + entry.horizontalMove);
-        const short right = Cut16(b.right + entry.horizontalMove);
-        const short top = Cut16(b.top + entry.verticalMove);
-        const short bottom = Cut16(b.bottom + entry.verticalMove);
+        const short left = Cut16(int64_t(b.left) + entry.horizontalMove);
+        const short right = Cut16(int64_t(b.right) + entry.horizontalMove);
+        const short top = Cut16(int64_t(b.top) + entry.verticalMove);
+        const short bottom = Cut16(int64_t(b.bottom) + entry.verticalMove);
         r.left = std::min(r.left, left);
         r.right = std::max(r.right, right);
         r.top = std::min(r.top, top);
@@ -135,8 +135,9 @@ int ZCSubView::CalculateDiff(int alignment, uint16_t n, uint16_t s, uint16_t c, 
     if (n == 0 || c >= d)
         return -1;
     const uint16_t h = uint16_t(d - c);
-    const uint16_t L = uint16_t(n * s);
-    const uint16_t T = uint16_t(L + uint16_t(n - 1) * e);
+    // Products in unsigned 32 bits, then cut: no signed overflow on the way.
+    const uint16_t L = uint16_t(uint32_t(n) * s);
+    const uint16_t T = uint16_t(L + uint32_t(n - 1) * e);
     switch (alignment) {
     case GUIXML::eAllignLeft:
     case GUIXML::eAllignTop:
@@ -421,6 +422,24 @@ int ZCSubView::FinishCreate()
             if (c != nullptr)
                 c->FinishCreate();
     return kept;
+}
+
+bool ZCSubView::ReleaseControl(const ZCGUIControl* control)
+{
+    bool owned = false;
+    for (ZCSubView* child : m_Children)
+        owned = child->ReleaseControl(control) || owned;
+    for (Row& row : m_Rows)
+        for (ZCGUIControl*& c : row) {
+            if (c == control) {
+                c = nullptr;
+                owned = true;
+            } else if (c != nullptr)
+                c->ForgetControl(control);
+        }
+    for (auto it = m_NameMap.begin(); it != m_NameMap.end();)
+        it = it->second == control ? m_NameMap.erase(it) : std::next(it);
+    return owned;
 }
 
 TOLVA_END_NAMESPACE

@@ -120,6 +120,9 @@ public:
     int GetFirstControl(ZCGUIControl*& control) const;
     int GetLastControl(ZCGUIControl*& control) const;
     int FinishCreate();
+    // Gives up a control deleted by someone else: its slot becomes a hole and
+    // no control keeps pointing to it. True when this tree owned it.
+    bool ReleaseControl(const ZCGUIControl* control);
     // Calls the action on every control of this sub-view and its children.
     template <class F> void ForEachControl(F&& action) const
     {

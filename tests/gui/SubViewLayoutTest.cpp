@@ -31,6 +31,8 @@ TEST(SubViewLayout, CalculateDiffTable)
         {GX::eAllignSpread, 3, 20, 0, 100, 0, 0, 40, 0},
         {GX::eAllignSpread, 1, 20, 30, 130, 0, 0, 40, 30},
         {GX::eAllignSpread, 6, 20, 0, 100, 0, 0, 0, 0},
+        // Products wrap in 16 bits without overflowing on the way.
+        {GX::eAllignRight, 65535, 55372, 0, 100, 9, 0, 55381, 0},
         // No alignment, no repeats, no room: the step and start stay.
         {-1, 3, 20, 0, 100, 0, 0, 7.5, -3},
         {GX::eAllignLeft, 0, 20, 0, 100, 0, -1, 7.5, -3},

@@ -299,6 +299,24 @@ TEST_F(SubViewsGUI, DisposeDeletesEveryControlOnce)
     EXPECT_TRUE(rig.alg->m_Params[gain0].GetControllers().empty());
 }
 
+// A shown clone deleted through the GUI leaves a hole in its row; the
+// sub-view does not delete it again.
+TEST_F(SubViewsGUI, DeletingAShownCloneLeavesAHole)
+{
+    ASSERT_EQ(gui().AddSubViewControls({}), tl::eNoErr);
+    tl::ZCGUIControl* k3 = At(0, 0, {0});
+    ASSERT_NE(k3, nullptr);
+    EXPECT_EQ(gui().DeleteControl(k3, true), tl::eNoErr);
+    EXPECT_EQ(Active(), 20u);
+    EXPECT_EQ(At(0, 0, {0}), nullptr);
+    EXPECT_EQ(gui().GetControlPtrByName("K 3"), nullptr);
+    EXPECT_NE(gui().GetControlPtrByName("K 4"), nullptr);
+    // A hidden clone is not the GUI's to delete.
+    ASSERT_EQ(gui().RemoveSubViewControls({1}), tl::eNoErr);
+    EXPECT_EQ(gui().DeleteControl(At(0, 0, {1}), true), -1);
+    EXPECT_NE(At(0, 0, {1}), nullptr);
+}
+
 // Sub-views deleted while shown, or shown spans the list no longer holds in
 // one piece, leave no clone in the list that the GUI deletes.
 TEST_F(SubViewsGUI, NoShownCloneOutlivesItsSubView)
