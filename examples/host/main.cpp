@@ -12,7 +12,6 @@
 //
 // usage: tolva_example [--out DIR] [--bundle PATH]
 #include "algorithm/CPublicAlg.h"
-#include "algorithm/ZCAutomationManager.h"
 #include "algorithm/cALGORITHM.h"
 #include "component/TolvaComponentInfo.h"
 #include "controls/CSlider_X.h"
@@ -204,9 +203,8 @@ int Create(Instance& in, const std::string& bundle)
     // values reach the host with them (operations 17, 16, 18).
     const int32_t controls = in.alg->GetNumAutomationControllers();
     for (int32_t i = 0; i < controls; ++i)
-        if (in.alg->SetAutomationRefCons(i, 1, i) == tl::eNotImplemented)
-            if (tl::ZCAutomationControl* control = in.alg->GetAutomationControl(i))
-                control->SetAutomationRefCons(1, i); // a manager without the operation: to the control
+        if (int err = in.alg->SetAutomationRefCons(i, 1, i))
+            return Fail("SetAutomationRefCons", err);
     Say("  algorithm \"%s\" with %u parameters, %d automation controls\n", in.alg->GetAlgName().c_str(),
         in.alg->GetNumParams(), controls);
 

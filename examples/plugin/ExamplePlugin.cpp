@@ -1,17 +1,14 @@
 // The example plug-in: a gain and one bell band. Its parameters, GUI and
 // factory presets are resources of its bundle (see examples/CMakeLists.txt);
 // the host creates the algorithm through the one exported function.
-#include "algorithm/ZCAutomationManager.h"
 #include "algorithm/cALGORITHM.h"
 #include "controls/ZCGraphDataBase.h"
 #include "dsp/Biquad.h"
 #include "dsp/FilterDesign.h"
 #include "dsp/GainConversions.h"
 #include "foundation/ZCPoint2D.h"
-#include "gui/ZCParamRegistrationData.h"
 
 #include <cstring>
-#include <memory>
 #include <new>
 
 namespace tl = TOLVA_NAMESPACE;
@@ -61,24 +58,6 @@ public:
     }
     int32_t UpdateDisplaySelf(uint32_t) override { return 0; }
     bool GetInitialStatesSelf(uint8_t*) override { return false; }
-
-    // The automation manager makes the automation controls from the GUI
-    // description; when it made none, the plug-in adds the three a host drives.
-    int32_t FinishCreateSelf() override
-    {
-        if (GetNumAutomationControllers() > 0)
-            return tl::eNoErr;
-        for (const char* name : {"Gain", "Frequency", "Bypass"}) {
-            auto control = std::make_unique<tl::ZCAutomationControl>();
-            control->SetName(tl::ZCFixedString<63>(name));
-            control->SetControlFlag("Automatable", true);
-            tl::ZCParamRegistrationData registration(this, Id(name), false, tl::ZCRegisterInfo());
-            control->Register(registration);
-            control->FinishCreate();
-            GetAutomationManager().AddControl(std::move(control));
-        }
-        return tl::eNoErr;
-    }
 
     int32_t InitDefaultGUISelf(tl::CStandardGUI_X* gui) override
     {
