@@ -66,6 +66,23 @@ XML::CXMLElement* AddChild(XML::CXMLElement& parent, const char* name, const cha
     return child.release();
 }
 
+// The controls read, one element built from them and handed to the target
+// whole: a failure adds nothing.
+template <class Read, class Build> int32_t AppendBuilt(XML::CXMLElement* target, Read read, Build build)
+{
+    if (target == nullptr)
+        return eMemNullPointer;
+    return Detail::NoThrowCode([&] {
+        ZCAutomationManager::ZTControlList controls;
+        if (const int32_t code = read(controls); code != eNoErr)
+            return code;
+        std::unique_ptr<XML::CXMLElement> built = build(controls);
+        target->push_back(built.get());
+        built.release();
+        return int32_t(eNoErr);
+    });
+}
+
 } // namespace
 
 int32_t ZCAutomationManager::ReadXMLControlsListForSavedPageTable(const XML::CXMLElement* list,
@@ -100,13 +117,8 @@ int32_t ZCAutomationManager::ReadPageTableControls(ZTControlList& controls)
 
 int32_t ZCAutomationManager::WriteDefaultPageTablesToXML(XML::CXMLElement* element)
 {
-    if (element == nullptr)
-        return eMemNullPointer;
-    return Detail::NoThrowCode([&] {
-        ZTControlList controls;
-        if (const int32_t code = ReadPageTableControls(controls); code != eNoErr)
-            return code;
-        // Built whole, then handed to the element: a failure adds nothing.
+    const auto read = [this](ZTControlList& controls) { return ReadPageTableControls(controls); };
+    return AppendBuilt(element, read, [](const ZTControlList& controls) {
         auto layout = std::make_unique<XML::CXMLElement>("PTLayout", "");
         layout->SetAttrib("name", "PageTable 1");
         XML::CXMLElement* table = AddChild(*layout, "PageTable", "");
@@ -125,20 +137,14 @@ int32_t ZCAutomationManager::WriteDefaultPageTablesToXML(XML::CXMLElement* eleme
                 AddChild(*page, "ID", control->GetNamePtr());
             }
         }
-        element->push_back(layout.get());
-        layout.release();
-        return eNoErr;
+        return layout;
     });
 }
 
 int32_t ZCAutomationManager::WriteDefaultPageTablesDiscCtrlsToXML(XML::CXMLElement* element)
 {
-    if (element == nullptr)
-        return eMemNullPointer;
-    return Detail::NoThrowCode([&] {
-        ZTControlList controls;
-        if (const int32_t code = ReadPageTableControls(controls); code != eNoErr)
-            return code;
+    const auto read = [this](ZTControlList& controls) { return ReadPageTableControls(controls); };
+    return AppendBuilt(element, read, [](const ZTControlList& controls) {
         auto discrete = std::make_unique<XML::CXMLElement>("DiscCtrls", "");
         int32_t number = 0;
         for (const auto& control : controls) {
@@ -152,9 +158,7 @@ int32_t ZCAutomationManager::WriteDefaultPageTablesDiscCtrlsToXML(XML::CXMLEleme
                 continue;
             AddChild(*discrete, "CtrlID", number == 1 ? kMasterBypass : control->GetNamePtr());
         }
-        element->push_back(discrete.get());
-        discrete.release();
-        return eNoErr;
+        return discrete;
     });
 }
 

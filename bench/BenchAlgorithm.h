@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace tolva_bench {
 
@@ -23,15 +24,30 @@ public:
     using QuietAlgorithm::QuietAlgorithm;
 };
 
+// A resource of a bench bundle: type, id and the XML text.
+struct BundleResource {
+    std::string type;
+    int id;
+    std::string text;
+};
+
 // A temporary folder (prefix plus process id) with Bench.bundle, whose
-// AlgXML 1001 is algXML, its container open and one stand-in instance.
+// AlgXML 1001 is algXML beside the other resources, its container open and
+// one stand-in instance.
 struct AlgorithmBundle {
-    AlgorithmBundle(const std::string& prefix, const char* algXML)
+    AlgorithmBundle(const std::string& prefix, const char* algXML, const std::vector<BundleResource>& others = {})
     {
         folder = (boost::filesystem::temp_directory_path() / (prefix + std::to_string(getpid()))).string();
         const std::string res = folder + "/Bench.bundle/Contents/Resources";
         boost::filesystem::create_directories(res + "/AlgXML");
-        std::ofstream(res + "/resource_config.yaml") << "Extensions:\n  AlgXML: .xml\n";
+        std::string config = "Extensions:\n  AlgXML: .xml\n";
+        for (const BundleResource& r : others) {
+            if (config.find("  " + r.type + ":") == std::string::npos)
+                config += "  " + r.type + ": .xml\n";
+            boost::filesystem::create_directories(res + "/" + r.type);
+            std::ofstream(res + "/" + r.type + "/" + std::to_string(r.id) + ".xml") << r.text;
+        }
+        std::ofstream(res + "/resource_config.yaml") << config;
         std::ofstream(res + "/AlgXML/1001.xml") << algXML;
         info.componentType = TOLVA_NAMESPACE::ZCFourCC("TNat");
         info.componentSubType = TOLVA_NAMESPACE::ZCFourCC("Bnch");

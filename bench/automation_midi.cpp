@@ -77,28 +77,10 @@ void MidiProcessControlChange(benchmark::State& state)
     }
 }
 
-void LinearScanThenSetControllerValue(benchmark::State& state)
-{
-    Rig& rig = SharedRig();
-    TolvaMidiEvent event(1, 0, tl::tlMIDI::eMidiControlChange, 0, kData, nullptr);
-    uint8_t value = 0;
-    for (auto _ : state) {
-        event.GetEventData()[2] = value++ & 0x7F;
-        const int32_t type = static_cast<int32_t>(event.GetMidiEventType());
-        const int32_t number = event.GetEventData()[1] & 0x7F;
-        const double scaled = static_cast<int32_t>(event.GetEventData()[2] * 1000.0 / 127.0);
-        int32_t result = 0;
-        for (size_t i = 0; i < rig.pairs.size(); ++i)
-            if (rig.pairs[i].first == type && rig.pairs[i].second == number)
-                result = rig.alg.GetAutomationManager().SetControllerValue(static_cast<int32_t>(i), scaled);
-        benchmark::DoNotOptimize(result);
-        benchmark::ClobberMemory();
-    }
-}
-
-// The anchor followed by the gesture the manager must tell the host of:
-// Touch, NotifyParamValue and Release of the driven control's lead parameter.
-void LinearScanSetControllerValueAndGesture(benchmark::State& state)
+// The anchor: a linear scan of the pairs and SetControllerValue of the match;
+// with the gesture, also the one the manager must tell the host of: Touch,
+// NotifyParamValue and Release of the driven control's lead parameter.
+template <bool kGesture> void LinearScanThenSet(benchmark::State& state)
 {
     Rig& rig = SharedRig();
     TolvaMidiEvent event(1, 0, tl::tlMIDI::eMidiControlChange, 0, kData, nullptr);
@@ -112,13 +94,25 @@ void LinearScanSetControllerValueAndGesture(benchmark::State& state)
         for (size_t i = 0; i < rig.pairs.size(); ++i)
             if (rig.pairs[i].first == type && rig.pairs[i].second == number) {
                 result = rig.alg.GetAutomationManager().SetControllerValue(static_cast<int32_t>(i), scaled);
-                rig.alg.Touch(static_cast<uint32_t>(i));
-                rig.alg.NotifyParamValue(static_cast<uint32_t>(i));
-                rig.alg.Release(static_cast<uint32_t>(i));
+                if constexpr (kGesture) {
+                    rig.alg.Touch(static_cast<uint32_t>(i));
+                    rig.alg.NotifyParamValue(static_cast<uint32_t>(i));
+                    rig.alg.Release(static_cast<uint32_t>(i));
+                }
             }
         benchmark::DoNotOptimize(result);
         benchmark::ClobberMemory();
     }
+}
+
+void LinearScanThenSetControllerValue(benchmark::State& state)
+{
+    LinearScanThenSet<false>(state);
+}
+
+void LinearScanSetControllerValueAndGesture(benchmark::State& state)
+{
+    LinearScanThenSet<true>(state);
 }
 
 } // namespace

@@ -2,15 +2,13 @@
 // CStandardGUI_X::DoMouseMove with the edit mode on and no editor, against
 // the same with the edit mode off; and a GUI maker's move drag through
 // DoMouseMove, against ZCGUIControl::Move with the same points.
+#include "bench/BenchEditModes.h"
 #include "bench/BenchRatio.h"
 #include "editmodes/CTolvaEditModes_X.h"
 #include "editmodes/ZCGUIEditor.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/ZCGUIControl.h"
-#include "tests/support/QuietAlgorithm.h"
 #include "views/ZCEventData.h"
-#include "xml/CXMLElement.h"
-#include "xml/CXMLTreeBuilder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,63 +22,22 @@ namespace {
 
 constexpr int kControls = 200;
 constexpr int kColumns = 20;
-constexpr int kPoints = 256;
 
-class BenchAlgorithm : public tolva_test::QuietAlgorithm {
+class BenchGUI : public tolva_bench::EditModesGUI {
 public:
-    using cALGORITHM::m_EditModeEnabled;
-    using cALGORITHM::m_Params;
-    using QuietAlgorithm::QuietAlgorithm;
-};
-
-class BenchGUI : public tl::CStandardGUI_X {
-public:
-    BenchGUI(tl::ZTResContainerType*& container, tl::cALGORITHM* alg) : CStandardGUI_X(container) { m_Alg = alg; }
+    using EditModesGUI::EditModesGUI;
     void SetNeedToRedrawGUI() override {}
-    std::vector<tl::ZCGUIControl*>& Controls() { return m_Controls; }
 };
 
-struct Fixture {
-    tl::ZTResContainerType* container = nullptr;
-    tl::TolvaComponentInfo info;
-    std::unique_ptr<BenchAlgorithm> alg;
-    std::unique_ptr<BenchGUI> gui;
-    tl::XML::CXMLElement root;
-    std::vector<tl::ZCPoint2D<short>> points;
-};
-
-std::string Rect(int left, int top, int width, int height)
-{
-    return "<ControlRect left=\"" + std::to_string(left) + "\" top=\"" + std::to_string(top) + "\" width=\"" +
-           std::to_string(width) + "\" height=\"" + std::to_string(height) + "\"/>";
-}
+using Fixture = tolva_bench::EditModesFixture<BenchGUI>;
 
 Fixture& GUI()
 {
     static Fixture* fixture = [] {
-        auto* f = new Fixture;
-        f->alg = std::make_unique<BenchAlgorithm>(f->info, f->container);
-        f->alg->m_Params.resize(kControls);
-        for (int i = 0; i < kControls; ++i) {
-            f->alg->m_Params[i].m_Name = ("P" + std::to_string(i)).c_str();
-            f->alg->m_Params[i].SetScaleLin(0, 100, 0.001);
-        }
-        f->gui = std::make_unique<BenchGUI>(f->container, f->alg.get());
-        std::string text = "<GUITree version=\"4\"><ViewRect_List><Rect left=\"0\" top=\"0\" width=\"800\" "
-                           "height=\"400\"/></ViewRect_List><Control_List>";
+        std::string controls;
         for (int i = 0; i < kControls; ++i)
-            text += "<cCONTROLLER Name=\"S" + std::to_string(i) + "\"><Class Type=\"Slider\"/>" +
-                    Rect((i % kColumns) * 40, (i / kColumns) * 40, 36, 36) +
-                    "<MaxSelection>3</MaxSelection><ParameterList><Param Name=\"P" + std::to_string(i) +
-                    "\"><RegisterType>MouseVertical</RegisterType></Param></ParameterList></cCONTROLLER>";
-        text += "</Control_List></GUITree>";
-        tl::XML::CXMLTreeBuilder(f->root).BuildFromSingleBuffer(text.data(), text.size());
-        f->gui->ReadFromXML(&f->root, nullptr);
-        if (tl::CTolvaEditModes_X* modes = f->gui->GetEditModes())
-            modes->SetGUIAndAlgorithm(f->gui.get(), f->alg.get());
-        for (int i = 0; i < kPoints; ++i)
-            f->points.emplace_back(short((i * 37) % 800), short((i * 53) % 400));
-        return f;
+            controls += tolva_bench::EditModesSlider(i, (i % kColumns) * 40, (i / kColumns) * 40);
+        return new Fixture(kControls, controls);
     }();
     return *fixture;
 }
@@ -95,10 +52,8 @@ tl::PluginViewManager::ZCEventData Hover()
 void HoverOver(benchmark::State& state, bool editMode)
 {
     Fixture& f = GUI();
-    if (f.gui->Controls().size() != size_t(kControls) || f.gui->GetEditModes() == nullptr) {
-        state.SkipWithError("the description did not make every control, or the GUI has no edit modes");
+    if (!f.Ready(state))
         return;
-    }
     f.gui->GetEditModes()->SetActiveEditor(nullptr);
     f.alg->m_EditModeEnabled = editMode;
     tl::PluginViewManager::ZCEventData e = Hover();

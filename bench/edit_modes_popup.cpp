@@ -2,11 +2,11 @@
 // controls (their XML, one item per line, and the fixed items), against
 // writing the same three control elements as text; and the GUI's mouse move
 // with the mouse-position overlay on, against the same with it off.
+#include "bench/BenchEditModes.h"
 #include "bench/BenchRatio.h"
 #include "editmodes/CTolvaEditModes_X.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/ZCGUIControl.h"
-#include "tests/support/QuietAlgorithm.h"
 #include "views/NativeMenus.h"
 #include "views/ViewServices.h"
 #include "views/ZCEventData.h"
@@ -25,67 +25,24 @@ namespace {
 
 constexpr int kControls = 60;
 constexpr int kColumns = 10;
-constexpr int kPoints = 256;
 // The three stacked controls lie under this point.
 const tl::ZCPoint2D<short> kStack(620, 20);
 
-class BenchAlgorithm : public tolva_test::QuietAlgorithm {
-public:
-    using cALGORITHM::m_EditModeEnabled;
-    using cALGORITHM::m_Params;
-    using QuietAlgorithm::QuietAlgorithm;
-};
-
-class BenchGUI : public tl::CStandardGUI_X {
-public:
-    BenchGUI(tl::ZTResContainerType*& container, tl::cALGORITHM* alg) : CStandardGUI_X(container) { m_Alg = alg; }
-    std::vector<tl::ZCGUIControl*>& Controls() { return m_Controls; }
-};
-
-struct Fixture {
-    tl::ZTResContainerType* container = nullptr;
-    tl::TolvaComponentInfo info;
-    std::unique_ptr<BenchAlgorithm> alg;
-    std::unique_ptr<BenchGUI> gui;
-    tl::XML::CXMLElement root;
-    std::vector<tl::ZCPoint2D<short>> points;
+struct Fixture : tolva_bench::EditModesFixture<tolva_bench::EditModesGUI> {
+    using EditModesFixture::EditModesFixture;
     // The three stacked controls' elements, written once.
     std::vector<std::unique_ptr<tl::XML::CXMLElement>> stacked;
 };
 
-std::string Slider(const std::string& name, const std::string& param, int left, int top)
-{
-    return "<cCONTROLLER Name=\"" + name + "\"><Class Type=\"Slider\"/><ControlRect left=\"" + std::to_string(left) +
-           "\" top=\"" + std::to_string(top) +
-           "\" width=\"36\" height=\"36\"/><MaxSelection>3</MaxSelection><ParameterList><Param Name=\"" + param +
-           "\"><RegisterType>MouseVertical</RegisterType></Param></ParameterList></cCONTROLLER>";
-}
-
 Fixture& GUI()
 {
     static Fixture* fixture = [] {
-        auto* f = new Fixture;
-        f->alg = std::make_unique<BenchAlgorithm>(f->info, f->container);
-        f->alg->m_Params.resize(kControls);
-        for (int i = 0; i < kControls; ++i) {
-            f->alg->m_Params[i].m_Name = ("P" + std::to_string(i)).c_str();
-            f->alg->m_Params[i].SetScaleLin(0, 100, 0.001);
-        }
-        f->gui = std::make_unique<BenchGUI>(f->container, f->alg.get());
-        std::string text = "<GUITree version=\"4\"><ViewRect_List><Rect left=\"0\" top=\"0\" width=\"800\" "
-                           "height=\"400\"/></ViewRect_List><Control_List>";
+        std::string controls;
         for (int i = 0; i < kControls - 3; ++i)
-            text +=
-                Slider("S" + std::to_string(i), "P" + std::to_string(i), (i % kColumns) * 40, 40 + (i / kColumns) * 40);
+            controls += tolva_bench::EditModesSlider(i, (i % kColumns) * 40, 40 + (i / kColumns) * 40);
         for (int i = kControls - 3; i < kControls; ++i)
-            text += Slider("S" + std::to_string(i), "P" + std::to_string(i), 600 + (i % 3) * 4, 4 + (i % 3) * 4);
-        text += "</Control_List></GUITree>";
-        tl::XML::CXMLTreeBuilder(f->root).BuildFromSingleBuffer(text.data(), text.size());
-        f->gui->ReadFromXML(&f->root, nullptr);
-        if (tl::CTolvaEditModes_X* modes = f->gui->GetEditModes())
-            modes->SetGUIAndAlgorithm(f->gui.get(), f->alg.get());
-        for (int i = 0; i < kPoints; ++i)
-            f->points.emplace_back(short((i * 37) % 800), short((i * 53) % 400));
+            controls += tolva_bench::EditModesSlider(i, 600 + (i % 3) * 4, 4 + (i % 3) * 4);
+        auto* f = new Fixture(kControls, controls);
         for (int i = kControls - 3; i < kControls; ++i) {
             auto element = std::make_unique<tl::XML::CXMLElement>("cController", "");
             f->gui->Controls()[size_t(i)]->WriteToXMLWithAlg(element.get(), f->alg.get());
@@ -96,19 +53,10 @@ Fixture& GUI()
     return *fixture;
 }
 
-bool Ready(benchmark::State& state, Fixture& f)
-{
-    if (f.gui->Controls().size() != size_t(kControls) || f.gui->GetEditModes() == nullptr) {
-        state.SkipWithError("the description did not make every control, or the GUI has no edit modes");
-        return false;
-    }
-    return true;
-}
-
 void PopupOverThreeControls(benchmark::State& state)
 {
     Fixture& f = GUI();
-    if (!Ready(state, f))
+    if (!f.Ready(state))
         return;
     tl::CTolvaEditModes_X& modes = *f.gui->GetEditModes();
     tl::PluginViewManager::ZCEventData e;
@@ -130,7 +78,7 @@ void PopupOverThreeControls(benchmark::State& state)
 void WriteThreeControlElements(benchmark::State& state)
 {
     Fixture& f = GUI();
-    if (!Ready(state, f))
+    if (!f.Ready(state))
         return;
     std::string text;
     for (auto _ : state) {
@@ -146,7 +94,7 @@ void WriteThreeControlElements(benchmark::State& state)
 void MoveWithOverlay(benchmark::State& state, bool overlay)
 {
     Fixture& f = GUI();
-    if (!Ready(state, f))
+    if (!f.Ready(state))
         return;
     tl::CTolvaEditModes_X& modes = *f.gui->GetEditModes();
     modes.SetActiveEditor(nullptr);

@@ -9,9 +9,6 @@
 #include "xml/CXMLElement.h"
 #include "xml/XMLResource.h"
 
-#include <boost/filesystem.hpp>
-
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,36 +24,32 @@ std::string Name(int i)
     return "Control " + std::to_string(i);
 }
 
-struct PageTableBundle {
-    PageTableBundle()
-    {
-        folder = (boost::filesystem::temp_directory_path() / ("bench_page_tables" + std::to_string(getpid()))).string();
-        const std::string res = folder + "/Bench.bundle/Contents/Resources";
-        for (const char* kind : {"AlgXML", "GUIXML", "ParamXML"})
-            boost::filesystem::create_directories(res + "/" + kind);
-        std::ofstream(res + "/resource_config.yaml")
-            << "Extensions:\n  AlgXML: .xml\n  GUIXML: .xml\n  ParamXML: .xml\n";
-        std::ofstream(res + "/AlgXML/1001.xml") << "<AlgXML><cALGORITHM><AlgName>B</AlgName></cALGORITHM></AlgXML>";
-        std::string params = "<ParamXML>";
-        for (int p = 0; p < kParams; ++p)
-            params += "<Parameter Name=\"P" + std::to_string(p) +
-                      "\"><Scale><Minimum>0</Minimum><Maximum>1</Maximum><Resolution>0.001</Resolution>"
-                      "<ScaleType>linear</ScaleType></Scale></Parameter>";
-        std::ofstream(res + "/ParamXML/1000.xml") << params << "</ParamXML>";
-        std::string gui = "<GUITree version=\"4\"><Control_List>";
-        for (int i = 0; i < kControls; ++i)
-            gui += "<cCONTROLLER Name=\"" + Name(i) +
-                   "\"><Class Type=\"Slider\"/><Flags><Automatable/></Flags>"
-                   "<ParameterList><Param Name=\"P" +
-                   std::to_string(i % kParams) + "\" UpdateGraphics=\"true\"/></ParameterList></cCONTROLLER>";
-        std::ofstream(res + "/GUIXML/1000.xml") << gui << "</Control_List></GUITree>";
+std::string ParamsXML()
+{
+    std::string params = "<ParamXML>";
+    for (int p = 0; p < kParams; ++p)
+        params += "<Parameter Name=\"P" + std::to_string(p) +
+                  "\"><Scale><Minimum>0</Minimum><Maximum>1</Maximum><Resolution>0.001</Resolution>"
+                  "<ScaleType>linear</ScaleType></Scale></Parameter>";
+    return params + "</ParamXML>";
+}
 
-        info.componentType = tl::ZCFourCC("TNat");
-        info.componentSubType = tl::ZCFourCC("Bnch");
-        info.pluginFilePath = tl::FM::ZCStPath((folder + "/Bench.bundle").c_str());
-        container = std::make_unique<tl::RM::ZCStResContainer>(info.pluginFilePath, 0);
-        host.SetLogging(false);
-        reference = host.NewInstance();
+std::string GUIXML()
+{
+    std::string gui = "<GUITree version=\"4\"><Control_List>";
+    for (int i = 0; i < kControls; ++i)
+        gui += "<cCONTROLLER Name=\"" + Name(i) +
+               "\"><Class Type=\"Slider\"/><Flags><Automatable/></Flags>"
+               "<ParameterList><Param Name=\"P" +
+               std::to_string(i % kParams) + "\" UpdateGraphics=\"true\"/></ParameterList></cCONTROLLER>";
+    return gui + "</Control_List></GUITree>";
+}
+
+struct PageTableBundle : tolva_bench::AlgorithmBundle {
+    PageTableBundle()
+        : AlgorithmBundle("bench_page_tables", "<AlgXML><cALGORITHM><AlgName>B</AlgName></cALGORITHM></AlgXML>",
+                          {{"GUIXML", 1000, GUIXML()}, {"ParamXML", 1000, ParamsXML()}})
+    {
         alg = std::make_unique<tolva_bench::BenchAlgorithm>(info, container->GetResContainerRefRef());
         alg->SetExecCallBack(&tl::Platform::ZCHostStandIn::ExecCallBack, reference);
         alg->FinishCreate();
@@ -69,15 +62,7 @@ struct PageTableBundle {
             tl::RM::ReleaseResource(held);
         alg->Dispose();
         alg.reset();
-        container.reset();
-        boost::system::error_code ec;
-        boost::filesystem::remove_all(folder, ec);
     }
-    std::string folder;
-    tl::TolvaComponentInfo info;
-    std::unique_ptr<tl::RM::ZCStResContainer> container;
-    tl::Platform::ZCHostStandIn host;
-    intptr_t reference = 0;
     std::unique_ptr<tolva_bench::BenchAlgorithm> alg;
     tl::ZTResourceType* held = nullptr;
 };

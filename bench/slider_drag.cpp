@@ -12,6 +12,7 @@
 #include "gui/ZCParamRegistrationData.h"
 #include "platform/PlatformHostShell.h"
 #include "platform/PlatformWindows.h"
+#include "tests/support/GUIViewHandler.h"
 #include "tests/support/QuietAlgorithm.h"
 #include "views/PluginViewManager.h"
 #include "xml/CXMLElement.h"
@@ -54,26 +55,6 @@ const char* const kDescription =
     "<ParameterList><Param Name=\"Gain\" UpdateGraphics=\"true\"><RegisterType>MouseVertical</RegisterType></Param>"
     "</ParameterList></cCONTROLLER></Control_List></GUITree>";
 
-bool ForwardToGUI(void*, PVM::ZEEventTypes kind, PVM::ZCEventData* record, void* reference)
-{
-    auto* gui = static_cast<tl::CStandardGUI_X*>(reference);
-    switch (kind) {
-    case PVM::eEventMouseDown:
-        return gui->DoMouseDown(*record) == tl::eNoErr;
-    case PVM::eEventMouseMove:
-        return gui->DoMouseMove(*record) == tl::eNoErr;
-    case PVM::eEventMouseUp:
-        return gui->DoMouseUp(*record) == tl::eNoErr;
-    default:
-        return false;
-    }
-}
-
-intptr_t Point(short x, short y)
-{
-    return static_cast<intptr_t>((static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16) | static_cast<uint16_t>(x));
-}
-
 struct Rig {
     Rig() : alg(info, container), gui(container, &alg)
     {
@@ -110,7 +91,7 @@ struct Rig {
         o.parent = parent;
         o.width = 360;
         o.height = 200;
-        o.handler = &ForwardToGUI;
+        o.handler = &tolva_test::ForwardToGUI;
         o.handlerReference = &gui;
         PVM::CreatePluginView(o, view);
         gui.ActivateWindow(view);
@@ -118,13 +99,13 @@ struct Rig {
         host.SetLogging(false);
 
         // The drag starts and stays: the button is held through both benchmarks.
-        P::SendWindowMessage(window, P::kMsgLeftButtonDown, 1, Point(kX, kY));
+        P::SendWindowMessage(window, P::kMsgLeftButtonDown, 1, tolva_test::MessagePoint(kX, kY));
         P::PumpWindowMessages();
         const double before = alg.GetParamState(0);
-        P::PostWindowMessage(window, P::kMsgMouseMove, 1, Point(kX, kY - 1));
+        P::PostWindowMessage(window, P::kMsgMouseMove, 1, tolva_test::MessagePoint(kX, kY - 1));
         P::PumpWindowMessages();
         statesPerPixel = alg.GetParamState(0) - before;
-        P::PostWindowMessage(window, P::kMsgMouseMove, 1, Point(kX, kY));
+        P::PostWindowMessage(window, P::kMsgMouseMove, 1, tolva_test::MessagePoint(kX, kY));
         P::PumpWindowMessages();
     }
     P::ZCHostStandIn host;
@@ -165,7 +146,8 @@ void InjectedDragStep(benchmark::State& state)
         state.SkipWithError("the drag does not move the parameter");
     Swing swing;
     for (auto _ : state) {
-        P::PostWindowMessage(rig.window, P::kMsgMouseMove, 1, Point(kX, static_cast<short>(kY - swing.Next())));
+        P::PostWindowMessage(rig.window, P::kMsgMouseMove, 1,
+                             tolva_test::MessagePoint(kX, static_cast<short>(kY - swing.Next())));
         P::PumpWindowMessages();
     }
     if (rig.host.LiveBuffers() != 0)
@@ -204,7 +186,8 @@ void WindowLayerOnly(benchmark::State& state)
     }();
     Swing swing;
     for (auto _ : state) {
-        P::PostWindowMessage(window, P::kMsgMouseMove, 1, Point(kX, static_cast<short>(kY - swing.Next())));
+        P::PostWindowMessage(window, P::kMsgMouseMove, 1,
+                             tolva_test::MessagePoint(kX, static_cast<short>(kY - swing.Next())));
         P::PumpWindowMessages();
     }
 }

@@ -225,27 +225,34 @@ int CTolvaEditModes_X::MouseInfo_GetDrawInstructions(tlGS::ZCGraphicStreamBinary
     });
 }
 
+int CTolvaEditModes_X::SaveFileDialog(const ZCFileType& type, const char* prompt, const char* title,
+                                      const ZCFixedStringBase& defaultName, FM::ZCStPath& out)
+{
+    FM::ZCDialogCreationOptions options;
+    options.m_FileTypes.push_back(type);
+    options.m_Message = prompt;
+    options.m_Title = title;
+    options.m_DefaultFileName = defaultName.c_str();
+    if (m_GUI != nullptr) {
+        void* native = nullptr;
+        if (PluginViewManager::ServicesGetNativeView(m_GUI->GetPluginView(), native) == eNoErr)
+            options.m_ParentWindow = native;
+    }
+    FM::ZCDialogReply reply;
+    const int err = FM::SaveAsDialog(options, reply);
+    if (err != eNoErr)
+        return err;
+    if (!reply.m_Chosen)
+        return eUserCanceled;
+    out = reply.m_Path;
+    return eNoErr;
+}
+
 int CTolvaEditModes_X::GetFileFromUser(FM::ZCStPath& out, const ZCFixedStringBase& defaultName)
 {
     return Detail::NoThrowCode([&] {
-        FM::ZCDialogCreationOptions options;
-        options.m_FileTypes.push_back(kXMLOutputFileType);
-        options.m_Message = "Create new XML output file as:";
-        options.m_Title = "Save XML Output File";
-        options.m_DefaultFileName = defaultName.c_str();
-        if (m_GUI != nullptr) {
-            void* native = nullptr;
-            if (PluginViewManager::ServicesGetNativeView(m_GUI->GetPluginView(), native) == eNoErr)
-                options.m_ParentWindow = native;
-        }
-        FM::ZCDialogReply reply;
-        const int err = FM::SaveAsDialog(options, reply);
-        if (err != eNoErr)
-            return err;
-        if (!reply.m_Chosen)
-            return eUserCanceled;
-        out = reply.m_Path;
-        return eNoErr;
+        return SaveFileDialog(kXMLOutputFileType, "Create new XML output file as:", "Save XML Output File", defaultName,
+                              out);
     });
 }
 

@@ -73,29 +73,6 @@ XML::CXMLElement* AppendNew(XML::CXMLElement& parent, const char* name, const ch
     return child;
 }
 
-int AskForFile(CStandardGUI_X* gui, const ZCFileType& type, const char* prompt, const char* title,
-               const ZCFixedStringBase& defaultName, FM::ZCStPath& out)
-{
-    FM::ZCDialogCreationOptions options;
-    options.m_FileTypes.push_back(type);
-    options.m_Message = prompt;
-    options.m_Title = title;
-    options.m_DefaultFileName = defaultName.c_str();
-    if (gui != nullptr) {
-        void* native = nullptr;
-        if (PluginViewManager::ServicesGetNativeView(gui->GetPluginView(), native) == eNoErr)
-            options.m_ParentWindow = native;
-    }
-    FM::ZCDialogReply reply;
-    const int err = FM::SaveAsDialog(options, reply);
-    if (err != eNoErr)
-        return err;
-    if (!reply.m_Chosen)
-        return eUserCanceled;
-    out = reply.m_Path;
-    return out.GetError();
-}
-
 int PathError(const FM::ZCStPath& path)
 {
     int code = eNoErr;
@@ -132,8 +109,10 @@ int EditContainerPath(const FM::ZCStPath& pluginPath, FM::ZCStPath& out)
 int CTolvaEditModes_X::GetDataFileFromUser(FM::ZCStPath& out, const ZCFixedStringBase& defaultName)
 {
     return Detail::NoThrowCode([&] {
-        return AskForFile(m_GUI, kDataOutputFileType, "Create new Data output file as:", "Save Data Output File",
-                          defaultName, out);
+        if (const int err = SaveFileDialog(
+                kDataOutputFileType, "Create new Data output file as:", "Save Data Output File", defaultName, out))
+            return err;
+        return out.GetError();
     });
 }
 

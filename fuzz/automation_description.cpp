@@ -11,6 +11,7 @@
 #include "files/ZCStPath.h"
 #include "fuzz/FuzzAlgorithm.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzGUIBundle.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,30 +20,12 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace tl = TOLVA_NAMESPACE;
 
 namespace {
 
 using tolva_fuzz::Check;
-
-struct Bundle {
-    Bundle()
-    {
-        folder = std::filesystem::temp_directory_path() / ("tolva_fuzz_automation_" + std::to_string(getpid()));
-        const std::filesystem::path res = folder / "Fuzz.bundle" / "Contents" / "Resources";
-        std::filesystem::create_directories(res / "GUIXML");
-        std::filesystem::create_directories(folder / "Fuzz.bundle" / "Contents" / "Linux64");
-        std::ofstream(res / "resource_config.yaml") << "Extensions:\n  GUIXML: .xml\n";
-        description = res / "GUIXML" / "1000.xml";
-        info.componentType = tl::ZCFourCC("TNvs");
-        info.componentSubType = tl::ZCFourCC("Fuzz");
-    }
-    std::filesystem::path folder;
-    std::filesystem::path description;
-    tl::TolvaComponentInfo info;
-};
 
 // A plug-in's own control class, for "Class" entries with an "AutomationType".
 class CustomControl : public tl::ZCAutomationControl {
@@ -107,7 +90,7 @@ void Drive(tl::ZCAutomationManager& manager, std::string_view steps)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Bundle* bundle = new Bundle;
+    static auto* bundle = new tolva_fuzz::GUIDescriptionBundle("tolva_fuzz_automation_");
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const size_t nul = input.find('\0');
     const std::string_view text = input.substr(0, nul);

@@ -8,6 +8,7 @@
 #include "files/ZCStPath.h"
 #include "fuzz/FuzzAlgorithm.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzGUIBundle.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/X_CToolbarButton.h"
 #include "gui/ZCGUIControl.h"
@@ -20,30 +21,12 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <unistd.h>
 
 namespace tl = TOLVA_NAMESPACE;
 
 namespace {
 
 using tolva_fuzz::Check;
-
-struct Bundle {
-    Bundle()
-    {
-        folder = std::filesystem::temp_directory_path() / ("tolva_fuzz_gui_" + std::to_string(getpid()));
-        const std::filesystem::path res = folder / "Fuzz.bundle" / "Contents" / "Resources";
-        std::filesystem::create_directories(res / "GUIXML");
-        std::filesystem::create_directories(folder / "Fuzz.bundle" / "Contents" / "Linux64");
-        std::ofstream(res / "resource_config.yaml") << "Extensions:\n  GUIXML: .xml\n";
-        description = res / "GUIXML" / "1000.xml";
-        info.componentType = tl::ZCFourCC("TNvs");
-        info.componentSubType = tl::ZCFourCC("Fuzz");
-    }
-    std::filesystem::path folder;
-    std::filesystem::path description;
-    tl::TolvaComponentInfo info;
-};
 
 // The GUI with its lists in reach.
 struct GUI : tl::CStandardGUI_X {
@@ -76,7 +59,7 @@ size_t Count(std::string_view text, std::string_view word)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static Bundle* bundle = new Bundle;
+    static auto* bundle = new tolva_fuzz::GUIDescriptionBundle("tolva_fuzz_gui_");
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::ofstream(bundle->description, std::ios::binary | std::ios::trunc).write(text.data(), text.size());
 

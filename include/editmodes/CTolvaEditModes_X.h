@@ -18,6 +18,7 @@ class ZCFixedStringBase;
 class ZCGUIEditor;
 class ZCStaticText;
 struct TolvaComponentInfo;
+struct ZCFileType;
 struct ZSMenu;
 struct ZTResContainerType;
 namespace FM {
@@ -130,6 +131,10 @@ public:
     const ZCStaticText* GetMouseOverlay();
 
 private:
+    // The save dialog of the file type with the prompt and title, over the
+    // GUI's native view: 0 and the path, -2 when cancelled, else its error.
+    int SaveFileDialog(const ZCFileType& type, const char* prompt, const char* title,
+                       const ZCFixedStringBase& defaultName, FM::ZCStPath& out);
     // The GUI's drawing as "gs", "yaml" and "svg" desktop files, then the
     // algorithm's graph data as "graph_data".
     int WriteGraphicStreamFiles();

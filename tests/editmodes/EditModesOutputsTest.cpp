@@ -25,14 +25,6 @@ using namespace tolva_test;
 
 namespace {
 
-tl::Platform::FileDialogScriptStep SaveTo(const std::string& path)
-{
-    tl::Platform::FileDialogScriptStep s;
-    s.confirm = true;
-    s.path = path;
-    return s;
-}
-
 bool Exists(const std::string& path)
 {
     struct stat st {};

@@ -22,15 +22,6 @@ using Rect = tl::ZURect<short>;
 
 namespace {
 
-// The diagnostics folder that turns the edit mode on, under the test's home.
-void EnableEditMode()
-{
-    const tl::FM::ZCStPath preferences(tl::eUserDomain, tl::eTolvaPreferencesFolder);
-    ASSERT_TRUE(preferences.IsValid());
-    boost::filesystem::create_directories(std::string(preferences.GetNativePathString().c_str()) +
-                                          "/Diagnostics/EnableTolvaEditMode");
-}
-
 bool Move(EditModesRig& r, short x, short y)
 {
     EditModesRig::Event e = EditModesRig::At(x, y);

@@ -5,6 +5,8 @@
 // bottom-right corner. Menus and file dialogs answer from their scripts.
 #include "editmodes/CTolvaEditModes_X.h"
 #include "editmodes/ZCGUIEditor.h"
+#include "files/FMSystemFolders.h"
+#include "files/ZCStPath.h"
 #include "platform/PlatformDesktop.h"
 #include "platform/PlatformFileDialogs.h"
 #include "platform/PlatformMenus.h"
@@ -15,6 +17,7 @@
 #include "support/TestEnvironment.h"
 #include "views/PluginViewManager.h"
 
+#include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -202,6 +205,25 @@ public:
     TOLVA_NAMESPACE::ZSPluginView* view = nullptr;
     TOLVA_NAMESPACE::CTolvaEditModes_X* modes = nullptr;
 };
+
+// The diagnostics folder that turns the edit mode on, under the test's home.
+inline void EnableEditMode()
+{
+    const TOLVA_NAMESPACE::FM::ZCStPath preferences(TOLVA_NAMESPACE::eUserDomain,
+                                                    TOLVA_NAMESPACE::eTolvaPreferencesFolder);
+    ASSERT_TRUE(preferences.IsValid());
+    boost::filesystem::create_directories(std::string(preferences.GetNativePathString().c_str()) +
+                                          "/Diagnostics/EnableTolvaEditMode");
+}
+
+// A save-dialog answer: the path, confirmed.
+inline TOLVA_NAMESPACE::Platform::FileDialogScriptStep SaveTo(const std::string& path)
+{
+    TOLVA_NAMESPACE::Platform::FileDialogScriptStep s;
+    s.confirm = true;
+    s.path = path;
+    return s;
+}
 
 // A picture file written by python's zlib and struct.
 inline void WritePNGFile(const std::string& path, int width, int height)

@@ -3,29 +3,13 @@
 // the GUI, and the GUI handing it to its edit modes first.
 #include "editmodes/CTolvaEditModes_X.h"
 #include "editmodes/EditModesRig.h"
-#include "files/FMSystemFolders.h"
-#include "files/ZCStPath.h"
 
-#include <boost/filesystem.hpp>
 #include <gtest/gtest.h>
 
 namespace tl = TOLVA_NAMESPACE;
 using namespace tolva_test;
 using Rect = tl::ZURect<short>;
 namespace P = tl::Platform;
-
-namespace {
-
-// The diagnostics folder that turns the edit mode on, under the test's home.
-void EnableEditMode()
-{
-    const tl::FM::ZCStPath preferences(tl::eUserDomain, tl::eTolvaPreferencesFolder);
-    ASSERT_TRUE(preferences.IsValid());
-    boost::filesystem::create_directories(std::string(preferences.GetNativePathString().c_str()) +
-                                          "/Diagnostics/EnableTolvaEditMode");
-}
-
-} // namespace
 
 TEST(EditModesInView, DragsAndPopupsThroughTheGUI)
 {

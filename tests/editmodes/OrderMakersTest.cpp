@@ -15,14 +15,6 @@ using Rect = tl::ZURect<short>;
 
 namespace {
 
-tl::Platform::FileDialogScriptStep SaveTo(const std::string& path)
-{
-    tl::Platform::FileDialogScriptStep s;
-    s.confirm = true;
-    s.path = path;
-    return s;
-}
-
 std::vector<std::string> Names(const tl::ZCGUIEditorRecorder& maker)
 {
     std::vector<std::string> out;

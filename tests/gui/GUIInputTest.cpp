@@ -11,6 +11,7 @@
 #include "support/AutomationControls.h"
 #include "support/ControlsRig.h"
 #include "support/GUIControlRig.h"
+#include "support/GUIViewHandler.h"
 #include "views/PluginViewManager.h"
 
 #include <gtest/gtest.h>
@@ -528,31 +529,6 @@ TEST_F(GUIInput, AFailedJoinFreesBothChains)
     r.gui->DoMouseUp(up);
 }
 
-} // namespace
-
-namespace {
-
-// The host's handler: every mouse event of the view goes to the GUI.
-bool ForwardToGUI(void*, PVM::ZEEventTypes kind, PVM::ZCEventData* record, void* reference)
-{
-    auto* gui = static_cast<tl::CStandardGUI_X*>(reference);
-    switch (kind) {
-    case PVM::eEventMouseDown:
-        return gui->DoMouseDown(*record) == tl::eNoErr;
-    case PVM::eEventMouseMove:
-        return gui->DoMouseMove(*record) == tl::eNoErr;
-    case PVM::eEventMouseUp:
-        return gui->DoMouseUp(*record) == tl::eNoErr;
-    default:
-        return false;
-    }
-}
-
-intptr_t Point(short x, short y)
-{
-    return static_cast<intptr_t>((static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16) | static_cast<uint16_t>(x));
-}
-
 TEST_F(GUIInput, WindowMessagesOfAHeadlessViewDragASlider)
 {
     auto& r = Make(Slider("V", "10 20 40 120"), ParameterXML("V"));
@@ -570,7 +546,7 @@ TEST_F(GUIInput, WindowMessagesOfAHeadlessViewDragASlider)
     o.parent = parent;
     o.width = 400;
     o.height = 300;
-    o.handler = &ForwardToGUI;
+    o.handler = &tolva_test::ForwardToGUI;
     o.handlerReference = r.gui;
     ASSERT_EQ(PVM::CreatePluginView(o, view), 0);
     r.gui->SetPluginView(view);
@@ -578,12 +554,12 @@ TEST_F(GUIInput, WindowMessagesOfAHeadlessViewDragASlider)
     PVM::GetNativeView(view, window);
 
     namespace P = tl::Platform;
-    P::SendWindowMessage(window, P::kMsgLeftButtonDown, 1, Point(30, 80));
+    P::SendWindowMessage(window, P::kMsgLeftButtonDown, 1, tolva_test::MessagePoint(30, 80));
     EXPECT_EQ(r.gui->GetCurrentControl(), r.Control("V"));
     EXPECT_TRUE(r.gui->IsCursorHidden());
-    P::SendWindowMessage(window, P::kMsgMouseMove, 1, Point(30, 70));
+    P::SendWindowMessage(window, P::kMsgMouseMove, 1, tolva_test::MessagePoint(30, 70));
     EXPECT_GT(r.State("V"), 500);
-    P::SendWindowMessage(window, P::kMsgLeftButtonUp, 0, Point(30, 70));
+    P::SendWindowMessage(window, P::kMsgLeftButtonUp, 0, tolva_test::MessagePoint(30, 70));
     EXPECT_FALSE(r.gui->IsCursorHidden());
     EXPECT_FALSE(r.gui->GetDragState().mouseButtonDown);
     r.gui->ResetPluginView();

@@ -211,7 +211,8 @@ TEST(MappingPageTables, FlagsReadTrueOnlyForExactlyTrue)
 
 TEST(MappingPageTables, ReadsWritesAndReadsBackTheWholeTree)
 {
-    const std::string document = R"(<Surface version="1.0">
+    // The Mixer table is written back as it was read.
+    const std::string mixerTable = R"(
   <PageTable SECTION="Mixer" PLUGIN_SUBTYPE="Sub1" NOTIFY_ON_LINKED_PARAMS="True" pageSize="16">
     <Page GROUP="EQ" CHANNEL="Left">
       <Mapping CONTROL="Knob 1" PLUGIN_CONTROL="Gain">
@@ -222,8 +223,9 @@ TEST(MappingPageTables, ReadsWritesAndReadsBackTheWholeTree)
     </Page>
     <Page/>
   </PageTable>
-  <PageTable SECTION="Dyn" NOTIFY_ON_LINKED_PARAMS="false"/>
-</Surface>)";
+  )";
+    const std::string document = "<Surface version=\"1.0\">" + mixerTable +
+                                 "<PageTable SECTION=\"Dyn\" NOTIFY_ON_LINKED_PARAMS=\"false\"/>\n</Surface>";
     auto doc = ParseXMLText(document);
     tl::ZCControlMappingPageTableList list;
     list.ReadFromXML(doc.get());
@@ -245,20 +247,9 @@ TEST(MappingPageTables, ReadsWritesAndReadsBackTheWholeTree)
     tl::XML::CXMLElement root("Surface", "");
     list.WriteToXML(&root);
     const std::string written = WrittenXML(root);
-    EXPECT_EQ(TreeDifference(written, R"(<Surface version="1.0">
-  <PageTable SECTION="Mixer" PLUGIN_SUBTYPE="Sub1" NOTIFY_ON_LINKED_PARAMS="True" pageSize="16">
-    <Page GROUP="EQ" CHANNEL="Left">
-      <Mapping CONTROL="Knob 1" PLUGIN_CONTROL="Gain">
-        <MappingInfo MAPPING_TYPE="Rotary" MAPPING_VALUE="Boost" IS_GRAPH="True"/>
-        <MappingInfo MAPPING_TYPE="Display" IS_METER="True"/>
-      </Mapping>
-      <Mapping CONTROL="Knob 2"/>
-    </Page>
-    <Page/>
-  </PageTable>
-  <PageTable SECTION="Dyn"/>
-</Surface>)"),
-              "")
+    EXPECT_EQ(
+        TreeDifference(written, "<Surface version=\"1.0\">" + mixerTable + "<PageTable SECTION=\"Dyn\"/>\n</Surface>"),
+        "")
         << written;
     // Writing changed no flag.
     EXPECT_TRUE(list.GetPageTables()[0].GetNotifyOnLinkedParams());
