@@ -24,13 +24,6 @@ constexpr const char* kAlignmentNames[] = {"Left", "Center", "Right"};
 
 using Detail::IsNamed;
 
-XML::CXMLElement* AppendNew(XML::CXMLElement& parent, const char* name, const char* text = "")
-{
-    auto child = std::make_unique<XML::CXMLElement>(name, text);
-    parent.push_back(child.get());
-    return child.release();
-}
-
 } // namespace
 
 CDigitDisplay_X::CDigitDisplay_X(CStandardGUI_X* gui) : ZCGUIControl(gui)
@@ -278,10 +271,10 @@ XML::CXMLElement* CDigitDisplay_X::WriteToXMLWithAlgSelf(XML::CXMLElement* eleme
     if (element == nullptr)
         return element;
     Detail::NoThrowCode([&] {
-        XML::CXMLElement* list = AppendNew(*element, "DigitList");
+        XML::CXMLElement* list = XML::AppendNewElement(*element, "DigitList");
         for (const auto& [character, colors] : m_DigitImages)
             for (const auto& [color, image] : colors) {
-                XML::CXMLElement* item = AppendNew(*list, "Image");
+                XML::CXMLElement* item = XML::AppendNewElement(*list, "Image");
                 if (image != nullptr)
                     image->WriteToXML(item);
                 item->SetAttrib("Color", int(color));
@@ -289,17 +282,17 @@ XML::CXMLElement* CDigitDisplay_X::WriteToXMLWithAlgSelf(XML::CXMLElement* eleme
                 item->SetAttrib("Type", type);
             }
         if (m_UseFirstDigitAsStatusIndication)
-            AppendNew(*element, "UseFirstDigitAsStatusIndication");
+            XML::AppendNewElement(*element, "UseFirstDigitAsStatusIndication");
         if (m_AlwaysDisplayMaximumDigits)
-            AppendNew(*element, "AlwaysDisplayMaximumDigits");
+            XML::AppendNewElement(*element, "AlwaysDisplayMaximumDigits");
         if (m_AlwaysShowSign)
-            AppendNew(*element, "AlwaysShowSign");
-        AppendNew(*element, "MaximumDisplayDigits", std::to_string(m_MaximumDisplayDigits).c_str());
+            XML::AppendNewElement(*element, "AlwaysShowSign");
+        XML::AppendNewElement(*element, "MaximumDisplayDigits", std::to_string(m_MaximumDisplayDigits).c_str());
         const ZURect<short>& a = m_DigitDrawArea;
         if (a.top > 0 || a.left > 0 || a.bottom > 0 || a.right > 0)
-            XML::WriteToXML_ZURect(a, AppendNew(*element, "DigitDrawArea"));
+            XML::WriteToXML_ZURect(a, XML::AppendNewElement(*element, "DigitDrawArea"));
         if (m_DigitsAlignment >= eAlignLeft && m_DigitsAlignment <= eAlignRight)
-            AppendNew(*element, "DigitsAlignment", kAlignmentNames[m_DigitsAlignment]);
+            XML::AppendNewElement(*element, "DigitsAlignment", kAlignmentNames[m_DigitsAlignment]);
         return eNoErr;
     });
     return element;

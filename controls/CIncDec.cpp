@@ -16,7 +16,6 @@ TOLVA_BEGIN_NAMESPACE
 
 namespace {
 
-using Detail::AppendNew;
 using Detail::IsNamed;
 
 bool FinitePositive(double v)
@@ -117,9 +116,9 @@ XML::CXMLElement* CIncDec::WriteToXMLWithAlgSelf(XML::CXMLElement* element, cALG
         element->push_back(resolution.get());
         resolution.release();
         if (!m_Rates.empty())
-            XML::WriteToXML_Float_Vector(m_Rates, AppendNew(*element, "Rates"));
+            XML::WriteToXML_Float_Vector(m_Rates, XML::AppendNewElement(*element, "Rates"));
         if (!m_WhenToChangeRates.empty())
-            XML::WriteToXML_Float_Vector(m_WhenToChangeRates, AppendNew(*element, "WhenToChangeRates"));
+            XML::WriteToXML_Float_Vector(m_WhenToChangeRates, XML::AppendNewElement(*element, "WhenToChangeRates"));
         return eNoErr;
     });
     return CToggle_X::WriteToXMLWithAlgSelf(element, algorithm);

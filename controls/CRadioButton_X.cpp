@@ -24,13 +24,6 @@ namespace {
 
 using Detail::IsNamed;
 
-XML::CXMLElement* AppendNew(XML::CXMLElement& parent, const char* name, const char* text = "")
-{
-    auto child = std::make_unique<XML::CXMLElement>(name, text);
-    parent.push_back(child.get());
-    return child.release();
-}
-
 short Diff(short a, short b)
 {
     return static_cast<short>(a - b);
@@ -169,8 +162,8 @@ XML::CXMLElement* RadioButtonDivision::WriteToXML(XML::CXMLElement* element) con
     Detail::NoThrowCode([&] {
         element->SetAttrib("ID", m_ID);
         m_Image.WriteToXML(element);
-        XML::WriteToXML_ZURect(m_Rect, AppendNew(*element, "Rect"));
-        XML::CXMLElement* neighbors = AppendNew(*element, "Neighbors");
+        XML::WriteToXML_ZURect(m_Rect, XML::AppendNewElement(*element, "Rect"));
+        XML::CXMLElement* neighbors = XML::AppendNewElement(*element, "Neighbors");
         neighbors->SetAttrib("top", GetNeighbor(eNeighborTop));
         neighbors->SetAttrib("bottom", GetNeighbor(eNeighborBottom));
         neighbors->SetAttrib("left", GetNeighbor(eNeighborLeft));
@@ -415,14 +408,14 @@ XML::CXMLElement* CRadioButton_X::WriteToXMLWithAlgSelf(XML::CXMLElement* elemen
     Detail::NoThrowCode([&] {
         if (!m_DivisionLists.empty()) {
             for (const DivisionList& list : m_DivisionLists) {
-                XML::CXMLElement* listElement = AppendNew(*element, "DivisionList");
+                XML::CXMLElement* listElement = XML::AppendNewElement(*element, "DivisionList");
                 for (const RadioButtonDivision& division : list)
-                    division.WriteToXML(AppendNew(*listElement, "Division"));
+                    division.WriteToXML(XML::AppendNewElement(*listElement, "Division"));
             }
         } else {
-            AppendNew(*element, "NumVertDivisions", std::to_string(m_NumVertDivisions).c_str());
-            AppendNew(*element, "NumHorizDivisions", std::to_string(m_NumHorizDivisions).c_str());
-            XML::WriteToXML_ZURect(m_ButtonsDrawArea, AppendNew(*element, "ButtonsDrawArea"));
+            XML::AppendNewElement(*element, "NumVertDivisions", std::to_string(m_NumVertDivisions).c_str());
+            XML::AppendNewElement(*element, "NumHorizDivisions", std::to_string(m_NumHorizDivisions).c_str());
+            XML::WriteToXML_ZURect(m_ButtonsDrawArea, XML::AppendNewElement(*element, "ButtonsDrawArea"));
         }
         return eNoErr;
     });

@@ -47,13 +47,6 @@ unsigned ToIndex(double value, unsigned limit)
     return static_cast<unsigned>(std::min(std::trunc(value), double(limit - 1)));
 }
 
-XML::CXMLElement* AppendNew(XML::CXMLElement& parent, const char* name, const char* text = "")
-{
-    auto child = std::make_unique<XML::CXMLElement>(name, text);
-    parent.push_back(child.get());
-    return child.release();
-}
-
 std::string Number(double value)
 {
     XML::CXMLElement e("n", value);
@@ -146,18 +139,18 @@ XML::CXMLElement* CRotationKnob::FilledRingData::WriteToXML(XML::CXMLElement* el
     if (element == nullptr)
         return element;
     element->SetAttrib("Value", on ? "On" : "Off");
-    XML::WriteToXML_ZCRGBAColor(m_Color, AppendNew(*element, "Color"));
+    XML::WriteToXML_ZCRGBAColor(m_Color, XML::AppendNewElement(*element, "Color"));
     auto thickness = std::make_unique<XML::CXMLElement>("Thickness", double(m_Thickness));
     element->push_back(thickness.get());
     thickness.release();
-    AppendNew(*element, "StartDegree", std::to_string(m_StartDegree).c_str());
-    AppendNew(*element, "EndDegree", std::to_string(m_EndDegree).c_str());
+    XML::AppendNewElement(*element, "StartDegree", std::to_string(m_StartDegree).c_str());
+    XML::AppendNewElement(*element, "EndDegree", std::to_string(m_EndDegree).c_str());
     if (m_GlossImage.GetResID() != -1 || m_RotatingImage.GetResID() != -1) {
-        XML::CXMLElement* list = AppendNew(*element, "ImageList");
+        XML::CXMLElement* list = XML::AppendNewElement(*element, "ImageList");
         for (auto typed : {std::make_pair("Gloss", &m_GlossImage), std::make_pair("Rotating", &m_RotatingImage)}) {
             if (typed.second->GetResID() == -1)
                 continue;
-            XML::CXMLElement* image = AppendNew(*list, "Image");
+            XML::CXMLElement* image = XML::AppendNewElement(*list, "Image");
             typed.second->WriteToXML(image);
             image->SetAttrib("Type", typed.first);
         }
@@ -427,7 +420,7 @@ XML::CXMLElement* CRotationKnob::WriteToXMLWithAlgSelf(XML::CXMLElement* element
         return element;
     Detail::NoThrowCode([&] {
         if (m_SequenceSteps != 0) {
-            XML::CXMLElement* image = AppendNew(*element, "Image");
+            XML::CXMLElement* image = XML::AppendNewElement(*element, "Image");
             if (const ZCBaseImage* first = m_Images.GetImagePtr(0))
                 first->WriteToXML(image);
             if (m_KnobFlags & eKnobSequence)
@@ -436,18 +429,18 @@ XML::CXMLElement* CRotationKnob::WriteToXMLWithAlgSelf(XML::CXMLElement* element
                 image->SetAttrib("SubSequenceSteps", std::to_string(m_SubSequenceSteps));
         }
         if (m_KnobFlags & eKnobAlphaImages) {
-            XML::CXMLElement* image = AppendNew(*element, "Image");
+            XML::CXMLElement* image = XML::AppendNewElement(*element, "Image");
             if (const ZCBaseImage* first = m_AlphaImages.GetImagePtr(0))
                 first->WriteToXML(image);
             image->SetAttrib("SequenceSteps", std::to_string(m_AlphaImages.GetImagesVectorSize()));
             image->SetAttrib("Type", "Alpha");
         }
         if (m_KnobFlags & eKnobDiscreteStep)
-            AppendNew(*element, "DiscreteStep");
+            XML::AppendNewElement(*element, "DiscreteStep");
         if (m_KnobFlags & eKnobClipable)
-            AppendNew(*element, "Clipable");
+            XML::AppendNewElement(*element, "Clipable");
         if (m_MinAngle != 0.0 || m_MaxAngle != kTwoPi || m_CCW) {
-            XML::CXMLElement* range = AppendNew(*element, "AngleRange");
+            XML::CXMLElement* range = XML::AppendNewElement(*element, "AngleRange");
             // Whole degrees as read; a maximum past a turn is written as read
             // and regains the turn when read again.
             const long minimum = std::lround(m_MinAngle * 180.0 / kPi);
@@ -471,27 +464,27 @@ XML::CXMLElement* CRotationKnob::WriteToXMLWithAlgSelf(XML::CXMLElement* element
                 const ZCPoint2D<short> relative =
                     absolute ? ZCPoint2D<short>(short(m_KnobCenter.x - r.left), short(m_KnobCenter.y - r.top))
                              : m_KnobCenter;
-                XML::WriteToXML_ZCPoint(relative, AppendNew(*element, "KnobCenter"));
+                XML::WriteToXML_ZCPoint(relative, XML::AppendNewElement(*element, "KnobCenter"));
             }
         }
         if (m_ScaleType == eScaleRealWorldSteps || m_ScaleType == eScaleStatesSteps) {
-            XML::CXMLElement* scaling = AppendNew(*element, "ScaleMarksScaling", Number(m_ScaleStep).c_str());
+            XML::CXMLElement* scaling = XML::AppendNewElement(*element, "ScaleMarksScaling", Number(m_ScaleStep).c_str());
             scaling->SetAttrib("scaleType", m_ScaleType == eScaleRealWorldSteps ? "realWorldSteps" : "statesSteps");
         } else if (m_ScaleType == eScalePredefined) {
-            XML::CXMLElement* scaling = AppendNew(*element, "ScaleMarksScaling");
+            XML::CXMLElement* scaling = XML::AppendNewElement(*element, "ScaleMarksScaling");
             XML::WriteToXML_Float_Vector(m_ScaleValues, scaling);
             scaling->SetAttrib("scaleType", "predefined");
         }
         if (m_KnobFlags & eKnobMouseUpCenters) {
-            XML::CXMLElement* list = AppendNew(*element, "KnobCenterPointsForMouseUp");
+            XML::CXMLElement* list = XML::AppendNewElement(*element, "KnobCenterPointsForMouseUp");
             for (size_t i = 0; i < m_MouseUpCenters.size(); ++i) {
-                XML::CXMLElement* point = AppendNew(*list, "Point");
+                XML::CXMLElement* point = XML::AppendNewElement(*list, "Point");
                 XML::WriteToXML_ZCPoint(m_MouseUpCenters[i], point);
                 point->SetAttrib("Index", int(i));
             }
         }
         if (m_FilledRing)
-            m_FilledRing->WriteToXML(AppendNew(*element, "DrawFilledRing"), (m_KnobFlags & eKnobFilledRing) != 0);
+            m_FilledRing->WriteToXML(XML::AppendNewElement(*element, "DrawFilledRing"), (m_KnobFlags & eKnobFilledRing) != 0);
         return eNoErr;
     });
     return element;

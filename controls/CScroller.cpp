@@ -18,7 +18,6 @@ TOLVA_BEGIN_NAMESPACE
 
 namespace {
 
-using Detail::AppendNew;
 using Detail::IsNamed;
 
 short ToShort(double value)
@@ -110,7 +109,7 @@ XML::CXMLElement* CScroller::WriteToXMLWithAlgSelf(XML::CXMLElement* element, cA
     if (element == nullptr || (m_ScrollColor.red == 0 && m_ScrollColor.green == 0 && m_ScrollColor.blue == 0))
         return element;
     Detail::NoThrowCode([&] {
-        XML::WriteToXML_ZCRGBAColor(m_ScrollColor, AppendNew(*element, "ScrollColor"));
+        XML::WriteToXML_ZCRGBAColor(m_ScrollColor, XML::AppendNewElement(*element, "ScrollColor"));
         return eNoErr;
     });
     return element;
@@ -274,7 +273,7 @@ XML::CXMLElement* CScrollerButton::WriteToXMLWithAlgSelf(XML::CXMLElement* eleme
                                                      : nullptr;
     if (name != nullptr)
         Detail::NoThrowCode([&] {
-            AppendNew(*element, name);
+            XML::AppendNewElement(*element, name);
             return eNoErr;
         });
     return CIncDec::WriteToXMLWithAlgSelf(element, algorithm);

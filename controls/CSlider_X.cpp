@@ -30,7 +30,6 @@ const XML::CXMLElement* FirstChild(const XML::CXMLElement* element)
     return element != nullptr && !element->empty() ? (*element)[0] : nullptr;
 }
 
-using Detail::AppendNew;
 
 // Truncated toward zero, held inside the 16-bit range (NaN gives 0).
 short ToShort(double v)
@@ -389,10 +388,10 @@ void CSlider_X::WriteToXMLSliderSlit(XML::CXMLElement* element)
 {
     if (element == nullptr)
         return;
-    m_FillForeGroundImages.WriteToXML(AppendNew(*AppendNew(*element, "ForeGroundImageList"), "ImageList"));
-    m_FillBackGroundImages.WriteToXML(AppendNew(*AppendNew(*element, "BackGroundImageList"), "ImageList"));
+    m_FillForeGroundImages.WriteToXML(XML::AppendNewElement(*XML::AppendNewElement(*element, "ForeGroundImageList"), "ImageList"));
+    m_FillBackGroundImages.WriteToXML(XML::AppendNewElement(*XML::AppendNewElement(*element, "BackGroundImageList"), "ImageList"));
     XML::CXMLElement* selection =
-        AppendNew(*AppendNew(*AppendNew(*element, "SelectionImageList"), "ImageList"), "Selection");
+        XML::AppendNewElement(*XML::AppendNewElement(*XML::AppendNewElement(*element, "SelectionImageList"), "ImageList"), "Selection");
     WriteToXMLSelectionImageList(selection, m_FillSelectionImages);
 }
 
@@ -436,17 +435,17 @@ XML::CXMLElement* CSlider_X::WriteToXMLWithAlgSelf(XML::CXMLElement* element, cA
     if (element == nullptr)
         return element;
     Detail::NoThrowCode([&] {
-        WriteToXMLSliderSlit(AppendNew(*element, "Slit"));
+        WriteToXMLSliderSlit(XML::AppendNewElement(*element, "Slit"));
         if (m_ThumbMovementArea != m_DrawableRect)
-            XML::WriteToXML_ZURect(m_ThumbMovementArea, AppendNew(*element, "ThumbMovementArea"));
+            XML::WriteToXML_ZURect(m_ThumbMovementArea, XML::AppendNewElement(*element, "ThumbMovementArea"));
         if (m_BackGroundPictRect != m_DrawableRect)
-            XML::WriteToXML_ZURect(m_BackGroundPictRect, AppendNew(*element, "BackGroundPictRect"));
+            XML::WriteToXML_ZURect(m_BackGroundPictRect, XML::AppendNewElement(*element, "BackGroundPictRect"));
         if (m_TextWindowRelativeToThumb.Width() > 0)
-            XML::WriteToXML_ZURect(m_TextWindowRelativeToThumb, AppendNew(*element, "TextWindowRelativeToThumb"));
+            XML::WriteToXML_ZURect(m_TextWindowRelativeToThumb, XML::AppendNewElement(*element, "TextWindowRelativeToThumb"));
         if (m_ResetFromRect)
-            AppendNew(*element, "ResetFromRect");
+            XML::AppendNewElement(*element, "ResetFromRect");
         if (m_ShadowImage.GetResID() != -1) {
-            XML::CXMLElement* image = AppendNew(*element, "Image");
+            XML::CXMLElement* image = XML::AppendNewElement(*element, "Image");
             m_ShadowImage.WriteToXML(image);
             image->SetAttrib("Type", "Shadow");
         }

@@ -4,7 +4,6 @@
 #include "xml/CXMLElement.h"
 
 #include <cstring>
-#include <memory>
 
 TOLVA_BEGIN_NAMESPACE
 
@@ -14,14 +13,6 @@ namespace Detail {
 inline bool IsNamed(const XML::CXMLElement* element, const char* name)
 {
     return std::strcmp(element->GetNameText(), name) == 0;
-}
-
-// A new empty child appended to the parent, which owns it.
-inline XML::CXMLElement* AppendNew(XML::CXMLElement& parent, const char* name)
-{
-    auto child = std::make_unique<XML::CXMLElement>(name, "");
-    parent.push_back(child.get());
-    return child.release();
 }
 
 } // namespace Detail

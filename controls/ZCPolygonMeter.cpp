@@ -23,7 +23,6 @@ short Rounded(double v)
     return Detail::MeterTruncToShort(std::trunc(v + 0.5));
 }
 
-using Detail::AppendNew;
 using Detail::IsNamed;
 
 } // namespace
@@ -163,16 +162,16 @@ XML::CXMLElement* ZCPolygonMeter::WriteToXMLWithAlgSelf(XML::CXMLElement* elemen
     if (element == nullptr)
         return element;
     Detail::NoThrowCode([&] {
-        XML::WriteToXML_ZCRGBAColor(m_MeterColors[0], AppendNew(*element, "MeterColor1"));
-        XML::WriteToXML_ZCRGBAColor(m_MeterColors[1], AppendNew(*element, "MeterColor2"));
-        XML::WriteToXML_ZCRGBAColor(m_MeterColors[2], AppendNew(*element, "MeterColor3"));
-        XML::WriteToXML_ZCRGBAColor(m_BackgroundColor, AppendNew(*element, "BackgroundColor"));
+        XML::WriteToXML_ZCRGBAColor(m_MeterColors[0], XML::AppendNewElement(*element, "MeterColor1"));
+        XML::WriteToXML_ZCRGBAColor(m_MeterColors[1], XML::AppendNewElement(*element, "MeterColor2"));
+        XML::WriteToXML_ZCRGBAColor(m_MeterColors[2], XML::AppendNewElement(*element, "MeterColor3"));
+        XML::WriteToXML_ZCRGBAColor(m_BackgroundColor, XML::AppendNewElement(*element, "BackgroundColor"));
         // Real-world values again; as read while they are not states.
         std::vector<double> values = m_SwitchValues;
         if (m_SwitchValuesAsStates && !m_Registrations.empty())
             for (size_t i = 0; i < values.size() && i < 2; ++i)
                 values[i] = m_Registrations.front().StateToRealWorld(1000.0 * values[i]);
-        XML::WriteToXML_Float_Vector(values, AppendNew(*element, "ColorSwitchValues"));
+        XML::WriteToXML_Float_Vector(values, XML::AppendNewElement(*element, "ColorSwitchValues"));
         return eNoErr;
     });
     return element;

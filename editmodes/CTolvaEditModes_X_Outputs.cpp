@@ -66,13 +66,6 @@ ZCFourCC PlugID(const TolvaComponentInfo& info, bool shifted)
     return shifted ? OffsetOSTypeAlphanumerically(info.componentSubType, 2) : info.componentSubType;
 }
 
-XML::CXMLElement* AppendNew(XML::CXMLElement& parent, const char* name, const char* text = "")
-{
-    auto* child = new XML::CXMLElement(name, text);
-    parent.push_back(child);
-    return child;
-}
-
 int PathError(const FM::ZCStPath& path)
 {
     int code = eNoErr;
@@ -159,7 +152,7 @@ int CTolvaEditModes_X::OutputToXML_Params(FM::ZCStPath& path)
             sCONTROL_PARAMXML writer(container != nullptr ? *container : nullptr, displayFunctions, scaleFunctions,
                                      mouseDeltaFunctions, drawClasses, extensions);
             writer.ReadDataFromMembers(m_Alg->GetParam(i));
-            writer.WriteToXML(AppendNew(root, "Parameter"));
+            writer.WriteToXML(XML::AppendNewElement(root, "Parameter"));
         }
         return WriteTree(root, path);
     });
@@ -269,7 +262,7 @@ int CTolvaEditModes_X::WriteDefaultPageTablesPageTableLayoutsToXML(XML::CXMLElem
         const ZCFixedString<4> prodID = m_Alg->GetAlgType().Text();
         auto layouts = std::make_unique<XML::CXMLElement>("PageTableLayouts", "");
         for (const TolvaComponentInfo& info : list) {
-            XML::CXMLElement* plugin = AppendNew(*layouts, "Plugin");
+            XML::CXMLElement* plugin = XML::AppendNewElement(*layouts, "Plugin");
             plugin->SetAttrib("manID", kPageTableManID);
             plugin->SetAttrib("prodID", prodID.c_str());
             plugin->SetAttrib("plugID", PlugID(info, IsShiftedType(info.componentType)).Text().c_str());
@@ -277,8 +270,8 @@ int CTolvaEditModes_X::WriteDefaultPageTablesPageTableLayoutsToXML(XML::CXMLElem
             IOSubtypeNamingConvention(info.componentSubType, io);
             std::string desc(info.shortName.c_str());
             desc.append(" ").append(io.c_str()).append(kDescAttribution);
-            AppendNew(*plugin, "Desc", desc.c_str());
-            AppendNew(*plugin, "Layout", "PageTable 1");
+            XML::AppendNewElement(*plugin, "Desc", desc.c_str());
+            XML::AppendNewElement(*plugin, "Layout", "PageTable 1");
         }
         root->push_back(layouts.release());
         return eNoErr;
@@ -294,14 +287,14 @@ int CTolvaEditModes_X::WriteDefaultPageTablesPluginListToXML(XML::CXMLElement* r
         const ZCFixedString<4> prodID = m_Alg->GetAlgType().Text();
         auto editor = std::make_unique<XML::CXMLElement>("Editor", "");
         editor->SetAttrib("vers", "1.3.4.1");
-        XML::CXMLElement* plugins = AppendNew(*editor, "PluginList");
-        XML::CXMLElement* tdm = AppendNew(*plugins, "TDM");
-        XML::CXMLElement* rtas = AppendNew(*plugins, "RTAS");
+        XML::CXMLElement* plugins = XML::AppendNewElement(*editor, "PluginList");
+        XML::CXMLElement* tdm = XML::AppendNewElement(*plugins, "TDM");
+        XML::CXMLElement* rtas = XML::AppendNewElement(*plugins, "RTAS");
         for (const TolvaComponentInfo& info : list) {
             const bool isTDM = info.componentType == kTDMType;
             if (!isTDM && !IsShiftedType(info.componentType))
                 continue;
-            XML::CXMLElement* id = AppendNew(isTDM ? *tdm : *rtas, "PluginID");
+            XML::CXMLElement* id = XML::AppendNewElement(isTDM ? *tdm : *rtas, "PluginID");
             id->SetAttrib("manID", kPageTableManID);
             id->SetAttrib("prodID", prodID.c_str());
             id->SetAttrib("plugID", PlugID(info, !isTDM).Text().c_str());
@@ -309,7 +302,7 @@ int CTolvaEditModes_X::WriteDefaultPageTablesPluginListToXML(XML::CXMLElement* r
             IOSubtypeNamingConvention(info.componentSubType, io);
             std::string menu(isTDM ? "TDM: " : "RTAS: ");
             menu.append(info.shortName.c_str()).append(" ").append(io.c_str()).append(" ");
-            AppendNew(*id, "MenuStr", menu.c_str());
+            XML::AppendNewElement(*id, "MenuStr", menu.c_str());
         }
         root->push_back(editor.release());
         return eNoErr;

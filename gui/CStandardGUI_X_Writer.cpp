@@ -17,13 +17,6 @@ namespace {
 
 constexpr const char* kDummyName = "Dummy";
 
-XML::CXMLElement* AppendNew(XML::CXMLElement& parent, const char* name)
-{
-    auto child = std::make_unique<XML::CXMLElement>(name, "");
-    parent.push_back(child.get());
-    return child.release();
-}
-
 // Appended only when it got children.
 void AppendIfFilled(XML::CXMLElement& parent, std::unique_ptr<XML::CXMLElement> child)
 {
@@ -41,11 +34,11 @@ void WriteBaseImages(XML::CXMLElement& list, ZCBaseImageVector& pictures, const 
         const ZCBaseImage* image = pictures.GetImagePtr(i);
         if (image == nullptr || image->GetResID() == -1)
             continue;
-        XML::CXMLElement* element = AppendNew(list, "Image");
+        XML::CXMLElement* element = XML::AppendNewElement(list, "Image");
         element->SetAttrib("Type", "Base");
         image->WriteToXML(element);
         if (image->GetBoundRect() != view)
-            XML::WriteToXML_ZURect(image->GetBoundRect(), AppendNew(*element, "Rect"));
+            XML::WriteToXML_ZURect(image->GetBoundRect(), XML::AppendNewElement(*element, "Rect"));
     }
 }
 
@@ -57,7 +50,7 @@ XML::CXMLElement* CStandardGUI_X::WriteToXML(XML::CXMLElement* root) const
         return root;
     Detail::NoThrowCode([&] {
         root->SetAttrib("version", "4");
-        AppendNew(*root, "ref")->SetAttrib("name", "Default_Plugin");
+        XML::AppendNewElement(*root, "ref")->SetAttrib("name", "Default_Plugin");
         WriteToXML_ViewRect_List(root);
         WriteToXML_PictList(root);
         WriteToXML_ToolbarList(root);
@@ -73,8 +66,8 @@ XML::CXMLElement* CStandardGUI_X::WriteToXML_ViewRect_List(XML::CXMLElement* par
     if (parent == nullptr)
         return parent;
     Detail::NoThrowCode([&] {
-        XML::CXMLElement* list = AppendNew(*parent, "ViewRect_List");
-        XML::WriteToXML_ZURect(CDrawable::GetDrawableRect(), AppendNew(*list, "Rect"));
+        XML::CXMLElement* list = XML::AppendNewElement(*parent, "ViewRect_List");
+        XML::WriteToXML_ZURect(CDrawable::GetDrawableRect(), XML::AppendNewElement(*list, "Rect"));
         return eNoErr;
     });
     return parent;
@@ -93,7 +86,7 @@ XML::CXMLElement* CStandardGUI_X::WriteToXML_PictList(XML::CXMLElement* parent) 
         for (const auto& s : singles) {
             if (s.id == -1)
                 continue;
-            XML::CXMLElement* image = AppendNew(*list, "Image");
+            XML::CXMLElement* image = XML::AppendNewElement(*list, "Image");
             image->SetAttrib("Type", s.type);
             image->SetAttrib("ResID", s.id);
         }
@@ -105,7 +98,7 @@ XML::CXMLElement* CStandardGUI_X::WriteToXML_PictList(XML::CXMLElement* parent) 
             if (v == 0)
                 WriteBaseImages(*list, *pictures, view);
             else if (!pictures->Empty()) {
-                XML::CXMLElement* additional = AppendNew(*list, "AdditionalImageList");
+                XML::CXMLElement* additional = XML::AppendNewElement(*list, "AdditionalImageList");
                 WriteBaseImages(*additional, *pictures, view);
             }
         }
@@ -135,13 +128,13 @@ XML::CXMLElement* CStandardGUI_X::WriteToXML_ControlOrderList(XML::CXMLElement* 
         return parent;
     Detail::NoThrowCode([&] {
         auto list = std::make_unique<XML::CXMLElement>("ControlOrder_List", "");
-        XML::CXMLElement* order = AppendNew(*list, "ControlOrder");
+        XML::CXMLElement* order = XML::AppendNewElement(*list, "ControlOrder");
         order->SetAttrib("SubComp", m_CD.componentSubType.Text().c_str());
         for (ZCGUIControl* c : m_Controls) {
             if (std::strcmp(c->GetNamePtr(), kDummyName) == 0)
-                AppendNew(*order, kDummyName);
+                XML::AppendNewElement(*order, kDummyName);
             else
-                AppendNew(*order, "Control")->SetAttrib("Name", c->GetNamePtr());
+                XML::AppendNewElement(*order, "Control")->SetAttrib("Name", c->GetNamePtr());
         }
         parent->push_back(list.get());
         list.release();
@@ -159,7 +152,7 @@ XML::CXMLElement* CStandardGUI_X::WriteToXML_ControlsList(XML::CXMLElement* pare
         for (ZCGUIControl* c : m_Controls) {
             if (std::strcmp(c->GetNamePtr(), kDummyName) == 0)
                 continue;
-            c->WriteToXMLWithAlg(AppendNew(*list, "cCONTROLLER"), m_Alg);
+            c->WriteToXMLWithAlg(XML::AppendNewElement(*list, "cCONTROLLER"), m_Alg);
         }
         AppendIfFilled(*parent, std::move(list));
         return eNoErr;

@@ -60,13 +60,6 @@ bool AnyAboveZero(const ZURect<short>& r)
     return r.top > 0 || r.left > 0 || r.bottom > 0 || r.right > 0;
 }
 
-XML::CXMLElement* AppendNew(XML::CXMLElement& parent, const char* name, const char* text = "")
-{
-    auto child = std::make_unique<XML::CXMLElement>(name, text);
-    parent.push_back(child.get());
-    return child.release();
-}
-
 // Appended only when it got children.
 void AppendIfFilled(XML::CXMLElement& parent, std::unique_ptr<XML::CXMLElement> child)
 {
@@ -364,7 +357,7 @@ void ZCGUIControl::WriteToXMLSelectionImageList(XML::CXMLElement* element, const
         const ZCBaseImage* image = images.GetImagePtr(level);
         if (image == nullptr)
             continue;
-        XML::CXMLElement* child = AppendNew(*element, "Image");
+        XML::CXMLElement* child = XML::AppendNewElement(*element, "Image");
         image->WriteToXML(child);
         child->SetAttrib("Type", SelectLevelToText(static_cast<int>(level)));
     }
@@ -378,7 +371,7 @@ XML::CXMLElement* ZCGUIControl::WriteToXMLWithAlg(XML::CXMLElement* element, cAL
         element->SetAttrib("Name", m_Name.c_str());
         element->SetAttrib("Page", m_PageNumber);
 
-        XML::CXMLElement* type = AppendNew(*element, "Class");
+        XML::CXMLElement* type = XML::AppendNewElement(*element, "Class");
         type->SetAttrib("Type", m_ControlClass.c_str());
         WriteToXMLWithAlgSelf(type, algorithm);
 
@@ -390,26 +383,26 @@ XML::CXMLElement* ZCGUIControl::WriteToXMLWithAlg(XML::CXMLElement* element, cAL
             for (const ZCGUIControl* c : controls) {
                 if (c == nullptr)
                     continue;
-                XML::CXMLElement* d = AppendNew(*dependents, tag, c->GetNamePtr());
+                XML::CXMLElement* d = XML::AppendNewElement(*dependents, tag, c->GetNamePtr());
                 d->SetAttrib("Class", c->GetControlClass());
             }
             if (controls.empty())
                 for (const ZCFixedString<63>& name : names)
-                    AppendNew(*dependents, tag, name.c_str());
+                    XML::AppendNewElement(*dependents, tag, name.c_str());
         };
         writeList("Dependent", m_Dependents, m_DependentNames);
         writeList("DrawDependent", m_DrawDependents, m_DrawDependentNames);
         AppendIfFilled(*element, std::move(dependents));
 
         if (!m_FatherName.empty())
-            AppendNew(*element, "FatherControl", m_FatherName.c_str());
+            XML::AppendNewElement(*element, "FatherControl", m_FatherName.c_str());
         // The stored maximum: a disabled control's range is 0..0 only for now.
-        AppendNew(*element, "MaxSelection", std::to_string(m_MaxSelection).c_str());
+        XML::AppendNewElement(*element, "MaxSelection", std::to_string(m_MaxSelection).c_str());
         if (m_Direction != eDirectionNone)
             if (const char* direction = NameOf(kDirections, m_Direction))
-                AppendNew(*element, "Direction", direction);
+                XML::AppendNewElement(*element, "Direction", direction);
         if (const char* mode = NameOf(kDisableModes, m_DisableMode))
-            AppendNew(*element, "DisableMode", mode);
+            XML::AppendNewElement(*element, "DisableMode", mode);
 
         auto flags = std::make_unique<XML::CXMLElement>("Flags", "");
         for (int i = 0; i <= kLastControlFlag; ++i) {
@@ -418,24 +411,24 @@ XML::CXMLElement* ZCGUIControl::WriteToXMLWithAlg(XML::CXMLElement* element, cAL
             ZCFixedString<63> flag;
             ControlFlag2String(static_cast<EControlFlags>(i), flag);
             if (!flag.empty())
-                AppendNew(*flags, flag.c_str());
+                XML::AppendNewElement(*flags, flag.c_str());
         }
         if (GetSelectableFlag(eSelectableNoMultipleSelection))
-            AppendNew(*flags, "NoMultipleSelection");
+            XML::AppendNewElement(*flags, "NoMultipleSelection");
         AppendIfFilled(*element, std::move(flags));
 
         if (AnyAboveZero(m_DrawableRect))
-            XML::WriteToXML_ZURect(m_DrawableRect, AppendNew(*element, "ControlRect"));
+            XML::WriteToXML_ZURect(m_DrawableRect, XML::AppendNewElement(*element, "ControlRect"));
         if (AnyAboveZero(m_GeneralRect1) && m_GeneralRect1 != m_DrawableRect)
-            XML::WriteToXML_ZURect(m_GeneralRect1, AppendNew(*element, "GeneralRect1"));
+            XML::WriteToXML_ZURect(m_GeneralRect1, XML::AppendNewElement(*element, "GeneralRect1"));
         if (AnyAboveZero(m_GeneralRect2) && m_GeneralRect2 != m_DrawableRect)
-            XML::WriteToXML_ZURect(m_GeneralRect2, AppendNew(*element, "GeneralRect2"));
+            XML::WriteToXML_ZURect(m_GeneralRect2, XML::AppendNewElement(*element, "GeneralRect2"));
 
         for (auto typed :
              {std::make_pair("BackGround", &m_BackgroundImages), std::make_pair("ForeGround", &m_ForegroundImages)}) {
             if (typed.second->Empty())
                 continue;
-            XML::CXMLElement* list = AppendNew(*element, "ImageList");
+            XML::CXMLElement* list = XML::AppendNewElement(*element, "ImageList");
             list->SetAttrib("Type", typed.first);
             typed.second->WriteToXML(list);
         }
@@ -445,13 +438,13 @@ XML::CXMLElement* ZCGUIControl::WriteToXMLWithAlg(XML::CXMLElement* element, cAL
                           std::make_pair("ScaleMarksMask", &m_ScaleMarksMask)}) {
             if (mask.second->GetResID() == -1)
                 continue;
-            XML::CXMLElement* image = AppendNew(*images, "Image");
+            XML::CXMLElement* image = XML::AppendNewElement(*images, "Image");
             mask.second->WriteToXML(image);
             image->SetAttrib("Type", mask.first);
         }
         if (!m_AdditionalImages.Empty()) {
-            XML::CXMLElement* additional = AppendNew(*images, "AdditionalImages");
-            XML::CXMLElement* image = AppendNew(*additional, "Image");
+            XML::CXMLElement* additional = XML::AppendNewElement(*images, "AdditionalImages");
+            XML::CXMLElement* image = XML::AppendNewElement(*additional, "Image");
             if (const ZCBaseImage* first = m_AdditionalImages.GetImagePtr(0))
                 first->WriteToXML(image);
             image->SetAttrib("Type", "SequenceSteps");
@@ -466,7 +459,7 @@ XML::CXMLElement* ZCGUIControl::WriteToXMLWithAlg(XML::CXMLElement* element, cAL
 
         auto list = std::make_unique<XML::CXMLElement>("ParameterList", "");
         for (unsigned i = 0; i < m_Registrations.size(); ++i) {
-            XML::CXMLElement* param = AppendNew(*list, "Param");
+            XML::CXMLElement* param = XML::AppendNewElement(*list, "Param");
             m_Registrations[i].WriteToXML(param, m_DrawableRect);
             if (i == m_LeadIndex && m_LeadIndex != 0)
                 param->SetAttrib("LeadParam", "true");

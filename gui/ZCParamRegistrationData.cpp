@@ -116,13 +116,6 @@ bool IsNamed(const XML::CXMLElement* element, const char* name)
     return std::strcmp(element->GetNameText(), name) == 0;
 }
 
-XML::CXMLElement* AppendNew(XML::CXMLElement& parent, const char* name, const char* text = "")
-{
-    auto child = std::make_unique<XML::CXMLElement>(name, text);
-    parent.push_back(child.get());
-    return child.release();
-}
-
 // Locale-free shortest text of a number.
 std::string NumberText(double value, std::size_t maxLength)
 {
@@ -824,7 +817,7 @@ XML::CXMLElement* ZCParamRegistrationData::WriteToXML(XML::CXMLElement* element,
         for (ERegisterType type : kWriteOrder) {
             if (!GetRegisterFlag(type))
                 continue;
-            XML::CXMLElement* child = AppendNew(*element, "RegisterType", kRegisterTypeNames[type]);
+            XML::CXMLElement* child = XML::AppendNewElement(*element, "RegisterType", kRegisterTypeNames[type]);
             if (firstType == nullptr)
                 firstType = child;
             if (type == eRegisterFixedState) {
@@ -837,13 +830,13 @@ XML::CXMLElement* ZCParamRegistrationData::WriteToXML(XML::CXMLElement* element,
         }
         if (firstType != nullptr)
             for (std::size_t i = 1; i < modifiers.size(); ++i) {
-                XML::CXMLElement* extra = AppendNew(*element, "RegisterType", firstType->GetText().c_str());
+                XML::CXMLElement* extra = XML::AppendNewElement(*element, "RegisterType", firstType->GetText().c_str());
                 extra->SetAttrib("Modifiers", modifiers[i]);
                 if (std::strcmp(firstType->GetText().c_str(), "FixedState") == 0)
                     extra->SetAttrib("State", fixed.c_str());
             }
         if (!m_RegisterInfo.m_Role.empty()) {
-            XML::CXMLElement* role = AppendNew(*element, "Role", m_RegisterInfo.m_Role.c_str());
+            XML::CXMLElement* role = XML::AppendNewElement(*element, "Role", m_RegisterInfo.m_Role.c_str());
             if (first != nullptr)
                 role->SetAttrib("Modifiers", first);
         }
@@ -855,7 +848,7 @@ XML::CXMLElement* ZCParamRegistrationData::WriteToXML(XML::CXMLElement* element,
         for (const auto& w : windows) {
             if (w.window == nullptr)
                 continue;
-            XML::CXMLElement* text = AppendNew(*element, "TextWin");
+            XML::CXMLElement* text = XML::AppendNewElement(*element, "TextWin");
             w.window->WriteToXML(text);
             text->SetAttrib("Type", w.type);
             if (w.window->GetDrawableRect() == reference) {
@@ -881,9 +874,9 @@ XML::CXMLElement* ZCParamRegistrationData::WriteToXML_BitmapWin(XML::CXMLElement
     if (element == nullptr || images == nullptr)
         return element;
     Detail::NoThrowCode([&] {
-        XML::CXMLElement* bitmap = AppendNew(*element, "BitmapWin");
+        XML::CXMLElement* bitmap = XML::AppendNewElement(*element, "BitmapWin");
         bitmap->SetAttrib("Type", "AlgBitmap");
-        images->WriteToXML(AppendNew(*bitmap, "ImageList"));
+        images->WriteToXML(XML::AppendNewElement(*bitmap, "ImageList"));
         return eNoErr;
     });
     return element;
@@ -899,18 +892,18 @@ XML::CXMLElement* ZCParamRegistrationData::WriteToXML_LinkGroups(XML::CXMLElemen
             std::string text = "  ";
             for (int group : param.GetLinkGroups())
                 text += std::to_string(group) + "  ";
-            AppendNew(*element, "LinkGroups", text.c_str());
+            XML::AppendNewElement(*element, "LinkGroups", text.c_str());
         }
         if (!param.GetControlledLinkGroups().empty()) {
-            XML::CXMLElement* controls = AppendNew(*element, "LinkGroupsThisParamControls");
+            XML::CXMLElement* controls = XML::AppendNewElement(*element, "LinkGroupsThisParamControls");
             for (const ControlledLinkGroup& entry : param.GetControlledLinkGroups()) {
-                XML::CXMLElement* group = AppendNew(*controls, "Group");
+                XML::CXMLElement* group = XML::AppendNewElement(*controls, "Group");
                 std::string numbers = " ";
                 for (int n : entry.m_GroupNumbers)
                     numbers += std::to_string(n) + " ";
-                AppendNew(*group, "GroupNumbers", numbers.c_str());
-                AppendNew(*group, "LinkEnabledValue", NumberText(entry.m_LinkEnabledValue, 63).c_str());
-                AppendNew(*group, "LinkFunction", entry.m_LinkFunction.c_str());
+                XML::AppendNewElement(*group, "GroupNumbers", numbers.c_str());
+                XML::AppendNewElement(*group, "LinkEnabledValue", NumberText(entry.m_LinkEnabledValue, 63).c_str());
+                XML::AppendNewElement(*group, "LinkFunction", entry.m_LinkFunction.c_str());
             }
         }
         return eNoErr;

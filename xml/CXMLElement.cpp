@@ -789,5 +789,12 @@ unsigned MoveChildElementsByName(CXMLElement* source, CXMLElement* destination, 
     return moved;
 }
 
+CXMLElement* AppendNewElement(CXMLElement& parent, const char* name, const char* text)
+{
+    auto child = std::make_unique<CXMLElement>(name, text);
+    parent.push_back(child.get());
+    return child.release();
+}
+
 } // namespace XML
 TOLVA_END_NAMESPACE

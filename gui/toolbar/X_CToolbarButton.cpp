@@ -28,13 +28,6 @@ const char* const kImageTypes[X_CToolbarButton::eSlotCount] = {"Idle", "Selected
 const char* const kImageRemarks[X_CToolbarButton::eSlotCount] = {
     "m_bmps.GetImagePtr(e_bmpIdle]", "m_bmps.GetImagePtr(eBMPSelectionMode]", "m_bmps.GetImagePtr(e_bmpDisabled]"};
 
-XML::CXMLElement* AppendNew(XML::CXMLElement& parent, const char* name, const char* text = "")
-{
-    auto* child = new XML::CXMLElement(name, text);
-    parent.push_back(child);
-    return child;
-}
-
 } // namespace
 
 // Construction and copies.
@@ -152,7 +145,7 @@ XML::CXMLElement* X_CToolbarButton::WriteToXMLWithAlg(XML::CXMLElement* parent, 
         if (target == nullptr)
             target = button.get();
         if (m_TextWin != nullptr) {
-            XML::CXMLElement* window = AppendNew(*target, "TextWin");
+            XML::CXMLElement* window = XML::AppendNewElement(*target, "TextWin");
             m_TextWin->WriteToXML(window);
             if (m_TextWin->GetDrawableRect() == GetDefaultTextRect()) {
                 auto& subs = window->GetSubElements();
@@ -166,21 +159,21 @@ XML::CXMLElement* X_CToolbarButton::WriteToXMLWithAlg(XML::CXMLElement* parent, 
             }
         }
         auto list = std::make_unique<XML::CXMLElement>("ImageList", "");
-        XML::CXMLElement* selection = AppendNew(*list, "Selection");
+        XML::CXMLElement* selection = XML::AppendNewElement(*list, "Selection");
         for (unsigned slot = 0; slot < eSlotCount; ++slot) {
             const ZCBaseImage* image = m_bmps.GetImagePtr(slot);
             if (image == nullptr || !m_bmps.IsImageLoadable(slot))
                 continue;
-            XML::CXMLElement* child = AppendNew(*selection, "Image");
+            XML::CXMLElement* child = XML::AppendNewElement(*selection, "Image");
             image->WriteToXML(child);
             child->SetAttrib("Type", kImageTypes[slot]);
         }
         if (!selection->empty())
             target->push_back(list.release());
-        XML::WriteToXML_ZURect(m_DrawableRect, AppendNew(*target, "ControlRect"));
+        XML::WriteToXML_ZURect(m_DrawableRect, XML::AppendNewElement(*target, "ControlRect"));
         for (const ZCFixedString<127>& text : m_Texts)
             if (!text.empty())
-                AppendNew(*target, "TextString", text.c_str());
+                XML::AppendNewElement(*target, "TextString", text.c_str());
         if (!button->empty())
             parent->push_back(button.release());
         return eNoErr;

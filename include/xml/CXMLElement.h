@@ -160,6 +160,10 @@ TOLVA_API std::size_t Utf8CutLength(const char* text, std::size_t length, std::s
 // elsewhere at a fixed capacity).
 TOLVA_API std::size_t Utf8CompleteLength(const char* text, std::size_t length);
 
+// A new child named name with the given text, appended to the parent, which
+// owns it.
+TOLVA_API CXMLElement* AppendNewElement(CXMLElement& parent, const char* name, const char* text = "");
+
 } // namespace XML
 
 TOLVA_END_NAMESPACE
