@@ -160,17 +160,10 @@ int32_t ZCAutomationManager::MidiProcessControlChange(tlMIDI::TolvaMidiEvent& ev
     if (!IsHandledType(type))
         return eNoErr;
     const int32_t number = EventNumber(event);
-    // One walk finds the first control in learn mode, which takes the event,
-    // and where the matching controls start.
-    size_t first = m_Controls.size();
-    for (size_t i = 0; i < m_Controls.size(); ++i) {
-        ZCAutomationControl& control = *m_Controls[i];
-        if (control.GetMIDILearnMode()) {
-            LearnMidi(m_Algorithm, control, static_cast<int32_t>(type), number);
-            return eNoErr;
-        }
-        if (first == m_Controls.size() && Matches(control, type, number))
-            first = i;
+    // A control in learn mode takes the event.
+    if (ZCAutomationControl* learning = GetAutomationControl(WhichControlInMIDILearn())) {
+        LearnMidi(m_Algorithm, *learning, static_cast<int32_t>(type), number);
+        return eNoErr;
     }
     int32_t raw = 0;
     const double scaled = ScaledValue(event, raw);
@@ -178,7 +171,7 @@ int32_t ZCAutomationManager::MidiProcessControlChange(tlMIDI::TolvaMidiEvent& ev
     const SwitchEvent sw = ClassifySwitch(event, number, v);
     int32_t result = eNoErr;
     // By index: the plug-in's hooks run in between.
-    for (size_t i = first; i < m_Controls.size(); ++i) {
+    for (size_t i = 0; i < m_Controls.size(); ++i) {
         ZCAutomationControl& control = *m_Controls[i];
         if (!Matches(control, type, number))
             continue;

@@ -14,16 +14,6 @@ namespace {
 
 constexpr int kControlIndexOutOfRange = -5016;
 
-bool SamePath(const ZTSubViewPath& a, const ZTSubViewPath& b)
-{
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin());
-}
-
-ZCSubView* Built(const GUIXML::ZSSubView& record)
-{
-    return record.builtSubView;
-}
-
 } // namespace
 
 X_CStandardGUI_SubViews::X_CStandardGUI_SubViews(ZTResContainerType*& container) : CStandardGUI_X(container) {}
@@ -131,7 +121,7 @@ void X_CStandardGUI_SubViews::CreateSubViewsControls(GUIXML::ZCReader& reader)
 
 int X_CStandardGUI_SubViews::ReplaceSubView(const ZTSubViewPath& from, const ZTSubViewPath& to)
 {
-    if (SamePath(from, to))
+    if (from == to)
         return eNoErr;
     const int result = RemoveSubViewControls(from);
     return result != eNoErr ? result : AddSubViewControls(to);
@@ -274,7 +264,7 @@ uint32_t X_CStandardGUI_SubViews::GetSubViewsFirstIndex()
 
 void X_CStandardGUI_SubViews::OnFixWindowPos(const GUIXML::ZSSubView& subView, void* data)
 {
-    if (ZCSubView* built = Built(subView))
+    if (ZCSubView* built = subView.builtSubView)
         built->OnFixWindowPos(subView, data);
 }
 
@@ -282,14 +272,14 @@ ZCBaseControl* X_CStandardGUI_SubViews::OnCreateControl(const GUIXML::ZSSubView&
                                                         unsigned repeat, unsigned entry, ZCBaseControl* templateControl,
                                                         void* data)
 {
-    ZCSubView* built = Built(subView);
+    ZCSubView* built = subView.builtSubView;
     return built != nullptr ? built->OnCreateControl(subView, suffix, repeat, entry, templateControl, data) : nullptr;
 }
 
 int X_CStandardGUI_SubViews::MoveControl(const GUIXML::ZSSubView& subView, unsigned repeat, unsigned entry,
                                          ZCBaseControl* control)
 {
-    ZCSubView* built = Built(subView);
+    ZCSubView* built = subView.builtSubView;
     return built != nullptr ? built->MoveControl(subView, repeat, entry, control) : eNoErr;
 }
 
