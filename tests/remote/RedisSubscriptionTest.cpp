@@ -62,6 +62,18 @@ int ThreadCount()
     return n;
 }
 
+// A joined thread can stay listed for a moment while the kernel tears it
+// down: the count once it settles, waiting at most a second for expected.
+int SettledThreadCount(int expected)
+{
+    int n = ThreadCount();
+    for (int i = 0; i < 100 && n != expected; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        n = ThreadCount();
+    }
+    return n;
+}
+
 class RedisSubscriptionTest : public testing::Test {
 protected:
     void SetUp() override
@@ -148,7 +160,7 @@ TEST_F(RedisSubscriptionTest, StopRightAfterSubscribeLeavesNoThread)
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
         EXPECT_FALSE(connection.is_subscription_running());
     }
-    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_EQ(SettledThreadCount(before), before);
     // A new subscription still works afterwards.
     connection.subscribe("quick", &Heard, &listener);
     ASSERT_TRUE(Subscribed("quick"));
@@ -156,7 +168,7 @@ TEST_F(RedisSubscriptionTest, StopRightAfterSubscribeLeavesNoThread)
     EXPECT_TRUE(Eventually([&] { return listener.calls.load() == 1; }));
     connection.disconnect(); // ends the subscription too
     EXPECT_FALSE(connection.is_subscription_running());
-    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_EQ(SettledThreadCount(before), before);
 }
 
 TEST_F(RedisSubscriptionTest, DestroyingAnUnconnectedListenerEndsItsThread)
@@ -168,7 +180,7 @@ TEST_F(RedisSubscriptionTest, DestroyingAnUnconnectedListenerEndsItsThread)
         bare.subscribe("bare", &Heard, &listener);
         ASSERT_TRUE(Subscribed("bare"));
     }
-    EXPECT_EQ(ThreadCount(), before);
+    EXPECT_EQ(SettledThreadCount(before), before);
     EXPECT_TRUE(Eventually([&] { return server.Cli({"pubsub", "numsub", "bare"}) == "bare\n0\n"; }));
 }
 
