@@ -667,8 +667,7 @@ int CStandardGUI_X::FinishCreate()
         m_Alg->DefaultGUIFinishCreateSelf();
         SetupTitleChanged(m_Alg->GetActiveSetup());
         UpdateSkin(m_Alg->GetDefaultSkin().c_str());
-        if (ZCLinkGroups* groups = m_Alg->GetLinkGroups())
-            groups->AdjustLinkGroupsToCurrentGuiControls();
+        m_Alg->AdjustLinkGroupsToCurrentGuiControls();
     }
     m_FinishCreateDone = true;
     SetNeedToRedrawGUI();

@@ -59,6 +59,8 @@ public:
     int32_t UpdateDisplaySelf(uint32_t) override { return 0; }
     bool GetInitialStatesSelf(uint8_t*) override { return false; }
 
+    // CreateGUI does not keep the GUI: the plug-in stores it here, so that
+    // host automation, preset loads, text commands and meters reach it.
     int32_t InitDefaultGUISelf(tl::CStandardGUI_X* gui) override
     {
         m_GUI = gui;

@@ -278,6 +278,9 @@ public:
     virtual void SetInputStem(int32_t stem);                                                      // 132
     virtual void SetOutputStem(int32_t stem);                                                     // 133
     virtual void FillMenuItemInfoSelf(uint32_t index, PluginViewManager::ZCMenuItemInfo& item);   // 134
+    // Creates a GUI for the container and does not keep it: the plug-in stores
+    // its GUI in m_GUI (in InitDefaultGUISelf) and clears it in
+    // DestroyDefaultGUISelf, or the GUI follows only its own drags.
     virtual CStandardGUI_X* CreateGUI(ZTResContainerType*& container);                            // 135
     virtual int32_t DefaultGUIFinishCreateSelf();                                                 // 136
     virtual int32_t SetProcessActiveSelf(bool active);                                            // 137
@@ -632,7 +635,12 @@ public:
     // An index out of range answers the neutral value (null chain, 0, false,
     // empty text; eIndexOutOfRange where a code is answered).
     ZTBufferChain* UpdateParamRequestState(uint32_t index, double state);
+    // A change from a control, automation, a text command or a message: with
+    // link groups, one linking pass moves the parameter's group members.
     ZTBufferChain* UpdateParamState(uint32_t index, double state);
+    // A stored state set back (undo): no linking pass; the parameter's last
+    // link values follow the restored state.
+    ZTBufferChain* RestoreParamState(uint32_t index, double state);
     ZTBufferChain* UpdateParamRequestRealWorld(uint32_t index, double value);
     ZTBufferChain* UpdateParamRealWorld(uint32_t index, double value);
     ZTBufferChain* DragParam(uint32_t index, double state);
@@ -648,6 +656,16 @@ public:
     void RefreshAllParams();
     void SetParamValueString(uint32_t index, const char* text);
     int32_t OnLinkedParamValueModified(uint32_t index) override;
+    // Link-group pass-throughs: without link groups they do nothing and
+    // answer false or no groups.
+    void LinkParams(uint32_t index, bool firstCall);
+    void EqualizeAllAbsoluteControls(uint32_t index);
+    void UpdateLinkGroupsLastValues(uint32_t index, EPluginSetup setup);
+    bool IsLinkGroupEnabled(uint32_t index, int group) const;
+    void AdjustLinkGroupsToCurrentGuiControls();
+    std::vector<int> GetParamLinkGroups(uint32_t index) const;
+    // Also whether the parameter is in linked mode.
+    std::vector<int> GetParamLinkGroups(uint32_t index, bool& linked) const;
     bool IsParamIndex(uint32_t index) const { return index < m_Params.size(); }
     double GetParamState(uint32_t index) const;
     double GetParamRealWorld(uint32_t index) const;
@@ -663,9 +681,14 @@ public:
     void GetParamLabelString(uint32_t index, ZCFixedStringBase& text) const override;
     int32_t GetParamDisabledMode(uint32_t index) const;
     ZCParamExtension* GetParamExtension(uint32_t index) const;
-    // Flags 0x18 and the current state as user data, then the plug-in's hook.
+    // In range: the flags 0x18 added and the current state as user data;
+    // then the plug-in's hook.
     void FillMenuItemInfo(uint32_t index, PluginViewManager::ZCMenuItemInfo& item);
     ZCGraphDataBase* GetParamGraphData(uint32_t index) const;
+    // A copy of the graph data becomes the setup's (-1: the active one); null clears it.
+    void SetParamGraphData(uint32_t index, const ZCGraphDataBase* graph, EPluginSetup setup);
+    // The two stored image indexes; -1 and -1 for an index out of range.
+    void GetParamCurrentImageIndex(uint32_t index, int32_t& first, int32_t& second) const;
     uint32_t GetParamGraphSize(uint32_t index) const;
     bool IsParamUnused(uint32_t index) const;
     uint32_t GetParamIDFromName(const char* name) const;
@@ -835,6 +858,9 @@ protected:
     ZTConvertWordToFrac m_InverseDFrac = nullptr;
     TolvaComponentInfo m_CD;
     bool m_FinishCreateDone = false;
+    // The plug-in's GUI, set by the plug-in's own code (CreateGUI leaves it):
+    // the shell tells the GUI of redraws after host automation, preset loads,
+    // setup switches, text commands and meters only through it.
     CStandardGUI_X* m_GUI = nullptr;
     ZCAutomationManager m_AutomationManager;
     uint32_t m_OptimalRefreshRate = 80;
@@ -890,6 +916,12 @@ public:
     void ActivatePluginSpecificToolBar(const char*) { ActivatePluginSpecificToolBarSelf(); }
     int32_t DisplayMessage(const char* text) { return DisplayMessageSelf(text); }
     int32_t GetActualOutInSize(int32_t size) { return GetActualOutInSizeSelf(size); }
+    // Starts the plug-in's pre-scan pass.
+    void PreScanData(ZPAPI_PROCESS_MEMORY::TolvaSoundBuf* sound, int32_t a, int32_t b, uint8_t* c, uint8_t* d,
+                     ZPAPI_PROCESS_MEMORY::ExternStruct* externals, ZPAPI_PROCESS_MEMORY::sNativeShellInfo* shell)
+    {
+        PreScanSelf(sound, a, b, c, d, externals, shell);
+    }
     int32_t GetPluginResource(const ZCResKey& key, Utils::ZCStMemObj& data);
     int32_t GetVersNumString(ZCFixedStringBase& text, bool withoutPrivateBuild);
     void AdjustProcessCodeDescriptions();
@@ -947,6 +979,11 @@ public:
 
 private:
     static double GetParamNextState(const sCONTROL_PARAM* record, double state, double delta);
+    ZTBufferChain* DoUpdateParamState(uint32_t index, double state, bool link);
+    // One linking pass from a moved parameter; the chain of the members' updates.
+    ZTBufferChain* LinkFromParam(uint32_t index);
+    // first then second; when the host cannot join them, first is sent and freed.
+    ZTBufferChain* JoinChains(ZTBufferChain* first, ZTBufferChain* second);
 
     bool m_IgnoreSetCapture = false;
     bool m_PresetMenuFlag = false;
