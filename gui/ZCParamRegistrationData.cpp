@@ -785,7 +785,9 @@ void ZCParamRegistrationData::ReadFromXML_BitmapWin(const XML::CXMLElement* elem
             if (child == nullptr)
                 continue;
             if (IsNamed(child, "ImageList")) {
-                auto images = std::make_unique<ZCParamExtensionImage>(container);
+                int skip = 0;
+                child->GetAttrib("ParamArraySkip", skip);
+                auto images = std::make_unique<ZCParamExtensionImage>(container, skip);
                 images->ReadFromXML(child);
                 SetSpecificData(images.release());
             } else if (IsNamed(child, "PositionRect")) {
