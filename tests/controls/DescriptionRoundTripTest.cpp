@@ -112,7 +112,7 @@ std::vector<Case> Cases()
                                     Color("MarkColor", 4, 5, 6, 255) + Color("MarkHighlightColor", 7, 8, 9, 255) +
                                     "<BarMargin>3</BarMargin>";
     const std::string graphSettings = Color("BKGColor", 30, 0, 0, 128) + "<ImageList Type=\"Gloss\">" +
-                                      Image("Gloss", 131, Rect(4, 5, 12, 8)) + "</ImageList>" +
+                                      "<Image ResID=\"131\">" + Rect(4, 5, 12, 8) + "</Image>" + "</ImageList>" +
                                       Rect(40, 40, 150, 70, "DrawArea") + Rect(35, 35, 160, 80, "ClippingArea") +
                                       "<DrawDependentsOutsideClippingRect/><FixedMarkersZOrder/>";
     return {
@@ -125,9 +125,10 @@ std::vector<Case> Cases()
              "<Direction>omni</Direction><DisableMode>WhenAllDisabled</DisableMode>"
              "<Flags><EraseWithBackground/></Flags>" +
                  Rect(11, 12, 20, 10, "GeneralRect1") + Rect(13, 14, 8, 6, "GeneralRect2") +
-                 "<ImageList Type=\"BackGround\"><Image ResID=\"200\"/></ImageList>"
+                 "<ImageList Type=\"BackGround\"><Image ResID=\"200\"/><Animation><Time>500</Time><ImageList>"
+                 "<Image ResID=\"211\"/><Image ResID=\"212\"/></ImageList></Animation></ImageList>"
                  "<ImageList Type=\"ForeGround\"><Image ResID=\"201\"/></ImageList><ImageList>" +
-                 Image("AlphaSelection", 202) + Image("ScaleMarksMask", 203) +
+                 Image("AlphaSelection", 202, Rect(12, 11, 26, 16)) + Image("ScaleMarksMask", 203) +
                  "<AdditionalImages><Image ResID=\"210\" SequenceSteps=\"3\"/></AdditionalImages><Selection>" +
                  Image("Idle", 204) + Image("Hover", 205) + "</Selection></ImageList>" +
                  Params(Param("A",
@@ -194,7 +195,8 @@ std::vector<Case> Cases()
                     "<Direction>horizontal</Direction>" + Params(Param("B", Type("DisplayOnly"))))},
         {"RK", "RotationKnob",
          Controller("RK", "RotationKnob", Rect(10, 130, 40, 40, "ControlRect"),
-                    "<Image ResID=\"136\" SequenceSteps=\"3\"/><DiscreteStep/><Clipable/>"
+                    "<Image ResID=\"136\" SequenceSteps=\"3\"/><Image ResID=\"250\" SequenceSteps=\"3\" "
+                    "Type=\"Alpha\"/><DiscreteStep/><Clipable/>"
                     "<AngleRange minAngle=\"30\" maxAngle=\"330\" direction=\"CCW\"/><KnobCenter h=\"18\" v=\"22\"/>"
                     "<ScaleMarksScaling scaleType=\"arbitraryAngles\"><Angle>10 20 30</Angle>"
                     "<RealWorld>1 2 3</RealWorld></ScaleMarksScaling><DrawFilledRing Value=\"On\">" +
@@ -292,6 +294,8 @@ std::vector<Case> Cases()
          Controller("TE", "TextEntry", Rect(260, 250, 40, 14, "ControlRect"), kToggleImages,
                     "<AcceptableCharactersForTextEntry></AcceptableCharactersForTextEntry>" +
                         Params(Param("A", Type("MouseDown") + "<TextWin Type=\"Value\"/>")))},
+        // Its own default set, with characters that XML escapes.
+        {"TE2", "TextEntry", Controller("TE2", "TextEntry", Rect(310, 250, 40, 14, "ControlRect"), "", "")},
     };
 }
 

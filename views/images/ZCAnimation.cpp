@@ -169,8 +169,12 @@ XML::CXMLElement* ZCAnimation::WriteToXML(XML::CXMLElement* parent) const
     Detail::NoThrowCode([&] {
         if (m_duration != 0)
             parent->push_back(new XML::CXMLElement("Time", m_duration));
-        if (!m_frames.Empty())
-            m_frames.WriteToXML(parent);
+        // Where the reader takes them from.
+        if (!m_frames.Empty()) {
+            auto* list = new XML::CXMLElement("ImageList", "");
+            parent->push_back(list);
+            m_frames.WriteToXML(list);
+        }
         return eNoErr;
     });
     return parent;
