@@ -189,8 +189,8 @@ void CPopupMenu_X::WriteToXMLWithAlgSelf(XML::CXMLElement* element, cALGORITHM*)
         XML::CXMLElement* list = XML::AppendNewElement(*element, "MenuItemList");
         for (const ZCPopupMenuItemRecord& item : m_Items) {
             XML::CXMLElement* child = XML::AppendNewElement(*list, "MenuItem", item.info.text.c_str());
-            if (item.info.IsUserDataSet())
-                child->SetAttrib("State", static_cast<int>(reinterpret_cast<intptr_t>(item.info.userData)));
+            // Always: an item without one sends its index, which counts every child read.
+            child->SetAttrib("State", static_cast<int>(reinterpret_cast<intptr_t>(item.info.userData)));
             if ((item.info.flags & PluginViewManager::eMenuItemSeparator) != 0)
                 child->SetAttrib("Separator", "true");
             const struct {

@@ -499,6 +499,23 @@ XML::CXMLElement* CRotationKnob::WriteToXMLWithAlgSelf(XML::CXMLElement* element
     return element;
 }
 
+XML::CXMLElement* CRotationKnob::WriteToXMLWithAlg(XML::CXMLElement* element, cALGORITHM* algorithm)
+{
+    ZCGUIControl::WriteToXMLWithAlg(element, algorithm);
+    if (element == nullptr || GetControlFlag(eDrawSelectionAboveControl))
+        return element;
+    Detail::NoThrowCode([&] {
+        XML::CXMLElement* flags = element->SubElement("Flags");
+        if (flags == nullptr)
+            flags = XML::AppendNewElement(*element, "Flags");
+        ZCFixedString<63> name;
+        ControlFlag2String(eDrawSelectionAboveControl, name);
+        XML::AppendNewElement(*flags, name.c_str())->SetAttrib("Value", "off");
+        return eNoErr;
+    });
+    return element;
+}
+
 void CRotationKnob::UpdateCenterPoint()
 {
     if (m_KnobFlags & eKnobCenterAbsolute)

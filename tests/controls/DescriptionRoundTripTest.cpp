@@ -89,6 +89,7 @@ std::string Controller(const char* name, const char* type, const std::string& re
 
 const std::string kToggleImages = Image("Released", 120) + Image("Pushed", 121);
 const std::string kMenu = "<MenuItemList><MenuItem State=\"3\">One</MenuItem><MenuItem Separator=\"true\"/>"
+                          "<MenuItem>Three</MenuItem>"
                           "<MenuItem State=\"5\">Two" +
                           Image("IdleBitmap", 122) + Image("SelectBitmap", 123) + "</MenuItem></MenuItemList>";
 
@@ -135,7 +136,10 @@ std::vector<Case> Cases()
                               Type("MouseVertical", "Shift") + "<Role Modifiers=\"Shift\">gain</Role>" +
                                   "<TextWin Type=\"Label\">" + Rect(10, 0, 30, 10) + "<DontShowOnHover/>" +
                                   Rect(12, 1, 20, 8, "TextWinRect") +
-                                  "<TextTruncRule>TruncTextToEnd</TextTruncRule></TextWin><TextWin Type=\"Value\">" +
+                                  "<TextTruncRule>TruncTextToEnd</TextTruncRule></TextWin><TextWin Type=\"Value\"><Font>" +
+                                  Color("Color", 5, 6, 7, 200) +
+                                  "<Alignment Vertical=\"Top\" Horizontal=\"Right\"/><Name>Arial</Name>"
+                                  "<Size>14</Size><Bold/></Font>" +
                                   Rect(10, 30, 30, 10) + "<ShowOnHover/>" + Image("EraseBitmap", 206) +
                                   "</TextWin><BitmapWin Type=\"AlgBitmap\"><ImageList ParamArraySkip=\"10\">"
                                   "<Image ResID=\"220\">220</Image><Image ResID=\"221\">221</Image></ImageList>" +
@@ -214,7 +218,8 @@ std::vector<Case> Cases()
                     "Index=\"1\"/></KnobCenterPointsForMouseUp>"
                     "<DrawFilledRing Value=\"Off\">" +
                         Color("Color", 1, 2, 3, 4) + "<Thickness>3</Thickness></DrawFilledRing>",
-                    Params(Param("B", Type("MouseVertical"))))},
+                    "<Flags><DrawSelectionAboveControl Value=\"off\"/></Flags>" +
+                        Params(Param("B", Type("MouseVertical"))))},
         {"RB", "RadioButton",
          Controller("RB", "RadioButton", Rect(110, 130, 90, 60, "ControlRect"),
                     "<NumVertDivisions>2</NumVertDivisions><NumHorizDivisions>3</NumHorizDivisions>" +
