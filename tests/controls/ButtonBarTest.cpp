@@ -383,8 +383,9 @@ TEST(BarControls, SettingsHoverColourIndexAndKeptSide)
     // Written back: every list the reader would not make by itself (a
     // default list or a highlight list filled up from its own), the margin
     // and the thickness.
-    EXPECT_EQ(ClassChildren(rig.WrittenXML(*bar)),
-              "BarColor=\nBarColor=\nBarHighlightColor=\nBarHighlightColor=\nMarkColor=\nBarMargin=5\nMarkThickness=20\n");
+    EXPECT_EQ(
+        ClassChildren(rig.WrittenXML(*bar)),
+        "BarColor=\nBarColor=\nBarHighlightColor=\nBarHighlightColor=\nMarkColor=\nBarMargin=5\nMarkThickness=20\n");
     EXPECT_EQ(ClassChildren(rig.WrittenXML(*marker)), "BarMargin=5\nMarkThickness=2.5\n");
 
     auto up = ControlsRig::MouseEvent(20, 50);

@@ -27,8 +27,8 @@ std::string Rect(int left, int top, int width, int height, const char* name = "P
 
 std::string Color(const char* name, int r, int g, int b, int a)
 {
-    return "<" + std::string(name) + " red=\"" + std::to_string(r) + "\" green=\"" + std::to_string(g) +
-           "\" blue=\"" + std::to_string(b) + "\" alpha=\"" + std::to_string(a) + "\"/>";
+    return "<" + std::string(name) + " red=\"" + std::to_string(r) + "\" green=\"" + std::to_string(g) + "\" blue=\"" +
+           std::to_string(b) + "\" alpha=\"" + std::to_string(a) + "\"/>";
 }
 
 std::string Param(const char* name, const std::string& body, const char* extra = "")
@@ -59,9 +59,9 @@ std::string Image(const char* type, int id, const std::string& body = "")
 std::vector<PNGFixture> Pictures()
 {
     std::vector<PNGFixture> out;
-    for (short id : {100, 101, 110, 120, 121, 122, 123, 130, 131, 132, 133, 134, 135, 136, 137, 138, 140, 141, 142,
-                     143, 150, 151, 152, 153, 154, 160, 161, 170, 171, 180, 181, 190, 200, 201, 202, 203, 204, 205,
-                     206, 210, 211, 212, 220, 221, 230, 231, 240, 241, 242, 243, 244, 245, 250, 251})
+    for (short id : {100, 101, 110, 120, 121, 122, 123, 130, 131, 132, 133, 134, 135, 136, 137, 138, 140, 141,
+                     142, 143, 150, 151, 152, 153, 154, 160, 161, 170, 171, 180, 181, 190, 200, 201, 202, 203,
+                     204, 205, 206, 210, 211, 212, 220, 221, 230, 231, 240, 241, 242, 243, 244, 245, 250, 251})
         out.push_back({id, 12, 8, {20, 40, short(id % 250), 255}});
     return out;
 }
@@ -102,16 +102,15 @@ std::vector<Case> Cases()
     const std::string arcSettings = Color("ArcColor", 10, 20, 30, 255) + Color("ArcColor", 11, 21, 31, 255) +
                                     Color("ArcSwappedColor", 40, 50, 60, 255) +
                                     Color("ArcHighlightColor", 70, 80, 90, 255) +
-                                    Color("ArcSwappedHighlightColor", 1, 2, 3, 200) +
-                                    Color("MarkColor", 4, 5, 6, 255) + Color("MarkHighlightColor", 7, 8, 9, 255) +
+                                    Color("ArcSwappedHighlightColor", 1, 2, 3, 200) + Color("MarkColor", 4, 5, 6, 255) +
+                                    Color("MarkHighlightColor", 7, 8, 9, 255) +
                                     "<ArcThickness>7</ArcThickness><ArcStartDeg>20</ArcStartDeg>"
                                     "<ArcEndDeg>300</ArcEndDeg><MarkThickness>2</MarkThickness>"
                                     "<MarkLength>9</MarkLength>";
     const std::string barSettings = Color("BarColor", 10, 20, 30, 255) + Color("BarSwappedColor", 40, 50, 60, 255) +
                                     Color("BarHighlightColor", 70, 80, 90, 255) +
-                                    Color("BarSwappedHighlightColor", 1, 2, 3, 200) +
-                                    Color("MarkColor", 4, 5, 6, 255) + Color("MarkHighlightColor", 7, 8, 9, 255) +
-                                    "<BarMargin>3</BarMargin>";
+                                    Color("BarSwappedHighlightColor", 1, 2, 3, 200) + Color("MarkColor", 4, 5, 6, 255) +
+                                    Color("MarkHighlightColor", 7, 8, 9, 255) + "<BarMargin>3</BarMargin>";
     const std::string graphSettings = Color("BKGColor", 30, 0, 0, 128) + "<ImageList Type=\"Gloss\">" +
                                       "<Image ResID=\"131\">" + Rect(4, 5, 12, 8) + "</Image>" + "</ImageList>" +
                                       Rect(40, 40, 150, 70, "DrawArea") + Rect(35, 35, 160, 80, "ClippingArea") +
@@ -132,21 +131,22 @@ std::vector<Case> Cases()
                  Image("AlphaSelection", 202, Rect(12, 11, 26, 16)) + Image("ScaleMarksMask", 203) +
                  "<AdditionalImages><Image ResID=\"210\" SequenceSteps=\"3\"/></AdditionalImages><Selection>" +
                  Image("Idle", 204) + Image("Hover", 205) + "</Selection></ImageList>" +
-                 Params(Param("A",
-                              Type("MouseVertical", "Shift") + "<Role Modifiers=\"Shift\">gain</Role>" +
-                                  "<TextWin Type=\"Label\">" + Rect(10, 0, 30, 10) + "<DontShowOnHover/>" +
-                                  Rect(12, 1, 20, 8, "TextWinRect") +
-                                  "<TextTruncRule>TruncTextToEnd</TextTruncRule></TextWin><TextWin Type=\"Value\"><Font>" +
-                                  Color("Color", 5, 6, 7, 200) +
-                                  "<Alignment Vertical=\"Top\" Horizontal=\"Right\"/><Name>Arial</Name>"
-                                  "<Size>14</Size><Bold/></Font>" +
-                                  Rect(10, 30, 30, 10) + "<ShowOnHover/>" + Image("EraseBitmap", 206) +
-                                  "</TextWin><BitmapWin Type=\"AlgBitmap\"><ImageList ParamArraySkip=\"10\">"
-                                  "<Image ResID=\"220\">220</Image><Image ResID=\"221\">221</Image></ImageList>" +
-                                  Rect(12, 12, 12, 8) + "</BitmapWin>") +
-                        Param("Curve", Type("Graph") + "<ParamDependantGraphWin/>") +
-                        Param("B", "<RegisterType State=\"300\">FixedState</RegisterType>" + Type("MouseDown"),
-                              " LeadParam=\"true\"")),
+                 Params(
+                     Param("A",
+                           Type("MouseVertical", "Shift") + "<Role Modifiers=\"Shift\">gain</Role>" +
+                               "<TextWin Type=\"Label\">" + Rect(10, 0, 30, 10) + "<DontShowOnHover/>" +
+                               Rect(12, 1, 20, 8, "TextWinRect") +
+                               "<TextTruncRule>TruncTextToEnd</TextTruncRule></TextWin><TextWin Type=\"Value\"><Font>" +
+                               Color("Color", 5, 6, 7, 200) +
+                               "<Alignment Vertical=\"Top\" Horizontal=\"Right\"/><Name>Arial</Name>"
+                               "<Size>14</Size><Bold/></Font>" +
+                               Rect(10, 30, 30, 10) + "<ShowOnHover/>" + Image("EraseBitmap", 206) +
+                               "</TextWin><BitmapWin Type=\"AlgBitmap\"><ImageList ParamArraySkip=\"10\">"
+                               "<Image ResID=\"220\">220</Image><Image ResID=\"221\">221</Image></ImageList>" +
+                               Rect(12, 12, 12, 8) + "</BitmapWin>") +
+                     Param("Curve", Type("Graph") + "<ParamDependantGraphWin/>") +
+                     Param("B", "<RegisterType State=\"300\">FixedState</RegisterType>" + Type("MouseDown"),
+                           " LeadParam=\"true\"")),
              "2")},
         {"TK", "TextKnob",
          Controller("TK", "TextKnob", Rect(50, 10, 20, 20, "ControlRect"), "<SupportMouseDown/>",
@@ -163,13 +163,11 @@ std::vector<Case> Cases()
         {"Sld", "Slider",
          Controller("Sld", "Slider", Rect(200, 10, 20, 80, "ControlRect"),
                     slit + Rect(202, 12, 16, 70, "ThumbMovementArea") + Rect(199, 9, 22, 82, "BackGroundPictRect") +
-                        Rect(-5, -12, 30, 10, "TextWindowRelativeToThumb") + "<ResetFromRect/>" +
-                        Image("Shadow", 153),
+                        Rect(-5, -12, 30, 10, "TextWindowRelativeToThumb") + "<ResetFromRect/>" + Image("Shadow", 153),
                     "<ImageList><Selection>" + Image("Idle", 154) + "</Selection></ImageList>" +
                         Params(Param("A", Type("MouseVertical"))))},
         {"Pop", "Popup",
-         Controller("Pop", "Popup", Rect(230, 10, 40, 14, "ControlRect"), kMenu,
-                    Params(Param("C", Type("PopUp"))))},
+         Controller("Pop", "Popup", Rect(230, 10, 40, 14, "ControlRect"), kMenu, Params(Param("C", Type("PopUp"))))},
         {"DynPop", "DynamicPopup",
          Controller("DynPop", "DynamicPopup", Rect(280, 10, 40, 14, "ControlRect"),
                     Image("Pushed", 130) + Image("Released", 132), Params(Param("C", Type("PopUp"))))},
@@ -273,8 +271,8 @@ std::vector<Case> Cases()
          Controller("CFA", "ControlForAutomation", "", "<Steps>7</Steps><DiscreteStep/>",
                     Params(Param("D", Type("None"))))},
         {"AT", "AutoTrim",
-         Controller("AT", "AutoTrim", Rect(10, 230, 20, 20, "ControlRect"), Image("Released", 180) + Image("Pushed", 181),
-                    Params(Param("C", Type("MouseDown"))))},
+         Controller("AT", "AutoTrim", Rect(10, 230, 20, 20, "ControlRect"),
+                    Image("Released", 180) + Image("Pushed", 181), Params(Param("C", Type("MouseDown"))))},
         {"FST", "FixedStateToggleWithOff",
          Controller("FST", "FixedStateToggleWithOff", Rect(40, 230, 20, 20, "ControlRect"), kToggleImages,
                     Params(Param("B", "<RegisterType State=\"250\">FixedState</RegisterType>" + Type("MouseDown"))))},
@@ -378,7 +376,7 @@ for d in ET.parse(sys.argv[1]).getroot():
     for m in lacking(w, d, ''):
         print(d.get('Name'), m)
 )",
-                                       {dir + "/d.xml", dir + "/w.xml"});
+                                        {dir + "/d.xml", dir + "/w.xml"});
     EXPECT_EQ(out.status, 0) << out.out;
     std::map<std::string, std::string> missing;
     size_t at = 0;
@@ -440,8 +438,8 @@ std::string FirstDifferentLine(const std::string& actual, const std::string& exp
 
 void SetStates(ControlsRig& rig)
 {
-    for (const auto& [name, state] : std::vector<std::pair<const char*, double>>{
-             {"A", 620}, {"B", 270}, {"C", 400}, {"D", 550}, {"Curve", 300}})
+    for (const auto& [name, state] :
+         std::vector<std::pair<const char*, double>>{{"A", 620}, {"B", 270}, {"C", 400}, {"D", 550}, {"Curve", 300}})
         rig.SetState(name, state);
 }
 

@@ -192,7 +192,8 @@ TEST(ImageXML, ReadsAndWritesIdAndRect)
     ASSERT_EQ(written.GetSubElements().size(), 1u);
     const XML::CXMLElement* place = written.SubElement("PositionRect");
     ASSERT_NE(place, nullptr);
-    for (const auto& [name, value] : {std::pair<const char*, int>{"left", 10}, {"top", 20}, {"width", 30}, {"height", 40}}) {
+    for (const auto& [name, value] :
+         {std::pair<const char*, int>{"left", 10}, {"top", 20}, {"width", 30}, {"height", 40}}) {
         int read = -1;
         EXPECT_TRUE(place->GetAttrib(name, read)) << name;
         EXPECT_EQ(read, value) << name;
