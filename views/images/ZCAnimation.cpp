@@ -170,11 +170,8 @@ XML::CXMLElement* ZCAnimation::WriteToXML(XML::CXMLElement* parent) const
         if (m_duration != 0)
             parent->push_back(new XML::CXMLElement("Time", m_duration));
         // Where the reader takes them from.
-        if (!m_frames.Empty()) {
-            auto* list = new XML::CXMLElement("ImageList", "");
-            parent->push_back(list);
-            m_frames.WriteToXML(list);
-        }
+        if (!m_frames.Empty())
+            m_frames.WriteToXML(XML::AppendNewElement(*parent, "ImageList"));
         return eNoErr;
     });
     return parent;
