@@ -87,6 +87,7 @@ TEST(InstalledPackage, CopiedInstallTreeBuildsAPluginWithPkgConfigAndCMake)
     EXPECT_NE(flags.out.find("-lTolvaLib"), std::string::npos) << flags.out;
 
     const std::string source = root + "/plugin";
+    ASSERT_EQ(tolva_test::RunProgram({"mkdir", "-p", source + "/resources/AlgXML"}).status, 0);
     tolva_test::WriteFile(source + "/Tiny.cpp", kPlugin);
     tolva_test::WriteFile(source + "/CMakeLists.txt", kProject);
     tolva_test::WriteFile(source + "/resources/AlgXML/1001.xml", "<AlgXML><cALGORITHM/></AlgXML>");
