@@ -126,7 +126,8 @@ ZCFixedString<255> X_CMultiField::ControlText() const
     if (m_EditMode || m_LeadIndex >= m_Registrations.size())
         return text;
     const ZCParamRegistrationData& lead = m_Registrations[m_LeadIndex];
-    if (cALGORITHM* algorithm = lead.GetAlgorithm(); algorithm != nullptr && lead.GetParamID() < algorithm->GetNumParams())
+    if (cALGORITHM* algorithm = lead.GetAlgorithm();
+        algorithm != nullptr && lead.GetParamID() < algorithm->GetNumParams())
         algorithm->GetParamValueString(lead.GetParamID(), text);
     return text;
 }

@@ -489,8 +489,7 @@ void CStandardGUI_X::ReadXML_ControlOrderList(const XML::CXMLElement* list, bool
                     return;
                 }
                 names.emplace_back("Dummy");
-            }
-            else if (std::strcmp(kind, "Flags") == 0)
+            } else if (std::strcmp(kind, "Flags") == 0)
                 ReadFromXMLFlags(entry);
         }
     }

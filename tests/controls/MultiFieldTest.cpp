@@ -58,7 +58,8 @@ struct FieldRig {
         alg.m_Params[0].SetScaleLin(0, 100, 0.001);
         alg.SetParamValueString(0, value);
         field = std::make_unique<X_CMultiField>(&gui);
-        auto root = Parse(ControlXML("Field", "MFTextKnob", "10 20 " + std::to_string(width) + " 20", "<Image Type=\"Edit\" ResID=\"5\"/>",
+        auto root = Parse(ControlXML("Field", "MFTextKnob", "10 20 " + std::to_string(width) + " 20",
+                                     "<Image Type=\"Edit\" ResID=\"5\"/>",
                                      "<MaxSelection>3</MaxSelection><ParameterList><Param Name=\"Time\">"
                                      "<TextWin Type=\"Value\"/></Param></ParameterList>"));
         field->ReadFromXMLWithAlg(root.get(), &alg, true);

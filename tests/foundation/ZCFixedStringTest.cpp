@@ -87,8 +87,8 @@ TEST(ZCFixedString, EveryWriteStopsAtTheCapacityAndKeepsTheNul)
 // last whole one. Bytes that are no UTF-8 sequence are cut where they are.
 TEST(ZCFixedString, CapacityCutsKeepWholeUTF8Characters)
 {
-    const std::string e = "\xC3\xA9";          // two bytes
-    const std::string euro = "\xE2\x82\xAC";  // three
+    const std::string e = "\xC3\xA9";            // two bytes
+    const std::string euro = "\xE2\x82\xAC";     // three
     const std::string clef = "\xF0\x9D\x84\x9E"; // four
     struct Case {
         const char* what;

@@ -370,10 +370,10 @@ TEST(GUIInputSteps, DrawingAcrossARowAndTheSelectionRectangleCallTheirMembers)
 {
     // Three controls side by side drawing "P".
     const std::string reg = RegistrationsXML({{"P", {"MouseDrawVertical"}}});
-    tolva_test::BasicControlsRig<DrawStepsGUI> r(
-        Slider("D0", "10 20 20 100", "MouseDrawVertical") + ControlXML("D1", "Slider", "40 20 20 100", "", Thumb() + reg) +
-            ControlXML("D2", "Slider", "70 20 20 100", "", Thumb() + reg),
-        ParameterXML("D0") + ParameterXML("P"));
+    tolva_test::BasicControlsRig<DrawStepsGUI> r(Slider("D0", "10 20 20 100", "MouseDrawVertical") +
+                                                     ControlXML("D1", "Slider", "40 20 20 100", "", Thumb() + reg) +
+                                                     ControlXML("D2", "Slider", "70 20 20 100", "", Thumb() + reg),
+                                                 ParameterXML("D0") + ParameterXML("P"));
     DrawStepsGUI& gui = *r.gui;
     // Above the row the pointer's x still finds the control; with the y range it does not.
     auto above = ControlsRig::MouseEvent(45, 5);

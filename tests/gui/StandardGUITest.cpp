@@ -589,9 +589,8 @@ TEST(GUIDescription, ControlsOfOneGUIAreCappedInAll)
     XMLResourceBundle bundle(
         {{"GUIXML",
           {{"1000", "<GUITree version=\"4\"><Control_List>" + Controller("Name=\"Own\"", "<Class Type=\"NoGUI\"/>") +
-                        "</Control_List><Control_Template_List>" +
-                        Controller("Name=\"T\"", "<Class Type=\"NoGUI\"/>") + "</Control_Template_List>" + batch +
-                        views + "</GUITree>"}}}});
+                        "</Control_List><Control_Template_List>" + Controller("Name=\"T\"", "<Class Type=\"NoGUI\"/>") +
+                        "</Control_Template_List>" + batch + views + "</GUITree>"}}}});
     ASSERT_NE(bundle.container, nullptr);
     HookPlugin alg(tl::TolvaComponentInfo(), bundle.container);
     tl::X_CStandardGUI_SubViews gui(bundle.container);

@@ -46,8 +46,7 @@ public:
         touchFriendly.push_back(touchFriendlyMenu);
         return Loaded(alg, loadResult);
     }
-    int32_t SavePresetMenu(const CPublicAlg&, const TOLVA_NAMESPACE::ZCPoint2D<short>&,
-                           bool touchFriendlyMenu) override
+    int32_t SavePresetMenu(const CPublicAlg&, const TOLVA_NAMESPACE::ZCPoint2D<short>&, bool touchFriendlyMenu) override
     {
         calls.push_back("SavePresetMenu");
         touchFriendly.push_back(touchFriendlyMenu);
