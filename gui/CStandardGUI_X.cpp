@@ -456,6 +456,14 @@ void CStandardGUI_X::ReadFromXML(XML::CXMLElement* element, GUIXML::ZCReader* re
         ReadXML_PluginSpecific(pluginData);
 }
 
+bool CStandardGUI_X::NameFits(const std::vector<ZCFixedString<63>>& names)
+{
+    if (names.size() < kMaxControls)
+        return true;
+    m_ControlsRefused = true;
+    return false;
+}
+
 void CStandardGUI_X::ReadXML_ControlOrderList(const XML::CXMLElement* list, bool automation)
 {
     if (list == nullptr)
@@ -474,21 +482,13 @@ void CStandardGUI_X::ReadXML_ControlOrderList(const XML::CXMLElement* list, bool
                 entry->GetAttrib("Num", num);
                 const bool repeated = num > 1 && entry->GetAttrib("InitIndex", initIndex);
                 const int count = repeated ? std::min(num, kMaxRepeats) : 1;
-                for (int i = 0; i < count; ++i) {
-                    // No more names than the GUI can hold controls.
-                    if (names.size() >= kMaxControls) {
-                        m_ControlsRefused = true;
-                        return;
-                    }
+                // No more names than the GUI can hold controls.
+                for (int i = 0; i < count && NameFits(names); ++i)
                     names.emplace_back(repeated ? IndexedName(plainName, static_cast<long long>(initIndex) + i).c_str()
                                                 : plainName.c_str());
-                }
             } else if (std::strcmp(kind, "Dummy") == 0) {
-                if (names.size() >= kMaxControls) {
-                    m_ControlsRefused = true;
-                    return;
-                }
-                names.emplace_back("Dummy");
+                if (NameFits(names))
+                    names.emplace_back("Dummy");
             } else if (std::strcmp(kind, "Flags") == 0)
                 ReadFromXMLFlags(entry);
         }

@@ -609,6 +609,8 @@ protected:
     // Room under the cap for one more control; without it the refusal is
     // kept for InitDefaultGUI to answer.
     bool HasRoomForControl();
+    // The same for a list of control order names.
+    bool NameFits(const std::vector<ZCFixedString<63>>& names);
     // A description asked for more controls than the cap allows.
     bool m_ControlsRefused = false;
 
