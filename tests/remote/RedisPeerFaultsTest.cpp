@@ -69,6 +69,18 @@ struct PeerClient {
     tl::Redis::ZCRedisClient client;
 };
 
+// A real server whose file carries the lines, and a client connected to it.
+struct ServedClient {
+    bool Start(const std::string& lines)
+    {
+        tolva_test::RedisServer::Options options;
+        options.extraLines = lines;
+        return server.Start(options) && client.connect() == 0;
+    }
+    tolva_test::RedisServer server;
+    tl::Redis::ZCRedisClient client{"Amp", "coll"};
+};
+
 FakeRedisPeer::Answer Silence(const std::vector<std::string>&)
 {
     return {};
@@ -120,12 +132,10 @@ TEST(RedisPeerFaults, ACreatedReporterDoesNotWaitForAStoppedServer)
 // and the connection is closed; the server back, a new connect works.
 TEST(RedisPeerFaults, ACommandToAStoppedServerFailsAndClosesTheConnection)
 {
-    tolva_test::RedisServer server;
-    tolva_test::RedisServer::Options options;
-    options.extraLines = "# tolva-reply-deadline-ms 400\n";
-    ASSERT_TRUE(server.Start(options));
-    tl::Redis::ZCRedisClient client("Amp", "coll");
-    ASSERT_EQ(client.connect(), 0);
+    ServedClient served;
+    ASSERT_TRUE(served.Start("# tolva-reply-deadline-ms 400\n"));
+    auto& server = served.server;
+    auto& client = served.client;
     client.set_value_now("k", "v");
     server.Pause();
     const auto start = Clock::now();
@@ -145,12 +155,10 @@ TEST(RedisPeerFaults, ACommandToAStoppedServerFailsAndClosesTheConnection)
 // the deadline many times over.
 TEST(RedisPeerFaults, AnIdleSubscriptionIsNotEndedByTheDeadline)
 {
-    tolva_test::RedisServer server;
-    tolva_test::RedisServer::Options options;
-    options.extraLines = "# tolva-reply-deadline-ms 200\n";
-    ASSERT_TRUE(server.Start(options));
-    tl::Redis::ZCRedisClient client("Amp", "coll");
-    ASSERT_EQ(client.connect(), 0);
+    ServedClient served;
+    ASSERT_TRUE(served.Start("# tolva-reply-deadline-ms 200\n"));
+    auto& server = served.server;
+    auto& client = served.client;
     static std::atomic<int> heard{0};
     heard = 0;
     client.subscribe(
@@ -211,12 +219,9 @@ TEST(RedisPeerFaults, RepliesAboveTheCapAreRefusedBeforeTheyAreRead)
 // Within the cap a real server's large value is read whole.
 TEST(RedisPeerFaults, AValueWithinTheCapIsRead)
 {
-    tolva_test::RedisServer server;
-    tolva_test::RedisServer::Options options;
-    options.extraLines = "# tolva-max-reply-bytes 1048576\n";
-    ASSERT_TRUE(server.Start(options));
-    tl::Redis::ZCRedisClient client("Amp", "coll");
-    ASSERT_EQ(client.connect(), 0);
+    ServedClient served;
+    ASSERT_TRUE(served.Start("# tolva-max-reply-bytes 1048576\n"));
+    auto& client = served.client;
     const std::string big(1048576 - 64, 'v');
     client.set_value_now("big", big.c_str());
     std::string read;
