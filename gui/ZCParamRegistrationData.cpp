@@ -785,7 +785,9 @@ void ZCParamRegistrationData::ReadFromXML_BitmapWin(const XML::CXMLElement* elem
             if (child == nullptr)
                 continue;
             if (IsNamed(child, "ImageList")) {
-                auto images = std::make_unique<ZCParamExtensionImage>(container);
+                int skip = 0;
+                child->GetAttrib("ParamArraySkip", skip);
+                auto images = std::make_unique<ZCParamExtensionImage>(container, skip);
                 images->ReadFromXML(child);
                 SetSpecificData(images.release());
             } else if (IsNamed(child, "PositionRect")) {
@@ -861,6 +863,10 @@ XML::CXMLElement* ZCParamRegistrationData::WriteToXML(XML::CXMLElement* element,
                     }
             }
         }
+        // The item's own settings stay in the parameter's description: its
+        // readers add to what they hold, so the mark alone is written.
+        if (m_HasGraph)
+            XML::AppendNewElement(*element, "ParamDependantGraphWin");
         WriteToXML_BitmapWin(element);
         WriteToXML_LinkGroups(element);
         return eNoErr;
@@ -876,7 +882,13 @@ XML::CXMLElement* ZCParamRegistrationData::WriteToXML_BitmapWin(XML::CXMLElement
     Detail::NoThrowCode([&] {
         XML::CXMLElement* bitmap = XML::AppendNewElement(*element, "BitmapWin");
         bitmap->SetAttrib("Type", "AlgBitmap");
-        images->WriteToXML(XML::AppendNewElement(*bitmap, "ImageList"));
+        XML::CXMLElement* list = XML::AppendNewElement(*bitmap, "ImageList");
+        images->WriteToXML(list);
+        if (images->GetImageArraySkip() != 0)
+            list->SetAttrib("ParamArraySkip", images->GetImageArraySkip());
+        // The reader starts from the control's rectangle, which is not known here.
+        if (!m_ImageRect.IsReset())
+            XML::WriteToXML_ZURect(m_ImageRect, XML::AppendNewElement(*bitmap, "PositionRect"));
         return eNoErr;
     });
     return element;
