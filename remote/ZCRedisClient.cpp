@@ -4,6 +4,7 @@
 #include "files/ZCStFile.h"
 #include "foundation/UtilsDLL.h"
 #include "foundation/ZCStMemObj.h"
+#include "foundation/ZUDiagnosticLine.h"
 #include "foundation/ZUNoThrow.h"
 
 #include <boost/filesystem.hpp>
@@ -401,10 +402,13 @@ int ZCRedisClient::connect()
             return is_connected() && !auth_refused() ? eNoErr : eRedisConnectFailed;
         }();
         if (set_up != eNoErr) {
-            if (auth_refused())
-                std::printf("Redis: the server at %s:%d refuses the commands without authentication\n", mHost.c_str(),
-                            mPort);
-            std::fflush(stdout);
+            if (auth_refused()) {
+                char line[256];
+                std::snprintf(line, sizeof line,
+                              "Redis: the server at %s:%d refuses the commands without authentication", mHost.c_str(),
+                              mPort);
+                Detail::WriteDiagnosticLine(line);
+            }
             Abandon("a failed set-up");
             clear_stack_and_argv();
             if (!mInstanceName.empty())

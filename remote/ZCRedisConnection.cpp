@@ -1,5 +1,6 @@
 #include "remote/ZCRedisConnection.h"
 
+#include "foundation/ZUDiagnosticLine.h"
 #include "foundation/ZUNoThrow.h"
 
 #include "platform/PlatformSockets.h"
@@ -602,9 +603,10 @@ void ZCRedisConnection::Abandon(const char* why)
 {
     if (mContext == nullptr)
         return;
-    std::printf("Redis: %s from %s:%d; the connection is closed\n", why != nullptr ? why : "a failure", mHost.c_str(),
-                mPort);
-    std::fflush(stdout);
+    char line[256];
+    std::snprintf(line, sizeof line, "Redis: %s from %s:%d; the connection is closed",
+                  why != nullptr ? why : "a failure", mHost.c_str(), mPort);
+    Detail::WriteDiagnosticLine(line);
     redisFree(mContext);
     mContext = nullptr;
     mPendingCount = 0;
