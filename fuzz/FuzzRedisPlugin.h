@@ -155,6 +155,15 @@ public:
         m_Params[1].m_Name = "Mix";
         m_Params[2].m_Name = "Mode";
         m_Params[3].m_Name = "Frequency";
+        // Initial and reset values in range, as a description gives them.
+        for (tl::sCONTROL_PARAM& p : m_Params) {
+            p.m_dInitialState = p.m_dResetState = 0.0;
+            p.m_dInitialRealWorld = p.m_dResetRealWorld = p.StateToRealWorld(0.0);
+            for (int s : {0, 1}) {
+                p.m_dState[s] = 0.0;
+                p.m_dRealWorld[s] = p.m_dInitialRealWorld;
+            }
+        }
     }
     void SetGUI(tl::CStandardGUI_X* gui) { m_GUI = gui; }
     // Every state of every setup within 0..1000 and every value finite.

@@ -9,12 +9,10 @@
 #include "fuzz/FuzzRedisPlugin.h"
 
 #include "foundation/ZCStMemObj.h"
-#include "foundation/ZTErrName.h"
 #include "platform/PlatformWindows.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -42,6 +40,19 @@ std::size_t CountOutsideData(const PluginInstance& p)
     return n;
 }
 
+// The areas of the shared error table.
+bool InErrorTable(int rc)
+{
+    static const int kAreas[][2] = {
+        {0, 0},           {-31, -1},        {-1038, -1001},   {-2009, -2000},   {-3009, -3000},  {-3519, -3500},
+        {-4009, -4001},   {-5026, -5002},   {-6007, -6001},   {-7974, -7860},   {-8020, -8001},  {-11004, -11001},
+        {-13503, -13003}, {-18001, -18001}, {-20010, -20010}, {-21003, -21001}, {-23006, -23001}};
+    for (const auto& area : kAreas)
+        if (rc >= area[0] && rc <= area[1])
+            return true;
+    return false;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -64,10 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A command may have started listening; none outlives the input.
     p.reporter->stop_listening_to_messages();
 
-    // Codes of the table; the automation indexes (-5016, -5017) and -7974
-    // are codes of it without a name.
-    Check(rc <= 0 && (rc == 0 || rc == -5016 || rc == -5017 || rc == -7974 ||
-                      std::strcmp(tl::ZTErrName(rc), "Unnamed error") != 0));
+    Check(InErrorTable(rc));
     p.plugin->CheckParams();
     Check(p.reporter->is_connected());
     Check(CountOutsideData(p) == entries);

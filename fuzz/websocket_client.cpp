@@ -13,6 +13,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -186,6 +187,10 @@ struct Handshake {
         peer = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (peer < 0)
             return;
+        // Small frames go out at once, as the client's do: a held segment
+        // would look like a message lost.
+        const int on = 1;
+        ::setsockopt(peer, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         std::string request;
         while (request.find("\r\n\r\n") == std::string::npos && request.size() < 8192) {
             if (!WaitFor(peer, POLLIN, 2000))
@@ -411,7 +416,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
     }
 
     // Drain both ways until nothing moves.
-    for (int round = 0, quiet = 0; round < 200 && quiet < 3; ++round) {
+    for (int round = 0, quiet = 0; round < 400 && quiet < 5; ++round) {
         const std::size_t had = taken.size() + fromClient.size();
         client->pollSocket(1);
         client->_dispatchBytes(collect);
