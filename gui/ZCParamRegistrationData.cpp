@@ -356,13 +356,12 @@ ZCFixedString<127> ZCParamRegistrationData::GetRegisteredParamName() const
 
 std::vector<int> ZCParamRegistrationData::GetParamLinkGroups() const
 {
-    return HasParam() ? m_Algorithm->GetParam(m_ParamID).GetLinkGroups() : std::vector<int>();
+    return HasParam() ? m_Algorithm->GetParamLinkGroups(m_ParamID) : std::vector<int>();
 }
 
 bool ZCParamRegistrationData::IsLinkGroupEnabled(int group) const
 {
-    return HasParam() && m_Algorithm->GetLinkGroups() != nullptr &&
-           m_Algorithm->GetLinkGroups()->IsLinkGroupEnabled(m_ParamID, group);
+    return HasParam() && m_Algorithm->IsLinkGroupEnabled(m_ParamID, group);
 }
 
 bool ZCParamRegistrationData::IsUnused() const
@@ -385,8 +384,8 @@ ZCBaseImage* ZCParamRegistrationData::GetParamCurrentImage() const
     const auto* images = dynamic_cast<const ZCParamExtensionImage*>(m_BitmapWin);
     if (images == nullptr || !HasParam())
         return nullptr;
-    int first = -1, second = -1;
-    m_Algorithm->GetParam(m_ParamID).GetCurrentImageIndexes(first, second);
+    int32_t first = -1, second = -1;
+    m_Algorithm->GetParamCurrentImageIndex(m_ParamID, first, second);
     if (first == -1 && m_Algorithm->GetParamType(m_ParamID) == eParamTypeDiscrete) {
         const double value = m_Algorithm->GetParamRealWorld(m_ParamID);
         first = value > 0.0 && value < 2147483647.0 ? static_cast<int>(value) : 0;
