@@ -6,11 +6,11 @@
 // double, its reporter and its text-command handler.
 #include "fuzz/FuzzAlgorithm.h"
 #include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzFolders.h"
 #include "fuzz/FuzzGUI.h"
 
 #include "component/TolvaComponentInfo.h"
 #include "foundation/ZCFourCC.h"
-#include "platform/PlatformFolders.h"
 #include "remote/ZCPluginRedisReporter.h"
 #include "remote/ZCRedisClient.h"
 #include "remote/ZCRedisConnection.h"
@@ -19,7 +19,6 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <signal.h>
-#include <stdlib.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -44,13 +43,8 @@ public:
     explicit RedisServer(const char* name)
     {
         m_Root = std::filesystem::temp_directory_path() / (std::string(name) + "_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(m_Root / "home");
+        UseFoldersBelow(m_Root);
         std::filesystem::create_directories(m_Root / "redis");
-        ::setenv("HOME", (m_Root / "home").c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (m_Root / "home/.config").c_str(), 1);
-        ::setenv("XDG_DATA_HOME", (m_Root / "home/.local/share").c_str(), 1);
-        ::setenv("XDG_CACHE_HOME", (m_Root / "home/.cache").c_str(), 1);
-        tl::Platform::SetMachineFolderRoot((m_Root / "machine").c_str());
         const std::filesystem::path config(tl::Redis::ZCRedisClient::get_default_config_file_path().c_str());
         std::filesystem::create_directories(config.parent_path());
         for (int attempt = 0; attempt < 3 && m_Pid <= 0; ++attempt)

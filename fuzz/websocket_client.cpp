@@ -182,7 +182,7 @@ struct Handshake {
 
     void Run(int listener)
     {
-        if (!WaitFor(listener, POLLIN, 2000))
+        if (!WaitFor(listener, POLLIN, 5000))
             return;
         peer = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
         if (peer < 0)
@@ -284,7 +284,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size)
 
     std::thread peerThread([&] { handshake.Run(listener); });
     std::unique_ptr<ws::WebSocket> client(
-        ws::openWebSocket("ws://127.0.0.1:" + std::to_string(port) + "/fuzz/path", "", false, 1000));
+        ws::openWebSocket("ws://127.0.0.1:" + std::to_string(port) + "/fuzz/path", ""));
     peerThread.join();
     const int peer = handshake.peer;
     Check(peer < 0 || handshake.requestGood);
