@@ -20,7 +20,7 @@ import tempfile
 # The order of building, lowest first. A layer may include itself and every
 # layer before it. "core" is foundation/, "services" is foundation/services/.
 ORDER = [
-    "platform", "core", "services", "xml", "files", "component", "algorithm",
+    "platform", "core", "files", "xml", "services", "component", "algorithm",
     "presets", "graphicstream", "views", "gui", "controls", "scanner",
     "remote", "dsp", "editmodes",
 ]
@@ -30,11 +30,7 @@ ORDER = [
 FOLDER_LAYERS = {"foundation": "core", "foundation/services": "services"}
 
 # Reaches beyond the order that whole layers may make.
-EXTRA_REACHES = {
-    # Modules, bundles, cursors, diagnostics, feature flags, dates and
-    # file-backed blocks stand on paths, files, resources and XML.
-    "services": {"files", "xml"},
-}
+EXTRA_REACHES = {}
 
 # The composition root may include everything; nothing includes it.
 ROOT_LAYER = "library"
@@ -64,11 +60,6 @@ HEADER_REACHES = {
 
 # Single files that reach a layer above their own, each with its reason.
 EXCEPTIONS = {
-    ("xml/CXMLTreeBuilderFiles.cpp", "files"): "builds XML trees from files and paths",
-    ("xml/XMLPathConversions.cpp", "files"): "XML values of paths",
-    ("xml/XMLResource.cpp", "files"): "XML resources are read through the resource manager",
-    ("include/xml/XMLResource.h", "files"): "XML resources are named by resource keys and handles",
-    ("include/xml/ZCXMLFile.h", "files"): "XML files are named by paths",
     # The drawable base sits in controls/ but every drawn thing of the GUI derives from it.
     # A registration draws and reads its parameter's own graph item, whose base the parameter records hold.
     ("gui/ZCBaseControl.cpp", "controls"): "writes the graph items of its parameters into the control's stream",
@@ -147,7 +138,6 @@ TIES_BEING_CUT = {
     ("gui", "controls"): "the drawable base and graph items move below the GUI; the click filter asks the markers through an interface",
     ("gui", "remote"): "the GUI reports through a shell call defined above it; the service-client calls register below the GUI",
     ("gui", "editmodes"): "the GUI sees the edit modes through an interface of its own",
-    ("services", "files"): "files name module handles by declaration and ask the platform for module paths",
 }
 
 
