@@ -182,10 +182,25 @@ public:
     virtual void SetMusicInfoSelf(const ZCMusicInfo& info);                  // 43
     virtual int32_t ReadAlgXMLSelf(const XML::CXMLElement* element);         // 44
     virtual void UpdateSkin();                                               // 45
+    // The five operations every plug-in supplies. A returned chain is made
+    // with NewBuffer (and ChainBufs); null means nothing to send. The shell
+    // or its caller sends and frees it: the plug-in never frees what it
+    // returns.
+    // Parameter index (below GetNumParams()) changed: the buffers of the
+    // coefficients it moves; called under the algorithm lock.
     virtual ZTBufferChain* UpdateParamSelf(uint32_t index) = 0;              // 46
+    // All coefficients of the active setup (UpdateAlg); with null,
+    // UpdateDSPCoefs sends the shell's own coefficient image instead.
     virtual ZTBufferChain* UpdateAlgSelf() = 0;                              // 47
+    // The initial state memory (InitAlg, ResetAudioBuffers).
     virtual ZTBufferChain* InitAlgSelf() = 0;                                // 48
+    // DoIdle shows parameter index anew (its display-update mark is set);
+    // 0, or an error code. Clearing the mark is the plug-in's.
     virtual int32_t UpdateDisplaySelf(uint32_t index) = 0;                   // 49
+    // states: the caller's block of GetStatesSize() bytes (GetStatesNum()
+    // words of GetDSPWordSize() bytes, converted with GetIntConverter() or
+    // GetFracConverter()), never null. Fill it and answer true; false leaves
+    // it as it is: the plug-in has no initial states of its own.
     virtual bool GetInitialStatesSelf(uint8_t* states) = 0;                  // 50
     virtual ZTBufferChain* UpdateParamFromTextSelf(uint32_t index, const char* text,
                                                    ETranslateTextRetType& result);            // 51
@@ -468,6 +483,9 @@ public:
     uint32_t GetNumParams() const { return static_cast<uint32_t>(m_Params.size()); }
     sCONTROL_PARAM& GetParam(uint32_t index) { return m_Params[index]; }
     const ZTParamArrayMap& GetParamArrayMap() const { return m_ParamArrays; }
+    // The memory-operation words NewBuffer takes: write (the plug-in fills
+    // the buffer's data), read (the process code fills it when the chain is
+    // sent with wait), read-write, initialise.
     int32_t getToWRITE() const { return m_ToWRITE; }
     int32_t getToREAD() const { return m_ToREAD; }
     int32_t getToREADWRITE() const { return m_ToREADWRITE; }
@@ -500,6 +518,9 @@ public:
     ZTConvertWordToInt GetIntInverse() const { return m_InverseInt; }
     ZTConvertWordToFrac GetDFracInverse() const { return m_InverseDFrac; }
     bool IsEditModeEnabled() const { return m_EditModeEnabled; }
+    // Whether the GUI's preset menus take their touch-friendly look; off by default.
+    bool IsTouchFriendlyMenu() const { return m_TouchFriendlyMenu; }
+    void SetTouchFriendlyMenu(bool on) { m_TouchFriendlyMenu = on; }
     ZCFourCC GetLocatedCodeType() const { return m_LocatedCodeType; }
 
     // ---- option word queries ----
@@ -555,6 +576,14 @@ public:
     Fendor::ZCFendorClient* GetServiceClient() const { return m_ServiceClient.get(); }
 
     // ---- process-memory buffers (chains through the execution callback) ----
+    // One buffer the host makes (operation 5) of count words at word offset
+    // of memory kind (ZPAPI_PROCESS_MEMORY::eStatesMemory, eCoefsMemory,
+    // ...) for operation getToWRITE() and the others above; coefFlag 1 for
+    // coefficients; external 0 unless it is an external block's. Its data
+    // holds count x GetDSPWordSize() bytes. Null when the host refuses or
+    // has no callback yet. Whoever holds it frees it (FreeBuffers, host
+    // operation 4) unless it hands it on: a chain returned from one of the
+    // five operations above is freed by the shell.
     ZTBufferChain* NewBuffer(int32_t kind, int32_t operation, int32_t coefFlag, int32_t offset, int32_t count,
                              int32_t external);
     ZTBufferChain* NewBuffer(int32_t kind, int32_t operation, int32_t coefFlag, const ProcessMemory::sEXT_BUFF* block);
@@ -848,6 +877,7 @@ protected:
     bool m_PresetFileInResource = false;
     bool m_StartingPresetChunkLoad = false;
     bool m_EditModeEnabled = true;
+    bool m_TouchFriendlyMenu = false;
     ZTConvertFracToWord m_ConvertFrac = nullptr;
     ZTConvertFracToWord m_ConvertFix = nullptr;
     ZTConvertIntToWord m_ConvertInt = nullptr;
