@@ -20,9 +20,9 @@ import tempfile
 # The order of building, lowest first. A layer may include itself and every
 # layer before it. "core" is foundation/, "services" is foundation/services/.
 ORDER = [
-    "platform", "core", "files", "xml", "services", "component", "algorithm",
-    "presets", "graphicstream", "views", "gui", "controls", "scanner",
-    "remote", "dsp", "editmodes",
+    "platform", "core", "files", "xml", "services", "component", "graphicstream",
+    "views", "algorithm", "presets", "gui", "controls", "scanner", "remote",
+    "dsp", "editmodes",
 ]
 
 # Folders whose layer is not named after them. Every other layer of ORDER is
@@ -67,15 +67,11 @@ EXCEPTIONS = {
     ("gui/ZCGUIControl.cpp", "controls"): "a control moves and resizes its parameters' graph items with itself",
     ("gui/ZCGUIControl_Drawing.cpp", "controls"): "a control's graph windows are its parameters' graph items drawing",
     # Parameter records call upward through the interfaces the higher layers own.
-    ("include/algorithm/ZCParamExtensionImage.h", "views"): "an image list owns its images",
-    ("algorithm/params/ZCParamExtensionImage.cpp", "views"): "images and animations are made by the view layer",
-    ("algorithm/params/ZCParamExtensionMenu.cpp", "views"): "menus are disposed by the view layer",
     ("algorithm/params/ZCParamExtensionDynamicMarkers.cpp", "gui"): "marks the parameter for its controls' update",
     ("algorithm/params/sCONTROL_PARAM.cpp", "gui"): "a record updates the controls bound to it",
     ("algorithm/params/sCONTROL_PARAM.cpp", "controls"): "a record clones and frees its graph items",
     ("algorithm/params/sCONTROL_PARAMXML.cpp", "controls"): "the parameter XML creates graph items by class name",
     ("include/algorithm/ZCAutomationManager.h", "gui"): "an automation control is a control base without drawing",
-    ("algorithm/cALGORITHM_GraphStreams.cpp", "graphicstream"): "the graph data goes out as one graphic stream",
     ("algorithm/params/ZCParamExtensionMeter.cpp", "dsp"): "meter release times use the gain and time conversions",
     # The algorithm shell calls the GUI and the Redis reporter through the interfaces they own.
     ("algorithm/cALGORITHM_LifeCycle.cpp", "gui"): "creates the GUI through its registered creator and asks it to redraw",
@@ -93,7 +89,6 @@ EXCEPTIONS = {
     # The preset browser runs its page's requests against the presets layer, the GUI, its web view and the service.
     ("algorithm/cALGORITHM_PresetBrowser.cpp", "presets"): "browser loads, saves and removes presets and records the load for undo",
     ("algorithm/cALGORITHM_PresetBrowser.cpp", "gui"): "the GUI's web view, service address, undo manager and modified marks",
-    ("algorithm/cALGORITHM_PresetBrowser.cpp", "views"): "replies, hiding and pinning go to the browser's web view",
     ("algorithm/cALGORITHM_PresetBrowser.cpp", "remote"): "unknown requests go to the service through its registered client calls",
     ("algorithm/SuiteChildrenBaseAlg.cpp", "gui"): "suite members switch the GUI's skin and set the track-name control's flag",
     ("algorithm/cALGORITHM_LifeCycle.cpp", "presets"): "sets up the presets manager of the instance",
@@ -101,19 +96,9 @@ EXCEPTIONS = {
     ("algorithm/cALGORITHM_Setups.cpp", "presets"): "presets are loaded into and saved from the parameters",
     ("algorithm/cALGORITHM_Setups.cpp", "gui"): "a setup switch or a preset load tells the GUI",
     ("algorithm/cALGORITHM_Registration.cpp", "gui"): "binds the controls of sub-views and batches to parameters",
-    ("algorithm/cALGORITHM_Registration.cpp", "views"): "a batch copy moves the resource ids of its images",
     ("algorithm/ZCMeterManager.cpp", "dsp"): "the automatic trim converts between gains and decibels",
     ("algorithm/cALGORITHM_Chunks.cpp", "presets"): "the presets manager is made through its registered services",
-    ("algorithm/cALGORITHM_Dumps.cpp", "views"): "the developer dumps show their text in the view layer's alert box",
     ("algorithm/CPublicAlg.cpp", "gui"): "the facade hands out the GUI's plug-in view",
-    ("algorithm/CPublicAlg.cpp", "views"): "the facade asks the view layer for the view's native window",
-    ("presets/CPresetsManager_DefaultPreset.cpp", "views"): "asks in the view layer's message box before replacing the default preset",
-    ("presets/CPresetAPIDialogs.cpp", "views"): "a new preset's name is asked in the view layer's text dialog",
-    ("presets/CPresetMenu.cpp", "views"): "preset menu items are the view layer's popup menu items",
-    ("presets/PresetMenuItems.h", "views"): "preset menu items are the view layer's popup menu items",
-    ("presets/CPresetsManager_Menus.cpp", "views"): "the preset menus are shown by the view layer's popup menus, with its key state and alert box",
-    # Parameter menus: the shell fills the menu record its popup controls show.
-    ("algorithm/cALGORITHM_MenuItems.cpp", "views"): "a parameter fills the view layer's menu item record",
     # The toolbar's load action asks the local service through its registered client calls.
     ("gui/CStandardGUI_X_Toolbar.cpp", "remote"): "whether the service shows HTML windows is asked through the registered client calls",
     # Input routing: the edit modes see mouse events first; clicks keep only the topmost marker.
