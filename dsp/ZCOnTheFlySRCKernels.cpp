@@ -104,6 +104,7 @@ struct Generic {
 #if TOLVA_SRC_HAS_AVX2
 
 #define TOLVA_AVX2 __attribute__((target("avx2,fma")))
+#define TOLVA_AVX512 __attribute__((target("avx512f,avx2,fma")))
 
 // Lanes 8 - n .. 15 - n of this table enable the first n lanes.
 const int32_t kMaskTable[16] = {-1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0};
@@ -124,6 +125,27 @@ struct AVX2 {
         const __m128 h = _mm_add_ps(_mm256_castps256_ps128(v), _mm256_extractf128_ps(v, 1));
         const __m128 p = _mm_add_ps(h, _mm_movehl_ps(h, h));
         return _mm_cvtss_f32(_mm_add_ss(p, _mm_shuffle_ps(p, p, 1)));
+    }
+};
+
+// The same on 16 lanes; the tail by a lane mask.
+struct AVX512 {
+    using V = __m512;
+    static constexpr int kWidth = 16;
+    TOLVA_AVX512 static V Zero() { return _mm512_setzero_ps(); }
+    TOLVA_AVX512 static V Load(const float* p) { return _mm512_loadu_ps(p); }
+    TOLVA_AVX512 static V LoadPart(const float* p, int n)
+    {
+        return _mm512_maskz_loadu_ps(static_cast<__mmask16>((1u << n) - 1u), p);
+    }
+    TOLVA_AVX512 static V Fma(V k, V x, V s) { return _mm512_fmadd_ps(k, x, s); }
+    TOLVA_AVX512 static V Add(V a, V b) { return _mm512_add_ps(a, b); }
+    TOLVA_AVX512 static float Sum(V v)
+    {
+        // GCC 12's cast and extract intrinsics warn of an undefined vector; shuffles do not.
+        const __m256 low = __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256 high = __builtin_shufflevector(v, v, 8, 9, 10, 11, 12, 13, 14, 15);
+        return AVX2::Sum(_mm256_add_ps(low, high));
     }
 };
 
@@ -156,13 +178,34 @@ TOLVA_AVX2 __attribute__((flatten)) void Dot1AVX2(const float* row, const float*
     Dot1<AVX2>(row, x, taps, out);
 }
 
+TOLVA_AVX512 __attribute__((flatten)) void DotAVX512(const float* row, const float* x, std::ptrdiff_t stride,
+                                                     int channels, int taps, float* out)
+{
+    Dot<AVX512>(row, x, stride, channels, taps, out);
+}
+
+TOLVA_AVX512 __attribute__((flatten)) void Dot1AVX512(const float* row, const float* x, std::ptrdiff_t, int, int taps,
+                                                      float* out)
+{
+    Dot1<AVX512>(row, x, taps, out);
+}
+
 #endif
 
+// The run-time library also checks that the system saves the vector state.
 bool AVX2Usable()
 {
 #if TOLVA_SRC_HAS_AVX2
-    // The run-time library also checks that the system saves the vector state.
     return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
+#else
+    return false;
+#endif
+}
+
+bool AVX512Usable()
+{
+#if TOLVA_SRC_HAS_AVX2
+    return AVX2Usable() && __builtin_cpu_supports("avx512f");
 #else
     return false;
 #endif
@@ -171,6 +214,8 @@ bool AVX2Usable()
 ZTKernelDot Best(int channels)
 {
 #if TOLVA_SRC_HAS_AVX2
+    if (AVX512Usable())
+        return channels == 1 ? &Dot1AVX512 : &DotAVX512;
     if (AVX2Usable())
         return channels == 1 ? &Dot1AVX2 : &DotAVX2;
 #endif

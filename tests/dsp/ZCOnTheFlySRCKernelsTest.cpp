@@ -24,6 +24,8 @@ std::vector<Variant> Variants()
 #if TOLVA_SRC_HAS_AVX2
     if (K::AVX2Usable())
         v.push_back({"avx2", &K::DotAVX2, &K::Dot1AVX2});
+    if (K::AVX512Usable())
+        v.push_back({"avx512", &K::DotAVX512, &K::Dot1AVX512});
 #endif
     return v;
 }
@@ -42,7 +44,7 @@ TEST(SRCKernels, EveryVariantSumsTheTapsOfEveryChannel)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     uint32_t seed = 99;
-    for (int taps : {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 63, 111, 219, 875}) {
+    for (int taps : {1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 32, 33, 47, 63, 64, 65, 111, 219, 875}) {
         const int padded = (taps + 15) / 16 * 16;
         std::vector<float> row(padded, 0.0f);
         for (int j = 0; j < taps; ++j)
@@ -79,10 +81,13 @@ TEST(SRCKernels, BestFollowsTheProcessorAndTheChannels)
 {
     const bool avx2 = K::AVX2Usable();
 #if TOLVA_SRC_HAS_AVX2
-    EXPECT_EQ(K::Best(1), avx2 ? &K::Dot1AVX2 : &K::Dot1Generic);
-    EXPECT_EQ(K::Best(5), avx2 ? &K::DotAVX2 : &K::DotGeneric);
+    const bool avx512 = K::AVX512Usable();
+    EXPECT_TRUE(avx2 || !avx512);
+    EXPECT_EQ(K::Best(1), avx512 ? &K::Dot1AVX512 : avx2 ? &K::Dot1AVX2 : &K::Dot1Generic);
+    EXPECT_EQ(K::Best(5), avx512 ? &K::DotAVX512 : avx2 ? &K::DotAVX2 : &K::DotGeneric);
 #else
     EXPECT_FALSE(avx2);
+    EXPECT_FALSE(K::AVX512Usable());
     EXPECT_EQ(K::Best(1), &K::Dot1Generic);
     EXPECT_EQ(K::Best(5), &K::DotGeneric);
 #endif
