@@ -61,9 +61,25 @@ ZTBufferChain* cALGORITHM::UpdateParamRequestState(uint32_t index, double state)
     return chain;
 }
 
+ZTBufferChain* cALGORITHM::UpdateParamState(uint32_t index, double state)
+{
+    return DoUpdateParamState(index, state, true);
+}
+
+ZTBufferChain* cALGORITHM::RestoreParamState(uint32_t index, double state)
+{
+    if (!IsParamIndex(index) || !IsState(state))
+        return nullptr;
+    tlThread::ZCThreadMutexLocker lock(m_AlgLock);
+    ZTBufferChain* chain = DoUpdateParamState(index, state, false);
+    if (m_LinkGroups != nullptr && !m_Params[index].GetLinkGroups().empty())
+        m_LinkGroups->UpdateLastValues(index, eCurrentSetup);
+    return chain;
+}
+
 // The active setup's state and real-world value are read from the record
 // itself: the setup is always A or B here.
-ZTBufferChain* cALGORITHM::UpdateParamState(uint32_t index, double state)
+ZTBufferChain* cALGORITHM::DoUpdateParamState(uint32_t index, double state, bool link)
 {
     if (!IsParamIndex(index) || !IsState(state))
         return nullptr;
@@ -91,8 +107,12 @@ ZTBufferChain* cALGORITHM::UpdateParamState(uint32_t index, double state)
         if (!Differ(realWorld, before) && !(displayOnly || dragMoved || always || reset)) {
             param.m_ToUpdate = 3;
         } else {
+            // The group moves first: its correction may move this parameter less.
+            ZTBufferChain* linked = link && m_LinkGroups != nullptr ? LinkFromParam(index) : nullptr;
             chain = UpdateParamSelf(index);
-            // The hook may have changed the value: compare what it left.
+            if (linked != nullptr)
+                chain = JoinChains(chain, linked);
+            // The group and the hook may have changed the value: compare what they left.
             const bool changed = Differ(realWorld, before);
             if (changed && !displayOnly)
                 Broadcaster().PresetModified(active);
@@ -136,7 +156,10 @@ ZTBufferChain* cALGORITHM::UpdateParamRealWorld(uint32_t index, double value)
         if (std::isfinite(state))
             param.m_dState[active] = std::clamp(state, 0.0, 1000.0);
     }
+    ZTBufferChain* linked = m_LinkGroups != nullptr ? LinkFromParam(index) : nullptr;
     ZTBufferChain* chain = UpdateParamSelf(index);
+    if (linked != nullptr)
+        chain = JoinChains(chain, linked);
     if (value != before && !displayOnly)
         Broadcaster().PresetModified(active);
     return chain;
@@ -494,6 +517,24 @@ ZCParamExtension* cALGORITHM::GetParamExtension(uint32_t index) const
 ZCGraphDataBase* cALGORITHM::GetParamGraphData(uint32_t index) const
 {
     return IsParamIndex(index) ? m_Params[index].GetGraphDataObject(m_ActiveSetup) : nullptr;
+}
+
+void cALGORITHM::SetParamGraphData(uint32_t index, const ZCGraphDataBase* graph, EPluginSetup setup)
+{
+    if (!IsParamIndex(index))
+        return;
+    const EPluginSetup absolute = GetAbsoluteSetup(setup);
+    if (graph == nullptr)
+        m_Params[index].ClearGraphDataObject(absolute);
+    else
+        m_Params[index].SetGraphDataObject(absolute, graph);
+}
+
+void cALGORITHM::GetParamCurrentImageIndex(uint32_t index, int32_t& first, int32_t& second) const
+{
+    first = second = -1;
+    if (IsParamIndex(index))
+        m_Params[index].GetCurrentImageIndexes(first, second);
 }
 
 uint32_t cALGORITHM::GetParamGraphSize(uint32_t index) const
