@@ -1,5 +1,5 @@
-#include "algorithm/DisplayFunctions.h"
-#include "algorithm/ZCParam_Base.h"
+#include "params/DisplayFunctions.h"
+#include "params/ZCParam_Base.h"
 
 #include <cmath>
 #include <utility>

@@ -1,8 +1,8 @@
 // The table of the library's draw classes: names fixed here, creators
 // registered by the graph classes.
-#include "algorithm/ParamFactories.h"
-#include "platform/PlatformLifetime.h"
 #include "foundation/ZTErrName.h"
+#include "params/ParamFactories.h"
+#include "platform/PlatformLifetime.h"
 
 #include <cstring>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "algorithm/ScaleFunctions.h"
+#include "params/ScaleFunctions.h"
 
 #include <algorithm>
 #include <cmath>

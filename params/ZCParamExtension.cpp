@@ -1,11 +1,11 @@
-#include "algorithm/ZCParamExtension.h"
+#include "params/ZCParamExtension.h"
 
-#include "algorithm/ParamFactories.h"
-#include "algorithm/ZCParamExtensionDynamicMarkers.h"
-#include "algorithm/ZCParamExtensionImage.h"
-#include "algorithm/ZCParamExtensionMatrix.h"
-#include "algorithm/ZCParamExtensionMenu.h"
-#include "algorithm/ZCParamExtensionMeter.h"
+#include "params/ParamFactories.h"
+#include "params/ZCParamExtensionDynamicMarkers.h"
+#include "params/ZCParamExtensionImage.h"
+#include "params/ZCParamExtensionMatrix.h"
+#include "params/ZCParamExtensionMenu.h"
+#include "params/ZCParamExtensionMeter.h"
 
 #include <new>
 

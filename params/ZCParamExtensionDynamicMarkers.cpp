@@ -1,7 +1,7 @@
-#include "algorithm/ZCParamExtensionDynamicMarkers.h"
+#include "params/ZCParamExtensionDynamicMarkers.h"
 
 #include "ParamXMLValues.h"
-#include "gui/ZCParamRegistrationData.h"
+#include "params/ZIParamUpdateMark.h"
 
 #include <algorithm>
 #include <new>

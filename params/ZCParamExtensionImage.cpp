@@ -1,4 +1,4 @@
-#include "algorithm/ZCParamExtensionImage.h"
+#include "params/ZCParamExtensionImage.h"
 
 #include "ParamXMLValues.h"
 #include "views/ViewServices.h"

@@ -1,4 +1,4 @@
-#include "algorithm/ZCParamExtensionMatrix.h"
+#include "params/ZCParamExtensionMatrix.h"
 
 #include "xml/CXMLElement.h"
 

@@ -1,4 +1,4 @@
-#include "algorithm/ZCParamExtensionMenu.h"
+#include "params/ZCParamExtensionMenu.h"
 
 #include "views/ViewServices.h"
 

@@ -1,8 +1,8 @@
-#include "algorithm/ZCParamExtensionMeter.h"
+#include "params/ZCParamExtensionMeter.h"
 
 #include "ParamXMLValues.h"
-#include "dsp/GainConversions.h"
 #include "foundation/UMicroseconds.h"
+#include "params/GainConversions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "algorithm/ZCParam_Base.h"
+#include "params/ZCParam_Base.h"
 
 #include <algorithm>
 #include <cmath>

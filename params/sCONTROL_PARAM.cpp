@@ -1,7 +1,6 @@
-#include "algorithm/sCONTROL_PARAM.h"
+#include "params/sCONTROL_PARAM.h"
 
 #include "graph/ZCGraphDataBase.h"
-#include "gui/ZCGUIControl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -138,14 +137,14 @@ void sCONTROL_PARAM::CopySetup(EPluginSetup from, EPluginSetup to)
         m_Extension->SetDataPtr(m_ExtensionData[eSetupA]);
 }
 
-void sCONTROL_PARAM::AddController(int kind, ZCBaseControl* control)
+void sCONTROL_PARAM::AddController(int kind, ZIParamControl* control)
 {
-    if (dynamic_cast<ZCGUIControl*>(control) == nullptr || ControllerExists(kind, control))
+    if (control == nullptr || !control->TakesPartInBinding() || ControllerExists(kind, control))
         return;
     m_Controllers.emplace_back(control, kind);
 }
 
-int sCONTROL_PARAM::RemoveController(int kind, ZCBaseControl* control)
+int sCONTROL_PARAM::RemoveController(int kind, ZIParamControl* control)
 {
     auto it = std::find(m_Controllers.begin(), m_Controllers.end(), Controller(control, kind));
     if (it == m_Controllers.end())
@@ -154,7 +153,7 @@ int sCONTROL_PARAM::RemoveController(int kind, ZCBaseControl* control)
     return 0;
 }
 
-bool sCONTROL_PARAM::ControllerExists(int kind, ZCBaseControl* control) const
+bool sCONTROL_PARAM::ControllerExists(int kind, ZIParamControl* control) const
 {
     return std::find(m_Controllers.begin(), m_Controllers.end(), Controller(control, kind)) != m_Controllers.end();
 }

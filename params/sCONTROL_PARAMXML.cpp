@@ -1,4 +1,4 @@
-#include "algorithm/sCONTROL_PARAMXML.h"
+#include "params/sCONTROL_PARAMXML.h"
 
 #include "ParamXMLValues.h"
 #include "foundation/ZTErrName.h"

@@ -5,6 +5,7 @@
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
 #include "gui/ZCParamRegistrationData.h"
+#include "params/ZIParamControl.h"
 
 #include <cstdint>
 #include <vector>
@@ -69,7 +70,7 @@ TOLVA_API int ControlFlagFromString(const char* name);
 // The name of a flag; out stays as it is for 32, 33 and numbers above 40.
 TOLVA_API void ControlFlag2String(EControlFlags flag, ZCFixedStringBase& out);
 
-class TOLVA_API ZCBaseControl {
+class TOLVA_API ZCBaseControl : public ZIParamControl {
 public:
     using ParamDataVec = std::vector<ZCParamRegistrationData>;
 
@@ -94,8 +95,9 @@ public:
     virtual void SetControlFlag(const char* name, bool on);
     // Hooks: the parameter's controller list calls them with the index the
     // registration has in this control.
-    virtual void UpdateDisabledMode(int index);
-    virtual void UpdatePointer(int index);
+    void UpdateDisabledMode(int index) override;
+    void UpdatePointer(int index) override;
+    bool TakesPartInBinding() const override { return false; }
     virtual uint32_t GetLeadParamID() const;
     virtual void FinishCreateSelf() {}
     virtual void ReadFromXMLWithAlgSelf(const XML::CXMLElement*, cALGORITHM*) {}

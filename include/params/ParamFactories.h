@@ -1,13 +1,12 @@
 #pragma once
 // Name-to-creator maps through which the parameter XML turns class names into
 // graph-data items and extensions, and the maps of plug-in functions.
-#include "algorithm/ScaleFunctions.h"
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
+#include "params/ScaleFunctions.h"
 
 #include <cstddef>
 #include <map>
-
 
 TOLVA_BEGIN_NAMESPACE
 

@@ -1,16 +1,16 @@
 #pragma once
 // Draggable marker vertices with the envelope they span. The operations act
 // on the data the extension points at (the record's setup-A data).
-#include "algorithm/ZCDynamicVertexData.h"
-#include "algorithm/ZCParamExtension.h"
 #include "foundation/ZCFixedString.h"
 #include "foundation/ZCPoint2D.h"
+#include "params/ZCDynamicVertexData.h"
+#include "params/ZCParamExtension.h"
 
 #include <vector>
 
 TOLVA_BEGIN_NAMESPACE
 
-class ZCParamRegistrationData;
+class ZIParamUpdateMark;
 
 class TOLVA_API ZCParamExtensionDynamicMarkers : public ZCParamExtension {
 public:
@@ -55,7 +55,7 @@ public:
     const std::vector<Vertex>& GetVertices() const;
     int GetMasterVertex() const;
     void SetMasterVertex(int index);
-    void SetRefcon(ZCParamRegistrationData* registration) { m_Registration = registration; }
+    void SetRefcon(ZIParamUpdateMark* registration) { m_Registration = registration; }
     const ZCFixedString<127>& GetTemplateControlName() const { return m_TemplateControl; }
 
 protected:
@@ -66,7 +66,7 @@ private:
     void MarkForUpdate();
 
     ZCFixedString<127> m_TemplateControl;
-    ZCParamRegistrationData* m_Registration = nullptr;
+    ZIParamUpdateMark* m_Registration = nullptr;
 };
 
 TOLVA_END_NAMESPACE

@@ -1,6 +1,6 @@
 #pragma once
 // A list of images a control chooses from by state.
-#include "algorithm/ZCParamExtension.h"
+#include "params/ZCParamExtension.h"
 #include "views/ZCBaseImageVector.h"
 
 TOLVA_BEGIN_NAMESPACE

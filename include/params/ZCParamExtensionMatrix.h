@@ -1,7 +1,7 @@
 #pragma once
 // A matrix that plug-in code fills; the library only carries it.
-#include "algorithm/ZCParamExtension.h"
 #include "foundation/ZCPoint2D.h"
+#include "params/ZCParamExtension.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A popup menu a parameter shows. Data that share a menu (copied content)
 // share one handle to it: disposing it once clears it for all of them.
-#include "algorithm/ZCParamExtension.h"
+#include "params/ZCParamExtension.h"
 
 #include <cstdint>
 #include <memory>

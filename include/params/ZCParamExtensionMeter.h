@@ -1,7 +1,7 @@
 #pragma once
 // Meter extensions: a value fed from the processing with held extremes per
 // reader, a peak, smoothing for the display and, for one class, a clip mark.
-#include "algorithm/ZCParamExtension.h"
+#include "params/ZCParamExtension.h"
 
 #include <cstdint>
 

@@ -2,12 +2,12 @@
 // The value model of one parameter: per setup a state on 0..1000 and the
 // real-world value it maps to through the parameter's scale, the scale set-up,
 // initial and reset values, flags and the value text.
-#include "algorithm/DisplayFunctions.h"
-#include "algorithm/ScaleFunctions.h"
 #include "foundation/EPluginSetup.h"
 #include "foundation/TBitVector.h"
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
+#include "params/DisplayFunctions.h"
+#include "params/ScaleFunctions.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,17 +1,17 @@
 #pragma once
 // The algorithm's record of one parameter: the value model plus the graph it
 // draws, its extension with per-setup data, attached controls and link groups.
-#include "algorithm/ParamFactories.h"
-#include "algorithm/ZCParamExtension.h"
-#include "algorithm/ZCParam_Base.h"
 #include "foundation/ZCFixedString.h"
+#include "params/ParamFactories.h"
+#include "params/ZCParamExtension.h"
+#include "params/ZCParam_Base.h"
+#include "params/ZIParamControl.h"
 
 #include <utility>
 #include <vector>
 
 TOLVA_BEGIN_NAMESPACE
 
-class ZCBaseControl;
 class ZCGraphDataBase;
 
 struct TOLVA_API ControlledLinkGroup {
@@ -22,7 +22,7 @@ struct TOLVA_API ControlledLinkGroup {
 
 class TOLVA_API sCONTROL_PARAM : public ZCParam_Base {
 public:
-    using Controller = std::pair<ZCBaseControl*, int>;
+    using Controller = std::pair<ZIParamControl*, int>;
 
     sCONTROL_PARAM();
     sCONTROL_PARAM(const sCONTROL_PARAM& other);
@@ -33,9 +33,9 @@ public:
     void copy_members(const sCONTROL_PARAM& other);
     void CopySetup(EPluginSetup from, EPluginSetup to);
 
-    void AddController(int kind, ZCBaseControl* control);
-    int RemoveController(int kind, ZCBaseControl* control);
-    bool ControllerExists(int kind, ZCBaseControl* control) const;
+    void AddController(int kind, ZIParamControl* control);
+    int RemoveController(int kind, ZIParamControl* control);
+    bool ControllerExists(int kind, ZIParamControl* control) const;
     const std::vector<Controller>& GetControllers() const { return m_Controllers; }
     void UpdateControllers();
     void UpdateDisabledMode(int disabled, EPluginSetup setup);

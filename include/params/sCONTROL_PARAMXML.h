@@ -2,10 +2,10 @@
 // The parameter XML: one reusable reader that turns a "Parameter" element
 // into a record (and a record back into an element), and the document-level
 // rules that build the whole parameter vector.
-#include "algorithm/DisplayFunctions.h"
-#include "algorithm/ParamFactories.h"
-#include "algorithm/sCONTROL_PARAM.h"
 #include "foundation/ZCFixedString.h"
+#include "params/DisplayFunctions.h"
+#include "params/ParamFactories.h"
+#include "params/sCONTROL_PARAM.h"
 #include "xml/CXMLable.h"
 
 #include <map>

@@ -1,4 +1,4 @@
-#include "dsp/GainConversions.h"
+#include "params/GainConversions.h"
 
 #include <gtest/gtest.h>
 

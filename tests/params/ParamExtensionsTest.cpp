@@ -1,11 +1,11 @@
 // Parameter extensions and records: meters, markers, image lists and menus,
 // and the records that own them across copies and setup copies.
-#include "algorithm/ZCParamExtensionDynamicMarkers.h"
-#include "algorithm/ZCParamExtensionImage.h"
-#include "algorithm/ZCParamExtensionMenu.h"
-#include "algorithm/ZCParamExtensionMeter.h"
-#include "algorithm/sCONTROL_PARAMXML.h"
 #include "gui/ZCParamRegistrationData.h"
+#include "params/ZCParamExtensionDynamicMarkers.h"
+#include "params/ZCParamExtensionImage.h"
+#include "params/ZCParamExtensionMenu.h"
+#include "params/ZCParamExtensionMeter.h"
+#include "params/sCONTROL_PARAMXML.h"
 #include "platform/PlatformClock.h"
 #include "support/ParamDoubles.h"
 #include "views/NativeMenus.h"

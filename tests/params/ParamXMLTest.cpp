@@ -1,11 +1,11 @@
 // The parameter XML against fixtures that python's xml.etree writes from a
 // table of expected records, and the written form checked by python.
-#include "algorithm/ZCParamExtensionDynamicMarkers.h"
-#include "algorithm/ZCParamExtensionImage.h"
-#include "algorithm/ZCParamExtensionMatrix.h"
-#include "algorithm/ZCParamExtensionMenu.h"
-#include "algorithm/ZCParamExtensionMeter.h"
-#include "algorithm/sCONTROL_PARAMXML.h"
+#include "params/ZCParamExtensionDynamicMarkers.h"
+#include "params/ZCParamExtensionImage.h"
+#include "params/ZCParamExtensionMatrix.h"
+#include "params/ZCParamExtensionMenu.h"
+#include "params/ZCParamExtensionMeter.h"
+#include "params/sCONTROL_PARAMXML.h"
 #include "support/ParamDoubles.h"
 #include "support/TestEnvironment.h"
 #include "xml/CXMLTreeBuilder.h"

@@ -1,4 +1,4 @@
-#include "algorithm/ScaleFunctions.h"
+#include "params/ScaleFunctions.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
