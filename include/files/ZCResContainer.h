@@ -25,6 +25,11 @@ class ZCStFileReadFromZip;
 namespace Platform {
 class ModuleResourceTable;
 }
+namespace RM {
+namespace Internal {
+class LoadedIndex;
+}
+} // namespace RM
 
 // What a container is made from: a path or a loaded module.
 class TOLVA_API ZCResContainerInfo : public ZUValidatable {
@@ -92,6 +97,8 @@ public:
     // Kept by the resource manager.
     unsigned m_retainCount = 0;
     LoadedMap m_loaded;
+    // m_loaded by key hash, for look-ups under the manager's handle lock.
+    std::unique_ptr<RM::Internal::LoadedIndex> m_index;
     bool m_moduleLoadedHere = false;
     ResourceManagerObject* m_owner = nullptr;
     tlThread::ThreadMutexInited m_lock;
