@@ -7,6 +7,7 @@
 #include "scanner/ZCZPAPIFolderScanner.h"
 
 #include "component/TolvaComponentInfo.h"
+#include "files/RMResourceManager.h"
 #include "foundation/ZTErrName.h"
 #include "scanner/ScanTrace.h"
 #include "xml/CXMLElement.h"
@@ -194,6 +195,11 @@ std::string FileRecord(const ZSC::ZCScannedFile& file)
     record.AddAttrib("why", why.c_str());
     Write_TolvaComponentInfo_ToXML(file.m_Info, XML::AppendNewElement(record, "Descriptor"));
     file.m_Components.WriteToXML(XML::AppendNewElement(record, "Components"));
+    // What the components' XML form leaves out.
+    XML::CXMLElement* flags = XML::AppendNewElement(record, "ComponentFlags");
+    for (const TolvaComponentInfo& info : file.m_Components)
+        XML::AppendNewElement(*flags, "Flags",
+                              (std::to_string(info.componentFlags) + " " + info.componentGUID.c_str()).c_str());
     XML::CXMLElement* affiliations = XML::AppendNewElement(record, "Affiliations");
     for (const ZCFourCC& code : file.m_Affiliations)
         XML::AppendNewElement(*affiliations, "Code", code.Text().c_str());
@@ -247,6 +253,19 @@ std::string RecordedPath()
     return std::string(TOLVA_SOURCE_DIR) + "/tests/scanner/ScanReport.txt";
 }
 
+// Empty when both are alike, else the first line in which they differ.
+std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    if (a == b)
+        return std::string();
+    std::istringstream x(a), y(b);
+    std::string p, q;
+    int line = 1;
+    while (std::getline(x, p) && std::getline(y, q) && p == q)
+        ++line;
+    return "line " + std::to_string(line) + ":\n  scanned:  " + p + "\n  recorded: " + q;
+}
+
 } // namespace
 
 TEST(ScanReportGolden, ScansOfTheCaseFoldersGiveTheRecordedReport)
@@ -255,8 +274,12 @@ TEST(ScanReportGolden, ScansOfTheCaseFoldersGiveTheRecordedReport)
     const fs::path root = tolva_test::MakeScannerBundles(kCases);
     AddLinksAndOddFiles(root);
     const std::string report = Report(root);
-    // A second scan of the same folders by new scanners reads the same.
-    EXPECT_EQ(report, Report(root));
+    // A second scan of the same folders by new scanners reads the same, and
+    // so does one that opens bundle files name by name.
+    EXPECT_EQ("", FirstDifference(Report(root), report));
+    RM::Internal::SetFolderOpensNameByName(true);
+    EXPECT_EQ("", FirstDifference(Report(root), report)) << "name by name";
+    RM::Internal::SetFolderOpensNameByName(false);
 
     if (const char* path = std::getenv("TOLVA_WRITE_SCAN_REPORT")) {
         std::ofstream(path, std::ios::binary) << report;
@@ -264,13 +287,5 @@ TEST(ScanReportGolden, ScansOfTheCaseFoldersGiveTheRecordedReport)
     }
     const std::string recorded = tolva_test::ReadFile(RecordedPath());
     ASSERT_FALSE(recorded.empty()) << RecordedPath();
-    if (report != recorded) {
-        // The first differing line, for the failure message.
-        std::istringstream a(report), b(recorded);
-        std::string x, y;
-        int line = 1;
-        while (std::getline(a, x) && std::getline(b, y) && x == y)
-            ++line;
-        ADD_FAILURE() << "line " << line << ":\n  scanned:  " << x << "\n  recorded: " << y;
-    }
+    EXPECT_EQ("", FirstDifference(report, recorded));
 }
