@@ -10,6 +10,7 @@
 #include "foundation/UtilsCursors.h"
 #include "foundation/UtilsDiagnostics.h"
 #include "foundation/ZCStMemObj.h"
+#include "foundation/ZUDiagnosticLine.h"
 #include "foundation/ZUNoThrow.h"
 #include "foundation/ZUStringConversions.h"
 #include "gui/CDummyControl.h"
@@ -139,7 +140,12 @@ int CStandardGUI_X::SelectControl(unsigned index)
     if (control == nullptr || index > static_cast<unsigned>(INT32_MAX))
         return eNoErr;
     GoHome(true);
-    control->SetSelection(3, true);
+    control->SetSelection(eSelectLevelActive, true);
+    // As a click: the home gives up its own level, so the control is the
+    // highest one and Tab and Escape start from it.
+    if (control->GetSelection() > m_ListHomeLevel)
+        MinSelect();
+    PrepareCurrSelectedList();
     return eNoErr;
 }
 
@@ -184,10 +190,20 @@ ZCGUIControl* CStandardGUI_X::GetTemplateControlPtrByName(const char* name)
     return nullptr;
 }
 
+bool CStandardGUI_X::HasRoomForControl()
+{
+    if (m_Controls.size() + m_TemplateControls.size() < kMaxControls)
+        return true;
+    m_ControlsRefused = true;
+    return false;
+}
+
 int CStandardGUI_X::AddNewControl(ZCGUIControl* control, bool rebuild)
 {
     if (control == nullptr)
         return eMemNullPointer;
+    if (!HasRoomForControl())
+        return eControlOutOfRange;
     m_Controls.push_back(control);
     if (rebuild) {
         BuildSelectableList();
@@ -364,12 +380,19 @@ int CStandardGUI_X::InitDefaultGUI(cALGORITHM* algorithm)
             m_ExecCallBack = algorithm->GetExecCallBack();
         }
         Utils::ResetCursor();
+        m_ControlsRefused = false;
         XML::CXMLElement* element = nullptr;
-        if (GetAndFilterXMLResourceByComponentInfo(*this, m_GUIResKey, m_CD, element) != eNoErr)
-            element = nullptr;
+        int loaded = GetAndFilterXMLResourceByComponentInfo(*this, m_GUIResKey, m_CD, element);
+        if (loaded == eNoErr && element == nullptr)
+            loaded = eGenericErr;
         GUIXML::ZCReader reader(algorithm);
         // Without a description the GUI has no controls; the other steps still run.
-        if (element != nullptr)
+        if (loaded != eNoErr) {
+            element = nullptr;
+            Detail::WriteDiagnosticLine(std::string("GUIXML ") + m_GUIResKey.m_id.c_str() +
+                                        " not read: " + std::to_string(loaded) + " (" + ZTErrName(loaded) +
+                                        "); the GUI has no controls");
+        } else
             ReadFromXML(element, &reader);
         reader.LinkSubViewsToBatches();
         for (ZCGUIControl* c : m_TemplateControls)
@@ -385,7 +408,8 @@ int CStandardGUI_X::InitDefaultGUI(cALGORITHM* algorithm)
         if (algorithm != nullptr)
             algorithm->InitDefaultGUISelf(this);
         AutomaticTestingDump();
-        return result;
+        // The controls that fit make a working GUI; the refusal is still told.
+        return result == eNoErr && m_ControlsRefused ? eControlOutOfRange : result;
     });
 }
 
@@ -400,8 +424,13 @@ void CStandardGUI_X::ReadFromXML(XML::CXMLElement* element, GUIXML::ZCReader* re
     if (element == nullptr)
         return;
     std::string version;
-    if (!element->GetAttrib("version", version) || version != "4")
+    if (!element->GetAttrib("version", version) || version != "4") {
+        Detail::WriteDiagnosticLine(
+            std::string("GUITree: <") + element->GetNameText() + "> has " +
+            (element->AttribExists("version") ? "\"version\" \"" + version + "\"" : "no \"version\"") +
+            ", not \"4\"; nothing of the description is read");
         return;
+    }
     const XML::CXMLElement* pluginData = nullptr;
     for (XML::CXMLElement* child : *element) {
         const std::string name = child->GetNameText();
@@ -437,6 +466,17 @@ void CStandardGUI_X::ReadFromXML(XML::CXMLElement* element, GUIXML::ZCReader* re
     }
     if (pluginData != nullptr)
         ReadXML_PluginSpecific(pluginData);
+    if (m_Controls.empty() && m_TemplateControls.empty() && m_ToolbarButtons.empty())
+        Detail::WriteDiagnosticLine("GUITree: no control was made (\"Control_List\" holds no \"cCONTROLLER\" with a "
+                                    "\"Class\" of a known \"Type\"); the GUI has no controls");
+}
+
+bool CStandardGUI_X::NameFits(const std::vector<ZCFixedString<63>>& names)
+{
+    if (names.size() < kMaxControls)
+        return true;
+    m_ControlsRefused = true;
+    return false;
 }
 
 void CStandardGUI_X::ReadXML_ControlOrderList(const XML::CXMLElement* list, bool automation)
@@ -457,12 +497,14 @@ void CStandardGUI_X::ReadXML_ControlOrderList(const XML::CXMLElement* list, bool
                 entry->GetAttrib("Num", num);
                 const bool repeated = num > 1 && entry->GetAttrib("InitIndex", initIndex);
                 const int count = repeated ? std::min(num, kMaxRepeats) : 1;
-                for (int i = 0; i < count; ++i)
+                // No more names than the GUI can hold controls.
+                for (int i = 0; i < count && NameFits(names); ++i)
                     names.emplace_back(repeated ? IndexedName(plainName, static_cast<long long>(initIndex) + i).c_str()
                                                 : plainName.c_str());
-            } else if (std::strcmp(kind, "Dummy") == 0)
-                names.emplace_back("Dummy");
-            else if (std::strcmp(kind, "Flags") == 0)
+            } else if (std::strcmp(kind, "Dummy") == 0) {
+                if (NameFits(names))
+                    names.emplace_back("Dummy");
+            } else if (std::strcmp(kind, "Flags") == 0)
                 ReadFromXMLFlags(entry);
         }
     }
@@ -568,30 +610,40 @@ void CStandardGUI_X::ReadControlList(XML::CXMLElement* list, std::vector<ZCGUICo
         const bool repeated = num > 1;
         const int count = repeated ? std::min(num, kMaxRepeats) : 1;
         for (int i = 0; i < count; ++i) {
+            if (!HasRoomForControl())
+                return;
             std::string name = plainName.c_str();
             if (repeated) {
                 name = IndexedName(name, static_cast<long long>(initIndex) + i);
                 child->SetAttrib("Name", name);
             }
             const XML::CXMLElement* cls = child->SubElement("Class");
-            if (cls == nullptr)
+            if (cls == nullptr) {
+                Detail::WriteDiagnosticLine("GUITree: control \"" + name + "\" has no \"Class\"; skipped");
                 continue;
+            }
             ZCFixedString<63> type;
             std::unique_ptr<ZCGUIControl> control;
             if (cls->GetAttrib("Type", type)) {
                 control.reset(CreateSpecificControls(type));
                 if (control == nullptr)
                     control.reset(CreateDefaultControls(type, this));
-                if (control == nullptr)
+                if (control == nullptr) {
+                    Detail::WriteDiagnosticLine("GUITree: control \"" + name + "\" has the unknown class \"" +
+                                                type.c_str() + "\"; skipped");
                     continue;
+                }
                 control->ReadFromXMLWithAlg(child, m_Alg, real);
             } else if (cls->AttribExists("AutomationType")) {
                 control = std::make_unique<CDummyControl>(this);
                 // It keeps the element, so that the written description has it.
                 control->ReadFromXMLWithAlg(child, m_Alg, real);
                 control->SetName(ZCFixedString<63>(name.c_str()));
-            } else
+            } else {
+                Detail::WriteDiagnosticLine("GUITree: the \"Class\" of control \"" + name +
+                                            "\" has neither \"Type\" nor \"AutomationType\"; skipped");
                 continue;
+            }
             into.push_back(control.get());
             control.release();
         }
@@ -653,6 +705,8 @@ int CStandardGUI_X::FinishCreate()
     if ((m_GUIFlags & eGUIFlagNoImages) == 0 && !m_WithoutImages) {
         for (ZCGUIControl* c : m_Controls)
             c->FinishCreate();
+        for (X_CToolbarButton* button : m_ToolbarButtons)
+            button->FinishCreate();
         for (int i = 0; i < 4; ++i)
             if (m_Cursors[i] == nullptr)
                 m_Cursors[i] = Utils::NewCursor(*ResourceContainer(), static_cast<short>(1228 + i), ZCPoint2D<short>());
@@ -667,8 +721,7 @@ int CStandardGUI_X::FinishCreate()
         m_Alg->DefaultGUIFinishCreateSelf();
         SetupTitleChanged(m_Alg->GetActiveSetup());
         UpdateSkin(m_Alg->GetDefaultSkin().c_str());
-        if (ZCLinkGroups* groups = m_Alg->GetLinkGroups())
-            groups->AdjustLinkGroupsToCurrentGuiControls();
+        m_Alg->AdjustLinkGroupsToCurrentGuiControls();
     }
     m_FinishCreateDone = true;
     SetNeedToRedrawGUI();
