@@ -81,6 +81,61 @@ ZCAutomationManager::ZCAutomationManager(const ZCAutomationManager& other) : GUI
     CopyFrom(other);
 }
 
+// The lead index.
+
+void ZCAutomationManager::LeadWatch::RegistrationsChanged(ZCBaseControl&)
+{
+    m_Manager.ReindexLeads();
+}
+
+ZCAutomationManager::StDeferLeadIndex::StDeferLeadIndex(ZCAutomationManager& manager) : m_Manager(manager)
+{
+    ++m_Manager.m_LeadIndexDeferred;
+}
+
+ZCAutomationManager::StDeferLeadIndex::~StDeferLeadIndex()
+{
+    if (--m_Manager.m_LeadIndexDeferred == 0)
+        m_Manager.ReindexLeads();
+}
+
+void ZCAutomationManager::ReindexLeads()
+{
+    if (m_LeadIndexDeferred > 0)
+        return;
+    m_ByLeadValid = Detail::NoThrow(false, [&] {
+        std::vector<LeadEntry> entries;
+        entries.reserve(m_Controls.size());
+        for (const auto& control : m_Controls) {
+            if (control == nullptr)
+                continue;
+            control->SetRegistrationsWatch(&m_LeadWatch);
+            if (control->GetLeadParamIndex() < control->GetParamDataVec().size())
+                entries.push_back({control->GetLeadParamID(), control.get()});
+        }
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const LeadEntry& a, const LeadEntry& b) { return a.paramID < b.paramID; });
+        m_ByLead.swap(entries);
+        return true;
+    });
+    if (!m_ByLeadValid)
+        m_ByLead.clear();
+}
+
+template <class Visit> void ZCAutomationManager::ForEachLedBy(uint32_t paramID, Visit&& visit) const
+{
+    if (!m_ByLeadValid) {
+        for (const auto& control : m_Controls)
+            if (IsLedBy(*control, paramID))
+                visit(*control);
+        return;
+    }
+    auto it = std::lower_bound(m_ByLead.begin(), m_ByLead.end(), paramID,
+                               [](const LeadEntry& entry, uint32_t id) { return entry.paramID < id; });
+    for (; it != m_ByLead.end() && it->paramID == paramID; ++it)
+        visit(*it->control);
+}
+
 ZCAutomationManager& ZCAutomationManager::operator=(const ZCAutomationManager& other)
 {
     if (this != &other)
@@ -91,6 +146,9 @@ ZCAutomationManager& ZCAutomationManager::operator=(const ZCAutomationManager& o
 // Deletes last first, automation controls before template controls.
 ZCAutomationManager::~ZCAutomationManager()
 {
+    // Controls that go may still tell the watch; nothing is indexed again.
+    ++m_LeadIndexDeferred;
+    m_ByLead.clear();
     while (!m_Controls.empty())
         m_Controls.pop_back();
     while (!m_TemplateControls.empty())
@@ -99,6 +157,7 @@ ZCAutomationManager::~ZCAutomationManager()
 
 void ZCAutomationManager::CopyFrom(const ZCAutomationManager& other)
 {
+    const StDeferLeadIndex defer(*this);
     // Each manager owns its controls: a copy holds clones, built before the
     // old lists go so that a failed clone leaves this manager as it was.
     ZTControlList templates, controls;
@@ -121,6 +180,7 @@ int32_t ZCAutomationManager::Init(cALGORITHM* algorithm)
 {
     if (algorithm == nullptr || m_Initialised)
         return eNoErr;
+    const StDeferLeadIndex defer(*this);
     m_Algorithm = algorithm;
     XML::CXMLElement* root = nullptr;
     int32_t code = GetAndFilterXMLResourceByComponentInfo(*algorithm, ZCResKey("GUIXML", 1000), algorithm->GetCD(), root);
@@ -138,6 +198,7 @@ int32_t ZCAutomationManager::Init(cALGORITHM* algorithm)
 
 int32_t ZCAutomationManager::FinishCreate()
 {
+    const StDeferLeadIndex defer(*this);
     for (auto& control : m_Controls)
         control->FinishCreate();
     m_Finished = true;
@@ -150,6 +211,7 @@ void ZCAutomationManager::ReadFromXML(const XML::CXMLElement* root)
 {
     if (root == nullptr)
         return;
+    const StDeferLeadIndex defer(*this);
     const bool automationOrder = ReadXMLControlOrderFromAutomationControlOrderList(root);
     GUIXML::ZCReader reader(m_Algorithm);
     for (const XML::CXMLElement* child : *root) {
@@ -188,6 +250,7 @@ void ZCAutomationManager::ReadXMLControlOrderList(const XML::CXMLElement* list)
 {
     if (list == nullptr)
         return;
+    const StDeferLeadIndex defer(*this);
     for (const XML::CXMLElement* order : *list) {
         if (!IsNamed(order, "ControlOrder"))
             continue;
@@ -220,6 +283,7 @@ void ZCAutomationManager::ReadXMLControlsList(const XML::CXMLElement* list, ZTCo
 {
     if (list == nullptr)
         return;
+    const StDeferLeadIndex defer(*this);
     // First position of each name in the automation list, kept as it grows,
     // so that repeats do not search the whole list each time.
     std::unordered_map<std::string, size_t> firstByName;
@@ -301,6 +365,7 @@ ZCBaseControl* ZCAutomationManager::OnCreateControl(const GUIXML::ZSSubView& sub
     auto* source = dynamic_cast<ZCAutomationControl*>(templateControl);
     if (source == nullptr || m_Controls.size() >= kMaxAutomationControls)
         return nullptr;
+    const StDeferLeadIndex defer(*this);
     return Detail::NoThrow<ZCBaseControl*>(nullptr, [&]() -> ZCBaseControl* {
         std::unique_ptr<ZCAutomationControl> clone(CloneControl(*source));
         if (clone == nullptr)
@@ -321,6 +386,7 @@ void ZCAutomationManager::AddControl(std::unique_ptr<ZCAutomationControl> contro
 {
     if (control == nullptr || m_Controls.size() >= kMaxAutomationControls)
         return;
+    const StDeferLeadIndex defer(*this);
     m_Controls.push_back(std::move(control));
 }
 
@@ -331,6 +397,7 @@ int32_t ZCAutomationManager::AddNewAutomationControl(ZCAutomationControl* contro
     std::unique_ptr<ZCAutomationControl> owned(control);
     if (m_Controls.size() >= kMaxAutomationControls)
         return eOutOfRangeNumber;
+    const StDeferLeadIndex defer(*this);
     return Detail::NoThrowCode([&] {
         m_Controls.push_back(std::move(owned));
         return eNoErr;
@@ -341,6 +408,7 @@ int32_t ZCAutomationManager::AddNewAutomationControlForIndex(ZCAutomationControl
 {
     if (control == nullptr)
         return eMemNullPointer;
+    const StDeferLeadIndex defer(*this);
     const size_t at = static_cast<size_t>(index);
     if (index >= 0 && at < m_Controls.size()) {
         if (m_Controls[at].get() != control)
@@ -365,6 +433,7 @@ int32_t ZCAutomationManager::DeleteAutomationControl(ZCAutomationControl* contro
                                  [&](const auto& listed) { return control != nullptr && listed.get() == control; });
     if (it == m_Controls.end())
         return eControlOutOfRange;
+    const StDeferLeadIndex defer(*this);
     m_Controls.erase(it);
     return eNoErr;
 }
@@ -398,10 +467,12 @@ ZCAutomationControl* ZCAutomationManager::GetAutomationControl(int32_t index) co
 
 ZCAutomationControl* ZCAutomationManager::GetAutomationControlByLeadParamID(uint32_t paramID) const
 {
-    for (const auto& control : m_Controls)
-        if (IsLedBy(*control, paramID) && DrivesParam(*control, paramID))
-            return control.get();
-    return nullptr;
+    ZCAutomationControl* found = nullptr;
+    ForEachLedBy(paramID, [&](ZCAutomationControl& control) {
+        if (found == nullptr && DrivesParam(control, paramID))
+            found = &control;
+    });
+    return found;
 }
 
 ZCAutomationControl* ZCAutomationManager::GetAutomationControlByName(const char* name) const
@@ -519,23 +590,17 @@ int32_t ZCAutomationManager::ControlLedStateFromMap(int32_t index, int32_t value
 
 void ZCAutomationManager::NotifyParamValue(uint32_t paramID, double state)
 {
-    for (const auto& control : m_Controls)
-        if (IsLedBy(*control, paramID))
-            control->NotifySetControlValue(state);
+    ForEachLedBy(paramID, [state](ZCAutomationControl& control) { control.NotifySetControlValue(state); });
 }
 
 void ZCAutomationManager::Touch(uint32_t paramID)
 {
-    for (const auto& control : m_Controls)
-        if (IsLedBy(*control, paramID))
-            control->NotifyTouch();
+    ForEachLedBy(paramID, [](ZCAutomationControl& control) { control.NotifyTouch(); });
 }
 
 void ZCAutomationManager::Release(uint32_t paramID)
 {
-    for (const auto& control : m_Controls)
-        if (IsLedBy(*control, paramID))
-            control->NotifyRelease();
+    ForEachLedBy(paramID, [](ZCAutomationControl& control) { control.NotifyRelease(); });
 }
 
 TOLVA_END_NAMESPACE

@@ -111,8 +111,22 @@ void ControlFlag2String(EControlFlags flag, ZCFixedStringBase& out)
         out = kControlFlagNames[flag];
 }
 
+ZCBaseControl& ZCBaseControl::operator=(const ZCBaseControl& other)
+{
+    if (this != &other) {
+        m_Registrations = other.m_Registrations;
+        m_ControlFlags = other.m_ControlFlags;
+        m_Name = other.m_Name;
+        m_LeadIndex = other.m_LeadIndex;
+        TellRegistrationsChanged();
+    }
+    return *this;
+}
+
 ZCBaseControl::~ZCBaseControl()
 {
+    // The list that watched this control is already letting it go.
+    m_Watch.watch = nullptr;
     UnRegisterAll();
 }
 
@@ -162,6 +176,7 @@ int ZCBaseControl::Register(ZCParamRegistrationData& registration)
         registration.UpdateLabel();
         registration.UpdateUnits();
         m_Registrations.push_back(registration);
+        TellRegistrationsChanged();
         if (algorithm != nullptr && algorithm->IsParamIndex(id) &&
             (algorithm->GetParamFlags(id) & kConstantDisabledFlag) != 0)
             UpdateDisabledMode(static_cast<int>(index));
@@ -185,6 +200,7 @@ void ZCBaseControl::ChgRegister(cALGORITHM* algorithm, uint32_t oldID, uint32_t 
         r.UpdateLabel();
         r.UpdateUnits();
         r.SetRegisterInfo(info);
+        TellRegistrationsChanged();
         return;
     }
 }
@@ -195,6 +211,7 @@ int ZCBaseControl::AddParamArrayRegData(ZCParamRegistrationData& registration)
         return -1;
     return Detail::NoThrowCode([&] {
         m_Registrations.push_back(registration);
+        TellRegistrationsChanged();
         return 0;
     });
 }
@@ -214,6 +231,7 @@ int ZCBaseControl::RegisterFromParamArrayRegData(const ZCFixedString<127>& array
         r.UpdateUnits();
         r.SetRegisterInfo(info);
         r.RemoveParamArrayRegData();
+        TellRegistrationsChanged();
         return 0;
     }
     return -1;
@@ -238,10 +256,13 @@ void ZCBaseControl::UnRegister(unsigned index)
         RemoveController(r.GetAlgorithm(), r.GetParamID(), i + 1, this);
         AddController(r.GetAlgorithm(), r.GetParamID(), i, this);
     }
+    TellRegistrationsChanged();
 }
 
 void ZCBaseControl::UnRegisterAll()
 {
+    if (m_Registrations.empty())
+        return;
     while (!m_Registrations.empty()) {
         const unsigned index = static_cast<unsigned>(m_Registrations.size() - 1);
         ZCParamRegistrationData& r = m_Registrations.back();
@@ -249,6 +270,7 @@ void ZCBaseControl::UnRegisterAll()
             RemoveController(r.GetAlgorithm(), r.GetParamID(), index, this);
         m_Registrations.pop_back();
     }
+    TellRegistrationsChanged();
 }
 
 void ZCBaseControl::UnRegisterParam(uint32_t id)
@@ -270,6 +292,8 @@ void ZCBaseControl::UnRegisterParam(uint32_t id)
         ++kept;
         ++it;
     }
+    if (kept != before)
+        TellRegistrationsChanged();
 }
 
 bool ZCBaseControl::NeedToResetParam(const bool* modifiers, ZCParamRegistrationData& registration)
@@ -412,8 +436,10 @@ void ZCBaseControl::ReadFromXMLParameterList(const XML::CXMLElement* element, cA
                 Register(registration);
             }
             // Only a registration that was appended can be the lead.
-            if (lead && m_Registrations.size() > before)
+            if (lead && m_Registrations.size() > before) {
                 m_LeadIndex = static_cast<uint32_t>(m_Registrations.size() - 1);
+                TellRegistrationsChanged();
+            }
         }
         return eNoErr;
     });

@@ -106,7 +106,11 @@ ZCGUIControl::ZCGUIControl(CStandardGUI_X* gui)
 
 ZCGUIControl::ZCGUIControl(const ZCGUIControl& other) = default;
 ZCGUIControl& ZCGUIControl::operator=(const ZCGUIControl& other) = default;
-ZCGUIControl::~ZCGUIControl() = default;
+ZCGUIControl::~ZCGUIControl()
+{
+    if (m_GUI != nullptr && (m_ListMarks.redraw || m_ListMarks.hover))
+        m_GUI->UnlistControl(*this);
+}
 
 ZCBaseControl* ZCGUIControl::Clone() const
 {
@@ -290,6 +294,8 @@ void ZCGUIControl::SetNeedToRedrawControlOnly()
 {
     if (m_RedrawCount == 0)
         m_RedrawCount = 2;
+    if (!m_ListMarks.redraw && m_GUI != nullptr)
+        m_GUI->ListControlToRedraw(*this);
 }
 
 void ZCGUIControl::SetNeedToRedrawControl()
@@ -338,6 +344,7 @@ void ZCGUIControl::Move(int x, int y)
     const int dy = y - m_DrawableRect.top;
     const int dx = x - m_DrawableRect.left;
     m_DrawableRect = Moved(m_DrawableRect, dx, dy);
+    GeometryChanged();
     m_GeneralRect1 = Moved(m_GeneralRect1, dx, dy);
     m_GeneralRect2 = Moved(m_GeneralRect2, dx, dy);
     for (ZCParamRegistrationData& r : m_Registrations) {
@@ -358,6 +365,7 @@ void ZCGUIControl::Resize(int width, int height)
     after.right = static_cast<short>(before.left + width);
     after.bottom = static_cast<short>(before.top + height);
     m_DrawableRect = after;
+    GeometryChanged();
     for (ZCParamRegistrationData& r : m_Registrations) {
         if (r.GetImageRect() == before)
             r.SetImageRect(after);
@@ -552,6 +560,29 @@ bool ZCGUIControl::IsInsideTested(const ZCPoint2D<short>& point)
     return false;
 }
 
+void ZCGUIControl::UpdateRegistrationHitBounds()
+{
+    m_HitBoundsEpoch = GeometryEpoch();
+    ZURect<short> bounds;
+    bool any = false;
+    auto add = [&](const ZURect<short>& r) {
+        if (r.IsEmpty())
+            return;
+        if (any)
+            bounds.Union(r, bounds);
+        else
+            bounds = r;
+        any = true;
+    };
+    for (const ZCParamRegistrationData& r : m_Registrations) {
+        if (const ZCStaticText* w = r.GetValueWin())
+            add(w->GetDrawableRect());
+        if (r.HasImageWin())
+            add(r.GetImageRect());
+    }
+    m_RegistrationHitBounds = any ? bounds : ZURect<short>();
+}
+
 bool ZCGUIControl::IsPointInsideSelf(const ZCPoint2D<short>& point, Event*)
 {
     return IsInside(point);
@@ -629,6 +660,12 @@ ZTBufferChain* ZCGUIControl::MouseOver(Event& event, bool inside, bool* out)
     else
         ClearMouseHover();
     return MouseOverSelf(event, inside, out);
+}
+
+void ZCGUIControl::HoverActivated()
+{
+    if (!m_ListMarks.hover && m_GUI != nullptr)
+        m_GUI->ListHoveringControl(*this);
 }
 
 void ZCGUIControl::ClearMouseHover()

@@ -234,6 +234,37 @@ public:
     int32_t ReadXMLControlsListForSavedPageTable(const XML::CXMLElement* list, ZTControlList& controls);
 
 private:
+    // Tells the manager of a listed control whose lead may have moved.
+    class LeadWatch final : public ZIRegistrationsWatch {
+    public:
+        explicit LeadWatch(ZCAutomationManager& manager) : m_Manager(manager) {}
+        void RegistrationsChanged(ZCBaseControl& control) override;
+
+    private:
+        ZCAutomationManager& m_Manager;
+    };
+    // Holds the index back while the manager changes its own list, and
+    // rebuilds it once when the outermost change ends.
+    class StDeferLeadIndex {
+    public:
+        explicit StDeferLeadIndex(ZCAutomationManager& manager);
+        ~StDeferLeadIndex();
+        StDeferLeadIndex(const StDeferLeadIndex&) = delete;
+        StDeferLeadIndex& operator=(const StDeferLeadIndex&) = delete;
+
+    private:
+        ZCAutomationManager& m_Manager;
+    };
+    struct LeadEntry {
+        uint32_t paramID;
+        ZCAutomationControl* control;
+    };
+
+    // Watches every listed control and indexes it by its lead parameter.
+    void ReindexLeads();
+    // The controls led by the parameter, in list order.
+    template <class Visit> void ForEachLedBy(uint32_t paramID, Visit&& visit) const;
+
     void CopyFrom(const ZCAutomationManager& other);
     // The control of one name of a "cCONTROLLER" entry (steps of reuse,
     // creation and the plug-in's own class); null when nothing was made.
@@ -248,6 +279,13 @@ private:
     bool m_IgnoreControlOrder = false;
     ZTControlList m_Controls;
     bool m_Finished = false;
+    // The automation controls that have a lead, by lead parameter id and
+    // then in list order; a walk without it (it could not be built) tests
+    // every control.
+    std::vector<LeadEntry> m_ByLead;
+    bool m_ByLeadValid = true;
+    int m_LeadIndexDeferred = 0;
+    LeadWatch m_LeadWatch{*this};
 };
 
 TOLVA_END_NAMESPACE

@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 TOLVA_BEGIN_NAMESPACE
@@ -594,8 +595,29 @@ protected:
     void PrepareCurrSelectedList();
     // Forgets a control in every list that does not own it.
     void ForgetControl(ZCGUIControl* control);
+    // Whoever changes the control list in place (same block, same size)
+    // says so, so that drawing finds the controls' places again.
+    void ControlListChanged();
 
 private:
+    friend class ZCGUIControl;
+
+    // The control lists itself when it is marked for redrawing or its hover
+    // goes on, and leaves the lists when it goes away.
+    void ListControlToRedraw(ZCGUIControl& control);
+    void ListHoveringControl(ZCGUIControl& control);
+    void UnlistControl(ZCGUIControl& control);
+    // Where the control stands in the control list, or false when it is not
+    // in it; the places are found again only when the list has changed.
+    bool ControlPosition(ZCGUIControl& control, size_t& position);
+    void NumberControls();
+    // The listed controls drawn in an incremental stream, in list order, and
+    // the controls whose hover asks for the next stream.
+    void DrawListedControls(tlGS::ZCGraphicStreamBinaryWriter& writer);
+    void DrawEveryControl(tlGS::ZCGraphicStreamBinaryWriter& writer);
+    void DrawControlInFrame(ZCGUIControl& control, tlGS::ZCGraphicStreamBinaryWriter& writer);
+    void MarkHoversForNextStream(std::vector<ZCGUIControl*>& hovering);
+
     void ReadPictList(const XML::CXMLElement* list);
     void ReadToolbarList(const XML::CXMLElement* list);
     void ReadControlList(XML::CXMLElement* list, std::vector<ZCGUIControl*>& into, bool real);
@@ -610,6 +632,22 @@ private:
     // "Load Preset: " and the setup name, the manager's current preset as the
     // new state, the modified marks cleared.
     void AddLoadPresetUndoStep(Preset::CPresetsManager* manager);
+
+    // Controls marked for redrawing since they were last drawn, and controls
+    // whose hover may be on or just gone, in no order; each holds a control
+    // of this GUI while it is alive. When a list could not grow, the next
+    // stream looks at every control.
+    std::vector<ZCGUIControl*> m_RedrawList;
+    std::vector<ZCGUIControl*> m_HoverList;
+    bool m_ListsIncomplete = false;
+    // The control list as it was numbered: its block, its size and the stamp
+    // its controls were given.
+    const void* m_NumberedBlock = nullptr;
+    size_t m_NumberedSize = 0;
+    uint64_t m_NumberStamp = 0;
+    // Reused by every stream.
+    std::vector<std::pair<size_t, ZCGUIControl*>> m_DrawOrder;
+    std::vector<ZCGUIControl*> m_Hovering;
 };
 
 // Creates the GUI for a container; null when it cannot. Owned by the caller.

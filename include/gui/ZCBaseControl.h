@@ -69,13 +69,28 @@ TOLVA_API int ControlFlagFromString(const char* name);
 // The name of a flag; out stays as it is for 32, 33 and numbers above 40.
 TOLVA_API void ControlFlag2String(EControlFlags flag, ZCFixedStringBase& out);
 
+class ZCBaseControl;
+
+// Told when a control's registrations or its lead change through the
+// control's own members, so that the owner of a list of controls can keep it
+// indexed by lead parameter.
+class ZIRegistrationsWatch {
+public:
+    virtual void RegistrationsChanged(ZCBaseControl& control) = 0;
+
+protected:
+    ~ZIRegistrationsWatch() = default;
+};
+
 class TOLVA_API ZCBaseControl {
 public:
     using ParamDataVec = std::vector<ZCParamRegistrationData>;
 
     ZCBaseControl() = default;
+    // A copy starts without a watch.
     ZCBaseControl(const ZCBaseControl& other) = default;
-    ZCBaseControl& operator=(const ZCBaseControl& other) = default;
+    // Keeps its own watch and tells it.
+    ZCBaseControl& operator=(const ZCBaseControl& other);
     // Unregisters every registration first.
     virtual ~ZCBaseControl();
     // A copy of this control; concrete controls return their own class.
@@ -123,11 +138,31 @@ public:
     unsigned GetLeadParamIndex() const { return m_LeadIndex; }
     uint64_t GetControlFlags() const { return m_ControlFlags.Value(); }
 
+    // At most one watch; null removes it.
+    void SetRegistrationsWatch(ZIRegistrationsWatch* watch) { m_Watch.watch = watch; }
+    ZIRegistrationsWatch* GetRegistrationsWatch() const { return m_Watch.watch; }
+
 protected:
+    void TellRegistrationsChanged()
+    {
+        if (m_Watch.watch != nullptr)
+            m_Watch.watch->RegistrationsChanged(*this);
+    }
+
     ParamDataVec m_Registrations;
     TBitVector<uint64_t> m_ControlFlags;
     ZCFixedString<63> m_Name;
     uint32_t m_LeadIndex = 0;
+
+private:
+    // Not copied: the watch belongs to the list that holds this control.
+    struct WatchLink {
+        WatchLink() = default;
+        WatchLink(const WatchLink&) {}
+        WatchLink& operator=(const WatchLink&) { return *this; }
+        ZIRegistrationsWatch* watch = nullptr;
+    };
+    WatchLink m_Watch;
 };
 
 TOLVA_END_NAMESPACE

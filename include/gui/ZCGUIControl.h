@@ -161,9 +161,16 @@ public:
     // Hit tests.
     bool IsInside(const ZCPoint2D<short>& point)
     {
-        // Most points miss most controls: answer those without a call.
-        if (m_Registrations.empty() && !m_DrawableRect.PointInRect(point))
-            return false;
+        // Most points miss most controls: the rectangle and the bounds of the
+        // registrations' windows answer those without a call.
+        if (!m_DrawableRect.PointInRect(point)) {
+            if (m_Registrations.empty())
+                return false;
+            if (m_HitBoundsEpoch != GeometryEpoch())
+                UpdateRegistrationHitBounds();
+            if (!m_RegistrationHitBounds.PointInRect(point))
+                return false;
+        }
         return IsInsideTested(point);
     }
     bool IsPointInside(const ZCPoint2D<short>& point, Event* event) { return IsPointInsideSelf(point, event); }
@@ -233,6 +240,8 @@ public:
     double GetValueAtMouseDown() const { return m_ValueAtMouseDown; }
 
 protected:
+    // Puts the control into its GUI's list of hovers to look after.
+    void HoverActivated() override;
     // The popup over the real-time MIDI map; the automation-control popup is
     // the slot above.
     int DoRTMidiControlPopupMenu(Event& event);
@@ -254,7 +263,24 @@ protected:
     ZTBufferChain* Chain(ZTBufferChain* first, ZTBufferChain* second) const;
 
 private:
+    friend class CStandardGUI_X;
+    // Where the GUI's redraw and hover lists hold the control and the place
+    // the GUI last found it in its control list; never copied, since the
+    // lists hold the object, not its state.
+    struct ZSListMarks {
+        ZSListMarks() = default;
+        ZSListMarks(const ZSListMarks&) {}
+        ZSListMarks& operator=(const ZSListMarks&) { return *this; }
+        bool redraw = false;
+        bool hover = false;
+        size_t position = 0;
+        uint64_t positionStamp = 0;
+    };
+
     bool IsInsideTested(const ZCPoint2D<short>& point);
+    // The union of the value windows' and image rectangles the hit test
+    // looks at besides the control's own.
+    void UpdateRegistrationHitBounds();
     ZCFixedString<63> GetMidiControlID(MidiParamController* controller) const;
     // User data only when given; else the menu uses the item's index.
     static int AddItemToMenu(ZSMenu* menu, const char* text, uint32_t flags, intptr_t userData, bool hasUserData);
@@ -265,6 +291,10 @@ protected:
     bool m_Highlighted = false;
     bool m_SkipNextMouseUp = false;
     bool m_SkipNextMouseDown = false;
+    ZSListMarks m_ListMarks;
+    // Cached by IsInside; stale once the geometry epoch moved on.
+    ZURect<short> m_RegistrationHitBounds{};
+    uint64_t m_HitBoundsEpoch = ~uint64_t(0);
     double m_OffsetAtMouseUp = 1.0;
     double m_StepDirection = 1.0;
     int m_PageNumber = 0;
