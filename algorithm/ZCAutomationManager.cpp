@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 
@@ -28,6 +29,11 @@ constexpr const char* kIndexMarker = "ReplaceByIndex";
 bool IsNamed(const XML::CXMLElement* element, const char* name)
 {
     return element != nullptr && std::strcmp(element->GetNameText(), name) == 0;
+}
+
+uint32_t MidiKey(int32_t type, int32_t id)
+{
+    return static_cast<uint32_t>(type) * 128u + static_cast<uint32_t>(id);
 }
 
 bool IsLedBy(const ZCAutomationControl& control, uint32_t paramID)
@@ -81,59 +87,112 @@ ZCAutomationManager::ZCAutomationManager(const ZCAutomationManager& other) : GUI
     CopyFrom(other);
 }
 
-// The lead index.
+// The indexes.
 
-void ZCAutomationManager::LeadWatch::RegistrationsChanged(ZCBaseControl&)
+void ZCAutomationManager::ControlWatch::ControlChanged(ZCBaseControl&)
 {
-    m_Manager.ReindexLeads();
+    m_Manager.IndexesChanged();
 }
 
-ZCAutomationManager::StDeferLeadIndex::StDeferLeadIndex(ZCAutomationManager& manager) : m_Manager(manager)
+void ZCAutomationManager::IndexesChanged()
 {
-    ++m_Manager.m_LeadIndexDeferred;
+    m_Changes.fetch_add(1, std::memory_order_relaxed);
+    m_IndexesStale.store(true, std::memory_order_release);
 }
 
-ZCAutomationManager::StDeferLeadIndex::~StDeferLeadIndex()
+void ZCAutomationManager::BuildIndexes() const
 {
-    if (--m_Manager.m_LeadIndexDeferred == 0)
-        m_Manager.ReindexLeads();
-}
-
-void ZCAutomationManager::ReindexLeads()
-{
-    if (m_LeadIndexDeferred > 0)
+    if (!m_IndexesStale.load(std::memory_order_acquire))
         return;
-    m_ByLeadValid = Detail::NoThrow(false, [&] {
-        std::vector<LeadEntry> entries;
-        entries.reserve(m_Controls.size());
-        for (const auto& control : m_Controls) {
-            if (control == nullptr)
-                continue;
-            control->SetRegistrationsWatch(&m_LeadWatch);
-            if (control->GetLeadParamIndex() < control->GetParamDataVec().size())
-                entries.push_back({control->GetLeadParamID(), control.get()});
+    const std::lock_guard<std::mutex> guard(m_IndexLock);
+    if (!m_IndexesStale.load(std::memory_order_acquire))
+        return;
+    m_IndexesBuilt = Detail::NoThrow(false, [&] {
+        std::vector<IndexEntry> byLead, byMidi;
+        byLead.reserve(m_Controls.size());
+        m_FirstLearning = -1;
+        for (size_t i = 0; i < m_Controls.size(); ++i) {
+            ZCAutomationControl& control = *m_Controls[i];
+            // Every change of a listed control reaches this manager.
+            control.SetControlWatch(&m_ControlWatch);
+            const auto position = static_cast<uint32_t>(i);
+            if (control.GetLeadParamIndex() < control.GetParamDataVec().size())
+                byLead.push_back({control.GetLeadParamID(), position});
+            if (control.GetMIDIEventType() >= 0 && control.GetMIDIControlID() >= 0)
+                byMidi.push_back({MidiKey(control.GetMIDIEventType(), control.GetMIDIControlID()), position});
+            if (m_FirstLearning < 0 && control.GetMIDILearnMode())
+                m_FirstLearning = static_cast<int32_t>(i);
         }
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const LeadEntry& a, const LeadEntry& b) { return a.paramID < b.paramID; });
-        m_ByLead.swap(entries);
+        auto byKey = [](const IndexEntry& a, const IndexEntry& b) { return a.key < b.key; };
+        std::stable_sort(byLead.begin(), byLead.end(), byKey);
+        std::stable_sort(byMidi.begin(), byMidi.end(), byKey);
+        m_ByLead.swap(byLead);
+        m_ByMidi.swap(byMidi);
         return true;
     });
-    if (!m_ByLeadValid)
+    if (!m_IndexesBuilt) {
         m_ByLead.clear();
+        m_ByMidi.clear();
+    }
+    m_IndexesStale.store(false, std::memory_order_release);
+}
+
+ZCAutomationManager::Positions ZCAutomationManager::Find(const std::vector<IndexEntry>& index, uint32_t key) const
+{
+    const IndexEntry* first = index.data();
+    const IndexEntry* last = first + index.size();
+    const IndexEntry* at =
+        std::lower_bound(first, last, key, [](const IndexEntry& entry, uint32_t k) { return entry.key < k; });
+    const IndexEntry* end = at;
+    while (end != last && end->key == key)
+        ++end;
+    return {at, end};
+}
+
+size_t ZCAutomationManager::AttachedControls(uint32_t type, int32_t number, size_t (&positions)[8]) const
+{
+    BuildIndexes();
+    if (!m_IndexesBuilt || type > 127 || number < 0 || number > 127)
+        return std::size(positions) + 1;
+    const Positions found = Find(m_ByMidi, MidiKey(static_cast<int32_t>(type), number));
+    const auto count = static_cast<size_t>(found.end - found.begin);
+    for (size_t i = 0; i < count && i < std::size(positions); ++i)
+        positions[i] = found.begin[i].position;
+    return count;
 }
 
 template <class Visit> void ZCAutomationManager::ForEachLedBy(uint32_t paramID, Visit&& visit) const
 {
-    if (!m_ByLeadValid) {
+    BuildIndexes();
+    if (!m_IndexesBuilt) {
         for (const auto& control : m_Controls)
             if (IsLedBy(*control, paramID))
                 visit(*control);
         return;
     }
-    auto it = std::lower_bound(m_ByLead.begin(), m_ByLead.end(), paramID,
-                               [](const LeadEntry& entry, uint32_t id) { return entry.paramID < id; });
-    for (; it != m_ByLead.end() && it->paramID == paramID; ++it)
-        visit(*it->control);
+    // The controls are taken before any is told: a hook that changes the
+    // list builds the index anew.
+    ZCAutomationControl* few[8];
+    std::vector<ZCAutomationControl*> many;
+    const Positions found = Find(m_ByLead, paramID);
+    const auto count = static_cast<size_t>(found.end - found.begin);
+    ZCAutomationControl** taken = few;
+    if (count > std::size(few)) {
+        if (!Detail::NoThrow(false, [&] {
+                many.resize(count);
+                return true;
+            })) {
+            for (const auto& control : m_Controls)
+                if (IsLedBy(*control, paramID))
+                    visit(*control);
+            return;
+        }
+        taken = many.data();
+    }
+    for (size_t i = 0; i < count; ++i)
+        taken[i] = m_Controls[found.begin[i].position].get();
+    for (size_t i = 0; i < count; ++i)
+        visit(*taken[i]);
 }
 
 ZCAutomationManager& ZCAutomationManager::operator=(const ZCAutomationManager& other)
@@ -146,9 +205,9 @@ ZCAutomationManager& ZCAutomationManager::operator=(const ZCAutomationManager& o
 // Deletes last first, automation controls before template controls.
 ZCAutomationManager::~ZCAutomationManager()
 {
-    // Controls that go may still tell the watch; nothing is indexed again.
-    ++m_LeadIndexDeferred;
+    // The controls that go may still tell the watch.
     m_ByLead.clear();
+    m_ByMidi.clear();
     while (!m_Controls.empty())
         m_Controls.pop_back();
     while (!m_TemplateControls.empty())
@@ -157,7 +216,6 @@ ZCAutomationManager::~ZCAutomationManager()
 
 void ZCAutomationManager::CopyFrom(const ZCAutomationManager& other)
 {
-    const StDeferLeadIndex defer(*this);
     // Each manager owns its controls: a copy holds clones, built before the
     // old lists go so that a failed clone leaves this manager as it was.
     ZTControlList templates, controls;
@@ -170,6 +228,7 @@ void ZCAutomationManager::CopyFrom(const ZCAutomationManager& other)
         return;
     m_TemplateControls = std::move(templates);
     m_Controls = std::move(controls);
+    IndexesChanged();
     m_Algorithm = other.m_Algorithm;
     m_Initialised = other.m_Initialised;
     m_IgnoreControlOrder = other.m_IgnoreControlOrder;
@@ -180,7 +239,6 @@ int32_t ZCAutomationManager::Init(cALGORITHM* algorithm)
 {
     if (algorithm == nullptr || m_Initialised)
         return eNoErr;
-    const StDeferLeadIndex defer(*this);
     m_Algorithm = algorithm;
     XML::CXMLElement* root = nullptr;
     int32_t code = GetAndFilterXMLResourceByComponentInfo(*algorithm, ZCResKey("GUIXML", 1000), algorithm->GetCD(), root);
@@ -198,7 +256,6 @@ int32_t ZCAutomationManager::Init(cALGORITHM* algorithm)
 
 int32_t ZCAutomationManager::FinishCreate()
 {
-    const StDeferLeadIndex defer(*this);
     for (auto& control : m_Controls)
         control->FinishCreate();
     m_Finished = true;
@@ -211,7 +268,6 @@ void ZCAutomationManager::ReadFromXML(const XML::CXMLElement* root)
 {
     if (root == nullptr)
         return;
-    const StDeferLeadIndex defer(*this);
     const bool automationOrder = ReadXMLControlOrderFromAutomationControlOrderList(root);
     GUIXML::ZCReader reader(m_Algorithm);
     for (const XML::CXMLElement* child : *root) {
@@ -250,7 +306,6 @@ void ZCAutomationManager::ReadXMLControlOrderList(const XML::CXMLElement* list)
 {
     if (list == nullptr)
         return;
-    const StDeferLeadIndex defer(*this);
     for (const XML::CXMLElement* order : *list) {
         if (!IsNamed(order, "ControlOrder"))
             continue;
@@ -265,10 +320,12 @@ void ZCAutomationManager::ReadXMLControlOrderList(const XML::CXMLElement* list)
                     if (firstIndex != -1)
                         MakeIndexedControlName(name.c_str(), static_cast<int64_t>(firstIndex) + k, indexed);
                     m_Controls.push_back(NamedControl(indexed.c_str()));
+                    IndexesChanged();
                 }
             } else if (IsNamed(entry, "Dummy")) {
                 if (m_Controls.size() < kMaxAutomationControls)
                     m_Controls.push_back(NamedControl(kDummyName));
+                IndexesChanged();
             } else if (IsNamed(entry, "Flags")) {
                 // Read as the GUI reads its order flags, so both agree.
                 for (const XML::CXMLElement* flag : *entry)
@@ -283,7 +340,6 @@ void ZCAutomationManager::ReadXMLControlsList(const XML::CXMLElement* list, ZTCo
 {
     if (list == nullptr)
         return;
-    const StDeferLeadIndex defer(*this);
     // First position of each name in the automation list, kept as it grows,
     // so that repeats do not search the whole list each time.
     std::unordered_map<std::string, size_t> firstByName;
@@ -316,6 +372,7 @@ void ZCAutomationManager::ReadXMLControlsList(const XML::CXMLElement* list, ZTCo
                 if (target.size() >= kMaxAutomationControls)
                     return;
                 target.push_back(NamedControl(indexed.c_str()));
+                IndexesChanged();
                 holder = &target;
                 at = target.size() - 1;
                 if (&target == &m_Controls && !m_IgnoreControlOrder)
@@ -330,6 +387,7 @@ void ZCAutomationManager::ReadXMLControlsList(const XML::CXMLElement* list, ZTCo
                 // result is deleted here, and a null one keeps the plain control.
                 if (made != nullptr && made.get() != (*holder)[at].get() && cls->AttribExists("Custom"))
                     (*holder)[at] = std::move(made);
+                IndexesChanged();
             }
             ZCAutomationControl* control = (*holder)[at].get();
             control->ReadFromXMLWithAlg(element, m_Algorithm, fromList);
@@ -365,12 +423,12 @@ ZCBaseControl* ZCAutomationManager::OnCreateControl(const GUIXML::ZSSubView& sub
     auto* source = dynamic_cast<ZCAutomationControl*>(templateControl);
     if (source == nullptr || m_Controls.size() >= kMaxAutomationControls)
         return nullptr;
-    const StDeferLeadIndex defer(*this);
     return Detail::NoThrow<ZCBaseControl*>(nullptr, [&]() -> ZCBaseControl* {
         std::unique_ptr<ZCAutomationControl> clone(CloneControl(*source));
         if (clone == nullptr)
             return nullptr;
         m_Controls.push_back(std::move(clone));
+        IndexesChanged();
         return m_Controls.back().get();
     });
 }
@@ -386,8 +444,8 @@ void ZCAutomationManager::AddControl(std::unique_ptr<ZCAutomationControl> contro
 {
     if (control == nullptr || m_Controls.size() >= kMaxAutomationControls)
         return;
-    const StDeferLeadIndex defer(*this);
     m_Controls.push_back(std::move(control));
+    IndexesChanged();
 }
 
 int32_t ZCAutomationManager::AddNewAutomationControl(ZCAutomationControl* control)
@@ -397,7 +455,7 @@ int32_t ZCAutomationManager::AddNewAutomationControl(ZCAutomationControl* contro
     std::unique_ptr<ZCAutomationControl> owned(control);
     if (m_Controls.size() >= kMaxAutomationControls)
         return eOutOfRangeNumber;
-    const StDeferLeadIndex defer(*this);
+    IndexesChanged();
     return Detail::NoThrowCode([&] {
         m_Controls.push_back(std::move(owned));
         return eNoErr;
@@ -408,16 +466,17 @@ int32_t ZCAutomationManager::AddNewAutomationControlForIndex(ZCAutomationControl
 {
     if (control == nullptr)
         return eMemNullPointer;
-    const StDeferLeadIndex defer(*this);
     const size_t at = static_cast<size_t>(index);
     if (index >= 0 && at < m_Controls.size()) {
         if (m_Controls[at].get() != control)
             m_Controls[at].reset(control);
+        IndexesChanged();
         return eNoErr;
     }
     std::unique_ptr<ZCAutomationControl> owned(control);
     if (index < 0 || at >= kMaxAutomationControls)
         return eOutOfRangeNumber;
+    IndexesChanged();
     return Detail::NoThrowCode([&] {
         m_Controls.reserve(at + 1);
         while (m_Controls.size() < at)
@@ -433,8 +492,8 @@ int32_t ZCAutomationManager::DeleteAutomationControl(ZCAutomationControl* contro
                                  [&](const auto& listed) { return control != nullptr && listed.get() == control; });
     if (it == m_Controls.end())
         return eControlOutOfRange;
-    const StDeferLeadIndex defer(*this);
     m_Controls.erase(it);
+    IndexesChanged();
     return eNoErr;
 }
 
@@ -513,6 +572,9 @@ int32_t ZCAutomationManager::GetAutomationRefCon2(int32_t index) const
 
 int32_t ZCAutomationManager::WhichControlInMIDILearn() const
 {
+    BuildIndexes();
+    if (m_IndexesBuilt)
+        return m_FirstLearning;
     for (size_t i = 0; i < m_Controls.size(); ++i)
         if (m_Controls[i]->GetMIDILearnMode())
             return static_cast<int32_t>(i);

@@ -2,6 +2,7 @@
 
 #include "graphicstream/GraphicStreamConversions.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -553,11 +554,6 @@ ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::NamedImage(const char*
     return *this;
 }
 
-ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawPNG(short id, TBitVector<unsigned> flags)
-{
-    return Image(id, SGSRect(), SGSRect(), flags);
-}
-
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawPNGAtPosition(short id, const ZCPoint2D<short>& at,
                                                                             TBitVector<unsigned> flags)
 {
@@ -629,13 +625,11 @@ ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawTheText(int64_t ow
     return *this;
 }
 
-ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::Font(const char* name, int size, const ZCRGBAColor& color,
-                                                               int flags)
+ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::Font(std::string_view text, int size,
+                                                               const ZCRGBAColor& color, int flags)
 {
-    uint32_t length = 0;
-    while (name != nullptr && length < sizeof(SGSFont::name) && name[length] != '\0') {
-        ++length;
-    }
+    const char* name = text.data();
+    const auto length = static_cast<uint32_t>(std::min(text.size(), sizeof(SGSFont::name)));
     const uint64_t offset = OffsetInBlock(*m_target, name);
     const bool inside = offset < m_target->GetAllocatedPtrSize();
     if (SGSFont* font = NewRecord<SGSFont>(*m_target)) {

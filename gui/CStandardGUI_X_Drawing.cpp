@@ -162,23 +162,13 @@ int CStandardGUI_X::GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& write
 
 void CStandardGUI_X::ListControlToRedraw(ZCGUIControl& control)
 {
-    if (Detail::NoThrow(false, [&] {
-            m_RedrawList.push_back(&control);
-            return true;
-        }))
-        control.m_ListMarks.redraw = true;
-    else
+    if (!ListInto(control, false))
         m_ListsIncomplete = true;
 }
 
 void CStandardGUI_X::ListHoveringControl(ZCGUIControl& control)
 {
-    if (Detail::NoThrow(false, [&] {
-            m_HoverList.push_back(&control);
-            return true;
-        }))
-        control.m_ListMarks.hover = true;
-    else
+    if (!ListInto(control, true))
         m_ListsIncomplete = true;
 }
 
@@ -244,48 +234,62 @@ void CStandardGUI_X::DrawControlInFrame(ZCGUIControl& c, tlGS::ZCGraphicStreamBi
 }
 
 // Every control in list order: a full stream, or one after a list could not
-// grow. The lists are made anew from what the controls say.
+// grow. The controls are numbered on the way and the lists made complete from
+// what the controls say.
 void CStandardGUI_X::DrawEveryControl(tlGS::ZCGraphicStreamBinaryWriter& writer)
 {
     const bool full = NeedToRedrawGUI();
-    for (ZCGUIControl* c : m_Controls) {
+    ++m_NumberStamp;
+    bool complete = true;
+    for (size_t i = 0; i < m_Controls.size(); ++i) {
+        ZCGUIControl* c = m_Controls[i];
+        c->m_ListMarks.position = i;
+        c->m_ListMarks.positionStamp = m_NumberStamp;
         // The redraw mark first: in an incremental stream it is all most
         // controls are asked.
         if ((full || c->NeedToRedrawControl()) && !c->IsHidden() && !c->IsChild())
             DrawControlInFrame(*c, writer);
         if (HoverNeedsRedraw(*c))
             m_Hovering.push_back(c);
+        if (c->GetRedrawCount() != 0 && !c->m_ListMarks.redraw)
+            complete = ListInto(*c, false) && complete;
+        if (!c->IsHoverOff() && !c->m_ListMarks.hover)
+            complete = ListInto(*c, true) && complete;
     }
-    NumberControls();
-    const bool kept = Detail::NoThrow(false, [&] {
-        // Controls outside the control list keep their places in the lists.
-        auto outside = [this](std::vector<ZCGUIControl*>& list, bool ZCGUIControl::ZSListMarks::*mark, auto keep) {
-            size_t n = 0;
-            for (ZCGUIControl* c : list) {
-                size_t at = 0;
-                if (!ControlPosition(*c, at) && keep(*c))
-                    list[n++] = c;
-                else
-                    c->m_ListMarks.*mark = false;
-            }
-            list.resize(n);
-        };
-        outside(m_RedrawList, &ZCGUIControl::ZSListMarks::redraw,
-                [](const ZCGUIControl& c) { return c.GetRedrawCount() != 0; });
-        outside(m_HoverList, &ZCGUIControl::ZSListMarks::hover, [](const ZCGUIControl& c) { return !c.IsHoverOff(); });
-        for (ZCGUIControl* c : m_Controls) {
-            if (c->GetRedrawCount() != 0 && !c->m_ListMarks.redraw) {
-                m_RedrawList.push_back(c);
-                c->m_ListMarks.redraw = true;
-            }
-            if (!c->IsHoverOff() && !c->m_ListMarks.hover) {
-                m_HoverList.push_back(c);
-                c->m_ListMarks.hover = true;
-            }
+    m_NumberedBlock = m_Controls.data();
+    m_NumberedSize = m_Controls.size();
+    PruneLists();
+    m_ListsIncomplete = !complete;
+}
+
+bool CStandardGUI_X::ListInto(ZCGUIControl& control, bool hover)
+{
+    std::vector<ZCGUIControl*>& list = hover ? m_HoverList : m_RedrawList;
+    if (!Detail::NoThrow(false, [&] {
+            list.push_back(&control);
+            return true;
+        }))
+        return false;
+    (hover ? control.m_ListMarks.hover : control.m_ListMarks.redraw) = true;
+    return true;
+}
+
+// What was drawn for the last time and hovers that are off leave the lists.
+void CStandardGUI_X::PruneLists()
+{
+    auto prune = [](std::vector<ZCGUIControl*>& list, bool ZCGUIControl::ZSListMarks::*mark, auto keep) {
+        size_t n = 0;
+        for (ZCGUIControl* c : list) {
+            if (keep(*c))
+                list[n++] = c;
+            else
+                c->m_ListMarks.*mark = false;
         }
-        return true;
-    });
-    m_ListsIncomplete = !kept;
+        list.resize(n);
+    };
+    prune(m_RedrawList, &ZCGUIControl::ZSListMarks::redraw,
+          [](const ZCGUIControl& c) { return c.GetRedrawCount() != 0; });
+    prune(m_HoverList, &ZCGUIControl::ZSListMarks::hover, [](const ZCGUIControl& c) { return !c.IsHoverOff(); });
 }
 
 // Only the controls marked since they were drawn, in list order; one that
@@ -318,8 +322,8 @@ void CStandardGUI_X::DrawListedControls(tlGS::ZCGraphicStreamBinaryWriter& write
             if (!ControlPosition(*marked, later) || later <= at)
                 continue;
             const std::pair<size_t, ZCGUIControl*> entry(later, marked);
-            const auto place = std::lower_bound(m_DrawOrder.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                                                m_DrawOrder.end(), entry);
+            const auto place =
+                std::lower_bound(m_DrawOrder.begin() + static_cast<std::ptrdiff_t>(i) + 1, m_DrawOrder.end(), entry);
             if (!Detail::NoThrow(false, [&] {
                     m_DrawOrder.insert(place, entry);
                     return true;
@@ -346,19 +350,7 @@ void CStandardGUI_X::DrawListedControls(tlGS::ZCGraphicStreamBinaryWriter& write
     if (!hovers)
         m_ListsIncomplete = true;
 
-    // What was drawn for the last time and hovers that are off leave.
-    auto prune = [](std::vector<ZCGUIControl*>& list, bool ZCGUIControl::ZSListMarks::*mark, auto keep) {
-        size_t n = 0;
-        for (ZCGUIControl* c : list) {
-            if (keep(*c))
-                list[n++] = c;
-            else
-                c->m_ListMarks.*mark = false;
-        }
-        list.resize(n);
-    };
-    prune(m_RedrawList, &ZCGUIControl::ZSListMarks::redraw, [](const ZCGUIControl& c) { return c.GetRedrawCount() != 0; });
-    prune(m_HoverList, &ZCGUIControl::ZSListMarks::hover, [](const ZCGUIControl& c) { return !c.IsHoverOff(); });
+    PruneLists();
 }
 
 int CStandardGUI_X::GetDrawInstructionsBasePict(tlGS::ZCGraphicStreamBinaryWriter& writer, const ZURect<short>& rect)

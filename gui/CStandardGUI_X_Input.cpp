@@ -588,7 +588,8 @@ int CStandardGUI_X::ModifyControlsOnMouseHover(Event& event)
         return eNoErr;
     ZSPluginView* view = event.GetEventComingFromOtherWindowFlag() ? event.GetParentViewRef() : m_PluginView;
     ZURect<int> bounds;
-    const ZCPoint2D<short>& at = event.GetMouseLocation();
+    // A copy, read again with the epoch: the hooks may change the event.
+    ZCPoint2D<short> at = event.GetMouseLocation();
     bool outside = m_Controls.empty();
     if (!outside) {
         if (view != nullptr && PVM::GetViewBounds(view, bounds) == eNoErr)
@@ -602,21 +603,32 @@ int CStandardGUI_X::ModifyControlsOnMouseHover(Event& event)
     }
     ZTBufferChain* chain = nullptr;
     bool marked = false;
+    // Read again after every call out of this walk, which may move things.
+    uint64_t epoch = CDrawable::GeometryEpoch();
     for (ZCGUIControl* c : m_Controls) {
+        // Most controls neither hold the pointer nor are marked: the hover
+        // mark and the cached bounds answer those.
+        if (!c->NeedsHoverLook(at, epoch))
+            continue;
         if (c->IsHidden())
             continue;
         const bool inside = c->IsInside(at);
         bool out = false;
-        if (c->IsMouseOver() && !inside)
+        if (c->IsMouseOver() && !inside) {
             chain = ChainBuffers(chain, c->MouseOver(event, false, &out));
-        else if (inside && (c->GetMaxSelection() > m_ListHomeLevel || c->GetControlFlag(eForceMouseOver))) {
+            epoch = CDrawable::GeometryEpoch();
+            at = event.GetMouseLocation();
+        } else if (inside && (c->GetMaxSelection() > m_ListHomeLevel || c->GetControlFlag(eForceMouseOver))) {
             chain = ChainBuffers(chain, c->MouseOver(event, true, &out));
+            epoch = CDrawable::GeometryEpoch();
+            at = event.GetMouseLocation();
             marked = true;
         }
     }
     if (!marked)
         Utils::ResetCursor();
-    ExecuteAndDisposeBuffer(chain);
+    if (chain != nullptr)
+        ExecuteAndDisposeBuffer(chain);
     return eNoErr;
 }
 

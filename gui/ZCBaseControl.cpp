@@ -118,7 +118,7 @@ ZCBaseControl& ZCBaseControl::operator=(const ZCBaseControl& other)
         m_ControlFlags = other.m_ControlFlags;
         m_Name = other.m_Name;
         m_LeadIndex = other.m_LeadIndex;
-        TellRegistrationsChanged();
+        TellWatch();
     }
     return *this;
 }
@@ -176,7 +176,7 @@ int ZCBaseControl::Register(ZCParamRegistrationData& registration)
         registration.UpdateLabel();
         registration.UpdateUnits();
         m_Registrations.push_back(registration);
-        TellRegistrationsChanged();
+        TellWatch();
         if (algorithm != nullptr && algorithm->IsParamIndex(id) &&
             (algorithm->GetParamFlags(id) & kConstantDisabledFlag) != 0)
             UpdateDisabledMode(static_cast<int>(index));
@@ -200,7 +200,7 @@ void ZCBaseControl::ChgRegister(cALGORITHM* algorithm, uint32_t oldID, uint32_t 
         r.UpdateLabel();
         r.UpdateUnits();
         r.SetRegisterInfo(info);
-        TellRegistrationsChanged();
+        TellWatch();
         return;
     }
 }
@@ -211,7 +211,7 @@ int ZCBaseControl::AddParamArrayRegData(ZCParamRegistrationData& registration)
         return -1;
     return Detail::NoThrowCode([&] {
         m_Registrations.push_back(registration);
-        TellRegistrationsChanged();
+        TellWatch();
         return 0;
     });
 }
@@ -231,7 +231,7 @@ int ZCBaseControl::RegisterFromParamArrayRegData(const ZCFixedString<127>& array
         r.UpdateUnits();
         r.SetRegisterInfo(info);
         r.RemoveParamArrayRegData();
-        TellRegistrationsChanged();
+        TellWatch();
         return 0;
     }
     return -1;
@@ -256,7 +256,7 @@ void ZCBaseControl::UnRegister(unsigned index)
         RemoveController(r.GetAlgorithm(), r.GetParamID(), i + 1, this);
         AddController(r.GetAlgorithm(), r.GetParamID(), i, this);
     }
-    TellRegistrationsChanged();
+    TellWatch();
 }
 
 void ZCBaseControl::UnRegisterAll()
@@ -270,7 +270,7 @@ void ZCBaseControl::UnRegisterAll()
             RemoveController(r.GetAlgorithm(), r.GetParamID(), index, this);
         m_Registrations.pop_back();
     }
-    TellRegistrationsChanged();
+    TellWatch();
 }
 
 void ZCBaseControl::UnRegisterParam(uint32_t id)
@@ -293,7 +293,7 @@ void ZCBaseControl::UnRegisterParam(uint32_t id)
         ++it;
     }
     if (kept != before)
-        TellRegistrationsChanged();
+        TellWatch();
 }
 
 bool ZCBaseControl::NeedToResetParam(const bool* modifiers, ZCParamRegistrationData& registration)
@@ -438,7 +438,7 @@ void ZCBaseControl::ReadFromXMLParameterList(const XML::CXMLElement* element, cA
             // Only a registration that was appended can be the lead.
             if (lead && m_Registrations.size() > before) {
                 m_LeadIndex = static_cast<uint32_t>(m_Registrations.size() - 1);
-                TellRegistrationsChanged();
+                TellWatch();
             }
         }
         return eNoErr;

@@ -519,7 +519,8 @@ double ZCGUIControl::ConvertMouseDeltaFromPixelsToState(double pixels, double& a
 {
     if (index >= m_Registrations.size())
         return 0.0;
-    const ZCParamRegistrationData copy(m_Registrations[index]);
+    // Read only: the registration itself serves as well as a copy of it.
+    const ZCParamRegistrationData& copy = m_Registrations[index];
     const double step = copy.UpdateMouseDeltaStep(pixels);
     if (copy.IsActiveControllerParameterDiscrete()) {
         if (!std::isfinite(accumulator) || !std::isfinite(step)) {
@@ -560,7 +561,7 @@ bool ZCGUIControl::IsInsideTested(const ZCPoint2D<short>& point)
     return false;
 }
 
-void ZCGUIControl::UpdateRegistrationHitBounds()
+void ZCGUIControl::UpdateHitBounds()
 {
     m_HitBoundsEpoch = GeometryEpoch();
     ZURect<short> bounds;
@@ -574,13 +575,15 @@ void ZCGUIControl::UpdateRegistrationHitBounds()
             bounds = r;
         any = true;
     };
+    add(m_DrawableRect);
     for (const ZCParamRegistrationData& r : m_Registrations) {
         if (const ZCStaticText* w = r.GetValueWin())
             add(w->GetDrawableRect());
         if (r.HasImageWin())
             add(r.GetImageRect());
     }
-    m_RegistrationHitBounds = any ? bounds : ZURect<short>();
+    m_HitBounds = any ? bounds : ZURect<short>();
+    m_HoverBounds = IsHidden() ? ZURect<short>() : m_HitBounds;
 }
 
 bool ZCGUIControl::IsPointInsideSelf(const ZCPoint2D<short>& point, Event*)

@@ -110,7 +110,10 @@ public:
     ZCGraphicStreamBinaryWriter& DataHereStr(std::string_view text);
     ZCGraphicStreamBinaryWriter& DataHereStr(const char* text) { return DataHereStr(TextOf(text)); }
     ZCGraphicStreamBinaryWriter& SpecialText(int purpose, std::string_view text);
-    ZCGraphicStreamBinaryWriter& SpecialText(int purpose, const char* text) { return SpecialText(purpose, TextOf(text)); }
+    ZCGraphicStreamBinaryWriter& SpecialText(int purpose, const char* text)
+    {
+        return SpecialText(purpose, TextOf(text));
+    }
     ZCGraphicStreamBinaryWriter& MetaData(std::string_view text);
     ZCGraphicStreamBinaryWriter& MetaData(const char* text) { return m_metaDataOn ? MetaData(TextOf(text)) : *this; }
     ZCGraphicStreamBinaryWriter& Remark(std::string_view text);
@@ -135,7 +138,17 @@ public:
 
     // Images of type "PNG_"; id -1 writes nothing. The name forms write the
     // name as text data first and draw with ResID -100.
-    ZCGraphicStreamBinaryWriter& DrawPNG(short id, TBitVector<unsigned> flags = TBitVector<unsigned>());
+    ZCGraphicStreamBinaryWriter& DrawPNG(short id, TBitVector<unsigned> flags = TBitVector<unsigned>())
+    {
+        if (id != kResIDNone)
+            if (char* room = m_target->AppendRoom(sizeof(SGSDrawPNG))) {
+                SGSDrawPNG png;
+                png.ResID = id;
+                png.flags = unsigned(flags);
+                std::memcpy(room, &png, sizeof(SGSDrawPNG));
+            }
+        return *this;
+    }
     ZCGraphicStreamBinaryWriter& DrawPNGAtPosition(short id, const ZCPoint2D<short>& at,
                                                    TBitVector<unsigned> flags = TBitVector<unsigned>());
     ZCGraphicStreamBinaryWriter& DrawPNGAtPositionClipped(short id, const ZCPoint2D<short>& at,
@@ -163,7 +176,13 @@ public:
     // For text data written before.
     ZCGraphicStreamBinaryWriter& DrawTheText(int64_t owner, int hAlign = kAlignHCenter, int vAlign = kAlignVCenter);
     // The name is copied into the 32-byte field, zero-padded, cut at 32.
-    ZCGraphicStreamBinaryWriter& Font(const char* name, int size, const ZCRGBAColor& color, int flags);
+    ZCGraphicStreamBinaryWriter& Font(std::string_view name, int size, const ZCRGBAColor& color, int flags);
+    ZCGraphicStreamBinaryWriter& Font(const char* name, int size, const ZCRGBAColor& color, int flags)
+    {
+        // The builtin: a literal's length is known where it is written.
+        const size_t length = name != nullptr ? __builtin_strnlen(name, sizeof(SGSFont::name)) : 0;
+        return Font(std::string_view(name, length), size, color, flags);
+    }
     // Name, size and style flags from the description; defined by the view layer,
     // which owns font descriptions.
     ZCGraphicStreamBinaryWriter& Font(PluginViewManager::ZCFontDescription& description, const ZCRGBAColor& color);
@@ -174,7 +193,10 @@ protected:
     ZCGraphicStreamBinaryWriter& DataPtrStr(const char* text);
 
 private:
-    static std::string_view TextOf(const char* text) { return text != nullptr ? std::string_view(text) : std::string_view(); }
+    static std::string_view TextOf(const char* text)
+    {
+        return text != nullptr ? std::string_view(text) : std::string_view();
+    }
     static int32_t WrappingDifference(int32_t a, int32_t b)
     {
         return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));

@@ -616,7 +616,9 @@ private:
     void DrawListedControls(tlGS::ZCGraphicStreamBinaryWriter& writer);
     void DrawEveryControl(tlGS::ZCGraphicStreamBinaryWriter& writer);
     void DrawControlInFrame(ZCGUIControl& control, tlGS::ZCGraphicStreamBinaryWriter& writer);
-    void MarkHoversForNextStream(std::vector<ZCGUIControl*>& hovering);
+    // Into the hover list or the redraw list; false when it could not grow.
+    bool ListInto(ZCGUIControl& control, bool hover);
+    void PruneLists();
 
     void ReadPictList(const XML::CXMLElement* list);
     void ReadToolbarList(const XML::CXMLElement* list);

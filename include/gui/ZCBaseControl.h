@@ -71,15 +71,16 @@ TOLVA_API void ControlFlag2String(EControlFlags flag, ZCFixedStringBase& out);
 
 class ZCBaseControl;
 
-// Told when a control's registrations or its lead change through the
-// control's own members, so that the owner of a list of controls can keep it
-// indexed by lead parameter.
-class ZIRegistrationsWatch {
+// Told when what a control is bound to changes through the control's own
+// members (its registrations and its lead; an automation control's MIDI
+// attachment and learn mode), so that the owner of a list of controls can
+// keep it indexed.
+class ZIControlWatch {
 public:
-    virtual void RegistrationsChanged(ZCBaseControl& control) = 0;
+    virtual void ControlChanged(ZCBaseControl& control) = 0;
 
 protected:
-    ~ZIRegistrationsWatch() = default;
+    ~ZIControlWatch() = default;
 };
 
 class TOLVA_API ZCBaseControl {
@@ -139,14 +140,14 @@ public:
     uint64_t GetControlFlags() const { return m_ControlFlags.Value(); }
 
     // At most one watch; null removes it.
-    void SetRegistrationsWatch(ZIRegistrationsWatch* watch) { m_Watch.watch = watch; }
-    ZIRegistrationsWatch* GetRegistrationsWatch() const { return m_Watch.watch; }
+    void SetControlWatch(ZIControlWatch* watch) { m_Watch.watch = watch; }
+    ZIControlWatch* GetControlWatch() const { return m_Watch.watch; }
 
 protected:
-    void TellRegistrationsChanged()
+    void TellWatch()
     {
         if (m_Watch.watch != nullptr)
-            m_Watch.watch->RegistrationsChanged(*this);
+            m_Watch.watch->ControlChanged(*this);
     }
 
     ParamDataVec m_Registrations;
@@ -160,7 +161,7 @@ private:
         WatchLink() = default;
         WatchLink(const WatchLink&) {}
         WatchLink& operator=(const WatchLink&) { return *this; }
-        ZIRegistrationsWatch* watch = nullptr;
+        ZIControlWatch* watch = nullptr;
     };
     WatchLink m_Watch;
 };

@@ -321,13 +321,13 @@ TEST(GUIControlInput, ResizeAndMove)
 TEST(GUIControlInput, HitBoundsFollowMovesResizesAndRegistrations)
 {
     GUIControlRig rig;
-    auto control = rig.Make(ControllerXML(
-        "K", "10 20 40 30",
-        "<ParameterList>" +
-            ParamXML("Cont", {"MouseVertical"},
-                     "<TextWin Type=\"Value\"><PositionRect left=\"100\" top=\"100\" width=\"20\" "
-                     "height=\"10\"/></TextWin>") +
-            "</ParameterList>"));
+    auto control = rig.Make(
+        ControllerXML("K", "10 20 40 30",
+                      "<ParameterList>" +
+                          ParamXML("Cont", {"MouseVertical"},
+                                   "<TextWin Type=\"Value\"><PositionRect left=\"100\" top=\"100\" width=\"20\" "
+                                   "height=\"10\"/></TextWin>") +
+                          "</ParameterList>"));
     using P = tl::ZCPoint2D<short>;
     using R = tl::ZURect<short>; // top, left, bottom, right
     auto inside = [&](short x, short y) { return control->IsInside(P(x, y)); };

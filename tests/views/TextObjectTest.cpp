@@ -134,14 +134,10 @@ TEST_F(TextObject, FittingMeasuresLongAndWideTextsWhole)
         size_t characters; // of the result, filler included
         unsigned width;
     } cases[] = {
-        {four, 10, "..", 3000, TruncTextToEnd, 300, 3000},
-        {four, 10, "", 3000, TruncTextToMiddle, 300, 3000},
-        {four, 10, "..", 3000, TruncShortenText, 300, 3000},
-        {four, 10, "..", 4000, TruncTextToEnd, 400, 4000},
-        {wide, 160, "", 1000, TruncTextToEnd, 6, 960},
-        {wide, 160, "", 1000, TruncTextToMiddle, 6, 960},
-        {wide, 160, "", 40000, TruncTextToMiddle, 250, 40000},
-        {wide, 160, "", 39999, TruncTextToEnd, 249, 39840},
+        {four, 10, "..", 3000, TruncTextToEnd, 300, 3000},     {four, 10, "", 3000, TruncTextToMiddle, 300, 3000},
+        {four, 10, "..", 3000, TruncShortenText, 300, 3000},   {four, 10, "..", 4000, TruncTextToEnd, 400, 4000},
+        {wide, 160, "", 1000, TruncTextToEnd, 6, 960},         {wide, 160, "", 1000, TruncTextToMiddle, 6, 960},
+        {wide, 160, "", 40000, TruncTextToMiddle, 250, 40000}, {wide, 160, "", 39999, TruncTextToEnd, 249, 39840},
     };
     for (const auto& c : cases) {
         Platform::SetCharacterWidth(-1, c.charWidth);
@@ -243,9 +239,9 @@ TEST_F(TextObject, FittingCutsWhereTheOneCharacterAtATimeCutStops)
 {
     // Words that are abbreviated, words that form when a separator or a
     // vowel goes, separators, vowels, two-byte characters.
-    const std::vector<std::string> pieces = {"Gain",  " ",     "Side", "Chain",  "Sto", "a",       "mp",     "-",
-                                             "Chan",  "nel",   "Grou", "p",      "e",   "Frequency", "\t",   "x",
-                                             "Micro", "phone", "group", "\xC3\xA9", "AE", "Threshold", "  ", "7"};
+    const std::vector<std::string> pieces = {"Gain",  " ",     "Side",  "Chain",    "Sto", "a",         "mp", "-",
+                                             "Chan",  "nel",   "Grou",  "p",        "e",   "Frequency", "\t", "x",
+                                             "Micro", "phone", "group", "\xC3\xA9", "AE",  "Threshold", "  ", "7"};
     std::mt19937 random(79);
     const ETruncationTextMode modes[] = {TruncTextToMiddle, TruncTextToEnd, TruncShortenText};
     const char* fillers[] = {"..", "", "~"};
@@ -296,8 +292,8 @@ TEST_F(TextObject, CuttingTheMiddleEndsWhenNoWholeCharacterIsLeft)
     ZCTextObject object;
     ZCFixedString<255> out;
     EXPECT_EQ(20u, object.TruncateStringToPixelsSize("\x80"
-                                                      "ab",
-                                                      "..", 5, TruncTextToMiddle, out));
+                                                     "ab",
+                                                     "..", 5, TruncTextToMiddle, out));
     EXPECT_STREQ("..", out.c_str());
 }
 

@@ -25,7 +25,8 @@ namespace tlGS {
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::Font(PluginViewManager::ZCFontDescription& description,
                                                                const ZCRGBAColor& color)
 {
-    return Font(description.name.c_str(), description.size, color, int(description.style));
+    return Font(std::string_view(description.name.c_str(), description.name.size()), description.size, color,
+                int(description.style));
 }
 
 } // namespace tlGS
@@ -213,7 +214,16 @@ private:
     static bool IsVowel(char c)
     {
         switch (c) {
-        case 'A': case 'E': case 'I': case 'O': case 'U': case 'a': case 'e': case 'i': case 'o': case 'u':
+        case 'A':
+        case 'E':
+        case 'I':
+        case 'O':
+        case 'U':
+        case 'a':
+        case 'e':
+        case 'i':
+        case 'o':
+        case 'u':
             return true;
         default:
             return false;
@@ -544,10 +554,9 @@ unsigned ZCTextObject::TruncateStringToPixelsSize(const char* text, const char* 
                     return built;
                 };
                 const unsigned fillWidth = measure.Width(fill);
-                const std::size_t k =
-                    FirstFittingStep(n, w + fillWidth, fillWidth, maxWidth,
-                                     [&](std::size_t step) { return measure.Width(build(step)); },
-                                     [&](std::size_t step) { return n - step; }, fitWidth, fitMeasured);
+                const std::size_t k = FirstFittingStep(
+                    n, w + fillWidth, fillWidth, maxWidth, [&](std::size_t step) { return measure.Width(build(step)); },
+                    [&](std::size_t step) { return n - step; }, fitWidth, fitMeasured);
                 out = build(k).c_str();
                 return int(fitMeasured ? fitWidth : measure.Width(built));
             }
