@@ -159,20 +159,26 @@ void CStandardGUI_X::GetFilteredClickedList(std::vector<CSelectable*>& clicked, 
 
 std::vector<ZCGUIControl*> CStandardGUI_X::FilterNotLinkedFromSelected()
 {
-    std::vector<ZCGUIControl*> walk = m_SelectedControls;
-    if (m_CurrentControl != nullptr) {
-        auto it = std::find(walk.begin(), walk.end(), m_CurrentControl);
-        if (it != walk.end())
-            walk.erase(it);
-        walk.insert(walk.begin(), m_CurrentControl);
-    }
     std::vector<ZCGUIControl*> taken;
+    taken.reserve(m_SelectedControls.size() + 1);
     std::set<int> groupsTaken;
     auto take = [&taken](ZCGUIControl* c) {
         if (taken.empty() || taken.back() != c)
             taken.push_back(c);
     };
-    for (ZCGUIControl* c : walk) {
+    // The current control first, then the selected ones without its first place.
+    const auto current = std::find(m_SelectedControls.begin(), m_SelectedControls.end(), m_CurrentControl);
+    const size_t count = m_SelectedControls.size() + (m_CurrentControl != nullptr ? 1 : 0);
+    for (size_t k = 0; k < count; ++k) {
+        ZCGUIControl* c = nullptr;
+        if (m_CurrentControl != nullptr && k == 0)
+            c = m_CurrentControl;
+        else {
+            const size_t i = k - (m_CurrentControl != nullptr ? 1 : 0);
+            if (m_CurrentControl != nullptr && m_SelectedControls.begin() + static_cast<std::ptrdiff_t>(i) == current)
+                continue;
+            c = m_SelectedControls[i];
+        }
         if (c->GetParamDataVec().empty()) {
             take(c);
             continue;
