@@ -3,12 +3,14 @@
 #include "algorithm/cALGORITHM.h"
 #include "component/ComponentTypeSets.h"
 #include "foundation/UtilsDiagnostics.h"
+#include "foundation/ZUDiagnosticLine.h"
 #include "foundation/ZUNoThrow.h"
 #include "foundation/ZUSmallUtilities.h"
 #include "xml/CXMLElement.h"
 #include "xml/XMLValueConversions.h"
 
 #include <cstring>
+#include <string>
 
 TOLVA_BEGIN_NAMESPACE
 
@@ -83,13 +85,19 @@ int32_t cALGORITHM::ReadAlgXML()
 {
     return Detail::NoThrowCode([&] {
         XML::CXMLElement* element = nullptr;
-        const int code = GetAndFilterXMLResourceByComponentInfo(*this, ZCResKey("AlgXML", 1001), m_CD, element);
-        if (code != eNoErr)
+        int code = GetAndFilterXMLResourceByComponentInfo(*this, ZCResKey("AlgXML", 1001), m_CD, element);
+        if (code == eNoErr && element == nullptr)
+            code = eGenericErr;
+        if (code != eNoErr) {
+            Detail::WriteDiagnosticLine(std::string("AlgXML 1001 not read: ") + std::to_string(code) + " (" +
+                                        ZTErrName(code) + "); the algorithm keeps its defaults");
             return code;
-        if (element == nullptr)
-            return static_cast<int>(eGenericErr);
+        }
         // The library's reader, also when a plug-in overrides the slot.
         cALGORITHM::ReadFromXML(element);
+        if (element->SubElement("cALGORITHM") == nullptr)
+            Detail::WriteDiagnosticLine(std::string("AlgXML 1001: no \"cALGORITHM\" element under <") +
+                                        element->GetNameText() + ">; the algorithm keeps its defaults");
         return static_cast<int>(eNoErr);
     });
 }

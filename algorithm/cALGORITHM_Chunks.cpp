@@ -78,6 +78,9 @@ int32_t cALGORITHM::SetChunk(ZCFourCC code, const Utils::ZCStConstMemObj& data)
 
 int32_t cALGORITHM::GetChunk(ZCFourCC code, Utils::ZCStMemObj& memory, bool flag)
 {
+    // Whole, as SetChunk sets it: the host's threads, the UI and the Redis
+    // thread change parameters under the same lock.
+    tlThread::ZCThreadMutexLocker lock(m_AlgLock);
     if (code == kPresetChunk) {
         const int32_t result = PreparePresetChunk(memory, flag);
         if (result == eGenericErr && GetPresetsManager() == nullptr)

@@ -282,8 +282,11 @@ int32_t cALGORITHM::InitProcessCode()
                 m_NativeProcess =
                     new (std::nothrow) ZCNativeProcessFunc(path, m_CD.compProcCodeDesc.GetProcessFuncName().c_str());
                 result = m_NativeProcess == nullptr ? eMemNewFailed : m_NativeProcess->GetError();
-                if (result == eNoErr && (m_OptionWord & eUsesVecLibSetup))
+                if (result == eNoErr && (m_OptionWord & eUsesVecLibSetup)) {
+                    // A module without the vector-library entries is left invalid.
                     m_VecLibSetup.InitVecLibSetupPtrs(*m_NativeProcess);
+                    result = m_NativeProcess->GetError();
+                }
             }
         }
         if (result == eNoErr)

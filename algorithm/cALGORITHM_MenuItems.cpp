@@ -11,8 +11,8 @@ constexpr uint32_t kParamMenuItemFlags = 0x18;
 
 void cALGORITHM::FillMenuItemInfo(uint32_t index, PluginViewManager::ZCMenuItemInfo& item)
 {
-    item.flags = kParamMenuItemFlags;
     if (IsParamIndex(index)) {
+        item.flags |= kParamMenuItemFlags;
         const double state = GetParamState(index);
         const intptr_t data = std::isfinite(state) ? static_cast<intptr_t>(state) : 0;
         item.SetUserData(reinterpret_cast<void*>(data));

@@ -63,6 +63,22 @@ ZTBufferChain* cALGORITHM::UpdateParamRequestState(uint32_t index, double state)
 
 ZTBufferChain* cALGORITHM::UpdateParamState(uint32_t index, double state)
 {
+    return DoUpdateParamState(index, state, true);
+}
+
+ZTBufferChain* cALGORITHM::RestoreParamState(uint32_t index, double state)
+{
+    if (!IsParamIndex(index) || !IsState(state))
+        return nullptr;
+    tlThread::ZCThreadMutexLocker lock(m_AlgLock);
+    ZTBufferChain* chain = DoUpdateParamState(index, state, false);
+    if (m_LinkGroups != nullptr && !m_Params[index].GetLinkGroups().empty())
+        m_LinkGroups->UpdateLastValues(index, eCurrentSetup);
+    return chain;
+}
+
+ZTBufferChain* cALGORITHM::DoUpdateParamState(uint32_t index, double state, bool link)
+{
     if (!IsParamIndex(index) || !IsState(state))
         return nullptr;
     tlThread::ZCThreadMutexLocker lock(m_AlgLock);
@@ -88,7 +104,11 @@ ZTBufferChain* cALGORITHM::UpdateParamState(uint32_t index, double state)
         if (!Differ(param.GetRealWorld(active), before) && !(displayOnly || dragMoved || always || reset)) {
             param.m_ToUpdate = 3;
         } else {
+            // The group moves first: its correction may move this parameter less.
+            ZTBufferChain* linked = link && m_LinkGroups != nullptr ? LinkFromParam(index) : nullptr;
             chain = UpdateParamSelf(index);
+            if (linked != nullptr)
+                chain = JoinChains(chain, linked);
             const bool changed = Differ(param.GetRealWorld(active), before);
             if (changed && !displayOnly)
                 Broadcaster().PresetModified(active);
@@ -132,7 +152,10 @@ ZTBufferChain* cALGORITHM::UpdateParamRealWorld(uint32_t index, double value)
         if (std::isfinite(state))
             param.m_dState[active] = std::clamp(state, 0.0, 1000.0);
     }
+    ZTBufferChain* linked = m_LinkGroups != nullptr ? LinkFromParam(index) : nullptr;
     ZTBufferChain* chain = UpdateParamSelf(index);
+    if (linked != nullptr)
+        chain = JoinChains(chain, linked);
     if (value != before && !displayOnly)
         Broadcaster().PresetModified(active);
     return chain;
@@ -490,6 +513,24 @@ ZCParamExtension* cALGORITHM::GetParamExtension(uint32_t index) const
 ZCGraphDataBase* cALGORITHM::GetParamGraphData(uint32_t index) const
 {
     return IsParamIndex(index) ? m_Params[index].GetGraphDataObject(m_ActiveSetup) : nullptr;
+}
+
+void cALGORITHM::SetParamGraphData(uint32_t index, const ZCGraphDataBase* graph, EPluginSetup setup)
+{
+    if (!IsParamIndex(index))
+        return;
+    const EPluginSetup absolute = GetAbsoluteSetup(setup);
+    if (graph == nullptr)
+        m_Params[index].ClearGraphDataObject(absolute);
+    else
+        m_Params[index].SetGraphDataObject(absolute, graph);
+}
+
+void cALGORITHM::GetParamCurrentImageIndex(uint32_t index, int32_t& first, int32_t& second) const
+{
+    first = second = -1;
+    if (IsParamIndex(index))
+        m_Params[index].GetCurrentImageIndexes(first, second);
 }
 
 uint32_t cALGORITHM::GetParamGraphSize(uint32_t index) const

@@ -1,7 +1,10 @@
 // Building the parameter list from the parameter XML: the name maps handed to
 // the reader and the resource it reads.
 #include "algorithm/cALGORITHM.h"
+#include "foundation/ZUDiagnosticLine.h"
 #include "foundation/ZUNoThrow.h"
+
+#include <string>
 
 TOLVA_BEGIN_NAMESPACE
 
@@ -55,11 +58,15 @@ int32_t cALGORITHM::BuildParameterList(ZTDisplayFunctionsMap& displayFunctions, 
                                        ZTDrawClassFactoryMap& drawClasses, ZTParamExtensionFactoryMap& extensions)
 {
     XML::CXMLElement* root = nullptr;
-    const int code = GetAndFilterXMLResourceByComponentInfo(*this, ZCResKey("ParamXML", m_ParamXMLResID), m_CD, root);
-    if (code != eNoErr)
+    int code = GetAndFilterXMLResourceByComponentInfo(*this, ZCResKey("ParamXML", m_ParamXMLResID), m_CD, root);
+    if (code == eNoErr && root == nullptr)
+        code = eGenericErr;
+    if (code != eNoErr) {
+        Detail::WriteDiagnosticLine("ParamXML " + std::to_string(m_ParamXMLResID) +
+                                    " not read: " + std::to_string(code) + " (" + ZTErrName(code) +
+                                    "); the algorithm has no parameters");
         return code;
-    if (root == nullptr)
-        return eGenericErr;
+    }
     return ReadParametersXML(root, displayFunctions, scaleFunctions, mouseDeltaFunctions, drawClasses, extensions);
 }
 

@@ -100,9 +100,8 @@ int32_t cALGORITHM::RegisterParamFromBatchControl(uint32_t viewA, uint32_t viewB
     // Registration in place never adds or removes entries, so indexes stay valid.
     for (size_t i = 0; i < control->GetParamDataVec().size(); ++i) {
         const ZCFixedString<127> name = control->GetParamDataVec()[i].GetParamArrayName();
-        if (name.empty())
-            continue; // bound to one parameter, not to an array
-        const auto array = m_ParamArrays.find(name);
+        // A registration bound to one parameter names no array of the map.
+        const auto array = name.empty() ? m_ParamArrays.end() : m_ParamArrays.find(name);
         if (array == m_ParamArrays.end()) {
             result = -1;
             continue;

@@ -429,6 +429,7 @@ int32_t cALGORITHM::SaveToPreset(Preset::CPresetInfo* preset, bool saveNames, bo
         SaveRealWorldToPreset(*record, setup, skipUndoExcluded);
         record->m_NumParameters = static_cast<uint32_t>(m_Params.size());
         record->m_Setup = setup;
+        record->m_LoadParams = true;
         keep(m_AutomationManager.SaveControlsToPreset(*record, setup, m_ActiveSetup));
         keep(SaveRTMidiToPresetSelf(*record, setup));
         preset->SetPresetData(owned.release());

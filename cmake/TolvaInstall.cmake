@@ -20,13 +20,23 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/TolvaLibConfig.cmake
               cmake/TolvaResources.cmake
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/TolvaLib)
 
-# The pkg-config file names the prefix given at install time
-# (cmake --install --prefix), not only the one chosen at configure time.
-install(CODE "
-    set(PROJECT_VERSION \"${PROJECT_VERSION}\")
-    set(CMAKE_INSTALL_LIBDIR \"${CMAKE_INSTALL_LIBDIR}\")
-    set(CMAKE_INSTALL_INCLUDEDIR \"${CMAKE_INSTALL_INCLUDEDIR}\")
-    configure_file(\"${CMAKE_CURRENT_SOURCE_DIR}/cmake/TolvaLib.pc.in\"
-                   \"${CMAKE_CURRENT_BINARY_DIR}/TolvaLib.pc\" @ONLY)")
+# The pkg-config file finds the prefix from its own place (${pcfiledir}), so
+# an install tree works wherever it is copied; an absolute library or include
+# folder is named as it is.
+if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}")
+  set(TOLVA_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+  set(TOLVA_PC_LIBDIR "${CMAKE_INSTALL_LIBDIR}")
+else()
+  file(RELATIVE_PATH up "/${CMAKE_INSTALL_LIBDIR}/pkgconfig" "/")
+  string(REGEX REPLACE "/$" "" up "${up}")
+  set(TOLVA_PC_PREFIX "\${pcfiledir}/${up}")
+  set(TOLVA_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+endif()
+if(IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+  set(TOLVA_PC_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/TolvaLib")
+else()
+  set(TOLVA_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}/TolvaLib")
+endif()
+configure_file(cmake/TolvaLib.pc.in ${CMAKE_CURRENT_BINARY_DIR}/TolvaLib.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/TolvaLib.pc
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -24,9 +24,11 @@ constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr double kPi = 3.14159265358979323846;
 
 using Detail::AppendColor;
+using Detail::AppendNumber;
 using Detail::FillUp;
 using Detail::IsNamed;
 using Detail::ToU16;
+using Detail::WriteColors;
 
 // Truncated toward zero and held in the 16-bit range.
 short TruncToShort(double value)
@@ -99,6 +101,27 @@ void CArcBase_X::ReadFromXMLWithAlgSelf(const XML::CXMLElement* element, cALGORI
         }
         return eNoErr;
     });
+}
+
+XML::CXMLElement* CArcBase_X::WriteToXMLWithAlgSelf(XML::CXMLElement* element, cALGORITHM*)
+{
+    if (element == nullptr)
+        return element;
+    Detail::NoThrowCode([&] {
+        WriteColors(*element, "ArcColor", m_ArcColors, {kDefaultArcColor});
+        WriteColors(*element, "ArcSwappedColor", m_SwappedColors, {kDefaultSwappedColor});
+        WriteColors(*element, "ArcHighlightColor", m_HighlightColors, m_ArcColors);
+        WriteColors(*element, "ArcSwappedHighlightColor", m_SwappedHighlightColors, m_SwappedColors);
+        WriteColors(*element, "MarkColor", m_MarkColors, {kDefaultMarkColor});
+        WriteColors(*element, "MarkHighlightColor", m_MarkHighlightColors, m_MarkColors);
+        AppendNumber(*element, "ArcThickness", m_ArcThickness);
+        XML::AppendNewElement(*element, "ArcStartDeg", std::to_string(m_StartAngle).c_str());
+        XML::AppendNewElement(*element, "ArcEndDeg", std::to_string(m_EndAngle).c_str());
+        AppendNumber(*element, "MarkThickness", m_MarkThickness);
+        AppendNumber(*element, "MarkLength", m_MarkLength);
+        return eNoErr;
+    });
+    return element;
 }
 
 void CArcBase_X::FinishCreateSelf()

@@ -18,9 +18,11 @@ TOLVA_BEGIN_NAMESPACE
 namespace {
 
 using Detail::AppendColor;
+using Detail::AppendNumber;
 using Detail::FillUp;
 using Detail::IsNamed;
 using Detail::ToU16;
+using Detail::WriteColors;
 
 short ToShort(double value)
 {
@@ -80,6 +82,24 @@ void CBarBase_X::ReadFromXMLWithAlgSelf(const XML::CXMLElement* element, cALGORI
         }
         return eNoErr;
     });
+}
+
+XML::CXMLElement* CBarBase_X::WriteToXMLWithAlgSelf(XML::CXMLElement* element, cALGORITHM*)
+{
+    if (element == nullptr)
+        return element;
+    Detail::NoThrowCode([&] {
+        WriteColors(*element, "BarColor", m_BarColors, {kDefaultBarColor});
+        WriteColors(*element, "BarSwappedColor", m_SwappedColors, {kDefaultSwappedColor});
+        WriteColors(*element, "BarHighlightColor", m_HighlightColors, m_BarColors);
+        WriteColors(*element, "BarSwappedHighlightColor", m_SwappedHighlightColors, m_SwappedColors);
+        WriteColors(*element, "MarkColor", m_MarkColors, {kDefaultMarkColor});
+        WriteColors(*element, "MarkHighlightColor", m_MarkHighlightColors, m_MarkColors);
+        XML::AppendNewElement(*element, "BarMargin", std::to_string(m_BarMargin).c_str());
+        AppendNumber(*element, "MarkThickness", m_MarkThickness);
+        return eNoErr;
+    });
+    return element;
 }
 
 void CBarBase_X::FinishCreateSelf()

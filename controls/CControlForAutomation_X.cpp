@@ -5,6 +5,7 @@
 #include "xml/XMLValueConversions.h"
 
 #include <cstring>
+#include <string>
 
 TOLVA_BEGIN_NAMESPACE
 
@@ -35,6 +36,20 @@ void CControlForAutomation_X::ReadFromXMLWithAlgSelf(const XML::CXMLElement* ele
         }
         return eNoErr;
     });
+}
+
+XML::CXMLElement* CControlForAutomation_X::WriteToXMLWithAlgSelf(XML::CXMLElement* element, cALGORITHM*)
+{
+    if (element == nullptr)
+        return element;
+    Detail::NoThrowCode([&] {
+        if (m_Steps != 0)
+            XML::AppendNewElement(*element, "Steps", std::to_string(m_Steps).c_str());
+        if (m_DiscreteStep)
+            XML::AppendNewElement(*element, "DiscreteStep");
+        return eNoErr;
+    });
+    return element;
 }
 
 int CControlForAutomation_X::GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter&)

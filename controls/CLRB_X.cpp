@@ -245,6 +245,18 @@ XML::CXMLElement* CLRB_X::WriteToXMLWithAlgSelf(XML::CXMLElement* element, cALGO
             element->push_back(child.get());
             child.release();
         }
+        // In view coordinates, as read: finishing made them relative.
+        const struct {
+            const char* name;
+            EBox box;
+        } boxes[] = {{"LeftBox", eLeftBox}, {"RightBox", eRightBox}};
+        for (const auto& b : boxes) {
+            ZURect<short> box = m_Boxes[b.box];
+            if (m_Finished)
+                box.Offset(m_DrawableRect.left, m_DrawableRect.top);
+            if (!box.IsReset())
+                XML::WriteToXML_ZURect(box, XML::AppendNewElement(*element, b.name));
+        }
         return eNoErr;
     });
     return element;

@@ -426,6 +426,11 @@ XML::CXMLElement* CMarker_X::WriteToXMLWithAlgSelf(XML::CXMLElement* element, cA
             XML::WriteToXML_ZURect(m_ClippingRect, AppendChild(*element, "ClippingRect"));
         if (m_NoHideMouse)
             AppendChild(*element, "NoHideMouse");
+        if (m_TextValueOffset.x != 0 || m_TextValueOffset.y != 0) {
+            XML::CXMLElement* offset = AppendChild(*element, "TextValueOffset");
+            offset->SetAttrib("hOffset", int(m_TextValueOffset.x));
+            offset->SetAttrib("vOffset", int(m_TextValueOffset.y));
+        }
         return eNoErr;
     });
     return element;

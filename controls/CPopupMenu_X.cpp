@@ -174,6 +174,41 @@ void CPopupMenu_X::ReadFromXMLWithAlgSelf(const XML::CXMLElement* element, cALGO
     });
 }
 
+void CPopupMenu_X::WriteToXMLWithAlgSelf(XML::CXMLElement* element, cALGORITHM*) const
+{
+    if (element == nullptr)
+        return;
+    Detail::NoThrowCode([&] {
+        // Items made from the parameter are made again when the control finishes.
+        if (m_PopulateFromParameter) {
+            XML::AppendNewElement(*element, "PopulateMenuFromParameter");
+            return eNoErr;
+        }
+        if (m_Items.empty())
+            return eNoErr;
+        XML::CXMLElement* list = XML::AppendNewElement(*element, "MenuItemList");
+        for (const ZCPopupMenuItemRecord& item : m_Items) {
+            XML::CXMLElement* child = XML::AppendNewElement(*list, "MenuItem", item.info.text.c_str());
+            // Always: an item without one sends its index, which counts every child read.
+            child->SetAttrib("State", static_cast<int>(reinterpret_cast<intptr_t>(item.info.userData)));
+            if ((item.info.flags & PluginViewManager::eMenuItemSeparator) != 0)
+                child->SetAttrib("Separator", "true");
+            const struct {
+                const char* type;
+                int16_t id;
+            } images[] = {{"IdleBitmap", item.info.image.GetResID()}, {"SelectBitmap", item.selectedImage.GetResID()}};
+            for (const auto& image : images) {
+                if (image.id == -1)
+                    continue;
+                XML::CXMLElement* written = XML::AppendNewElement(*child, "Image");
+                written->SetAttrib("Type", image.type);
+                written->SetAttrib("ResID", static_cast<int>(image.id));
+            }
+        }
+        return eNoErr;
+    });
+}
+
 void CPopupMenu_X::ReadMenuItemList(const XML::CXMLElement* list)
 {
     // A menu built from the old items would show pictures that are gone.

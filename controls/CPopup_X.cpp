@@ -47,6 +47,12 @@ void CPopup_X::ReadFromXMLWithAlgSelf(const XML::CXMLElement* element, cALGORITH
             ReadFromXMLCustom(child);
 }
 
+XML::CXMLElement* CPopup_X::WriteToXMLWithAlgSelf(XML::CXMLElement* element, cALGORITHM* algorithm)
+{
+    CPopupMenu_X::WriteToXMLWithAlgSelf(element, algorithm);
+    return element;
+}
+
 ZTBufferChain* CPopup_X::MouseDownSelf(Event& event, Limits*, bool&)
 {
     m_MenuOpen = true;

@@ -474,6 +474,15 @@ XML::CXMLElement* CRotationKnob::WriteToXMLWithAlgSelf(XML::CXMLElement* element
             XML::CXMLElement* scaling = XML::AppendNewElement(*element, "ScaleMarksScaling");
             XML::WriteToXML_Float_Vector(m_ScaleValues, scaling);
             scaling->SetAttrib("scaleType", "predefined");
+        } else if (m_ScaleType == eScaleAngles) {
+            XML::CXMLElement* scaling = XML::AppendNewElement(*element, "ScaleMarksScaling");
+            scaling->SetAttrib("scaleType", "arbitraryAngles");
+            std::vector<double> degrees;
+            // Rounded, so that the degrees read come back as written.
+            for (double angle : m_ScaleAngles)
+                degrees.push_back(std::round(angle * 180.0 / kPi * 1e9) / 1e9);
+            XML::WriteToXML_Float_Vector(degrees, XML::AppendNewElement(*scaling, "Angle"));
+            XML::WriteToXML_Float_Vector(m_ScaleValues, XML::AppendNewElement(*scaling, "RealWorld"));
         }
         if (m_KnobFlags & eKnobMouseUpCenters) {
             XML::CXMLElement* list = XML::AppendNewElement(*element, "KnobCenterPointsForMouseUp");
@@ -485,6 +494,23 @@ XML::CXMLElement* CRotationKnob::WriteToXMLWithAlgSelf(XML::CXMLElement* element
         }
         if (m_FilledRing)
             m_FilledRing->WriteToXML(XML::AppendNewElement(*element, "DrawFilledRing"), (m_KnobFlags & eKnobFilledRing) != 0);
+        return eNoErr;
+    });
+    return element;
+}
+
+XML::CXMLElement* CRotationKnob::WriteToXMLWithAlg(XML::CXMLElement* element, cALGORITHM* algorithm)
+{
+    ZCGUIControl::WriteToXMLWithAlg(element, algorithm);
+    if (element == nullptr || GetControlFlag(eDrawSelectionAboveControl))
+        return element;
+    Detail::NoThrowCode([&] {
+        XML::CXMLElement* flags = element->SubElement("Flags");
+        if (flags == nullptr)
+            flags = XML::AppendNewElement(*element, "Flags");
+        ZCFixedString<63> name;
+        ControlFlag2String(eDrawSelectionAboveControl, name);
+        XML::AppendNewElement(*flags, name.c_str())->SetAttrib("Value", "off");
         return eNoErr;
     });
     return element;

@@ -106,7 +106,8 @@ void CScroller::ReadFromXMLWithAlgSelf(const XML::CXMLElement* element, cALGORIT
 
 XML::CXMLElement* CScroller::WriteToXMLWithAlgSelf(XML::CXMLElement* element, cALGORITHM*)
 {
-    if (element == nullptr || (m_ScrollColor.red == 0 && m_ScrollColor.green == 0 && m_ScrollColor.blue == 0))
+    // Black is a colour too: only the default is left out.
+    if (element == nullptr || m_ScrollColor == kDefaultScrollColor)
         return element;
     Detail::NoThrowCode([&] {
         XML::WriteToXML_ZCRGBAColor(m_ScrollColor, XML::AppendNewElement(*element, "ScrollColor"));

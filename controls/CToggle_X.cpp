@@ -80,7 +80,7 @@ void CToggle_X::UpdateFromXMLWithAlgSelf(const XML::CXMLElement* element, cALGOR
     ReadFromXMLWithAlgSelf(element, algorithm);
 }
 
-XML::CXMLElement* CToggle_X::WriteToXMLWithAlgSelf(XML::CXMLElement* element, cALGORITHM*)
+XML::CXMLElement* CToggle_X::WriteToXMLWithAlgSelf(XML::CXMLElement* element, cALGORITHM* algorithm)
 {
     if (element == nullptr)
         return element;
@@ -100,6 +100,7 @@ XML::CXMLElement* CToggle_X::WriteToXMLWithAlgSelf(XML::CXMLElement* element, cA
         }
         return eNoErr;
     });
+    CPopupMenu_X::WriteToXMLWithAlgSelf(element, algorithm);
     return element;
 }
 

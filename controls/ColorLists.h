@@ -1,5 +1,6 @@
 #pragma once
-// Inside the library only: how the arc and bar controls read their colour lists.
+// Inside the library only: how the arc and bar controls read and write their
+// colour lists.
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCRGBAColor.h"
 #include "xml/CXMLElement.h"
@@ -29,6 +30,17 @@ inline void FillUp(std::vector<ZCRGBAColor>& list, const std::vector<ZCRGBAColor
 {
     for (size_t i = list.size(); i < source.size(); ++i)
         list.push_back(source[i]);
+}
+
+// One element per entry, unless the list is what reading nothing gives
+// back: the one default colour, or the list a highlight list is filled from.
+inline void WriteColors(XML::CXMLElement& parent, const char* name, const std::vector<ZCRGBAColor>& list,
+                        const std::vector<ZCRGBAColor>& readBack)
+{
+    if (list == readBack)
+        return;
+    for (const ZCRGBAColor& color : list)
+        XML::WriteToXML_ZCRGBAColor(color, XML::AppendNewElement(parent, name));
 }
 
 } // namespace Detail

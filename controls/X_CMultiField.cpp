@@ -104,6 +104,19 @@ void X_CMultiField::ReadFromXMLWithAlgSelf(const XML::CXMLElement* element, cALG
     }
 }
 
+XML::CXMLElement* X_CMultiField::WriteToXMLWithAlgSelf(XML::CXMLElement* element, cALGORITHM*)
+{
+    if (element == nullptr || m_EditImage.GetResID() == -1)
+        return element;
+    Detail::NoThrowCode([&] {
+        XML::CXMLElement* image = XML::AppendNewElement(*element, "Image");
+        m_EditImage.WriteToXML(image);
+        image->SetAttrib("Type", "Edit");
+        return eNoErr;
+    });
+    return element;
+}
+
 // Fields.
 
 void X_CMultiField::SetFormat()

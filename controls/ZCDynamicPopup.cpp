@@ -73,6 +73,23 @@ void ZCDynamicPopup::ReadFromXMLWithAlgSelf(const XML::CXMLElement* element, cAL
     }
 }
 
+XML::CXMLElement* ZCDynamicPopup::WriteToXMLWithAlgSelf(XML::CXMLElement* element, cALGORITHM*)
+{
+    if (element == nullptr)
+        return element;
+    Detail::NoThrowCode([&] {
+        for (unsigned index : {kPushedImage, kReleasedImage}) {
+            if (!m_PopupImages.IsImageLoadable(index))
+                continue;
+            XML::CXMLElement* image = XML::AppendNewElement(*element, "Image");
+            m_PopupImages.GetImagePtr(index, 0)->WriteToXML(image);
+            image->SetAttrib("Type", index == kPushedImage ? "Pushed" : "Released");
+        }
+        return eNoErr;
+    });
+    return element;
+}
+
 ZTBufferChain* ZCDynamicPopup::TouchUp(Event& event)
 {
     bool hide = true;

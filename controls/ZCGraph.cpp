@@ -239,7 +239,8 @@ XML::CXMLElement* ZCGraph::WriteToXMLWithAlgSelf(XML::CXMLElement* element, cALG
     if (element == nullptr)
         return element;
     Detail::NoThrowCode([&] {
-        if (m_BKGColor.red != 0 || m_BKGColor.green != 0 || m_BKGColor.blue != 0)
+        // Opaque black is a colour too: only the default, all zero, is left out.
+        if (!(m_BKGColor == ZCRGBAColor{0, 0, 0, 0}))
             XML::WriteToXML_ZCRGBAColor(m_BKGColor, AppendChild(*element, "BKGColor"));
         if (!m_GlossImages.Empty()) {
             XML::CXMLElement* list = AppendChild(*element, "ImageList");
@@ -250,6 +251,10 @@ XML::CXMLElement* ZCGraph::WriteToXMLWithAlgSelf(XML::CXMLElement* element, cALG
             XML::WriteToXML_ZURect(m_DrawArea, AppendChild(*element, "DrawArea"));
         if (m_ClippingArea != m_DrawArea)
             XML::WriteToXML_ZURect(m_ClippingArea, AppendChild(*element, "ClippingArea"));
+        if (m_DrawDependentsOutside)
+            AppendChild(*element, "DrawDependentsOutsideClippingRect");
+        if (m_FixedZOrder)
+            AppendChild(*element, "FixedMarkersZOrder");
         return eNoErr;
     });
     return element;

@@ -165,7 +165,9 @@ XML::CXMLElement* ZCPolygonMeter::WriteToXMLWithAlgSelf(XML::CXMLElement* elemen
         XML::WriteToXML_ZCRGBAColor(m_MeterColors[0], XML::AppendNewElement(*element, "MeterColor1"));
         XML::WriteToXML_ZCRGBAColor(m_MeterColors[1], XML::AppendNewElement(*element, "MeterColor2"));
         XML::WriteToXML_ZCRGBAColor(m_MeterColors[2], XML::AppendNewElement(*element, "MeterColor3"));
-        XML::WriteToXML_ZCRGBAColor(m_BackgroundColor, XML::AppendNewElement(*element, "BackgroundColor"));
+        // Reading the colour turns the background on.
+        if (m_DrawBackground)
+            XML::WriteToXML_ZCRGBAColor(m_BackgroundColor, XML::AppendNewElement(*element, "BackgroundColor"));
         // Real-world values again; as read while they are not states.
         std::vector<double> values = m_SwitchValues;
         if (m_SwitchValuesAsStates && !m_Registrations.empty())

@@ -300,10 +300,30 @@ int ZCGraphicStreamToSVG::DrawPNG(SGSDrawPNG& png)
     } else {
         file = Number(png.ResID);
     }
+    // A clip rectangle (in the frame) shows only that part of the image, as
+    // a host draws it; an empty one shows nothing.
+    const SGSRect& clip = png.clip_rect;
+    ZCFixedString<31> clipID;
+    if (clip.x != 0 || clip.y != 0 || clip.w != 0 || clip.h != 0) {
+        XML::CXMLElement* path = Append("clipPath");
+        if (path == nullptr) {
+            return eNoErr;
+        }
+        clipID = "clip";
+        path->SetAttrib("id", NextID(clipID));
+        XML::CXMLElement* rect = AppendTo(*path, "rect");
+        rect->SetAttrib("x", Number(clip.x));
+        rect->SetAttrib("y", Number(clip.y));
+        rect->SetAttrib("width", Number(std::max(clip.w, 0)));
+        rect->SetAttrib("height", Number(std::max(clip.h, 0)));
+    }
     if (XML::CXMLElement* image = Append("image")) {
         image->SetAttrib("width", Number(frame->rect.w));
         image->SetAttrib("height", Number(frame->rect.h));
         image->SetAttrib("href", file + ".png");
+        if (!clipID.empty()) {
+            image->SetAttrib("clip-path", Concat(std::string("url(#"), std::string(clipID.c_str()), std::string(")")));
+        }
     }
     return eNoErr;
 }

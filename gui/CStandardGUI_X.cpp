@@ -10,6 +10,7 @@
 #include "foundation/UtilsCursors.h"
 #include "foundation/UtilsDiagnostics.h"
 #include "foundation/ZCStMemObj.h"
+#include "foundation/ZUDiagnosticLine.h"
 #include "foundation/ZUNoThrow.h"
 #include "foundation/ZUStringConversions.h"
 #include "gui/CDummyControl.h"
@@ -370,11 +371,17 @@ int CStandardGUI_X::InitDefaultGUI(cALGORITHM* algorithm)
         }
         Utils::ResetCursor();
         XML::CXMLElement* element = nullptr;
-        if (GetAndFilterXMLResourceByComponentInfo(*this, m_GUIResKey, m_CD, element) != eNoErr)
-            element = nullptr;
+        int loaded = GetAndFilterXMLResourceByComponentInfo(*this, m_GUIResKey, m_CD, element);
+        if (loaded == eNoErr && element == nullptr)
+            loaded = eGenericErr;
         GUIXML::ZCReader reader(algorithm);
         // Without a description the GUI has no controls; the other steps still run.
-        if (element != nullptr)
+        if (loaded != eNoErr) {
+            element = nullptr;
+            Detail::WriteDiagnosticLine(std::string("GUIXML ") + m_GUIResKey.m_id.c_str() +
+                                        " not read: " + std::to_string(loaded) + " (" + ZTErrName(loaded) +
+                                        "); the GUI has no controls");
+        } else
             ReadFromXML(element, &reader);
         reader.LinkSubViewsToBatches();
         for (ZCGUIControl* c : m_TemplateControls)
@@ -405,8 +412,13 @@ void CStandardGUI_X::ReadFromXML(XML::CXMLElement* element, GUIXML::ZCReader* re
     if (element == nullptr)
         return;
     std::string version;
-    if (!element->GetAttrib("version", version) || version != "4")
+    if (!element->GetAttrib("version", version) || version != "4") {
+        Detail::WriteDiagnosticLine(
+            std::string("GUITree: <") + element->GetNameText() + "> has " +
+            (element->AttribExists("version") ? "\"version\" \"" + version + "\"" : "no \"version\"") +
+            ", not \"4\"; nothing of the description is read");
         return;
+    }
     const XML::CXMLElement* pluginData = nullptr;
     for (XML::CXMLElement* child : *element) {
         const std::string name = child->GetNameText();
@@ -442,6 +454,9 @@ void CStandardGUI_X::ReadFromXML(XML::CXMLElement* element, GUIXML::ZCReader* re
     }
     if (pluginData != nullptr)
         ReadXML_PluginSpecific(pluginData);
+    if (m_Controls.empty() && m_TemplateControls.empty() && m_ToolbarButtons.empty())
+        Detail::WriteDiagnosticLine("GUITree: no control was made (\"Control_List\" holds no \"cCONTROLLER\" with a "
+                                    "\"Class\" of a known \"Type\"); the GUI has no controls");
 }
 
 void CStandardGUI_X::ReadXML_ControlOrderList(const XML::CXMLElement* list, bool automation)
@@ -579,24 +594,32 @@ void CStandardGUI_X::ReadControlList(XML::CXMLElement* list, std::vector<ZCGUICo
                 child->SetAttrib("Name", name);
             }
             const XML::CXMLElement* cls = child->SubElement("Class");
-            if (cls == nullptr)
+            if (cls == nullptr) {
+                Detail::WriteDiagnosticLine("GUITree: control \"" + name + "\" has no \"Class\"; skipped");
                 continue;
+            }
             ZCFixedString<63> type;
             std::unique_ptr<ZCGUIControl> control;
             if (cls->GetAttrib("Type", type)) {
                 control.reset(CreateSpecificControls(type));
                 if (control == nullptr)
                     control.reset(CreateDefaultControls(type, this));
-                if (control == nullptr)
+                if (control == nullptr) {
+                    Detail::WriteDiagnosticLine("GUITree: control \"" + name + "\" has the unknown class \"" +
+                                                type.c_str() + "\"; skipped");
                     continue;
+                }
                 control->ReadFromXMLWithAlg(child, m_Alg, real);
             } else if (cls->AttribExists("AutomationType")) {
                 control = std::make_unique<CDummyControl>(this);
                 // It keeps the element, so that the written description has it.
                 control->ReadFromXMLWithAlg(child, m_Alg, real);
                 control->SetName(ZCFixedString<63>(name.c_str()));
-            } else
+            } else {
+                Detail::WriteDiagnosticLine("GUITree: the \"Class\" of control \"" + name +
+                                            "\" has neither \"Type\" nor \"AutomationType\"; skipped");
                 continue;
+            }
             into.push_back(control.get());
             control.release();
         }
@@ -672,8 +695,7 @@ int CStandardGUI_X::FinishCreate()
         m_Alg->DefaultGUIFinishCreateSelf();
         SetupTitleChanged(m_Alg->GetActiveSetup());
         UpdateSkin(m_Alg->GetDefaultSkin().c_str());
-        if (ZCLinkGroups* groups = m_Alg->GetLinkGroups())
-            groups->AdjustLinkGroupsToCurrentGuiControls();
+        m_Alg->AdjustLinkGroupsToCurrentGuiControls();
     }
     m_FinishCreateDone = true;
     SetNeedToRedrawGUI();

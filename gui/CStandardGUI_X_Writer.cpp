@@ -27,16 +27,21 @@ void AppendIfFilled(XML::CXMLElement& parent, std::unique_ptr<XML::CXMLElement> 
 }
 
 // The "Base" images of one picture vector; a picture that does not cover the
-// view keeps its rectangle.
+// view keeps its rectangle, as "Rect" and as the "PositionRect" it is read
+// from; one that does is read back at the view's size without it.
 void WriteBaseImages(XML::CXMLElement& list, ZCBaseImageVector& pictures, const ZURect<short>& view)
 {
+    const ZURect<short> covering(0, 0, view.Height(), view.Width());
     for (unsigned i = 0; i < pictures.GetImagesVectorSize(); ++i) {
         const ZCBaseImage* image = pictures.GetImagePtr(i);
         if (image == nullptr || image->GetResID() == -1)
             continue;
         XML::CXMLElement* element = XML::AppendNewElement(list, "Image");
         element->SetAttrib("Type", "Base");
-        image->WriteToXML(element);
+        if (image->GetBoundRect() == covering)
+            element->SetAttrib("ResID", int(image->GetResID()));
+        else
+            image->WriteToXML(element);
         if (image->GetBoundRect() != view)
             XML::WriteToXML_ZURect(image->GetBoundRect(), XML::AppendNewElement(*element, "Rect"));
     }

@@ -2,6 +2,7 @@
 
 #include "algorithm/cALGORITHM.h"
 #include "controls/ZCGraphDataBase.h"
+#include "foundation/ZUDiagnosticLine.h"
 #include "foundation/ZUNoThrow.h"
 #include "graphicstream/GraphicStreamRecords.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
@@ -19,6 +20,33 @@ TOLVA_BEGIN_NAMESPACE
 namespace {
 
 constexpr uint32_t kNoParam = 0xFFFFFFFFu;
+
+// True while an automation control reads a "cCONTROLLER" whose "Class" has
+// a "Type": the GUI control made of the same element reports its mistakes.
+thread_local bool tGUIControlReports = false;
+
+struct ZCStGUIControlReports {
+    explicit ZCStGUIControlReports(bool on) : before(tGUIControlReports) { tGUIControlReports = on; }
+    ~ZCStGUIControlReports() { tGUIControlReports = before; }
+    ZCStGUIControlReports(const ZCStGUIControlReports&) = delete;
+    ZCStGUIControlReports& operator=(const ZCStGUIControlReports&) = delete;
+    const bool before;
+};
+
+// A "Param" that names no parameter of the algorithm binds nothing.
+void ReportNoParam(const ZCBaseControl& control, const ZCFixedStringBase& name)
+{
+    if (tGUIControlReports)
+        return;
+    const char* kind = dynamic_cast<const ZCAutomationControl*>(&control) ? "automation control" : "control";
+    std::string line = std::string("GUITree: ") + kind + " \"" + control.GetNamePtr() + "\": ";
+    if (name.empty())
+        line += "a \"Param\" without \"Name\"";
+    else
+        line += "\"Param\" \"" + std::string(name.c_str()) + "\" names no parameter of the algorithm";
+    Detail::WriteDiagnosticLine(line + "; not registered");
+}
+
 constexpr unsigned kConstantDisabledFlag = 0x200;
 
 // Names by bit; 32 and 33 have none.
@@ -380,6 +408,10 @@ void ZCBaseControl::ReadFromXMLWithAlg(const XML::CXMLElement* element, cALGORIT
     ZCFixedString<63> name;
     if (element->GetAttrib("Name", name))
         m_Name = name;
+    const XML::CXMLElement* cls = element->SubElement("Class");
+    const bool reportedByGUI =
+        dynamic_cast<const ZCAutomationControl*>(this) != nullptr && cls != nullptr && cls->AttribExists("Type");
+    const ZCStGUIControlReports quiet(reportedByGUI);
     for (const XML::CXMLElement* child : *element) {
         if (child == nullptr)
             continue;
@@ -429,8 +461,10 @@ void ZCBaseControl::ReadFromXMLParameterList(const XML::CXMLElement* element, cA
                 if (algorithm == nullptr)
                     continue;
                 const uint32_t id = algorithm->GetParamIDFromName(name.c_str());
-                if (id == kNoParam || id >= algorithm->GetNumParams())
+                if (id == kNoParam || id >= algorithm->GetNumParams()) {
+                    ReportNoParam(*this, name);
                     continue;
+                }
                 ZCParamRegistrationData registration(algorithm, id, updateGraphics && fromList, ZCRegisterInfo());
                 ReadFromXMLParameterList_Registration(child, registration);
                 Register(registration);

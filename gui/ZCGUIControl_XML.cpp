@@ -398,9 +398,10 @@ XML::CXMLElement* ZCGUIControl::WriteToXMLWithAlg(XML::CXMLElement* element, cAL
             XML::AppendNewElement(*element, "FatherControl", m_FatherName.c_str());
         // The stored maximum: a disabled control's range is 0..0 only for now.
         XML::AppendNewElement(*element, "MaxSelection", std::to_string(m_MaxSelection).c_str());
-        if (m_Direction != eDirectionNone)
-            if (const char* direction = NameOf(kDirections, m_Direction))
-                XML::AppendNewElement(*element, "Direction", direction);
+        // Always: a class's own default may differ from what the base starts with.
+        XML::AppendNewElement(*element, "AcceptableCharactersForTextEntry", m_AcceptableCharacters.c_str());
+        if (const char* direction = NameOf(kDirections, m_Direction))
+            XML::AppendNewElement(*element, "Direction", direction);
         if (const char* mode = NameOf(kDisableModes, m_DisableMode))
             XML::AppendNewElement(*element, "DisableMode", mode);
 

@@ -357,13 +357,12 @@ ZCFixedString<127> ZCParamRegistrationData::GetRegisteredParamName() const
 
 std::vector<int> ZCParamRegistrationData::GetParamLinkGroups() const
 {
-    return HasParam() ? m_Algorithm->GetParam(m_ParamID).GetLinkGroups() : std::vector<int>();
+    return HasParam() ? m_Algorithm->GetParamLinkGroups(m_ParamID) : std::vector<int>();
 }
 
 bool ZCParamRegistrationData::IsLinkGroupEnabled(int group) const
 {
-    return HasParam() && m_Algorithm->GetLinkGroups() != nullptr &&
-           m_Algorithm->GetLinkGroups()->IsLinkGroupEnabled(m_ParamID, group);
+    return HasParam() && m_Algorithm->IsLinkGroupEnabled(m_ParamID, group);
 }
 
 bool ZCParamRegistrationData::IsUnused() const
@@ -386,8 +385,8 @@ ZCBaseImage* ZCParamRegistrationData::GetParamCurrentImage() const
     const auto* images = dynamic_cast<const ZCParamExtensionImage*>(m_BitmapWin);
     if (images == nullptr || !HasParam())
         return nullptr;
-    int first = -1, second = -1;
-    m_Algorithm->GetParam(m_ParamID).GetCurrentImageIndexes(first, second);
+    int32_t first = -1, second = -1;
+    m_Algorithm->GetParamCurrentImageIndex(m_ParamID, first, second);
     if (first == -1 && m_Algorithm->GetParamType(m_ParamID) == eParamTypeDiscrete) {
         const double value = m_Algorithm->GetParamRealWorld(m_ParamID);
         first = value > 0.0 && value < 2147483647.0 ? static_cast<int>(value) : 0;
@@ -794,7 +793,9 @@ void ZCParamRegistrationData::ReadFromXML_BitmapWin(const XML::CXMLElement* elem
             if (child == nullptr)
                 continue;
             if (IsNamed(child, "ImageList")) {
-                auto images = std::make_unique<ZCParamExtensionImage>(container);
+                int skip = 0;
+                child->GetAttrib("ParamArraySkip", skip);
+                auto images = std::make_unique<ZCParamExtensionImage>(container, skip);
                 images->ReadFromXML(child);
                 SetSpecificData(images.release());
             } else if (IsNamed(child, "PositionRect")) {
@@ -870,6 +871,10 @@ XML::CXMLElement* ZCParamRegistrationData::WriteToXML(XML::CXMLElement* element,
                     }
             }
         }
+        // The item's own settings stay in the parameter's description: its
+        // readers add to what they hold, so the mark alone is written.
+        if (m_HasGraph)
+            XML::AppendNewElement(*element, "ParamDependantGraphWin");
         WriteToXML_BitmapWin(element);
         WriteToXML_LinkGroups(element);
         return eNoErr;
@@ -885,7 +890,13 @@ XML::CXMLElement* ZCParamRegistrationData::WriteToXML_BitmapWin(XML::CXMLElement
     Detail::NoThrowCode([&] {
         XML::CXMLElement* bitmap = XML::AppendNewElement(*element, "BitmapWin");
         bitmap->SetAttrib("Type", "AlgBitmap");
-        images->WriteToXML(XML::AppendNewElement(*bitmap, "ImageList"));
+        XML::CXMLElement* list = XML::AppendNewElement(*bitmap, "ImageList");
+        images->WriteToXML(list);
+        if (images->GetImageArraySkip() != 0)
+            list->SetAttrib("ParamArraySkip", images->GetImageArraySkip());
+        // The reader starts from the control's rectangle, which is not known here.
+        if (!m_ImageRect.IsReset())
+            XML::WriteToXML_ZURect(m_ImageRect, XML::AppendNewElement(*bitmap, "PositionRect"));
         return eNoErr;
     });
     return element;

@@ -184,6 +184,15 @@ XML::CXMLElement* ZCStaticText::WriteToXML(XML::CXMLElement* element) const
             Append(*element, NewElement("ShowOnHover"));
         else if (m_DontShowOnHover)
             Append(*element, NewElement("DontShowOnHover"));
+        if (!m_TextWinRect.IsReset()) {
+            auto rect = NewElement("TextWinRect");
+            XML::WriteToXML_ZURect(m_TextWinRect, rect.get());
+            Append(*element, std::move(rect));
+        }
+        if (m_TruncMode != kDefaultTruncMode)
+            for (const auto& entry : kTruncationNames)
+                if (entry.mode == m_TruncMode)
+                    Append(*element, std::make_unique<XML::CXMLElement>("TextTruncRule", entry.name));
         if (HasEraseBitmap()) {
             auto image = NewElement("Image");
             image->SetAttrib("Type", "EraseBitmap");

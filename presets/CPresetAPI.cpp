@@ -457,10 +457,14 @@ int CPresetAPI::SetPresetChunk(const CPublicAlg& alg, CPresetInfo& preset, const
         int valid = eNoErr;
         if (err != eNoErr || !root.IsValid(valid))
             return err;
+        ZCFixedString<63> version;
+        if (!root.GetAttrib("version", version))
+            version = "None";
         const ZCFourCC algType = AlgType(alg);
         for (const XML::CXMLElement* child : root) {
             if (child->GetName() != "Preset" || !IsElementCompatible(alg, *child, algType, true))
                 continue;
+            preset.SetPresetVersion(version.c_str());
             int status = eNoErr;
             ReadHeadersFromXML_CPresetInfo(child, preset, status);
             preset.SetAllLoadFlags(true);

@@ -10,10 +10,14 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 TOLVA_BEGIN_NAMESPACE
 namespace Preset {
@@ -277,6 +281,69 @@ int ReadPluginSpecificOfHeader(const XML::CXMLElement* element, CPresetInfo& pre
     return err;
 }
 
+// The records the header reader made for an element's "PresetData", one
+// each and in order, are the last records of the preset. Each element takes
+// the next record not yet taken, of its setup when it names one.
+class RecordPairing {
+public:
+    RecordPairing(const XML::CXMLElement& element, const std::vector<sPresetData*>& records) : m_Records(records)
+    {
+        std::size_t elements = 0;
+        for (const XML::CXMLElement* child : element)
+            elements += child->GetName() == "PresetData";
+        const std::size_t first = records.size() > elements ? records.size() - elements : 0;
+        m_Taken.assign(records.size(), false);
+        m_NextAny = first;
+        for (std::size_t i = first; i < records.size(); ++i)
+            if (records[i] != nullptr)
+                m_BySetup[records[i]->m_Setup].push_back(i);
+            else
+                m_Taken[i] = true;
+    }
+
+    sPresetData* Next(bool given, EPluginSetup setup)
+    {
+        if (!given) {
+            while (m_NextAny < m_Records.size() && m_Taken[m_NextAny])
+                ++m_NextAny;
+            return m_NextAny < m_Records.size() ? Take(m_NextAny) : nullptr;
+        }
+        auto it = m_BySetup.find(setup);
+        if (it == m_BySetup.end())
+            return nullptr;
+        std::deque<std::size_t>& queue = it->second;
+        while (!queue.empty() && m_Taken[queue.front()])
+            queue.pop_front();
+        if (queue.empty())
+            return nullptr;
+        const std::size_t at = queue.front();
+        queue.pop_front();
+        return Take(at);
+    }
+
+private:
+    sPresetData* Take(std::size_t at)
+    {
+        m_Taken[at] = true;
+        return m_Records[at];
+    }
+
+    const std::vector<sPresetData*>& m_Records;
+    std::vector<bool> m_Taken;
+    std::map<int32_t, std::deque<std::size_t>> m_BySetup;
+    std::size_t m_NextAny = 0;
+};
+
+// The record's block of that tag id (the last one when several share it).
+sPluginSpecific* FindBlock(const sPresetData& record, int32_t tag)
+{
+    sPluginSpecific* found = nullptr;
+    for (sPluginSpecific* block : record.m_PluginSpecific)
+        if (block->GetID() == tag)
+            found = block;
+    return found;
+}
+
 void ReadHeaderTexts(const XML::CXMLElement* header, CPresetInfo& preset)
 {
     for (const XML::CXMLElement* child : *header) {
@@ -485,6 +552,12 @@ void ReadHeadersFromXML_CPresetInfo(const XML::CXMLElement* element, CPresetInfo
         }
         if (element->GetAttrib("SubComp", text))
             preset.SetSubCompText(text.c_str());
+        // Past the cap no record is read: the preset is refused whole.
+        std::size_t records = 0;
+        for (const XML::CXMLElement* child : *element)
+            records += child->GetName() == "PresetData";
+        if (records > kMaxPresetDataRecords)
+            return eOutOfRangeNumber;
 
         for (const XML::CXMLElement* child : *element) {
             const auto& name = child->GetName();
@@ -527,61 +600,58 @@ void ReadDataFromXML_CPresetInfo(const XML::CXMLElement* element, CPresetInfo& p
         return;
     status = Detail::NoThrowCode([&] {
         int result = eNoErr;
+        RecordPairing pairing(*element, preset.GetPresetDataVec());
         for (const XML::CXMLElement* data : *element) {
             if (data->GetName() != "PresetData")
                 continue;
             EPluginSetup setup = eCurrentSetup;
             const bool given = ReadSetupAttrib(data, setup);
+            sPresetData* record = pairing.Next(given, setup);
+            if (record == nullptr)
+                continue;
             for (const XML::CXMLElement* child : *data) {
                 const auto& name = child->GetName();
-                bool blockRead = false;
-                for (sPresetData* record : preset.GetPresetDataVec()) {
-                    if (!record || (given && record->m_Setup != setup))
-                        continue;
-                    if (record->LoadParams() && name == "Parameters") {
-                        ZCFixedString<31> type;
-                        if (!child->GetAttrib("Type", type))
-                            type = "states";
-                        for (char* c = type.peek(); *c; ++c)
-                            *c = char(std::tolower(static_cast<unsigned char>(*c)));
-                        if (type == "states") {
-                            if (record->m_DataType == 1)
-                                continue;
-                            record->m_DataType = 0;
-                            if (int err = ReadValues(child, *record))
-                                result = err;
-                            record->m_NumParameters = uint32_t(record->m_States.size());
-                        } else if (type == "realworld") {
-                            record->m_DataType = 1;
-                            if (int err = ReadValues(child, *record))
-                                result = err;
-                            record->m_NumParameters = uint32_t(record->m_RealWorldValues.size());
-                        } else if (type == "reset") {
-                            record->m_DataType = 2;
-                        } else if (type == "nodata") {
-                            record->m_DataType = 3;
-                        }
-                    } else if (name == "PluginSpecificXMLData") {
-                        record->m_PluginSpecificXML = *child;
-                    } else if (name == "Controls") {
-                        for (const XML::CXMLElement* c : *child) {
-                            if (c->GetName() != "Control")
-                                continue;
-                            sPresetControlData control;
-                            control.ReadFromXML(c);
-                            record->m_ControlData.push_back(control);
-                        }
-                    } else if (name == "PluginSpecific" && !blockRead) {
-                        // The block is found in the preset, not in the record: read it once.
-                        blockRead = true;
-                        int tag = 0;
-                        if (!child->GetAttrib("TagID", tag))
+                if (record->LoadParams() && name == "Parameters") {
+                    ZCFixedString<31> type;
+                    if (!child->GetAttrib("Type", type))
+                        type = "states";
+                    for (char* c = type.peek(); *c; ++c)
+                        *c = char(std::tolower(static_cast<unsigned char>(*c)));
+                    if (type == "states") {
+                        if (record->m_DataType == 1)
                             continue;
-                        if (sPluginSpecific* block = preset.FindPluginSpecific_Tag(int32_t(tag), setup)) {
-                            block->SetCacheFilePath(preset);
-                            if (int err = BlockReadStatus(block->ReadFromXMLWithStatus(child)))
-                                result = err;
-                        }
+                        record->m_DataType = 0;
+                        if (int err = ReadValues(child, *record))
+                            result = err;
+                        record->m_NumParameters = uint32_t(record->m_States.size());
+                    } else if (type == "realworld") {
+                        record->m_DataType = 1;
+                        if (int err = ReadValues(child, *record))
+                            result = err;
+                        record->m_NumParameters = uint32_t(record->m_RealWorldValues.size());
+                    } else if (type == "reset") {
+                        record->m_DataType = 2;
+                    } else if (type == "nodata") {
+                        record->m_DataType = 3;
+                    }
+                } else if (name == "PluginSpecificXMLData") {
+                    record->m_PluginSpecificXML = *child;
+                } else if (name == "Controls") {
+                    for (const XML::CXMLElement* c : *child) {
+                        if (c->GetName() != "Control")
+                            continue;
+                        sPresetControlData control;
+                        control.ReadFromXML(c);
+                        record->m_ControlData.push_back(control);
+                    }
+                } else if (name == "PluginSpecific") {
+                    int tag = 0;
+                    if (!child->GetAttrib("TagID", tag))
+                        continue;
+                    if (sPluginSpecific* block = FindBlock(*record, int32_t(tag))) {
+                        block->SetCacheFilePath(preset);
+                        if (int err = BlockReadStatus(block->ReadFromXMLWithStatus(child)))
+                            result = err;
                     }
                 }
             }
@@ -596,6 +666,32 @@ void ReadFromXML_sPresetData(const XML::CXMLElement* element, sPresetData& recor
 }
 
 namespace {
+
+// eNotANumber or eOutOfRangeNumber for a token that names a value that is
+// not finite ("nan", "-inf", "Infinity"), else 0.
+int NonFiniteText(const char* token, const char* end)
+{
+    if (token < end && (*token == '+' || *token == '-'))
+        ++token;
+    auto starts = [&](const char* word) {
+        for (std::size_t i = 0; word[i] != '\0'; ++i)
+            if (token + i >= end || std::tolower(static_cast<unsigned char>(token[i])) != word[i])
+                return false;
+        return true;
+    };
+    if (starts("nan"))
+        return eNotANumber;
+    return starts("inf") ? eOutOfRangeNumber : eNoErr;
+}
+
+// A record with a refused value holds no values at all.
+int Refuse(sPresetData& record, int code)
+{
+    record.m_States.clear();
+    record.m_RealWorldValues.clear();
+    record.m_ValueFlags.clear();
+    return code;
+}
 
 int ReadValues(const XML::CXMLElement* element, sPresetData& record)
 {
@@ -642,9 +738,13 @@ int ReadValues(const XML::CXMLElement* element, sPresetData& record)
                         for (std::size_t i = 0; i < n; ++i)
                             scratch[i] = token[i] == ',' ? '.' : token[i];
                         value = FromChars(scratch, scratch + n);
+                    } else if (int refused = NonFiniteText(token, p)) {
+                        return Refuse(record, refused);
                     } else {
                         value = ReadRealWorld(token, p);
                     }
+                    if (!std::isfinite(value))
+                        return Refuse(record, eOutOfRangeNumber);
                 }
                 record.m_RealWorldValues.push_back(value);
             } else {

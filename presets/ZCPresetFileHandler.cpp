@@ -6,6 +6,7 @@
 #include "presets/CPresetAPI.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <utility>
@@ -77,12 +78,31 @@ int ZCPresetFileHandler::ReadFromDisk(const CPublicAlg& alg, const FM::ZCStPath&
     });
 }
 
+namespace {
+
+// Separators and titles are no presets: the host and the menus number only presets.
+bool IsPreset(const CPresetInfo* entry)
+{
+    return !entry->IsSeperator() && !entry->IsDummyTitle();
+}
+
+} // namespace
+
 void ZCPresetFileHandler::SortByIndex()
 {
+    // The presets go into the places of presets by index; separators and
+    // titles keep their places, so the file keeps its menu layout.
     PresetInfoPtrVec& list = m_Group.GetPresets();
-    std::stable_sort(list.begin(), list.end(), [](const CPresetInfo* a, const CPresetInfo* b) {
+    PresetInfoPtrVec presets;
+    presets.reserve(list.size());
+    std::copy_if(list.begin(), list.end(), std::back_inserter(presets), IsPreset);
+    std::stable_sort(presets.begin(), presets.end(), [](const CPresetInfo* a, const CPresetInfo* b) {
         return a->GetPresetIndex() < b->GetPresetIndex();
     });
+    auto next = presets.begin();
+    for (CPresetInfo*& entry : list)
+        if (IsPreset(entry))
+            entry = *next++;
 }
 
 int ZCPresetFileHandler::WriteToDisk(const CPublicAlg& alg)
@@ -111,13 +131,22 @@ int ZCPresetFileHandler::WriteToDisk(const CPublicAlg& alg)
 int ZCPresetFileHandler::ValidatePresetIndexes(const CPublicAlg& alg)
 {
     return Detail::NoThrowCode([&] {
+        // Entries without an index (the separators and titles of a file read)
+        // take the next ones after every index in use, in list order: the
+        // presets keep the numbers the host and the menus show.
         bool changed = false;
         PresetInfoPtrVec& list = m_Group.GetPresets();
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            if (list[i]->GetPresetIndex() == kNoIndex) {
-                list[i]->SetPresetIndex(static_cast<uint32_t>(i));
-                changed = true;
-            }
+        uint32_t next = 0;
+        for (const CPresetInfo* entry : list)
+            if (entry->GetPresetIndex() != kNoIndex && entry->GetPresetIndex() >= next)
+                next = entry->GetPresetIndex() + 1;
+        for (CPresetInfo* entry : list) {
+            if (entry->GetPresetIndex() != kNoIndex)
+                continue;
+            if (next == kNoIndex)
+                return eOutOfRangeNumber;
+            entry->SetPresetIndex(next++);
+            changed = true;
         }
         if (!changed)
             return eNoErr;
@@ -163,7 +192,8 @@ bool ZCPresetFileHandler::IsEmptyPreset(uint32_t index) const
     for (const CPresetInfo* preset : m_Group.GetPresets()) {
         if (preset->GetPresetIndex() == index)
             return false;
-        if (preset->GetPresetIndex() > index)
+        // Separators and titles stand in the list outside the order of indexes.
+        if (preset->GetPresetIndex() > index && IsPreset(preset))
             return true;
     }
     return true;

@@ -2,13 +2,13 @@
 
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUDiagnosticLine.h"
 #include "remote/ZCTolvaRedisReporter.h"
 
 #include <yaml-cpp/eventhandler.h>
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <map>
@@ -50,13 +50,6 @@ std::string ReplyPrefix(const YAML::Node& places)
     return id.as<std::string>() + ";";
 }
 
-void PrintLine(const char* text)
-{
-    std::fputs(text, stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
 // Whatever a command throws ends this run only, never the caller's thread:
 // YAML errors give -1, any other exception -4, each with its message.
 template <class Body> int Guarded(Body&& body) noexcept
@@ -64,15 +57,15 @@ template <class Body> int Guarded(Body&& body) noexcept
     try {
         return body();
     } catch (const YAML::Exception& e) {
-        PrintLine(e.what());
+        Detail::WriteDiagnosticLine(e.what());
         return eGenericErr;
     } catch (const std::exception& e) {
         std::string line = "Text command failed: ";
         line += e.what();
-        PrintLine(line.c_str());
+        Detail::WriteDiagnosticLine(line.c_str());
         return eExceptionErr;
     } catch (...) {
-        PrintLine("Text command failed: unknown exception");
+        Detail::WriteDiagnosticLine("Text command failed: unknown exception");
         return eExceptionErr;
     }
 }
@@ -320,7 +313,7 @@ int ZCTolvaTextCommandHandler::run_text_command(const YAML::Node& command, Utils
     } else {
         std::string line = "Unknown text command: ";
         line += key.c_str();
-        PrintLine(line.c_str());
+        Detail::WriteDiagnosticLine(line.c_str());
         rc = eNotImplemented;
     }
     if (replies && !context.taken) {

@@ -3,6 +3,7 @@
 #include "ParamXMLValues.h"
 #include "controls/ZCGraphDataBase.h"
 #include "foundation/ZTErrName.h"
+#include "foundation/ZUDiagnosticLine.h"
 #include "foundation/ZUNoThrow.h"
 
 #include <algorithm>
@@ -604,6 +605,9 @@ int ParamDocumentReader::Build(const XML::CXMLElement* root, sCONTROL_PARAMXML& 
     const unsigned expected = PreCalcNumParamsFromXML(root);
     if (expected > kMaxParamsInXML)
         return eGenericErr;
+    if (expected == 0)
+        Detail::WriteDiagnosticLine(std::string("ParamXML: no \"Parameter\" element under <") + root->GetNameText() +
+                                    ">; the algorithm has no parameters");
     const std::size_t start = params.size();
     params.reserve(start + expected);
     ParentCache parents;

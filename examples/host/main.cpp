@@ -12,6 +12,7 @@
 //
 // usage: tolva_example [--out DIR] [--bundle PATH]
 #include "algorithm/CPublicAlg.h"
+#include "algorithm/CreateAlgorithmEntry.h"
 #include "algorithm/cALGORITHM.h"
 #include "component/TolvaComponentInfo.h"
 #include "controls/CSlider_X.h"
@@ -64,8 +65,6 @@ namespace PVM = tl::PluginViewManager;
 namespace P = tl::Platform;
 
 namespace {
-
-using CreateAlgorithmFunc = tl::cALGORITHM* (*)(const tl::TolvaComponentInfo*, tl::ZTResContainerType**);
 
 FILE* g_log = nullptr;
 
@@ -173,9 +172,11 @@ int Create(Instance& in, const std::string& bundle)
     const std::string moduleFile = bundle + "/Contents/Linux64/TolvaExample.so";
     if (int err = tl::Utils::LoadDLL(tl::FM::ZCStPath(moduleFile.c_str()), in.module))
         return Fail("loading the module", err);
+    // The module's one entry point: its name and the suffix.
+    const std::string entry = std::string("TolvaExample") + tl::kCreateAlgorithmSuffix;
     void* address = nullptr;
-    if (int err = tl::Utils::GetSymbol(in.module, "TolvaExampleCreateAlgorithm", address))
-        return Fail("finding TolvaExampleCreateAlgorithm", err);
+    if (int err = tl::Utils::GetSymbol(in.module, entry.c_str(), address))
+        return Fail(("finding " + entry).c_str(), err);
     in.info.componentType = tl::ZCFourCC("TNat");
     in.info.componentSubType = tl::ZCFourCC("ExEQ");
     in.info.shortName = "TolvaExample";
@@ -186,7 +187,7 @@ int Create(Instance& in, const std::string& bundle)
     in.reference = in.host.NewInstance();
     in.host.SetMemoryWords(in.reference, tl::ZPAPI_PROCESS_MEMORY::eStatesMemory, 2);
     in.host.SetMemoryWords(in.reference, tl::ZPAPI_PROCESS_MEMORY::eCoefsMemory, 7);
-    in.alg = reinterpret_cast<CreateAlgorithmFunc>(address)(&in.info, &in.container->GetResContainerRefRef());
+    in.alg = reinterpret_cast<tl::ZTCreateAlgorithmFunc>(address)(&in.info, &in.container->GetResContainerRefRef());
     if (in.alg == nullptr)
         return Fail("creating the algorithm", tl::eMemNullPointer);
     if (int err = in.alg->SetExecCallBack(&P::ZCHostStandIn::ExecCallBack, in.reference))
@@ -636,8 +637,11 @@ int main(int argc, char** argv)
         Say("\nfailed (step %d)\n", disposed != 0 && result == disposed ? 6 : failedStep);
     if (g_log != nullptr)
         std::fclose(g_log);
-    // With --out nothing of the temporary folder is needed any more.
+    // With --out nothing of the temporary folder is needed any more; without
+    // it the folder holds the output and stays.
     if (outGiven)
         fs::remove_all(temp, ec);
+    else
+        std::printf("the output stays in %s: remove %s when done\n", out.c_str(), temp.c_str());
     return result == 0 ? 0 : 1;
 }

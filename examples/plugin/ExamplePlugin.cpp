@@ -1,6 +1,7 @@
 // The example plug-in: a gain and one bell band. Its parameters, GUI and
 // factory presets are resources of its bundle (see examples/CMakeLists.txt);
 // the host creates the algorithm through the one exported function.
+#include "algorithm/CreateAlgorithmEntry.h"
 #include "algorithm/cALGORITHM.h"
 #include "controls/ZCGraphDataBase.h"
 #include "dsp/Biquad.h"
@@ -59,6 +60,8 @@ public:
     int32_t UpdateDisplaySelf(uint32_t) override { return 0; }
     bool GetInitialStatesSelf(uint8_t*) override { return false; }
 
+    // CreateGUI does not keep the GUI: the plug-in stores it here, so that
+    // host automation, preset loads, text commands and meters reach it.
     int32_t InitDefaultGUISelf(tl::CStandardGUI_X* gui) override
     {
         m_GUI = gui;
@@ -149,8 +152,7 @@ private:
 
 // The plug-in's algorithm for a component and its resource container; null
 // when it cannot be made. The host deletes it after Dispose.
-extern "C" __attribute__((visibility("default"))) tl::cALGORITHM*
-TolvaExampleCreateAlgorithm(const tl::TolvaComponentInfo* info, tl::ZTResContainerType** container)
+TOLVA_CREATE_ALGORITHM_ENTRY(TolvaExample)
 {
     if (info == nullptr || container == nullptr)
         return nullptr;

@@ -113,6 +113,8 @@ public:
     const ZTGroupMap& GetLinkGroupInfo() const { return m_Groups; }
     void ResetParamUpdatedMap() { m_Updated.clear(); }
     void CancelParamCorrection() { m_CorrectionActive = false; }
+    // The parameters the last linking pass moved, its source first.
+    const std::vector<unsigned>& GetMovedParams() const { return m_Moved; }
     double GetMinDelta() const { return m_MinDelta; }
     void SetMinDelta(double delta) { m_MinDelta = delta; }
     void ConnectListener(Listener* listener) { m_Listener = listener; }

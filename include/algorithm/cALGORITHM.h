@@ -182,10 +182,25 @@ public:
     virtual void SetMusicInfoSelf(const ZCMusicInfo& info);                  // 43
     virtual int32_t ReadAlgXMLSelf(const XML::CXMLElement* element);         // 44
     virtual void UpdateSkin();                                               // 45
+    // The five operations every plug-in supplies. A returned chain is made
+    // with NewBuffer (and ChainBufs); null means nothing to send. The shell
+    // or its caller sends and frees it: the plug-in never frees what it
+    // returns.
+    // Parameter index (below GetNumParams()) changed: the buffers of the
+    // coefficients it moves; called under the algorithm lock.
     virtual ZTBufferChain* UpdateParamSelf(uint32_t index) = 0;              // 46
+    // All coefficients of the active setup (UpdateAlg); with null,
+    // UpdateDSPCoefs sends the shell's own coefficient image instead.
     virtual ZTBufferChain* UpdateAlgSelf() = 0;                              // 47
+    // The initial state memory (InitAlg, ResetAudioBuffers).
     virtual ZTBufferChain* InitAlgSelf() = 0;                                // 48
+    // DoIdle shows parameter index anew (its display-update mark is set);
+    // 0, or an error code. Clearing the mark is the plug-in's.
     virtual int32_t UpdateDisplaySelf(uint32_t index) = 0;                   // 49
+    // states: the caller's block of GetStatesSize() bytes (GetStatesNum()
+    // words of GetDSPWordSize() bytes, converted with GetIntConverter() or
+    // GetFracConverter()), never null. Fill it and answer true; false leaves
+    // it as it is: the plug-in has no initial states of its own.
     virtual bool GetInitialStatesSelf(uint8_t* states) = 0;                  // 50
     virtual ZTBufferChain* UpdateParamFromTextSelf(uint32_t index, const char* text,
                                                    ETranslateTextRetType& result);            // 51
@@ -278,6 +293,9 @@ public:
     virtual void SetInputStem(int32_t stem);                                                      // 132
     virtual void SetOutputStem(int32_t stem);                                                     // 133
     virtual void FillMenuItemInfoSelf(uint32_t index, PluginViewManager::ZCMenuItemInfo& item);   // 134
+    // Creates a GUI for the container and does not keep it: the plug-in stores
+    // its GUI in m_GUI (in InitDefaultGUISelf) and clears it in
+    // DestroyDefaultGUISelf, or the GUI follows only its own drags.
     virtual CStandardGUI_X* CreateGUI(ZTResContainerType*& container);                            // 135
     virtual int32_t DefaultGUIFinishCreateSelf();                                                 // 136
     virtual int32_t SetProcessActiveSelf(bool active);                                            // 137
@@ -465,6 +483,9 @@ public:
     uint32_t GetNumParams() const { return static_cast<uint32_t>(m_Params.size()); }
     sCONTROL_PARAM& GetParam(uint32_t index) { return m_Params[index]; }
     const ZTParamArrayMap& GetParamArrayMap() const { return m_ParamArrays; }
+    // The memory-operation words NewBuffer takes: write (the plug-in fills
+    // the buffer's data), read (the process code fills it when the chain is
+    // sent with wait), read-write, initialise.
     int32_t getToWRITE() const { return m_ToWRITE; }
     int32_t getToREAD() const { return m_ToREAD; }
     int32_t getToREADWRITE() const { return m_ToREADWRITE; }
@@ -552,6 +573,14 @@ public:
     Fendor::ZCFendorClient* GetServiceClient() const { return m_ServiceClient.get(); }
 
     // ---- process-memory buffers (chains through the execution callback) ----
+    // One buffer the host makes (operation 5) of count words at word offset
+    // of memory kind (ZPAPI_PROCESS_MEMORY::eStatesMemory, eCoefsMemory,
+    // ...) for operation getToWRITE() and the others above; coefFlag 1 for
+    // coefficients; external 0 unless it is an external block's. Its data
+    // holds count x GetDSPWordSize() bytes. Null when the host refuses or
+    // has no callback yet. Whoever holds it frees it (FreeBuffers, host
+    // operation 4) unless it hands it on: a chain returned from one of the
+    // five operations above is freed by the shell.
     ZTBufferChain* NewBuffer(int32_t kind, int32_t operation, int32_t coefFlag, int32_t offset, int32_t count,
                              int32_t external);
     ZTBufferChain* NewBuffer(int32_t kind, int32_t operation, int32_t coefFlag, const ProcessMemory::sEXT_BUFF* block);
@@ -632,7 +661,12 @@ public:
     // An index out of range answers the neutral value (null chain, 0, false,
     // empty text; eIndexOutOfRange where a code is answered).
     ZTBufferChain* UpdateParamRequestState(uint32_t index, double state);
+    // A change from a control, automation, a text command or a message: with
+    // link groups, one linking pass moves the parameter's group members.
     ZTBufferChain* UpdateParamState(uint32_t index, double state);
+    // A stored state set back (undo): no linking pass; the parameter's last
+    // link values follow the restored state.
+    ZTBufferChain* RestoreParamState(uint32_t index, double state);
     ZTBufferChain* UpdateParamRequestRealWorld(uint32_t index, double value);
     ZTBufferChain* UpdateParamRealWorld(uint32_t index, double value);
     ZTBufferChain* DragParam(uint32_t index, double state);
@@ -648,6 +682,16 @@ public:
     void RefreshAllParams();
     void SetParamValueString(uint32_t index, const char* text);
     int32_t OnLinkedParamValueModified(uint32_t index) override;
+    // Link-group pass-throughs: without link groups they do nothing and
+    // answer false or no groups.
+    void LinkParams(uint32_t index, bool firstCall);
+    void EqualizeAllAbsoluteControls(uint32_t index);
+    void UpdateLinkGroupsLastValues(uint32_t index, EPluginSetup setup);
+    bool IsLinkGroupEnabled(uint32_t index, int group) const;
+    void AdjustLinkGroupsToCurrentGuiControls();
+    std::vector<int> GetParamLinkGroups(uint32_t index) const;
+    // Also whether the parameter is in linked mode.
+    std::vector<int> GetParamLinkGroups(uint32_t index, bool& linked) const;
     bool IsParamIndex(uint32_t index) const { return index < m_Params.size(); }
     double GetParamState(uint32_t index) const;
     double GetParamRealWorld(uint32_t index) const;
@@ -663,9 +707,14 @@ public:
     void GetParamLabelString(uint32_t index, ZCFixedStringBase& text) const override;
     int32_t GetParamDisabledMode(uint32_t index) const;
     ZCParamExtension* GetParamExtension(uint32_t index) const;
-    // Flags 0x18 and the current state as user data, then the plug-in's hook.
+    // In range: the flags 0x18 added and the current state as user data;
+    // then the plug-in's hook.
     void FillMenuItemInfo(uint32_t index, PluginViewManager::ZCMenuItemInfo& item);
     ZCGraphDataBase* GetParamGraphData(uint32_t index) const;
+    // A copy of the graph data becomes the setup's (-1: the active one); null clears it.
+    void SetParamGraphData(uint32_t index, const ZCGraphDataBase* graph, EPluginSetup setup);
+    // The two stored image indexes; -1 and -1 for an index out of range.
+    void GetParamCurrentImageIndex(uint32_t index, int32_t& first, int32_t& second) const;
     uint32_t GetParamGraphSize(uint32_t index) const;
     bool IsParamUnused(uint32_t index) const;
     uint32_t GetParamIDFromName(const char* name) const;
@@ -835,6 +884,9 @@ protected:
     ZTConvertWordToFrac m_InverseDFrac = nullptr;
     TolvaComponentInfo m_CD;
     bool m_FinishCreateDone = false;
+    // The plug-in's GUI, set by the plug-in's own code (CreateGUI leaves it):
+    // the shell tells the GUI of redraws after host automation, preset loads,
+    // setup switches, text commands and meters only through it.
     CStandardGUI_X* m_GUI = nullptr;
     ZCAutomationManager m_AutomationManager;
     uint32_t m_OptimalRefreshRate = 80;
@@ -890,6 +942,12 @@ public:
     void ActivatePluginSpecificToolBar(const char*) { ActivatePluginSpecificToolBarSelf(); }
     int32_t DisplayMessage(const char* text) { return DisplayMessageSelf(text); }
     int32_t GetActualOutInSize(int32_t size) { return GetActualOutInSizeSelf(size); }
+    // Starts the plug-in's pre-scan pass.
+    void PreScanData(ZPAPI_PROCESS_MEMORY::TolvaSoundBuf* sound, int32_t a, int32_t b, uint8_t* c, uint8_t* d,
+                     ZPAPI_PROCESS_MEMORY::ExternStruct* externals, ZPAPI_PROCESS_MEMORY::sNativeShellInfo* shell)
+    {
+        PreScanSelf(sound, a, b, c, d, externals, shell);
+    }
     int32_t GetPluginResource(const ZCResKey& key, Utils::ZCStMemObj& data);
     int32_t GetVersNumString(ZCFixedStringBase& text, bool withoutPrivateBuild);
     void AdjustProcessCodeDescriptions();
@@ -947,6 +1005,11 @@ public:
 
 private:
     static double GetParamNextState(const sCONTROL_PARAM* record, double state, double delta);
+    ZTBufferChain* DoUpdateParamState(uint32_t index, double state, bool link);
+    // One linking pass from a moved parameter; the chain of the members' updates.
+    ZTBufferChain* LinkFromParam(uint32_t index);
+    // first then second; when the host cannot join them, first is sent and freed.
+    ZTBufferChain* JoinChains(ZTBufferChain* first, ZTBufferChain* second);
 
     bool m_IgnoreSetCapture = false;
     bool m_PresetMenuFlag = false;

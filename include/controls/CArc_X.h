@@ -39,6 +39,7 @@ public:
 
     void FinishCreateSelf() override;
     void ReadFromXMLWithAlgSelf(const XML::CXMLElement* element, cALGORITHM* algorithm) override;
+    XML::CXMLElement* WriteToXMLWithAlgSelf(XML::CXMLElement* element, cALGORITHM* algorithm) override;
     void Move(int x, int y) override;
     void UpdatePointerSelf(int index) override;
     ZTBufferChain* MouseOverSelf(Event& event, bool inside, bool* out) override;

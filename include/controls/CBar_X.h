@@ -30,6 +30,7 @@ public:
 
     void FinishCreateSelf() override;
     void ReadFromXMLWithAlgSelf(const XML::CXMLElement* element, cALGORITHM* algorithm) override;
+    XML::CXMLElement* WriteToXMLWithAlgSelf(XML::CXMLElement* element, cALGORITHM* algorithm) override;
     void UpdatePointerSelf(int index) override;
     ZTBufferChain* MouseOverSelf(Event& event, bool inside, bool* out) override;
 

@@ -20,6 +20,7 @@ public:
 
     ZCBaseControl* Clone() const override;
     void ReadFromXMLWithAlgSelf(const XML::CXMLElement* element, cALGORITHM* algorithm) override;
+    XML::CXMLElement* WriteToXMLWithAlgSelf(XML::CXMLElement* element, cALGORITHM* algorithm) override;
     // Writes nothing.
     int GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& writer) override;
 

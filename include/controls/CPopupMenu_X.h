@@ -67,6 +67,8 @@ public:
 
     // Called by the carrying control.
     void ReadFromXMLWithAlgSelf(const XML::CXMLElement* element, cALGORITHM* algorithm);
+    // The menu settings in the form the reader takes.
+    void WriteToXMLWithAlgSelf(XML::CXMLElement* element, cALGORITHM* algorithm) const;
     void FinishCreateSelf();
     void MouseDownSelf(PluginViewManager::ZCEventData* event);
     ZTBufferChain* MouseUpSelf(PluginViewManager::ZCEventData* event);

@@ -24,6 +24,7 @@ public:
     ZCBaseControl* Clone() const override;
     void FinishCreateSelf() override;
     void ReadFromXMLWithAlgSelf(const XML::CXMLElement* element, cALGORITHM* algorithm) override;
+    XML::CXMLElement* WriteToXMLWithAlgSelf(XML::CXMLElement* element, cALGORITHM* algorithm) override;
     ZTBufferChain* MouseDownSelf(Event& event, Limits* limits, bool& handled) override;
     ZTBufferChain* MouseUpSelf(Event& event) override;
     ZTBufferChain* MouseOverSelf(Event& event, bool over, bool* out) override;

@@ -115,6 +115,8 @@ public:
     void ReadFromXMLWithAlgSelf(const XML::CXMLElement* element, cALGORITHM* algorithm) override;
     void UpdateFromXMLWithAlgSelf(const XML::CXMLElement* element, cALGORITHM* algorithm) override;
     XML::CXMLElement* WriteToXMLWithAlgSelf(XML::CXMLElement* element, cALGORITHM* algorithm) override;
+    // Also "DrawSelectionAboveControl" switched off, which a new knob has on.
+    XML::CXMLElement* WriteToXMLWithAlg(XML::CXMLElement* element, cALGORITHM* algorithm) override;
     void Move(int x, int y) override;
     void UpdatePointerSelf(int index) override;
     ZTBufferChain* MouseDownSelf(Event& event, Limits* limits, bool& handled) override;

@@ -28,6 +28,8 @@ public:
     ZCBaseControl* Clone() const override;
     void FinishCreateSelf() override;
     void ReadFromXMLWithAlgSelf(const XML::CXMLElement* element, cALGORITHM* algorithm) override;
+    // The "Edit" image.
+    XML::CXMLElement* WriteToXMLWithAlgSelf(XML::CXMLElement* element, cALGORITHM* algorithm) override;
     ZTBufferChain* MouseDownSelf(Event& event, Limits* limits, bool& handled) override;
     ZTBufferChain* KeySelf(Event& event, bool& handled) override;
     int GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& writer) override;

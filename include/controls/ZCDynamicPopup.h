@@ -21,6 +21,8 @@ public:
     ZCBaseControl* Clone() const override;
     void FinishCreateSelf() override;
     void ReadFromXMLWithAlgSelf(const XML::CXMLElement* element, cALGORITHM* algorithm) override;
+    // The "Pushed" and "Released" images.
+    XML::CXMLElement* WriteToXMLWithAlgSelf(XML::CXMLElement* element, cALGORITHM* algorithm) override;
     // A touch-down does nothing; the touch-up is a mouse-down and a mouse-up.
     ZTBufferChain* TouchDown(Event&, Limits*, bool&) override { return nullptr; }
     ZTBufferChain* TouchUp(Event& event) override;

@@ -16,6 +16,7 @@ class TOLVA_API ZCStaticText : public CDrawable {
 public:
     // Texts are cut to this many bytes before they reach the text object.
     static constexpr unsigned kMaxShownTextLength = 127;
+    static constexpr ETruncationTextMode kDefaultTruncMode = TruncTextToMiddle;
 
     // Empty text, cut to the middle, no erase image, empty rectangles.
     explicit ZCStaticText(ZTResContainerType*& container);
@@ -54,7 +55,7 @@ private:
     void DrawContent(tlGS::ZCGraphicStreamBinaryWriter& writer);
 
     PluginViewManager::ZCTextObject m_Text;
-    ETruncationTextMode m_TruncMode = TruncTextToMiddle;
+    ETruncationTextMode m_TruncMode = kDefaultTruncMode;
     ZCBaseImage m_EraseImage;
     ZURect<short> m_TextWinRect{};
     bool m_ShowOnHover = false;

@@ -40,18 +40,20 @@ public:
     // Parse type 2 reads the presets with their data, others headers only;
     // a type of "????" is the plug-in's own.
     int ReadFromDisk(const CPublicAlg& alg, const FM::ZCStPath& path, ZCFourCC type, EFolderParseType parseType);
-    // All presets, stably sorted by index, as the whole file; -7860 for a
-    // list read without its data, whose values the file would lose.
+    // All entries as the whole file: the presets stably sorted by index into
+    // the places of presets, separators and titles where they stand; -7860
+    // for a list read without its data, whose values the file would lose.
     int WriteToDisk(const CPublicAlg& alg);
-    // Presets without an index get their list position; a list read with its
-    // data is then written back, a headers-only list only renumbered.
+    // Entries without an index take the next indexes after all in use, in
+    // list order; a list read with its data is then written back, a
+    // headers-only list only renumbered.
     int ValidatePresetIndexes(const CPublicAlg& alg);
 
     CPresetInfo* GetPresetByIndex(uint32_t index) const;
     // -4003 and an empty name without such a preset.
     int GetPresetNameByIndex(uint32_t index, ZCFixedStringBase& name) const;
     int32_t ComputeOffsetFromIndex(uint32_t index) const;
-    // Takes the list as sorted: stops at the first greater index.
+    // Takes the list as sorted: stops at the first preset of a greater index.
     bool IsEmptyPreset(uint32_t index) const;
     CPresetInfo* GetFirstPreset() const;
     // The last preset's index + 1; 0 for an empty list.

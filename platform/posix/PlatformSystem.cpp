@@ -166,9 +166,10 @@ std::string ReadSmallFile(const char* path)
 }
 
 // Forgotten children are reaped by one thread that the library's shut-down
-// stops and joins, so no thread is left in library code once it is unloaded.
-// Without that thread (it could not start, it was stopped, or this is a
-// forked copy of the process) they are reaped at later spawns.
+// stops and joins, so no thread is left in library code once it is unloaded;
+// the next spawn after a stop (a new start-up) starts it again. Without that
+// thread (it could not start, a stop is running, or this is a forked copy of
+// the process) they are reaped at later spawns.
 class ChildReaper {
 public:
     static ChildReaper& Instance();
@@ -196,8 +197,11 @@ public:
         return 0;
     }
 
+    // Stops run one at a time: the flag is cleared only once the thread it
+    // stopped was joined.
     void Stop()
     {
+        std::lock_guard<std::mutex> one(m_stopLock);
         bool join = false;
         {
             std::lock_guard<std::mutex> guard(m_lock);
@@ -211,6 +215,7 @@ public:
             pthread_join(m_thread, nullptr);
         std::lock_guard<std::mutex> guard(m_lock);
         ReapEnded();
+        m_stopped = false;
     }
 
 private:
@@ -252,8 +257,9 @@ private:
 
     // A forked copy has no reaper thread and none of the parent's children;
     // its exit must not wait for the thread, nor use the condition variable
-    // that thread was waiting on: it gets a fresh one, so that freeing the
-    // reaper there (an unload) does not wait for a waiter that is not there.
+    // that thread was waiting on, nor the stop lock a thread of the parent
+    // may hold: it gets fresh ones, so that freeing the reaper there (an
+    // unload) does not wait for a waiter that is not there.
     static void BeforeFork() { Instance().m_lock.lock(); }
     static void AfterForkInParent() { Instance().m_lock.unlock(); }
     static void AfterForkInChild()
@@ -263,9 +269,11 @@ private:
         r.m_threadRunning = false;
         r.m_children.clear();
         ::new (static_cast<void*>(&r.m_wake)) std::condition_variable;
+        ::new (static_cast<void*>(&r.m_stopLock)) std::mutex;
         r.m_lock.unlock();
     }
 
+    std::mutex m_stopLock;
     std::mutex m_lock;
     std::condition_variable m_wake;
     std::vector<pid_t> m_children;

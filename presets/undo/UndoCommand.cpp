@@ -242,7 +242,8 @@ int32_t ZCUndoCommandParameters::Execute()
         return eMemNullPointer;
     ZTBufferChain* chain = nullptr;
     for (size_t i = 0; i < m_States.size(); ++i) {
-        ZTBufferChain* changed = m_Algorithm->UpdateParamState(m_Indexes[i], m_States[i]);
+        // Stored states come back as they were: no linking pass.
+        ZTBufferChain* changed = m_Algorithm->RestoreParamState(m_Indexes[i], m_States[i]);
         if (changed == nullptr)
             continue;
         ZTBufferChain* joined = m_Algorithm->ChainBufs(chain, changed);

@@ -164,6 +164,18 @@ TEST(ControlRegistration, BatchRefusals)
     tl::cALGORITHM::ZTBatchCountersMap counters;
     EXPECT_EQ(r.rig.alg->RegisterParamFromBatchControl(0, 0, {}, controls, counters, nullptr), -1);
     EXPECT_TRUE(counters.empty());
+
+    // A registration that names no array: no array of that name.
+    for (bool arrayFirst : {false, true}) {
+        tl::ZCGUIControl plain =
+            r.MakeControl(arrayFirst ? std::vector<const char*>{"Trio"} : std::vector<const char*>{}, false);
+        tl::ZCParamRegistrationData single(r.rig.alg.get(), 4u, true, tl::ZCRegisterInfo());
+        ASSERT_EQ(plain.Register(single), 0);
+        tl::cALGORITHM::ZTBatchCountersMap fresh;
+        EXPECT_EQ(r.rig.alg->RegisterParamFromBatchControl(0, 0, {}, controls, fresh, &plain), -1) << arrayFirst;
+        EXPECT_EQ(fresh.count(Name("")), 0u) << "no counter for it";
+        EXPECT_EQ(plain.GetParamDataVec().back().GetParamID(), 4u) << "it stays bound";
+    }
 }
 
 TEST(ControlRegistration, CorrespondingParameterIsTheFirstRegistrationInsideTheArray)

@@ -48,6 +48,14 @@ public:
         info.m_Words[2] = 9;
         return 4;
     }
+    void PreScanSelf(tl::ZPAPI_PROCESS_MEMORY::TolvaSoundBuf* sound, int32_t a, int32_t b, uint8_t* c, uint8_t* d,
+                     tl::ZPAPI_PROCESS_MEMORY::ExternStruct* externals,
+                     tl::ZPAPI_PROCESS_MEMORY::sNativeShellInfo* shell) override
+    {
+        preScan = {sound, reinterpret_cast<void*>(intptr_t(a)), reinterpret_cast<void*>(intptr_t(b)), c, d, externals,
+                   shell};
+    }
+    std::vector<void*> preScan;
     tl::ZCMusicInfo music;
     int32_t midiResult = 0;
     bool midiPassOn = true;
@@ -348,6 +356,20 @@ TEST(HostOperations, MusicInfoTrackNameDelayAndActivity)
     shell.alg->SetProcessActive(true);
     EXPECT_TRUE(shell.alg->GetProcessActive());
     EXPECT_EQ((std::vector<std::string>{"true"}), shell.reporter.Values("isProcessActive"));
+}
+
+TEST(HostOperations, PreScanDataReachesTheHookWithItsArguments)
+{
+    HostShell shell;
+    uint8_t bytes[2] = {};
+    auto* sound = reinterpret_cast<tl::ZPAPI_PROCESS_MEMORY::TolvaSoundBuf*>(bytes + 1);
+    auto* externals = reinterpret_cast<tl::ZPAPI_PROCESS_MEMORY::ExternStruct*>(bytes);
+    auto* native = reinterpret_cast<tl::ZPAPI_PROCESS_MEMORY::sNativeShellInfo*>(bytes + 1);
+    shell.alg->PreScanData(sound, 3, -4, bytes, bytes + 1, externals, native);
+    EXPECT_EQ(shell.alg->preScan,
+              (std::vector<void*>{sound, reinterpret_cast<void*>(intptr_t(3)), reinterpret_cast<void*>(intptr_t(-4)),
+                                  bytes, bytes + 1, externals, native}));
+    EXPECT_TRUE(shell.Ops().empty());
 }
 
 TEST(HostOperations, ChannelLayouts)

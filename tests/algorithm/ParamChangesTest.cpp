@@ -3,6 +3,8 @@
 // indexes, and the algorithm lock around drags.
 #include "ParamShellRig.h"
 #include "support/AutomationControls.h"
+#include "support/ParamDoubles.h"
+#include "views/NativeMenus.h"
 
 #include <atomic>
 #include <chrono>
@@ -464,4 +466,81 @@ TEST(ParamChanges, AutomationHearsRequestsAndTheBracketWithTouches)
         if (op != 36)
             ops.push_back(op);
     EXPECT_EQ(ops, (std::vector<int32_t>{17, 78, 16, 78, 18}));
+}
+
+TEST(ParamChanges, MenuItemsGetTheFlagsAddedAndTheStateInRangeOnly)
+{
+    ParamShellRig rig;
+    tl::sCONTROL_PARAM& level = AddLinear(rig, "Level", 0, 1000);
+    level.SetStateAndUpdate(250.7, tl::eSetupA);
+    struct Case {
+        uint32_t index;
+        uint32_t flagsBefore, flagsAfter;
+        bool userData;
+    } cases[] = {
+        {0, 0x0, 0x18, true},
+        {0, tl::PluginViewManager::eMenuItemSeparator | tl::PluginViewManager::eMenuItemDisabled, 0x1D, true},
+        {1, tl::PluginViewManager::eMenuItemDisabled, tl::PluginViewManager::eMenuItemDisabled, false},
+    };
+    for (const Case& c : cases) {
+        tl::PluginViewManager::ZCMenuItemInfo item;
+        item.flags = c.flagsBefore;
+        rig.alg->FillMenuItemInfo(c.index, item);
+        EXPECT_EQ(item.flags, c.flagsAfter) << c.index << " " << c.flagsBefore;
+        EXPECT_EQ(item.IsUserDataSet(), c.userData) << c.index;
+        if (c.userData) {
+            EXPECT_EQ(reinterpret_cast<intptr_t>(item.userData), 250);
+        }
+    }
+}
+
+TEST(ParamChanges, ImageIndexesAndGraphDataOfAParameter)
+{
+    ParamShellRig rig;
+    tl::sCONTROL_PARAM& p = AddLinear(rig, "Shape", 0, 1);
+    int32_t first = 5, second = 5;
+    rig.alg->GetParamCurrentImageIndex(0, first, second);
+    EXPECT_EQ(first, -1);
+    EXPECT_EQ(second, -1);
+    p.SetCurrentImageIndexes(3, 1);
+    rig.alg->GetParamCurrentImageIndex(0, first, second);
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(second, 1);
+    first = second = 5;
+    rig.alg->GetParamCurrentImageIndex(1, first, second);
+    EXPECT_EQ(first, -1) << "out of range";
+    EXPECT_EQ(second, -1);
+
+    tl::ZTResContainerType* none = nullptr;
+    tolva_test::IntGraphData graph(none);
+    graph.ResizeGraph(4);
+    rig.alg->SetParamGraphData(0, &graph, tl::eCurrentSetup);
+    ASSERT_NE(rig.alg->GetParamGraphData(0), nullptr);
+    EXPECT_NE(rig.alg->GetParamGraphData(0), &graph) << "the parameter keeps a copy";
+    EXPECT_EQ(rig.alg->GetParamGraphSize(0), 4u);
+    EXPECT_EQ(p.GetGraphDataObject(tl::eSetupB), nullptr) << "only the active setup";
+    rig.alg->SetParamGraphData(0, &graph, tl::eSetupB);
+    EXPECT_NE(p.GetGraphDataObject(tl::eSetupB), nullptr);
+    rig.alg->SetParamGraphData(0, &graph, static_cast<tl::EPluginSetup>(2));
+    rig.alg->SetParamGraphData(7, &graph, tl::eSetupA);
+    rig.alg->SetParamGraphData(0, nullptr, tl::eSetupA);
+    EXPECT_EQ(rig.alg->GetParamGraphData(0), nullptr);
+}
+
+TEST(ParamChanges, LinkGroupPassThroughsWithoutLinkGroups)
+{
+    ParamShellRig rig;
+    AddLinear(rig, "Gain", 0, 1);
+    ASSERT_EQ(rig.alg->GetLinkGroups(), nullptr);
+    rig.alg->LinkParams(0, true);
+    rig.alg->EqualizeAllAbsoluteControls(0);
+    rig.alg->UpdateLinkGroupsLastValues(0, tl::eCurrentSetup);
+    rig.alg->AdjustLinkGroupsToCurrentGuiControls();
+    EXPECT_FALSE(rig.alg->IsLinkGroupEnabled(0, 1));
+    EXPECT_TRUE(rig.alg->GetParamLinkGroups(0).empty());
+    bool linked = true;
+    EXPECT_TRUE(rig.alg->GetParamLinkGroups(0, linked).empty());
+    EXPECT_FALSE(linked);
+    EXPECT_EQ(rig.alg->GetParamState(0), 0.0);
+    EXPECT_EQ(rig.alg->updateParamCalls, 0);
 }

@@ -486,3 +486,21 @@ TEST(SetupsPresets, InitInstanceDataSetsUpTheManagerOnceAndIgnoresItsAnswer)
     EXPECT_EQ(rig.alg.InitInstanceData(), 0);
     EXPECT_TRUE(rig.alg.IsInstanceDataReady());
 }
+
+TEST(SetupsPresets, APresetTheShellSavedLoadsStraightBack)
+{
+    for (bool bothSetups : {false, true}) {
+        Rig rig;
+        for (uint32_t i = 0; i < 4; ++i)
+            rig.alg.m_Params[i].SetStateAndUpdate(100.0 * (i + 2), tl::eSetupA);
+        tl::Preset::CPresetInfo preset;
+        ASSERT_EQ(rig.alg.SaveToPreset(&preset, false, bothSetups, false, false), 0);
+        for (const tl::Preset::sPresetData* record : preset.GetPresetDataVec())
+            EXPECT_TRUE(record->m_LoadParams) << bothSetups;
+        for (auto& p : rig.alg.m_Params)
+            p.SetStateAndUpdate(0, tl::eSetupA);
+        EXPECT_EQ(rig.alg.LoadFromPreset(&preset, false), 0);
+        for (uint32_t i = 0; i < 4; ++i)
+            EXPECT_EQ(rig.RW(i), 20.0 + 10 * i) << bothSetups << " " << i;
+    }
+}

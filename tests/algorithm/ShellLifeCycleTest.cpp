@@ -245,6 +245,26 @@ TEST(ShellLifeCycle, ProcessCodeSelfOnlyWithTheProcessFunctionBit)
         EXPECT_EQ(std::count(alg->events.begin(), alg->events.end(), "InitProcessCodeSelf"), 0);
         EXPECT_EQ(alg->GetNativeProcessFunc(), nullptr);
     }
+    for (const char* module : {TOLVA_PROCESS_FULL, TOLVA_PROCESS_NOALLOC}) {
+        // Native with the vector-library bit too: a module without the
+        // vector-library entries is no valid module.
+        const bool vecLib = std::string(module) == TOLVA_PROCESS_FULL;
+        Shell shell("thread");
+        shell.bundle.info.compProcCodeDesc.SetProcessFuncName("TestProcess");
+        const std::string folder = shell.bundle.Path() + "/Contents/Linux64/";
+        for (const char* name : {"AVXProcessor", "GenericWinProcess", "GenericMultiCoreProcessor"})
+            boost::filesystem::copy_file(module, folder + name + ".so");
+        shell.host.SetLocatedCodeType(0x20202020);
+        auto alg = shell.Make();
+        alg->SetExecCallBack(&ZCHostStandIn::ExecCallBack, shell.ref);
+        alg->m_OptionWord |= tl::cALGORITHM::eUsesVecLibSetup;
+        const int32_t result = alg->InitProcessCode();
+        EXPECT_EQ(result == 0, vecLib) << module << " " << result;
+        EXPECT_EQ(std::count(alg->events.begin(), alg->events.end(), "InitProcessCodeSelf"), vecLib ? 1 : 0);
+        ASSERT_NE(alg->GetNativeProcessFunc(), nullptr);
+        EXPECT_EQ(alg->GetNativeProcessFunc()->IsValid(), vecLib);
+        alg->Dispose();
+    }
     {
         // Not native with the bit: no module to load, the hook runs.
         Shell shell("thread");

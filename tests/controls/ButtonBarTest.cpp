@@ -161,7 +161,9 @@ TEST(ButtonControls, AutomationOnlyControlKeepsItsSettings)
     tl::tlGS::ZCGraphicStreamBinaryWriter writer(0);
     EXPECT_EQ(automation->GetDrawInstructions(writer), 0);
     EXPECT_EQ(writer.GetStreamMemObj().GetPtrSize(), 0u);
-    EXPECT_EQ(ClassChildren(rig.WrittenXML(*automation)), "");
+    // Both settings are written back; the bare control writes none.
+    EXPECT_EQ(ClassChildren(rig.WrittenXML(*automation)), "Steps=12\nDiscreteStep=\n");
+    EXPECT_EQ(ClassChildren(rig.WrittenXML(*bare)), "");
 }
 
 namespace {
@@ -378,9 +380,13 @@ TEST(BarControls, SettingsHoverColourIndexAndKeptSide)
     rig.SetState("P", 100);
     EXPECT_EQ(marker->GetSide(), 1);
 
-    // The bars write no setting of their own.
-    EXPECT_EQ(ClassChildren(rig.WrittenXML(*bar)), "");
-    EXPECT_EQ(ClassChildren(rig.WrittenXML(*marker)), "");
+    // Written back: every list the reader would not make by itself (a
+    // default list or a highlight list filled up from its own), the margin
+    // and the thickness.
+    EXPECT_EQ(
+        ClassChildren(rig.WrittenXML(*bar)),
+        "BarColor=\nBarColor=\nBarHighlightColor=\nBarHighlightColor=\nMarkColor=\nBarMargin=5\nMarkThickness=20\n");
+    EXPECT_EQ(ClassChildren(rig.WrittenXML(*marker)), "BarMargin=5\nMarkThickness=2.5\n");
 
     auto up = ControlsRig::MouseEvent(20, 50);
     rig.Up(*marker, up);

@@ -189,13 +189,15 @@ TEST(GraphControl, EmptyAreasCoverTheControlAndMoveShiftsBoth)
     EXPECT_EQ(rig.Updates(kCont), std::vector<double>{501});
 }
 
-TEST(GraphControl, BackgroundPolygonNeedsAlphaAndIsWrittenOnlyWithColour)
+// Only the default colour, all zero, is not written back: opaque black is.
+TEST(GraphControl, BackgroundPolygonNeedsAlphaAndIsWrittenUnlessDefault)
 {
     const struct {
         const char* colour;
         bool drawn, written;
     } cases[] = {{"<BKGColor red=\"10\" green=\"20\" blue=\"30\" alpha=\"0\"/>", false, true},
-                 {"<BKGColor red=\"0\" green=\"0\" blue=\"0\" alpha=\"255\"/>", true, false},
+                 {"<BKGColor red=\"0\" green=\"0\" blue=\"0\" alpha=\"0\"/>", false, false},
+                 {"<BKGColor red=\"0\" green=\"0\" blue=\"0\" alpha=\"255\"/>", true, true},
                  {"<BKGColor red=\"0\" green=\"0\" blue=\"9\" alpha=\"1\"/>", true, true}};
     for (const auto& c : cases) {
         GUIControlRig rig;
@@ -244,14 +246,17 @@ print(c.get('Type'), [e.tag for e in c], c.find('ImageList').get('Type'), c.find
       c.find('DrawArea').attrib == {'left': '30', 'top': '40', 'width': '200', 'height': '100'})
 )",
                                   {dir + "/g.xml"});
-    EXPECT_EQ(parsed.out, "Graph ['BKGColor', 'ImageList', 'DrawArea', 'ClippingArea'] Gloss 77 True\n") << text;
+    EXPECT_EQ(parsed.out, "Graph ['BKGColor', 'ImageList', 'DrawArea', 'ClippingArea', "
+                          "'DrawDependentsOutsideClippingRect', 'FixedMarkersZOrder'] Gloss 77 True\n")
+        << text;
     GUIControlRig again;
     auto copy = again.Make<tl::ZCGraph>(text);
     EXPECT_EQ(copy->GetDrawArea(), Rect(40, 30, 140, 230));
     EXPECT_EQ(copy->GetClippingArea(), Rect(30, 20, 180, 270));
     EXPECT_EQ(copy->GetBKGColor(), tl::ZCRGBAColor(1, 2, 3, 4));
     EXPECT_EQ(copy->GetGlossImages().GetCurrentImageResID(), 77);
-    EXPECT_FALSE(copy->GetDrawDependentsOutsideClippingRect()); // never written
+    EXPECT_TRUE(copy->GetDrawDependentsOutsideClippingRect());
+    EXPECT_TRUE(copy->IsFixedZOrder());
     // Areas equal to the rectangles they default to are not written; "off" clears the gloss.
     GUIControlRig plain;
     auto bare = plain.Make<tl::ZCGraph>(GraphXML("<ImageList Type=\"Gloss\" Value=\"off\"/>", ""));

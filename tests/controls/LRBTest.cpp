@@ -186,7 +186,7 @@ TEST(LRB, AForgottenDependentIsNoLongerReBound)
     EXPECT_EQ(lrb->GetCurrentChan(), 0);
 }
 
-TEST(LRB, DrawsBackgroundLinkAndBothBoxesThenWritesItsImages)
+TEST(LRB, DrawsBackgroundLinkAndBothBoxesThenWritesImagesAndBoxes)
 {
     SelectorRig rig;
     auto lrb = rig.Selector("");
@@ -202,7 +202,12 @@ TEST(LRB, DrawsBackgroundLinkAndBothBoxesThenWritesItsImages)
 
     tl::XML::CXMLElement written("Class", "");
     lrb->WriteToXMLWithAlgSelf(&written, &rig.alg);
-    EXPECT_EQ(XMLText(written).find("Box"), std::string::npos);
+    // The boxes, relative once finished, are written in view coordinates again.
+    EXPECT_NE(XMLText(written).find("<LeftBox left=\"100\" top=\"100\" width=\"20\" height=\"20\"/>"),
+              std::string::npos)
+        << XMLText(written);
+    EXPECT_NE(XMLText(written).find("<RightBox left=\"140\" top=\"100\" width=\"20\" height=\"20\"/>"),
+              std::string::npos);
     CLRB_X again(&rig.gui);
     again.ReadFromXMLWithAlgSelf(&written, &rig.alg);
     tl::XML::CXMLElement rewritten("Class", "");

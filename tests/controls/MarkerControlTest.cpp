@@ -420,7 +420,7 @@ import sys, xml.etree.ElementTree as ET
 c = ET.parse(sys.argv[1]).getroot().find('Class')
 print(c.get('Type'), [(i.get('Type'), i.get('ResID')) for i in c.findall('Image')],
       c.find('MovementBorder') is not None, c.find('ClippingRect') is not None,
-      c.find('NoHideMouse') is not None, c.find('TextValueOffset') is None)
+      c.find('NoHideMouse') is not None, c.find('TextValueOffset').attrib == {'hOffset': '3', 'vOffset': '0'})
 )",
                                   {dir + "/m.xml"});
     EXPECT_EQ(parsed.out, "Marker [('Off', '1001'), ('On', '1002')] True True True True\n");
@@ -430,7 +430,7 @@ print(c.get('Type'), [(i.get('Type'), i.get('ResID')) for i in c.findall('Image'
     EXPECT_EQ(copy->GetClippingRect(), Rect(50, 100, 150, 300));
     EXPECT_TRUE(copy->GetNoHideMouse());
     EXPECT_EQ(copy->GetOnOffImages().GetImagePtr(1)->GetResID(), 1002);
-    EXPECT_EQ(copy->GetTextValueOffset(), Point(0, 0));
+    EXPECT_EQ(copy->GetTextValueOffset(), Point(3, 0));
 }
 
 } // namespace

@@ -147,9 +147,10 @@ TEST(PolygonMeter, NoRegistrationAndMissingSwitchValues)
     EXPECT_EQ(SolidRects(ControlsRig::Drawn(*rig.Control("Zero"))), "255,0,0 0 0 100 20; ");
 }
 
-// Written: the three meter colours, the background colour always and the
-// switch values in real-world units again; xmllint and python read it, and
-// a new meter reads the same settings; a second finish keeps the zones.
+// Written: the three meter colours, the background colour only when the
+// background is on (reading it turns it on) and the switch values in
+// real-world units again; xmllint and python read it, and a new meter reads
+// the same settings; a second finish keeps the zones.
 TEST(PolygonMeter, WrittenXMLReadsBack)
 {
     ControlsRig rig(Meter("V", "10 10 20 100", kColors + "<ColorSwitchValues>-12 -3 5</ColorSwitchValues>"),
@@ -175,14 +176,14 @@ for e in c:
         print(e.get('red'), e.get('green'), e.get('blue'), e.get('alpha'))
 )",
                                 {dir + "/m.xml"});
-    EXPECT_EQ(read.out, "['MeterColor1', 'MeterColor2', 'MeterColor3', 'BackgroundColor', 'ColorSwitchValues']\n"
-                        "255 0 0 255\n0 255 0 255\n0 0 255 255\n0 0 0 255\n-12 -3 5\n");
+    EXPECT_EQ(read.out, "['MeterColor1', 'MeterColor2', 'MeterColor3', 'ColorSwitchValues']\n"
+                        "255 0 0 255\n0 255 0 255\n0 0 255 255\n-12 -3 5\n");
 
     auto root = Parse(ReadFile(dir + "/m.xml"));
     tl::ZCPolygonMeter back(rig.gui);
     back.ReadFromXMLWithAlg(root.get(), rig.alg.get(), true);
     EXPECT_EQ(back.GetMeterColor(1), (tl::ZCRGBAColor{0, 255, 0, 255}));
-    EXPECT_TRUE(back.GetDrawBackground()) << "a written background colour turns the background on";
+    EXPECT_FALSE(back.GetDrawBackground()) << "a meter without background comes back without one";
     ASSERT_EQ(back.GetSwitchValues().size(), 3u);
     EXPECT_NEAR(back.GetSwitchValues()[0], -12, 1e-9);
     EXPECT_NEAR(back.GetSwitchValues()[1], -3, 1e-9);

@@ -93,6 +93,37 @@ TEST_F(MenuControls, ItemsFromTheDescriptionAndFromParameterStates)
     EXPECT_EQ(rig.Up(*rig.Control("XML"), e), 0u);
 }
 
+// The menu settings are written back: items with the values they send,
+// also where a child that is no item moved them on, separators and texts;
+// a menu made from the parameter comes back as that.
+TEST_F(MenuControls, WrittenMenuSettingsReadBackToTheSameItems)
+{
+    const std::string params = StatesParameter("Two", {"Off", "On"}) + StatesParameter("Three", {"Lo", "Mid", "Hi"});
+    auto items = [](ControlsRig& r, const char* name) {
+        std::vector<std::string> out;
+        if (auto* menu = dynamic_cast<tl::CPopupMenu_X*>(r.Control(name)))
+            for (const auto& item : menu->GetPopupItems())
+                out.push_back(std::string(item.info.text.c_str()) + "=" + std::to_string(UserData(item.info)) +
+                              ((item.info.flags & PVM::eMenuItemSeparator) != 0 ? "|" : ""));
+        return out;
+    };
+    auto& first = Make(ControlXML("XML", "Popup", "10 10 40 20", kMixedList, RegistrationsXML({{"Three", {"PopUp"}}})) +
+                           ControlXML("Gen", "Toggle", "60 10 40 20", "<PopulateMenuFromParameter/>",
+                                      RegistrationsXML({{"Two", {"PopUp"}}})),
+                       params);
+    const std::vector<std::string> list = items(first, "XML"), made = items(first, "Gen");
+    EXPECT_EQ(list, (std::vector<std::string>{"Seven=7", "line=2|", "Plain=3", "Last=4"}));
+    EXPECT_EQ(made, (std::vector<std::string>{"Off=0", "On=1"}));
+    const std::string written = first.WrittenXML(*first.Control("XML")) + first.WrittenXML(*first.Control("Gen"));
+    EXPECT_EQ(written.find("<MenuItem State=\"1\""), std::string::npos) << "no item sends 1";
+    auto& second = Make(written, params);
+    EXPECT_EQ(items(second, "XML"), list);
+    EXPECT_EQ(items(second, "Gen"), made);
+    auto* gen = dynamic_cast<tl::CPopupMenu_X*>(second.Control("Gen"));
+    ASSERT_NE(gen, nullptr);
+    EXPECT_TRUE(gen->GetPopulateFromParameter());
+}
+
 // Each script outcome against what the mouse-up sends: a choice sends the
 // chosen item's user data; a cancel sends nothing but still marks the event
 // modal; a menu that cannot be shown (no view) sends nothing, not even the

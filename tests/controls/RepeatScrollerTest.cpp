@@ -420,7 +420,8 @@ for n in ('V', 'H', 'K'):
     print(n, None if c is None else (c.get('red'), c.get('green'), c.get('blue')))
 )",
                                        {dir});
-    EXPECT_EQ(py.out, "V ('118', '124', '127')\nH ('10', '20', '30')\nK None\n");
+    // The default colour is left out; black is written like any other.
+    EXPECT_EQ(py.out, "V None\nH ('10', '20', '30')\nK ('0', '0', '0')\n");
 }
 
 namespace {

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace tl = TOLVA_NAMESPACE;
 using namespace tolva_test;
@@ -71,6 +73,28 @@ for state in (0, 1, 250, 333, 500, 777, 999, 1000):
 )");
     ASSERT_EQ(expected.status, 0) << expected.out;
     EXPECT_EQ(seen, expected.out);
+}
+
+// The exported picture shows what a host draws: the lit picture only below
+// the level, so a meter at its lowest (-60 dB) shows none of it.
+TEST(VuMeter, RenderedPictureShowsTheLevel)
+{
+    ControlsRig rig(Meter("Out", "10 10 16 160", kImages, "Level", "MouseVertical"),
+                    ParameterXML("Level", -60, 6, 0.1));
+    const std::array<int, 4> unlit{10, 60, 120, 255}, lit{240, 220, 40, 255};
+    const std::vector<ControlsRig::Picture> pictures = {{200, 16, 160, unlit}, {201, 16, 160, lit}};
+    const struct {
+        double state;
+        std::array<int, 4> top, bottom;
+    } cases[] = {{0, unlit, unlit}, {500, unlit, lit}, {1000, lit, lit}};
+    for (const auto& c : cases) {
+        rig.SetState("Level", c.state);
+        ControlsRig::Writer writer(0);
+        ControlsRig::DrawInto(writer, *rig.Control("Out"));
+        const auto px = ControlsRig::RenderedPixels(writer, 400, 300, {{18, 30}, {18, 160}}, pictures);
+        EXPECT_EQ(px[0], c.top) << c.state;
+        EXPECT_EQ(px[1], c.bottom) << c.state;
+    }
 }
 
 // The level is the state clamped into 0..1000 as a fraction; NaN is nothing lit.

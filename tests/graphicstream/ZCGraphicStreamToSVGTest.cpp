@@ -381,6 +381,46 @@ TEST(GraphicStreamToSVG, ImagesRemarksAndRotation)
     EXPECT_EQ(Attrib((*g)[2], "angleDegrees"), "45");
 }
 
+// A clip rectangle becomes a clip path of the image; an empty one (a meter
+// at its lowest) keeps its place with no area; none leaves the image alone.
+TEST(GraphicStreamToSVG, ClippedImages)
+{
+    gs::ZCGraphicStreamBinaryWriter writer;
+    {
+        gs::ZCStGSStreamStructWriter stream(writer, Head(100, 200));
+        gs::ZCStGSFrameStructWriter frame(writer, tl::ZURect<int>(10, 20, 170, 36), 0);
+        writer.DrawPNG(short(1004));
+        writer.DrawPNGAtPositionClipped(short(1005), tl::ZCPoint2D<short>(0, 0), tl::ZURect<short>(80, 0, 160, 16));
+        writer.DrawPNGAtPositionClipped(short(1005), tl::ZCPoint2D<short>(0, 0), tl::ZURect<short>(160, 0, 160, 16));
+    }
+    CXMLElement root;
+    ASSERT_EQ(Render(writer, root), tl::eNoErr);
+    const CXMLElement* g = Walk(root, {"g"});
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->size(), 5u);
+    EXPECT_STREQ((*g)[0]->GetNameText(), "image");
+    EXPECT_EQ(Attrib((*g)[0], "clip-path"), "<none>");
+    const struct {
+        size_t at;
+        const char* id;
+        const char* y;
+        const char* height;
+    } clips[] = {{1, "clipAAAAAAAA", "80", "80"}, {3, "clipAAAAAAAB", "160", "0"}};
+    for (const auto& c : clips) {
+        const CXMLElement* path = (*g)[c.at];
+        EXPECT_STREQ(path->GetNameText(), "clipPath");
+        EXPECT_EQ(Attrib(path, "id"), c.id);
+        const CXMLElement* rect = Walk(*path, {"rect"});
+        EXPECT_EQ(Attrib(rect, "x"), "0");
+        EXPECT_EQ(Attrib(rect, "y"), c.y);
+        EXPECT_EQ(Attrib(rect, "width"), "16");
+        EXPECT_EQ(Attrib(rect, "height"), c.height);
+        const CXMLElement* image = (*g)[c.at + 1];
+        EXPECT_EQ(Attrib(image, "href"), "1005.png");
+        EXPECT_EQ(Attrib(image, "clip-path"), std::string("url(#") + c.id + ")");
+    }
+}
+
 TEST(GraphicStreamToSVG, RenderedPixels)
 {
     const float lowerHalf[8] = {0, 0, 10, 0, 10, 5, 0, 5}; // y up: the lower half once mirrored

@@ -4,6 +4,8 @@
 #include "foundation/ZTErrName.h"
 #include "gui/ZCGUIControl.h"
 #include "support/TestEnvironment.h"
+#include "views/ZCBaseImage.h"
+#include "views/ZCBaseImageVector.h"
 #include "xml/CXMLElement.h"
 
 #include <gtest/gtest.h>
@@ -98,7 +100,7 @@ const std::string kFullDescription =
 } // namespace
 
 // Every list of a full GUI, checked as a tree: pictures with their types,
-// a rectangle only for a picture that does not cover the view, the
+// a place and a rectangle only for a picture that does not cover the view, the
 // toolbar button, the current order with its placeholder, and the
 // controls without it.
 TEST(GUIWriter, EveryListAsATree)
@@ -112,6 +114,7 @@ TEST(GUIWriter, EveryListAsATree)
                                  "/GUITree/Pict_List/Image ResID=31 Type=Icon\n"
                                  "/GUITree/Pict_List/Image ResID=10 Type=Base\n"
                                  "/GUITree/Pict_List/Image ResID=11 Type=Base\n"
+                                 "/GUITree/Pict_List/Image/PositionRect height=8 left=5 top=6 width=7\n"
                                  "/GUITree/Pict_List/Image/Rect height=8 left=5 top=6 width=7\n"
                                  "/GUITree/Pict_List/AdditionalImageList \n"
                                  "/GUITree/Pict_List/AdditionalImageList/Image ResID=12 Type=Base\n"
@@ -139,12 +142,7 @@ TEST(GUIWriter, EveryListAsATree)
 TEST(GUIWriter, WrittenDescriptionReadsBackToTheSameGUI)
 {
     DrawingRig rig;
-    // Pictures that cover the view: the reader takes an image's place from
-    // its "PositionRect", the writer gives it as "Rect".
-    std::string description = kFullDescription;
-    const std::string offset = "<PositionRect left=\"5\" top=\"6\" width=\"7\" height=\"8\"/>";
-    description.erase(description.find(offset), offset.size());
-    rig.Read(description);
+    rig.Read(kFullDescription);
     rig.gui.PrepareControlOrder();
     const std::string first = Written(rig.gui);
 
@@ -157,6 +155,17 @@ TEST(GUIWriter, WrittenDescriptionReadsBackToTheSameGUI)
     for (size_t i = 0; i < rig.gui.m_Controls.size(); ++i)
         EXPECT_EQ(again.gui.m_Controls[i]->GetDrawableRect(), rig.gui.m_Controls[i]->GetDrawableRect()) << i;
     EXPECT_EQ(again.gui.GetDrawableRect(), rig.gui.GetDrawableRect());
+    // A picture keeps its place, one that covers the view its size.
+    auto place = [](DrawingRig& r, short id) {
+        tl::ZCBaseImageVector& pictures = *r.gui.m_PictVectors.at(0);
+        for (unsigned i = 0; i < pictures.GetImagesVectorSize(); ++i)
+            if (pictures.GetImagePtr(i) != nullptr && pictures.GetImagePtr(i)->GetResID() == id)
+                return pictures.GetImagePtr(i)->GetBoundRect();
+        return tl::ZURect<short>(-1, -1, -1, -1);
+    };
+    EXPECT_EQ(place(again, 10), tl::ZURect<short>(0, 0, 200, 300));
+    EXPECT_EQ(place(again, 11), tl::ZURect<short>(6, 5, 14, 12));
+    EXPECT_EQ(place(rig, 11), place(again, 11));
     EXPECT_EQ(again.gui.GetAboutPictID(), -5);
     EXPECT_EQ(again.gui.GetIconPictID(), 31);
     EXPECT_EQ(again.gui.GetNumToolbarButtons(), 1u);

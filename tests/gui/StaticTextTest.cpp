@@ -287,7 +287,7 @@ TEST_F(StaticText, WritesOnlyWhatIsSet)
     full.ReadFromXML(&element);
     tl::XML::CXMLElement out("TextWin", "");
     full.WriteToXML(&out);
-    EXPECT_EQ(Children(out), "Font PositionRect DontShowOnHover Image");
+    EXPECT_EQ(Children(out), "Font PositionRect DontShowOnHover TextWinRect TextTruncRule Image");
 }
 
 TEST_F(StaticText, WrittenFormParsesWithPythonAndReadsBackEqual)
@@ -312,7 +312,7 @@ TEST_F(StaticText, WrittenFormParsesWithPythonAndReadsBackEqual)
                                   {}, text);
     ASSERT_EQ(python.status, 0) << python.out;
     const std::string lines = python.out.substr(0, python.out.find('<'));
-    EXPECT_EQ(lines, "Font PositionRect DontShowOnHover Image\n"
+    EXPECT_EQ(lines, "Font PositionRect DontShowOnHover TextWinRect TextTruncRule Image\n"
                      "Color Alignment Name Size\n"
                      "20 10 100 20\n"
                      "EraseBitmap 77\n");
@@ -326,9 +326,9 @@ TEST_F(StaticText, WrittenFormParsesWithPythonAndReadsBackEqual)
     EXPECT_EQ(back.IsShowOnHover(), window.IsShowOnHover());
     EXPECT_EQ(back.IsDontShowOnHover(), window.IsDontShowOnHover());
     EXPECT_EQ(back.GetEraseImage().GetResID(), 77);
-    // Not written: the text rectangle and the truncation rule.
-    EXPECT_EQ(back.GetTextWinRect(), back.GetDrawableRect());
-    EXPECT_EQ(back.GetTruncMode(), tl::TruncTextToMiddle);
+    EXPECT_EQ(back.GetTextWinRect(), window.GetTextWinRect());
+    EXPECT_NE(back.GetTextWinRect(), back.GetDrawableRect());
+    EXPECT_EQ(back.GetTruncMode(), tl::TruncTextToEnd);
 }
 
 TEST_F(StaticText, CopiesCarryEveryMember)

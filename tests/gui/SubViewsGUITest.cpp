@@ -377,3 +377,39 @@ TEST(SubViewsGUIClass, OperationsKeepTheirSlots)
     EXPECT_EQ(Slot(&G::GetSubViewsControlPtrByName), first + 1);
     EXPECT_EQ(Slot(&G::GetSubViewsFirstIndex), first + 2);
 }
+
+// Each copy of a batch shifts the images of its bitmap window by its place
+// in the parameter array times the image list's "ParamArraySkip": row 2
+// shows the pictures 20 ids on from row 0's.
+TEST(SubViewsGUIImages, CopiesShiftTheirBitmapWindowImagesByTheSkip)
+{
+    const std::string params = "<Parameter Name=\"Sel\" ParamArraySize=\"4\"><Scale><Minimum>0</Minimum><Maximum>1"
+                               "</Maximum><Resolution>2</Resolution><ScaleType>toggle</ScaleType></Scale></Parameter>";
+    const std::string row =
+        ControlXML("Row", "NoGUI", "0 0 20 10", "",
+                   "<ParameterList><Param Name=\"Sel\" ParamArray=\"true\" UpdateGraphics=\"true\">"
+                   "<RegisterType>MouseDown</RegisterType><BitmapWin Type=\"AlgBitmap\"><ImageList "
+                   "ParamArraySkip=\"10\"><Image ResID=\"300\"/><Image ResID=\"301\"/></ImageList></BitmapWin>"
+                   "</Param></ParameterList>");
+    SubViewsControlsRig rig("", params, {},
+                            "<Control_Template_List>" + row +
+                                "</Control_Template_List><Control_Template_Batch_List><Control_Template_Batch "
+                                "Name=\"Rows\" width=\"20\" height=\"10\"><Control_Template_Data Name=\"Row\"/>"
+                                "</Control_Template_Batch></Control_Template_Batch_List><SubViewRect_List>"
+                                "<SubViewRect Name=\"V\"><Rect left=\"0\" top=\"0\" width=\"100\" height=\"100\"/>"
+                                "<Alignment horizontal=\"left\" vertical=\"top\"/><Control_Template_Batch_Data "
+                                "Name=\"Rows\" Num=\"3\"/></SubViewRect></SubViewRect_List>");
+    rig.SetState("Sel_2", 1);
+    for (int r = 0; r < 3; ++r) {
+        SCOPED_TRACE(r);
+        tl::ZCGUIControl* copy = rig.gui->GetSubViewControlPtr(r, 0, {0});
+        ASSERT_NE(copy, nullptr);
+        ASSERT_EQ(copy->GetParamDataVec().size(), 1u);
+        EXPECT_EQ(copy->GetParamDataVec()[0].GetParamID(), rig.ParamID(("Sel_" + std::to_string(r)).c_str()));
+        const int shown = r == 2 ? 321 : 300 + 10 * r;
+        EXPECT_EQ(copy->GetParamDataVec()[0].GetParamCurrentImageResID(), shown);
+        const auto pngs = SubViewsControlsRig::Only(SubViewsControlsRig::Drawn(*copy), "ePNG");
+        ASSERT_EQ(pngs.size(), 1u);
+        EXPECT_EQ(pngs[0]["resid"], shown);
+    }
+}

@@ -6,8 +6,12 @@
 #include <chrono>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -113,4 +117,53 @@ TEST(LibraryUnload, ShutDownJoinsTheLibrarysReaperUnderAnotherBackend)
     EXPECT_EQ(before, now);
     EXPECT_EQ(0, host.stops);
     EXPECT_EQ(1, lib::DllMain(lib::LibraryInstance(), lib::eProcessAttach, nullptr));
+}
+
+namespace {
+
+// Children of this process that ended and were not reaped.
+int Zombies()
+{
+    int n = 0;
+    const std::string self = std::to_string(getpid());
+    if (DIR* d = opendir("/proc")) {
+        while (dirent* e = readdir(d)) {
+            if (e->d_name[0] < '0' || e->d_name[0] > '9')
+                continue;
+            std::ifstream stat(std::string("/proc/") + e->d_name + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            // pid (name) state ppid ...: the name may hold blanks.
+            const size_t close = line.rfind(')');
+            if (close == std::string::npos)
+                continue;
+            std::istringstream rest(line.substr(close + 1));
+            std::string state, parent;
+            rest >> state >> parent;
+            n += state == "Z" && parent == self;
+        }
+        closedir(d);
+    }
+    return n;
+}
+
+} // namespace
+
+// A process detach and a new attach (a plug-in unloaded and loaded again
+// while the library stays) start the reaper again: a detached child that
+// ends is reaped without waiting for the next spawn.
+TEST(LibraryUnload, ReaperReapsAgainAfterDetachAndAttach)
+{
+    namespace lib = TOLVA_NAMESPACE;
+    EXPECT_EQ(1, lib::DllMain(lib::LibraryInstance(), lib::eProcessDetach, nullptr));
+    EXPECT_EQ(1, lib::DllMain(lib::LibraryInstance(), lib::eProcessAttach, nullptr));
+    ASSERT_EQ(0, lib::Platform::SpawnDetached({"true"}));
+    // Long enough for "true" to end; then the reaper has 2 s to reap it.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    int zombies = Zombies();
+    for (int i = 0; i < 2000 && zombies > 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        zombies = Zombies();
+    }
+    EXPECT_EQ(0, zombies);
 }

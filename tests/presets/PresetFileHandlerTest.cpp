@@ -228,17 +228,18 @@ TEST(PresetFileHandler, ReadingRenumbersAndWritesOnlyListsReadWithTheirData)
                                    Preset::eFolderParseNoData),
               0);
     EXPECT_EQ(ReadFile(path), source);
-    EXPECT_EQ(Layout(headers), "A=0 B=1 Separator=1 Bank 2=2");
+    EXPECT_EQ(Layout(headers), "A=0 B=1 Separator=2 Bank 2=3");
     ASSERT_EQ(headers.Delete(0), 0);
     EXPECT_EQ(headers.WriteToDisk(rig.Pub()), tl::ePresetFileProblem) << "the values were not read";
     EXPECT_EQ(ReadFile(path), source);
 
-    // With data: written back in index order, values, blocks and read-only marks as they were.
+    // With data: written back in index order around the separator and the
+    // title, values, blocks and read-only marks as they were.
     ZCPresetFileHandler full;
     EXPECT_EQ(full.ReadFromDisk(rig.Pub(), tl::FM::ZCStPath(path.c_str()), tl::ZCFourCC("????"),
                                 Preset::eFolderParseWithData),
               0);
-    EXPECT_NE(ReadFile(path), source);
+    EXPECT_EQ(ReadFile(path), source) << "written back as it was";
     const std::string after = RunPython(kDump, {path}).out;
     EXPECT_EQ(Lines(after, "Preset "), Lines(before, "Preset ")) << after;
     EXPECT_EQ(Lines(before, "Preset ").front().rfind("Preset A false ", 0), 0u) << before;
@@ -246,7 +247,7 @@ TEST(PresetFileHandler, ReadingRenumbersAndWritesOnlyListsReadWithTheirData)
     std::string tags;
     for (const std::string& line : Lines(after, ""))
         tags += line.substr(0, line.find(' ', line.find(' ') + 1)) + ";";
-    EXPECT_EQ(tags, "Preset A;Separator None;Preset B;Title None;");
+    EXPECT_EQ(tags, "Preset A;Separator None;Title None;Preset B;") << "the file's order";
 
     // A file without separators or titles is left alone.
     const std::string rewritten = ReadFile(path);
@@ -281,4 +282,32 @@ TEST(PresetFileHandler, ReadingRenumbersAndWritesOnlyListsReadWithTheirData)
                                 Preset::eFolderParseWithData),
               0);
     EXPECT_EQ(none.Size(), 0u);
+}
+
+TEST(PresetFileHandler, EveryEntryReadHasAnIndexOfItsOwnAndPresetsKeepTheirs)
+{
+    ManagerRig rig;
+    const std::string path = MakeTempDir("handler") + "/Three.xps";
+    WriteFile(path, PresetFileText(PresetXML("A", 1, 2) + "<Separator/>\n" + PresetXML("B", 3, 4) +
+                                   "<Title>More</Title>\n" + PresetXML("C", 5, 6)));
+    ZCPresetFileHandler h;
+    ASSERT_EQ(
+        h.ReadFromDisk(rig.Pub(), tl::FM::ZCStPath(path.c_str()), tl::ZCFourCC("????"), Preset::eFolderParseWithData),
+        0);
+    EXPECT_EQ(Layout(h), "A=0 B=1 C=2 Separator=3 More=4") << "the presets as the menus number them";
+    ASSERT_NE(h.GetPresetByIndex(1), nullptr);
+    EXPECT_STREQ(h.GetPresetByIndex(1)->GetPresetName().c_str(), "B");
+    EXPECT_FALSE(h.IsEmptyPreset(1));
+    EXPECT_FALSE(h.IsEmptyPreset(2));
+    EXPECT_TRUE(h.IsEmptyPreset(5));
+    EXPECT_EQ(h.PresetRename(1, "Bee"), 0);
+    EXPECT_EQ(h.Delete(2), 0);
+    EXPECT_EQ(Layout(h), "A=0 Bee=1 Separator=3 More=4");
+    ASSERT_EQ(h.WriteToDisk(rig.Pub()), 0);
+    EXPECT_EQ(RunPython("import sys,xml.etree.ElementTree as E\n"
+                        "print(' '.join(c.tag + ':' + (c.get('Name') or c.text or '') "
+                        "for c in E.parse(sys.argv[1]).getroot()))\n",
+                        {path})
+                  .out,
+              "Preset:A Separator: Preset:Bee Title:More\n");
 }

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <clocale>
 #include <csignal>
 #include <locale.h>
@@ -625,5 +626,69 @@ TEST(PresetFiles, ChunksOnSeveralThreadsUnderTheirOwnLocales)
     for (size_t t = 0; t < texts.size(); ++t) {
         EXPECT_EQ(texts[t], reference) << t;
         EXPECT_EQ(sameData[t], 20) << t;
+    }
+}
+
+namespace {
+
+// A host chunk of one "Preset" whose "PresetData" elements carry the given
+// setup attributes (empty: none) and the real-world values of their number.
+std::string ChunkOf(const std::vector<std::string>& setups, const char* root = "<PresetChunkXMLTree version=\"2\">")
+{
+    std::string text = std::string(root) + "<Preset Name=\"Many\">";
+    for (size_t i = 0; i < setups.size(); ++i) {
+        const std::string value = std::to_string(i + 1);
+        text += "<PresetData" + (setups[i].empty() ? std::string() : " Setup=\"" + setups[i] + "\"") +
+                "><Parameters Type=\"RealWorld\">" + value + " " + value + " " + value + " " + value +
+                "</Parameters></PresetData>";
+    }
+    return text + "</Preset></PresetChunkXMLTree>";
+}
+
+int SetChunk(PresetFilesRig& rig, const std::string& chunk, Preset::CPresetInfo& preset)
+{
+    const tl::Utils::ZCStConstMemObj bytes(chunk.data(), uint32_t(chunk.size()));
+    return CPresetAPI::SetPresetChunk(rig.Pub(), preset, bytes);
+}
+
+} // namespace
+
+TEST(PresetFiles, ChunkRecordsTakeTheirOwnElementInLinearTimeUpToACap)
+{
+    PresetFilesRig rig;
+    {
+        Preset::CPresetInfo preset;
+        ASSERT_EQ(SetChunk(rig, ChunkOf({"SETUP_A", "", "SETUP_A", "CURRENT", "SETUP_B"}), preset), 0);
+        std::vector<double> firsts;
+        for (const Preset::sPresetData* record : preset.GetPresetDataVec()) {
+            firsts.push_back(record->m_RealWorldValues.at(0));
+            EXPECT_EQ(record->m_RealWorldValues.size(), 4u);
+        }
+        EXPECT_EQ(firsts, (std::vector<double>{1, 2, 3, 4, 5}));
+        EXPECT_STREQ(preset.GetPresetVersion().c_str(), "2");
+    }
+    {
+        // 8000 elements of one setup, about 700 kB.
+        const std::string chunk = ChunkOf(std::vector<std::string>(8000, "SETUP_A"));
+        Preset::CPresetInfo preset;
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_EQ(SetChunk(rig, chunk, preset), 0);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ASSERT_EQ(preset.GetPresetDataVec().size(), 8000u);
+        for (size_t i = 0; i < 8000; ++i)
+            ASSERT_EQ(preset.GetPresetDataVec()[i]->m_RealWorldValues.at(3), double(i + 1)) << i;
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+        EXPECT_LT(seconds, 0.1) << chunk.size() << " bytes";
+#endif
+    }
+    {
+        Preset::CPresetInfo preset;
+        EXPECT_EQ(SetChunk(rig, ChunkOf(std::vector<std::string>(50000, "SETUP_A")), preset), tl::eOutOfRangeNumber);
+        EXPECT_TRUE(preset.GetPresetDataVec().empty()) << "nothing of it is kept";
+    }
+    {
+        Preset::CPresetInfo preset;
+        ASSERT_EQ(SetChunk(rig, ChunkOf({"SETUP_B"}, "<PresetChunkXMLTree>"), preset), 0);
+        EXPECT_STREQ(preset.GetPresetVersion().c_str(), "None");
     }
 }

@@ -299,20 +299,22 @@ TEST(PresetXMLFormat, HeaderReaderAppendsAndReadsSetupsBlocksAndTexts)
     EXPECT_EQ(records[1]->m_Setup, tl::eSetupB);
     EXPECT_STREQ(records[1]->m_SetupName.c_str(), "b");
     EXPECT_EQ(records[2]->m_Setup, tl::eCurrentSetup);
-    // Setup B data go to every B record; the "weird" setup is -1 and reaches only -1 records.
+    // Each element's data go to the record made for it, the record already there keeps its own.
     EXPECT_EQ(records[1]->m_RealWorldValues, (std::vector<double>{4}));
-    EXPECT_EQ(records[3]->m_RealWorldValues, (std::vector<double>{4}));
     EXPECT_EQ(records[2]->m_RealWorldValues, (std::vector<double>{5}));
+    EXPECT_TRUE(records[3]->m_RealWorldValues.empty());
     EXPECT_TRUE(records[0]->m_RealWorldValues.empty());
     ASSERT_EQ(records[1]->m_PluginSpecific.size(), 1u);
-    // The block found by tag id read the later element's data again.
+    ASSERT_EQ(records[3]->m_PluginSpecific.size(), 1u);
     tl::ZCFixedString<63> data;
     EXPECT_EQ(Preset::CPresetInfo::GetPluginSpecificData(records[1]->m_PluginSpecific[0], data), 0);
-    EXPECT_STREQ(data.c_str(), "xyz");
-    ASSERT_EQ(records[1]->m_ControlData.size(), 1u);
-    EXPECT_EQ(records[1]->m_ControlData[0].m_MIDIChannel, 3);
-    EXPECT_EQ(records[3]->m_ControlData.size(), 1u);
-    EXPECT_NE(records[1]->m_PluginSpecificXML.SubElement("Mine"), nullptr);
+    EXPECT_STREQ(data.c_str(), "abc") << "not read again from the later element";
+    EXPECT_EQ(records[3]->m_PluginSpecific[0]->GetID(), 3) << "its own block, read from its element";
+    EXPECT_TRUE(records[1]->m_ControlData.empty());
+    ASSERT_EQ(records[3]->m_ControlData.size(), 1u);
+    EXPECT_EQ(records[3]->m_ControlData[0].m_MIDIChannel, 3);
+    EXPECT_EQ(records[1]->m_PluginSpecificXML.SubElement("Mine"), nullptr);
+    EXPECT_NE(records[3]->m_PluginSpecificXML.SubElement("Mine"), nullptr);
 
     // The lists as read are written back.
     auto element = Write(preset);

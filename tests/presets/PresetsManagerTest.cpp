@@ -16,7 +16,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -519,6 +521,85 @@ TEST(PresetsManager, HostChunksCarryBothSetupsAndLeaveTheStoredPresets)
     EXPECT_EQ(rig.RW(1, 1), 74);
     EXPECT_EQ(std::string(m.GetCurrentPreset().GetPresetName().c_str()), storedName);
     EXPECT_EQ(m.GetStoredPresetIndex(tl::eCurrentSetup), 1u);
+}
+
+// A host saving its project on one thread while chunks load on another gets
+// one of the loaded chunks, never a mix of them.
+TEST(PresetsManager, ChunksAreGotAndSetWhole)
+{
+    // Saving pauses between the setups, where a chunk got without the lock is torn.
+    class SlowSave : public ManagerAlgorithm {
+    public:
+        using ManagerAlgorithm::ManagerAlgorithm;
+        int32_t SaveRTMidiToPresetSelf(Preset::sPresetData&, tl::EPluginSetup setup) override
+        {
+            if (setup == tl::eSetupA)
+                std::this_thread::sleep_for(std::chrono::microseconds(50));
+            return 0;
+        }
+    };
+    ManagerRig rig("Whole");
+    auto slow = std::make_unique<SlowSave>(rig.info, rig.container);
+    slow->SetAlgType(rig.alg->GetAlgType());
+    slow->SetAlgName("Whole");
+    slow->m_Params = rig.alg->m_Params;
+    rig.alg = std::move(slow);
+    rig.Manager();
+    auto chunkOf = [&](double value) {
+        rig.Set(value, value, 0);
+        rig.Set(value, value, 1);
+        tl::Utils::ZCStMemObj chunk;
+        EXPECT_EQ(rig.alg->GetChunk(tl::ZCFourCC("XPst"), chunk, false), 0);
+        return std::string(chunk.GetPtr(), chunk.GetPtrSize());
+    };
+    const std::string chunks[] = {chunkOf(11), chunkOf(77)};
+    std::atomic<bool> stop{false};
+    std::atomic<int> loads{0};
+    std::thread loader([&] {
+        for (int i = 0; !stop; ++i) {
+            const std::string& chunk = chunks[i % 2];
+            const tl::Utils::ZCStConstMemObj data(chunk.data(), uint32_t(chunk.size()));
+            EXPECT_EQ(rig.alg->SetChunk(tl::ZCFourCC("XPst"), data), 0);
+            ++loads;
+        }
+    });
+    while (loads == 0)
+        std::this_thread::yield();
+    int mixed = 0;
+    for (int i = 0; i < 1500; ++i) {
+        tl::Utils::ZCStMemObj got;
+        ASSERT_EQ(rig.alg->GetChunk(tl::ZCFourCC("XPst"), got, false), 0);
+        Preset::CPresetInfo preset;
+        const tl::Utils::ZCStConstMemObj bytes(got.GetPtr(), got.GetPtrSize());
+        ASSERT_EQ(Preset::CPresetAPI::SetPresetChunk(rig.Pub(), preset, bytes), 0);
+        std::vector<double> values;
+        for (const Preset::sPresetData* record : preset.GetPresetDataVec())
+            values.insert(values.end(), record->m_RealWorldValues.begin(), record->m_RealWorldValues.end());
+        ASSERT_EQ(values.size(), 4u);
+        if (std::count(values.begin(), values.end(), values.front()) != 4)
+            ++mixed;
+    }
+    stop = true;
+    loader.join();
+    EXPECT_EQ(mixed, 0) << "of 1500, with " << loads.load() << " loads";
+}
+
+TEST(PresetsManager, ChunksWithValuesThatAreNoNumbersChangeNothing)
+{
+    ManagerRig rig("Finite");
+    rig.Manager();
+    rig.Set(5, 6);
+    for (const char* value : {"nan", "inf", "-inf", "1e999", "-1e999", "NaN", "+Infinity"}) {
+        const std::string chunk = std::string("<PresetChunkXMLTree version=\"2\"><Preset Name=\"Bad\">"
+                                              "<PresetData Setup=\"CURRENT\"><Parameters Type=\"RealWorld\">40 ") +
+                                  value + "</Parameters></PresetData></Preset></PresetChunkXMLTree>";
+        const tl::Utils::ZCStConstMemObj data(chunk.data(), uint32_t(chunk.size()));
+        Preset::CPresetInfo read;
+        EXPECT_NE(Preset::CPresetAPI::SetPresetChunk(rig.Pub(), read, data), 0) << value;
+        EXPECT_NE(rig.alg->SetChunk(tl::ZCFourCC("XPst"), data), 0) << value;
+        EXPECT_EQ(rig.RW(0), 5) << value;
+        EXPECT_EQ(rig.RW(1), 6) << value;
+    }
 }
 
 // Host threads prepare chunks while the UI thread replaces the stored presets.

@@ -353,10 +353,16 @@ public:
         return out;
     }
 
-    // The stream rendered by the SVG back end and rsvg-convert; the RGBA
-    // pixels PIL reads at the points.
+    // A plain-colour "PNG_" picture the SVG names ("<id>.png").
+    struct Picture {
+        int id, width, height;
+        std::array<int, 4> rgba;
+    };
+    // The stream rendered by the SVG back end and rsvg-convert, with the
+    // pictures beside the SVG; the RGBA pixels PIL reads at the points.
     static std::vector<std::array<int, 4>> RenderedPixels(Writer& writer, int width, int height,
-                                                          const std::vector<std::pair<int, int>>& points)
+                                                          const std::vector<std::pair<int, int>>& points,
+                                                          const std::vector<Picture>& pictures = {})
     {
         namespace tl = TOLVA_NAMESPACE;
         tl::XML::CXMLElement svg;
@@ -369,6 +375,20 @@ public:
         tl::XML::CXMLTreeBuilder(svg).WriteToString(text);
         const std::string dir = MakeTempDir("svg");
         WriteFile(dir + "/d.svg", text);
+        for (const Picture& p : pictures) {
+            std::vector<std::string> args = {dir + "/" + std::to_string(p.id) + ".png", std::to_string(p.width),
+                                             std::to_string(p.height)};
+            for (int c : p.rgba)
+                args.push_back(std::to_string(c));
+            const ProcessResult made = RunPython(R"(
+import sys
+from PIL import Image
+w, h, *rgba = map(int, sys.argv[2:])
+Image.new('RGBA', (w, h), tuple(rgba)).save(sys.argv[1])
+)",
+                                                 args);
+            EXPECT_EQ(made.status, 0) << made.out;
+        }
         const ProcessResult png = RunProgram({"rsvg-convert", "-w", std::to_string(width), "-h", std::to_string(height),
                                               "-o", dir + "/d.png", dir + "/d.svg"});
         EXPECT_EQ(png.status, 0) << png.out;

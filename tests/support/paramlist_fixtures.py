@@ -3,6 +3,8 @@
 usage: paramlist_fixtures.py bundle DIR NAME KIND
 KIND: "five"  an array of 4 inheriting from a template, and one plain parameter
       "sizes" the same plus "ParamArraySize" 0 and -3 (one parameter each)
+      "linked" "Link" (0 or 1, on) switching "Reverse" group 1 of "Left" at 400
+               and "Right" at 600, linear 0..1000, and an unlinked "Solo"
 Writes DIR/NAME.bundle and DIR/NAME.expected.json with the count and the
 names the list must hold, computed here from the document itself. Every
 document is checked with xmllint.
@@ -27,7 +29,34 @@ def write(path, data):
         f.write(data)
 
 
+def linear(p, minimum, maximum, initial):
+    s = sub(p, "Scale")
+    sub(s, "Minimum", minimum)
+    sub(s, "Maximum", maximum)
+    sub(s, "Resolution", 1)
+    sub(s, "ScaleType", "linear")
+    sub(p, "InitialValue", initial, Type="RealWorld")
+
+
+def linked():
+    root = ET.Element("ParamXML")
+    link = sub(root, "Parameter", Name="Link")
+    linear(link, 0, 1, 1)
+    group = sub(sub(link, "LinkGroupsThisParamControls"), "Group")
+    sub(group, "GroupNumbers", 1)
+    sub(group, "LinkEnabledValue", 1)
+    sub(group, "LinkFunction", "Reverse")
+    for name, initial in (("Left", 400), ("Right", 600)):
+        p = sub(root, "Parameter", Name=name)
+        linear(p, 0, 1000, initial)
+        sub(p, "LinkGroups", 1)
+    linear(sub(root, "Parameter", Name="Solo"), 0, 1000, 100)
+    return root
+
+
 def document(kind):
+    if kind == "linked":
+        return linked()
     root = ET.Element("ParamXML")
     base = sub(root, "Template", Name="BandBase")
     s = sub(base, "Scale")

@@ -106,7 +106,7 @@ TEST(ImageList, OwnershipSurvivesReinsertingReaddingAndSelfAssignment)
     EXPECT_EQ(2, copy.GetCurrentImageResID());
 }
 
-TEST(ImageList, XMLReadsImagesAndAnimationsWritesOnlyOwnIds)
+TEST(ImageList, XMLReadsAndWritesImagesAndAnimations)
 {
     const XML::CXMLElement root =
         Parse("<List><Image ResID=\"3\"/><image ResID=\"4\"/><Animation><Time>900</Time><ImageList>"
@@ -123,17 +123,28 @@ TEST(ImageList, XMLReadsImagesAndAnimationsWritesOnlyOwnIds)
     list.WriteToXML(&out);
     const auto seen = tolva_test::RunPython("import sys, xml.etree.ElementTree as E\n"
                                             "r = E.fromstring(sys.stdin.read())\n"
-                                            "print(' '.join(c.tag + ':' + c.get('ResID') for c in r))\n",
+                                            "print(' '.join(c.tag + ':' + c.get('ResID', c.findtext('Time'))"
+                                            " for c in r))\n",
                                             {}, Text(out));
-    EXPECT_EQ("Image:3 Image:5\n", seen.out);
+    EXPECT_EQ("Image:3 Animation:900 Image:5\n", seen.out);
+    ZCBaseImageVector again(gContainer);
+    const XML::CXMLElement written = Parse(Text(out));
+    again.ReadFromXML(&written);
+    ASSERT_EQ(3u, again.GetImagesVectorSize());
+    auto* frames = dynamic_cast<ZCAnimation*>(again.GetImagePtr(1));
+    ASSERT_NE(nullptr, frames);
+    EXPECT_EQ(900u, frames->GetDuration());
+    EXPECT_EQ(2u, frames->GetFrames().GetImagesVectorSize());
 
     XML::CXMLElement animationOut("Animation", "");
     animation->WriteToXML(&animationOut);
     const XML::CXMLElement back = Parse(Text(animationOut));
     ZCAnimation reread(gContainer);
-    reread.ReadFromXML(&back); // frames written flat, so only the time comes back
+    reread.ReadFromXML(&back);
     EXPECT_EQ(900u, reread.GetDuration());
-    EXPECT_EQ(3u, animationOut.size());
+    ASSERT_EQ(2u, reread.GetFrames().GetImagesVectorSize());
+    EXPECT_EQ(8, reread.GetFrames().GetImagePtr(1)->GetResID());
+    EXPECT_EQ(2u, animationOut.size()) << "the time and the frames' list";
 }
 
 TEST(ImageList, DeeplyNestedAnimationsAreRefused)

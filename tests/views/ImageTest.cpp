@@ -165,7 +165,7 @@ TEST_F(Images, CopiesKeepIdAndPositionAndDecodeAgain)
     ASSERT_NE(nullptr, dynamic_cast<ZCBaseImageFromFile*>(clone.get()));
 }
 
-TEST(ImageXML, ReadsIdAndRectWritesOnlyTheId)
+TEST(ImageXML, ReadsAndWritesIdAndRect)
 {
     ZTResContainerType* container = nullptr;
     XML::CXMLElement element("Image", "");
@@ -189,13 +189,24 @@ TEST(ImageXML, ReadsIdAndRectWritesOnlyTheId)
     std::string id;
     EXPECT_TRUE(written.GetAttrib("ResID", id));
     EXPECT_EQ("1234", id);
-    EXPECT_TRUE(written.empty());
+    ASSERT_EQ(written.GetSubElements().size(), 1u);
+    const XML::CXMLElement* place = written.SubElement("PositionRect");
+    ASSERT_NE(place, nullptr);
+    for (const auto& [name, value] :
+         {std::pair<const char*, int>{"left", 10}, {"top", 20}, {"width", 30}, {"height", 40}}) {
+        int read = -1;
+        EXPECT_TRUE(place->GetAttrib(name, read)) << name;
+        EXPECT_EQ(read, value) << name;
+    }
 
     XML::CXMLElement notANumber("Image", "");
     notANumber.SetAttrib("ResID", "abc");
     image.ReadFromXML(&notANumber);
     EXPECT_EQ(0, image.GetResID());
-    image.ReadFromXML(&written); // no rect: Clear left the id, the rect stays as read before
+    EXPECT_EQ(10, image.GetPosition().x) << "without a rect the rect stays as read before";
+    image.ReadFromXML(&written);
+    EXPECT_EQ(1234, image.GetResID());
+    EXPECT_EQ(60, image.GetBoundRect().bottom);
     image.SetResID(-1);
     XML::CXMLElement none("Image", "");
     image.WriteToXML(&none);

@@ -169,8 +169,9 @@ XML::CXMLElement* ZCAnimation::WriteToXML(XML::CXMLElement* parent) const
     Detail::NoThrowCode([&] {
         if (m_duration != 0)
             parent->push_back(new XML::CXMLElement("Time", m_duration));
+        // Where the reader takes them from.
         if (!m_frames.Empty())
-            m_frames.WriteToXML(parent);
+            m_frames.WriteToXML(XML::AppendNewElement(*parent, "ImageList"));
         return eNoErr;
     });
     return parent;

@@ -71,8 +71,14 @@ void ZCBaseImage::ReadFromXML(const XML::CXMLElement* element)
 
 XML::CXMLElement* ZCBaseImage::WriteToXML(XML::CXMLElement* element) const
 {
-    if (element != nullptr && m_resID != -1)
+    if (element == nullptr || m_resID == -1)
+        return element;
+    Detail::NoThrowCode([&] {
         element->SetAttrib("ResID", int(m_resID));
+        if (!m_position.IsReset())
+            XML::WriteToXML_ZURect(m_position, XML::AppendNewElement(*element, "PositionRect"));
+        return eNoErr;
+    });
     return element;
 }
 

@@ -143,10 +143,11 @@ XML::CXMLElement* ZCBaseImageVector::WriteToXML(XML::CXMLElement* parent) const
         return parent;
     Detail::NoThrowCode([&] {
         for (const ZCBaseImage* image : m_images) {
-            // The entry's own id: an animation's is -1 whatever its frames show.
-            if (image == nullptr || !image->IsImageLoadable())
+            // An animation's own id is -1 whatever its frames show.
+            const bool animation = dynamic_cast<const ZCAnimation*>(image) != nullptr;
+            if (image == nullptr || (!animation && !image->IsImageLoadable()))
                 continue;
-            auto* child = new XML::CXMLElement("Image", "");
+            auto* child = new XML::CXMLElement(animation ? "Animation" : "Image", "");
             parent->push_back(child);
             image->WriteToXML(child);
         }
