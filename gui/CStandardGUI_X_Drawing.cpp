@@ -253,7 +253,7 @@ void CStandardGUI_X::DrawEveryControl(tlGS::ZCGraphicStreamBinaryWriter& writer)
             m_Hovering.push_back(c);
         if (c->GetRedrawCount() != 0 && !c->m_ListMarks.redraw)
             complete = ListInto(*c, false) && complete;
-        if (!c->IsHoverOff() && !c->m_ListMarks.hover)
+        if ((!c->IsHoverOff() || c->IsMouseOver()) && !c->m_ListMarks.hover)
             complete = ListInto(*c, true) && complete;
     }
     m_NumberedBlock = m_Controls.data();
@@ -289,7 +289,8 @@ void CStandardGUI_X::PruneLists()
     };
     prune(m_RedrawList, &ZCGUIControl::ZSListMarks::redraw,
           [](const ZCGUIControl& c) { return c.GetRedrawCount() != 0; });
-    prune(m_HoverList, &ZCGUIControl::ZSListMarks::hover, [](const ZCGUIControl& c) { return !c.IsHoverOff(); });
+    prune(m_HoverList, &ZCGUIControl::ZSListMarks::hover,
+          [](const ZCGUIControl& c) { return !c.IsHoverOff() || c.IsMouseOver(); });
 }
 
 // Only the controls marked since they were drawn, in list order; one that

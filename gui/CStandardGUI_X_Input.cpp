@@ -10,6 +10,7 @@
 #include "editmodes/CTolvaEditModes_X.h"
 #include "foundation/UtilsCursors.h"
 #include "foundation/UtilsSystem.h"
+#include "foundation/ZUNoThrow.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/X_CToolbarButton.h"
 #include "gui/ZCGUIControl.h"
@@ -611,24 +612,52 @@ int CStandardGUI_X::ModifyControlsOnMouseHover(Event& event)
     bool marked = false;
     // Read again after every call out of this walk, which may move things.
     uint64_t epoch = CDrawable::GeometryEpoch();
-    for (ZCGUIControl* c : m_Controls) {
-        // Most controls neither hold the pointer nor are marked: the hover
-        // mark and the cached bounds answer those.
-        if (!c->NeedsHoverLook(at, epoch))
-            continue;
-        if (c->IsHidden())
-            continue;
-        const bool inside = c->IsInside(at);
-        bool out = false;
-        if (c->IsMouseOver() && !inside) {
-            chain = ChainBuffers(chain, c->MouseOver(event, false, &out));
-            epoch = CDrawable::GeometryEpoch();
+    // Every control from a position on, the cached bounds and the hover mark
+    // passing most of them by.
+    auto walkFrom = [&](size_t first) {
+        for (size_t i = first; i < m_Controls.size(); ++i) {
+            ZCGUIControl* c = m_Controls[i];
+            if (!c->NeedsHoverLook(at, epoch))
+                continue;
+            if (HoverLook(*c, event, at, chain, marked)) {
+                epoch = CDrawable::GeometryEpoch();
+                at = event.GetMouseLocation();
+            }
+        }
+    };
+    if (!CollectHoverCandidates(at, 0, epoch)) {
+        walkFrom(0);
+    } else {
+        // Only the candidates; once a call out moved something, changed the
+        // list or marked another control, the rest is found again.
+        const ZCGUIControl* const* block = m_Controls.data();
+        size_t count = m_Controls.size(), hovering = m_HoverList.size();
+        for (size_t k = 0; k < m_HoverCandidates.size(); ++k) {
+            const size_t i = m_HoverCandidates[k];
+            if (i >= m_Controls.size())
+                break;
+            ZCGUIControl* looked = m_Controls[i];
+            if (!HoverLook(*looked, event, at, chain, marked))
+                continue;
+            const ZCPoint2D<short> was = at;
             at = event.GetMouseLocation();
-        } else if (inside && (c->GetMaxSelection() > m_ListHomeLevel || c->GetControlFlag(eForceMouseOver))) {
-            chain = ChainBuffers(chain, c->MouseOver(event, true, &out));
+            // The control just marked lists itself.
+            const bool listedOthers = m_HoverList.size() > hovering + 1 ||
+                                      (m_HoverList.size() == hovering + 1 && m_HoverList.back() != looked);
+            if (CDrawable::GeometryEpoch() == epoch && m_Controls.data() == block && m_Controls.size() == count &&
+                !listedOthers && at.x == was.x && at.y == was.y) {
+                hovering = m_HoverList.size();
+                continue;
+            }
             epoch = CDrawable::GeometryEpoch();
-            at = event.GetMouseLocation();
-            marked = true;
+            block = m_Controls.data();
+            count = m_Controls.size();
+            hovering = m_HoverList.size();
+            if (!CollectHoverCandidates(at, i + 1, epoch)) {
+                walkFrom(i + 1);
+                break;
+            }
+            k = static_cast<size_t>(-1);
         }
     }
     if (!marked)
@@ -636,6 +665,72 @@ int CStandardGUI_X::ModifyControlsOnMouseHover(Event& event)
     if (chain != nullptr)
         ExecuteAndDisposeBuffer(chain);
     return eNoErr;
+}
+
+bool CStandardGUI_X::HoverLook(ZCGUIControl& c, Event& event, const ZCPoint2D<short>& at, ZTBufferChain*& chain,
+                               bool& marked)
+{
+    if (c.IsHidden())
+        return false;
+    const bool inside = c.IsInside(at);
+    bool out = false;
+    if (c.IsMouseOver() && !inside) {
+        chain = ChainBuffers(chain, c.MouseOver(event, false, &out));
+        return true;
+    }
+    if (inside && (c.GetMaxSelection() > m_ListHomeLevel || c.GetControlFlag(eForceMouseOver))) {
+        chain = ChainBuffers(chain, c.MouseOver(event, true, &out));
+        marked = true;
+        return true;
+    }
+    return false;
+}
+
+bool CStandardGUI_X::CollectHoverCandidates(const ZCPoint2D<short>& point, size_t from, uint64_t epoch)
+{
+    if (m_ListsIncomplete)
+        return false;
+    const ZCPoint2D<short> at = point;
+    return Detail::NoThrow(false, [&] {
+        m_HoverCandidates.clear();
+        const size_t count = m_Controls.size();
+        ZCGUIControl* const* controls = m_Controls.data();
+        const bool fresh = m_HoverBoxesEpoch == epoch && m_HoverBoxesBlock == controls && m_HoverBoxesSize == count &&
+                           m_HoverBoxes.size() == count &&
+                           // A list changed in place shows as another control at a place.
+                           std::equal(controls + from, controls + count, m_HoverBoxControls.data() + from);
+        if (!fresh) {
+            m_HoverBoxesEpoch = ~uint64_t(0);
+            m_HoverBoxControls.assign(controls, controls + count);
+            m_HoverBoxes.resize(count);
+            for (size_t i = 0; i < count; ++i) {
+                ZCGUIControl* c = controls[i];
+                if (c->m_HitBoundsEpoch != epoch)
+                    c->UpdateHitBounds();
+                m_HoverBoxes[i] = c->m_HoverBounds;
+            }
+            m_HoverBoxesEpoch = epoch;
+            m_HoverBoxesBlock = controls;
+            m_HoverBoxesSize = count;
+        }
+        const ZURect<short>* boxes = m_HoverBoxes.data();
+        for (size_t i = from; i < count; ++i)
+            if (boxes[i].PointInRect(at))
+                m_HoverCandidates.push_back(i);
+        // Controls marked as hovered all stand in the hover list.
+        const size_t found = m_HoverCandidates.size();
+        for (ZCGUIControl* c : m_HoverList) {
+            size_t position = 0;
+            if (c->IsMouseOver() && ControlPosition(*c, position) && position >= from)
+                m_HoverCandidates.push_back(position);
+        }
+        if (m_HoverCandidates.size() != found) {
+            std::sort(m_HoverCandidates.begin(), m_HoverCandidates.end());
+            m_HoverCandidates.erase(std::unique(m_HoverCandidates.begin(), m_HoverCandidates.end()),
+                                    m_HoverCandidates.end());
+        }
+        return true;
+    });
 }
 
 // ---- mouse up

@@ -658,6 +658,9 @@ ZTBufferChain* ZCGUIControl::MouseOver(Event& event, bool inside, bool* out)
 {
     ChangeCursor(event, inside, out);
     m_MouseOver = inside;
+    // The GUI finds the controls marked as hovered in its hover list.
+    if (inside && !m_ListMarks.hover && m_GUI != nullptr)
+        m_GUI->ListHoveringControl(*this);
     if (inside)
         SetMouseHover();
     else

@@ -618,6 +618,15 @@ private:
     void DrawControlInFrame(ZCGUIControl& control, tlGS::ZCGraphicStreamBinaryWriter& writer);
     // Into the hover list or the redraw list; false when it could not grow.
     bool ListInto(ZCGUIControl& control, bool hover);
+    // The hover walk's look at one control, as the Part's walk over every
+    // control takes it; true when it called out of the GUI.
+    bool HoverLook(ZCGUIControl& control, Event& event, const ZCPoint2D<short>& at, ZTBufferChain*& chain,
+                   bool& marked);
+    // The positions from `from` on, in list order, of the controls the hover
+    // walk must look at: those whose cached bounds hold the point and those
+    // marked as hovered. False when the boxes or the lists are not to be
+    // trusted: the walk then looks at every control.
+    bool CollectHoverCandidates(const ZCPoint2D<short>& at, size_t from, uint64_t epoch);
     void PruneLists();
 
     void ReadPictList(const XML::CXMLElement* list);
@@ -647,6 +656,14 @@ private:
     const void* m_NumberedBlock = nullptr;
     size_t m_NumberedSize = 0;
     uint64_t m_NumberStamp = 0;
+    // The bounds the hover walk tests, in list order, as the controls' cached
+    // ones were at the epoch, for the control list's block and size.
+    std::vector<ZCGUIControl*> m_HoverBoxControls;
+    std::vector<ZURect<short>> m_HoverBoxes;
+    uint64_t m_HoverBoxesEpoch = ~uint64_t(0);
+    const void* m_HoverBoxesBlock = nullptr;
+    size_t m_HoverBoxesSize = 0;
+    std::vector<size_t> m_HoverCandidates;
     // Reused by every stream.
     std::vector<std::pair<size_t, ZCGUIControl*>> m_DrawOrder;
     std::vector<ZCGUIControl*> m_Hovering;
