@@ -8,7 +8,6 @@
 #include "bench/BenchAlgorithm.h"
 #include "gui/ZCParamRegistrationData.h"
 
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -63,18 +62,9 @@ struct Rig {
     std::vector<std::pair<int32_t, int32_t>> pairs;
 };
 
-Rig& SharedRig(int controls)
-{
-    static std::map<int, Rig*> rigs;
-    Rig*& rig = rigs[controls];
-    if (rig == nullptr)
-        rig = new Rig(controls);
-    return *rig;
-}
-
 void MidiProcessControlChange(benchmark::State& state)
 {
-    Rig& rig = SharedRig(static_cast<int>(state.range(0)));
+    Rig& rig = tolva_bench::RigOfSize<Rig>(static_cast<int>(state.range(0)));
     TolvaMidiEvent event(1, 0, tl::tlMIDI::eMidiControlChange, 0, kData, nullptr);
     uint8_t value = 0;
     for (auto _ : state) {
@@ -89,7 +79,7 @@ void MidiProcessControlChange(benchmark::State& state)
 // NotifyParamValue and Release of the driven control's lead parameter.
 template <bool kGesture> void LinearScanThenSet(benchmark::State& state)
 {
-    Rig& rig = SharedRig(static_cast<int>(state.range(0)));
+    Rig& rig = tolva_bench::RigOfSize<Rig>(static_cast<int>(state.range(0)));
     TolvaMidiEvent event(1, 0, tl::tlMIDI::eMidiControlChange, 0, kData, nullptr);
     uint8_t value = 0;
     for (auto _ : state) {

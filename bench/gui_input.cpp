@@ -2,6 +2,7 @@
 // with logging off, against asking the algorithm for the same 8 states
 // directly and sending their chains the same way; and a hover move over 10,
 // 20, 200 and 1000 controls against a loop over their rectangles.
+#include "bench/BenchKnobGUI.h"
 #include "bench/BenchRatio.h"
 #include "component/TolvaComponentInfo.h"
 #include "gui/CStandardGUI_X.h"
@@ -13,7 +14,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -27,44 +27,28 @@ namespace {
 constexpr int kDragControls = 200;
 constexpr int kHoverSizes[] = {10, 20, 200, 1000};
 constexpr int kSelected = 8;
-constexpr int kColumns = 20;
-constexpr short kWidth = 40;
-constexpr short kHeight = 30;
-
-// Plain controls; every update answers a one-buffer write chain.
-class DragAlgorithm : public tolva_test::QuietAlgorithm {
+// Every update answers a one-buffer write chain.
+class DragAlgorithm : public tolva_bench::KnobAlgorithm {
 public:
-    using cALGORITHM::m_Params;
-    using QuietAlgorithm::QuietAlgorithm;
-    tl::ZCBaseControl* CreateSpecificControls(tl::CStandardGUI_X* gui, const char*) override
-    {
-        return new tl::ZCGUIControl(gui);
-    }
+    using KnobAlgorithm::KnobAlgorithm;
     tl::ZTBufferChain* UpdateParamSelf(uint32_t index) override
     {
         return NewBuffer(0, getToWRITE(), 0, static_cast<int32_t>(index % 64), 1, 0);
     }
 };
 
-class BenchGUI : public tl::CStandardGUI_X {
+class BenchGUI : public tolva_bench::KnobGUI {
 public:
-    BenchGUI(tl::ZTResContainerType*& container, tl::cALGORITHM* alg) : CStandardGUI_X(container) { m_Alg = alg; }
-    ~BenchGUI() override { Dispose(); }
+    using KnobGUI::KnobGUI;
     void SetNeedToRedrawGUI() override {}
-    using CStandardGUI_X::m_Controls;
 };
 
 std::string Description(int controls)
 {
-    std::string doc = "<GUITree version=\"4\"><ViewRect_List><Rect left=\"0\" top=\"0\" width=\"800\" "
-                      "height=\"300\"/></ViewRect_List><Control_List>";
-    for (int i = 0; i < controls; ++i)
-        doc += "<cCONTROLLER Name=\"K" + std::to_string(i) + "\"><Class Type=\"Knob\"/><ControlRect left=\"" +
-               std::to_string(i % kColumns * kWidth) + "\" top=\"" + std::to_string(i / kColumns * kHeight) +
-               "\" width=\"" + std::to_string(kWidth - 2) + "\" height=\"" + std::to_string(kHeight - 2) +
-               "\"/><MaxSelection>3</MaxSelection><ParameterList><Param Name=\"P" + std::to_string(i) +
-               "\"><RegisterType>MouseVertical</RegisterType></Param></ParameterList></cCONTROLLER>";
-    return doc + "</Control_List></GUITree>";
+    return tolva_bench::KnobDescription(controls, [](int i) {
+        return "<MaxSelection>3</MaxSelection><ParameterList><Param Name=\"P" + std::to_string(i) +
+               "\"><RegisterType>MouseVertical</RegisterType></Param></ParameterList>";
+    });
 }
 
 PVM::ZCEventData Event(short x, short y, bool shift, bool button)
@@ -111,11 +95,7 @@ struct Rig {
 
 Rig& TheRig(int controls = kDragControls)
 {
-    static std::map<int, Rig*> rigs;
-    Rig*& rig = rigs[controls];
-    if (rig == nullptr)
-        rig = new Rig(controls);
-    return *rig;
+    return tolva_bench::RigOfSize<Rig>(controls);
 }
 
 // The first control Active, the next seven selected, then a plain click on
