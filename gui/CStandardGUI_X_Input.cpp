@@ -161,6 +161,13 @@ void CStandardGUI_X::GetFilteredClickedList(std::vector<CSelectable*>& clicked, 
 std::vector<ZCGUIControl*> CStandardGUI_X::FilterNotLinkedFromSelected()
 {
     std::vector<ZCGUIControl*> taken;
+    TakingControls(taken);
+    return taken;
+}
+
+void CStandardGUI_X::TakingControls(std::vector<ZCGUIControl*>& taken)
+{
+    taken.clear();
     taken.reserve(m_SelectedControls.size() + 1);
     std::set<int> groupsTaken;
     auto take = [&taken](ZCGUIControl* c) {
@@ -195,7 +202,6 @@ std::vector<ZCGUIControl*> CStandardGUI_X::FilterNotLinkedFromSelected()
                     take(c);
         }
     }
-    return taken;
 }
 
 // ---- mouse down
@@ -472,8 +478,16 @@ int CStandardGUI_X::ModifyControlsOnMouseDrag(Event& event)
         chain = m_PressedToolbarButton->MouseDrag(event, delta.x, delta.y, &limits);
     else {
         ModifyControlsOnMouseDraw(event, m_SelectedControls);
-        for (ZCGUIControl* c : FilterNotLinkedFromSelected())
+        // Every step reuses one list, unless a control's hook drags again.
+        std::vector<ZCGUIControl*> own;
+        std::vector<ZCGUIControl*>& taken = m_DragTakenInUse ? own : m_DragTaken;
+        const bool outer = !m_DragTakenInUse;
+        m_DragTakenInUse = true;
+        TakingControls(taken);
+        for (ZCGUIControl* c : taken)
             chain = ChainBuffers(chain, c->MouseDrag(event, delta.x, delta.y, &limits));
+        if (outer)
+            m_DragTakenInUse = false;
         if (ShouldCenterMousePositionOnScreenLimits())
             CenterMousePositionOnScreenLimits(event, point);
     }

@@ -616,6 +616,8 @@ private:
     void DrawListedControls(tlGS::ZCGraphicStreamBinaryWriter& writer);
     void DrawEveryControl(tlGS::ZCGraphicStreamBinaryWriter& writer);
     void DrawControlInFrame(ZCGUIControl& control, tlGS::ZCGraphicStreamBinaryWriter& writer);
+    // What FilterNotLinkedFromSelected answers, into a list of the caller's.
+    void TakingControls(std::vector<ZCGUIControl*>& taken);
     // Into the hover list or the redraw list; false when it could not grow.
     bool ListInto(ZCGUIControl& control, bool hover);
     // The hover walk's look at one control, as the Part's walk over every
@@ -664,6 +666,8 @@ private:
     const void* m_HoverBoxesBlock = nullptr;
     size_t m_HoverBoxesSize = 0;
     std::vector<size_t> m_HoverCandidates;
+    std::vector<ZCGUIControl*> m_DragTaken;
+    bool m_DragTakenInUse = false;
     // Reused by every stream.
     std::vector<std::pair<size_t, ZCGUIControl*>> m_DrawOrder;
     std::vector<ZCGUIControl*> m_Hovering;
