@@ -620,8 +620,8 @@ private:
     void TakingControls(std::vector<ZCGUIControl*>& taken);
     // Into the hover list or the redraw list; false when it could not grow.
     bool ListInto(ZCGUIControl& control, bool hover);
-    // The hover walk's look at one control, as the Part's walk over every
-    // control takes it; true when it called out of the GUI.
+    // The hover walk's look at one control, as a walk over every control
+    // takes it; true when it called out of the GUI.
     bool HoverLook(ZCGUIControl& control, Event& event, const ZCPoint2D<short>& at, ZTBufferChain*& chain,
                    bool& marked);
     // The positions from `from` on, in list order, of the controls the hover

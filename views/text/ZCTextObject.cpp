@@ -505,7 +505,7 @@ unsigned ZCTextObject::TruncateStringToPixelsSize(const char* text, const char* 
                                                   ETruncationTextMode mode, ZCFixedStringBase& out) const
 {
     // Each mode's cut lengths are searched for the first that fits; a text
-    // never gets wider as characters go, so that is the cut the Part's one
+    // never gets wider as characters go, so that is the cut that dropping one
     // character at a time would stop at.
     return unsigned(Detail::NoThrowCode(
         [&]() -> int {
