@@ -12,6 +12,11 @@ int ZCExportItemBase::SetValueStr(const char*, const char*)
     return eNoErr;
 }
 
+bool ZCExportItemBase::HasValue(const char*)
+{
+    return true;
+}
+
 bool ZUExportDataToBool(const char* data)
 {
     if (data == nullptr)

@@ -102,7 +102,7 @@ int ZCExportItemMap::GetValueStr(const char* key, ZCFixedStringBase& out) const
     return Detail::NoThrowCode([&] {
         const ZSKeyText cut(key);
         ZCExportItemBase* item = FindGet(cut.view);
-        if (item == nullptr)
+        if (item == nullptr || !item->HasValue(cut.text))
             return eValueNotFound;
         item->GetValueStr(cut.text, out);
         return eNoErr;
@@ -114,7 +114,7 @@ int ZCExportItemMap::GetValueInfo(const char* key, ZCFixedStringBase& type, unsi
     return Detail::NoThrowCode([&] {
         const ZSKeyText cut(key);
         ZCExportItemBase* item = FindGet(cut.view);
-        if (item == nullptr)
+        if (item == nullptr || !item->HasValue(cut.text))
             return eValueNotFound;
         const char* name = item->GetTypeName(cut.text);
         type.assign(name != nullptr ? name : "");
@@ -129,7 +129,7 @@ int ZCExportItemMap::GetValueBinary(const char* key, void* destination, size_t c
     return Detail::NoThrowCode([&] {
         const ZSKeyText cut(key);
         ZCExportItemBase* item = FindGet(cut.view);
-        if (item == nullptr)
+        if (item == nullptr || !item->HasValue(cut.text))
             return eValueNotFound;
         const int bytes = item->GetByteSize(cut.text);
         if (bytes < 0 || size_t(bytes) != count)

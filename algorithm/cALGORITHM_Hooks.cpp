@@ -32,9 +32,11 @@ int32_t cALGORITHM::SetTrackNameSelf(const char*, const char*)
 {
     return eNoErr;
 }
+// The library's generic hooks have no value of their own: a plug-in that
+// answers keys overrides them.
 int32_t cALGORITHM::SetGenericValueSelf(const char*, const char*)
 {
-    return eNoErr;
+    return eValueNotFound;
 }
 const char* cALGORITHM::GetGenericValueSelf(const char*)
 {

@@ -3,6 +3,7 @@
 #include "algorithm/ZCParamExtensionMeter.h"
 #include "algorithm/cALGORITHM.h"
 #include "component/ComponentTypeSets.h"
+#include "foundation/UtilsDLL.h"
 #include "foundation/UtilsDiagnostics.h"
 #include "foundation/ZUNoThrow.h"
 #include "gui/CStandardGUI_X.h"

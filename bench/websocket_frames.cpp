@@ -74,8 +74,10 @@ void TakeMessage10kFrames(benchmark::State& state)
     LastMessage sink;
     sink.last.reserve(64);
     std::vector<uint8_t> message;
+    bool text = false;
     for (auto _ : state) {
-        const std::size_t used = EasyWebsockets::ParseFrames(SmallFrames().data(), SmallFrames().size(), message, sink);
+        const std::size_t used =
+            EasyWebsockets::ParseFrames(SmallFrames().data(), SmallFrames().size(), message, text, sink);
         benchmark::DoNotOptimize(used);
         benchmark::DoNotOptimize(sink.last.data());
     }

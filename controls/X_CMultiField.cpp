@@ -122,12 +122,34 @@ XML::CXMLElement* X_CMultiField::WriteToXMLWithAlgSelf(XML::CXMLElement* element
 void X_CMultiField::SetFormat()
 {
     const ZCSelectionTextWin* window = GetSelectionWin();
+    if (window == nullptr) {
+        m_FieldLengths.clear();
+        m_FieldStarts.clear();
+        return;
+    }
+    SplitFields(window->GetText());
+}
+
+ZCFixedString<255> X_CMultiField::ControlText() const
+{
+    const ZCSelectionTextWin* window = GetSelectionWin();
+    ZCFixedString<255> text;
+    if (window != nullptr)
+        text = window->GetText();
+    if (m_EditMode || m_LeadIndex >= m_Registrations.size())
+        return text;
+    const ZCParamRegistrationData& lead = m_Registrations[m_LeadIndex];
+    if (cALGORITHM* algorithm = lead.GetAlgorithm();
+        algorithm != nullptr && lead.GetParamID() < algorithm->GetNumParams())
+        algorithm->GetParamValueString(lead.GetParamID(), text);
+    return text;
+}
+
+void X_CMultiField::SplitFields(const ZCFixedStringBase& text)
+{
     Detail::NoThrowCode([&] {
         m_FieldLengths.clear();
         m_FieldStarts.clear();
-        if (window == nullptr)
-            return eNoErr;
-        const ZCFixedString<255> text = window->GetText();
         const int length = static_cast<int>(text.length());
         for (int i = 0; i < length;) {
             if (IsSeparator(text[unsigned(i)])) {
@@ -249,10 +271,9 @@ void X_CMultiField::ShowSavedText()
 
 bool X_CMultiField::UpdateALGWithControlText()
 {
-    const ZCSelectionTextWin* window = GetSelectionWin();
-    if (window == nullptr)
+    if (GetSelectionWin() == nullptr)
         return false;
-    return Offer(window->GetText());
+    return Offer(ControlText());
 }
 
 void X_CMultiField::EnterTextEditMode()
@@ -263,7 +284,7 @@ void X_CMultiField::EnterTextEditMode()
     m_TypedInField = false;
     m_SavedColor = window->GetTextColor();
     window->SetTextColor(kEditColor);
-    m_SavedText = window->GetText();
+    m_SavedText = ControlText();
     SetFormat();
     SelectField(FieldCount(), true);
     m_CurrentField = FieldCount();
@@ -361,8 +382,9 @@ void X_CMultiField::ChangeStringByValue(int delta)
         ShowSavedText();
         return;
     }
-    SetFormat();
-    ZCFixedString<255> text = window->GetText();
+    // The value itself, whole: the window may show it shortened.
+    ZCFixedString<255> text = ControlText();
+    SplitFields(text);
     if (!AddDeltaToField(text, TargetField(), delta)) {
         Utils::DefaultSystemBeep();
         return;
@@ -434,7 +456,7 @@ ZTBufferChain* X_CMultiField::MouseDownSelf(Event& event, Limits*, bool&)
         return nullptr;
     }
     if (!m_EditMode) {
-        m_SavedText = window->GetText();
+        m_SavedText = ControlText();
         return nullptr;
     }
     const ZCPoint2D<short> at = event.GetMouseLocation();

@@ -60,14 +60,10 @@ double SaneZoom(double zoom)
     return std::isfinite(zoom) && zoom > 0.0 ? zoom : 1.0;
 }
 
-SGSRGBAColor ColorOf(uint32_t word)
+// A colour word: red in the lowest byte, alpha in the highest.
+ZCRGBAColor ColorOf(uint32_t word)
 {
-    SGSRGBAColor c;
-    c.red = uint8_t(word);
-    c.green = uint8_t(word >> 8);
-    c.blue = uint8_t(word >> 16);
-    c.alpha = uint8_t(word >> 24);
-    return c;
+    return ZCRGBAColor(uint8_t(word), uint8_t(word >> 8), uint8_t(word >> 16), uint8_t(word >> 24));
 }
 
 } // namespace
@@ -701,17 +697,11 @@ int ZCZoomVerticesGraph::GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& 
     const int result = ZCGraph::GetDrawInstructions(writer);
     if (IsEmptyRect(m_ZoomRect))
         return result;
-    const ZCPoint2D<short> corners[2] = {ZCPoint2D<short>(m_ZoomRect.top, m_ZoomRect.left),
-                                         ZCPoint2D<short>(m_ZoomRect.bottom, m_ZoomRect.right)};
-    writer.Data(corners, 2, tlGS::kPurposePoint2D);
-    SGSDrawVertices band;
-    band.method = tlGS::kMethodPolygon;
-    band.logical_size.w = m_ZoomRect.right - m_ZoomRect.left;
-    band.logical_size.h = m_ZoomRect.bottom - m_ZoomRect.top;
-    band.draw_color = ColorOf(kBandFill);
-    writer.DrawVertices(band);
-    band.draw_color = ColorOf(kBandEdge);
-    writer.DrawVertices(band);
+    // The band lies in view coordinates; the graph draws in its own frame.
+    ZURect<short> band = m_ZoomRect;
+    band.Offset(static_cast<short>(-m_DrawableRect.left), static_cast<short>(-m_DrawableRect.top));
+    writer.DrawSolidRect(ColorOf(kBandFill), band);
+    writer.DrawWireRect(ColorOf(kBandEdge), band);
     return result;
 }
 

@@ -177,8 +177,11 @@ int CTolvaEditModes_X::OutputToXML_DefaultPageTables(FM::ZCStPath& path)
         if (const int err = PathError(path))
             return err;
         std::vector<TolvaComponentInfo> list;
-        if (const int err = PreparePageTablesPlugIDList(list))
-            return err;
+        // Without a "ProcessXML" resource there are no components to list;
+        // the algorithm's own page tables still make a document.
+        const int listed = PreparePageTablesPlugIDList(list);
+        if (listed != eNoErr && listed != eFMFileNotFound && listed != eRMResNotFound)
+            return listed;
         XML::CXMLElement root("PageTables", "");
         root.SetAttrib("vers", "0.0.0.60");
         if (const int err = WriteDefaultPageTablesPageTableLayoutsToXML(&root, list))

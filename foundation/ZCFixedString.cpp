@@ -53,6 +53,46 @@ std::size_t BoundedLength(const char* text, std::size_t n)
     return nul ? std::size_t(static_cast<const char*>(nul) - text) : n;
 }
 
+bool IsContinuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The bytes to keep of a text cut after count bytes while it goes on: a
+// UTF-8 character the cut splits is left out whole. Bytes that form no
+// UTF-8 sequence are cut where they are.
+std::size_t WholeCharacters(const char* text, std::size_t count)
+{
+    if (!IsContinuation(text[count]))
+        return count;
+    for (std::size_t back = 1; back <= 3 && back <= count; ++back) {
+        const unsigned char c = static_cast<unsigned char>(text[count - back]);
+        if (c >= 0xC0) {
+            const std::size_t length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+            return length > back ? count - back : count;
+        }
+        if (!IsContinuation(char(c)))
+            return count;
+    }
+    return count;
+}
+
+// What to take of a source of n bytes (npos: up to its NUL) into room bytes.
+std::size_t TakenLength(const char* text, std::size_t n, std::size_t room)
+{
+    const std::size_t count = BoundedLength(text, std::min(n, room));
+    // Only a source that goes on past the room is cut.
+    if (count == room && n > room && text[count] != '\0')
+        return WholeCharacters(text, count);
+    return count;
+}
+
+// A source range of n bytes as a count the operations take.
+ZCFixedStringBase::size_type RangeLength(std::ptrdiff_t n)
+{
+    return ZCFixedStringBase::size_type(std::min<std::ptrdiff_t>(n, ZCFixedStringBase::npos - 1));
+}
+
 } // namespace
 
 const char ZCFixedStringBase::hexdigits[17] = "0123456789ABCDEF";
@@ -92,14 +132,14 @@ ZCFixedStringBase& ZCFixedStringBase::operator=(const char* text)
 
 ZCFixedStringBase& ZCFixedStringBase::assign(const char* text)
 {
-    return assign(text, mCapacity);
+    return assign(text, npos);
 }
 
 ZCFixedStringBase& ZCFixedStringBase::assign(const char* first, const char* last)
 {
     if (first == nullptr || last <= first)
         return clear();
-    return assign(first, size_type(std::min<std::ptrdiff_t>(last - first, mCapacity)));
+    return assign(first, RangeLength(last - first));
 }
 
 ZCFixedStringBase& ZCFixedStringBase::assign(const char* text, size_type n)
@@ -109,7 +149,7 @@ ZCFixedStringBase& ZCFixedStringBase::assign(const char* text, size_type n)
     if (text == nullptr)
         return clear();
     // Measure first and move: the source may lie in this very buffer.
-    const std::size_t count = BoundedLength(text, std::min(n, mCapacity));
+    const std::size_t count = TakenLength(text, n, mCapacity);
     std::memmove(mBegin, text, count);
     mEnd = mBegin + count;
     *mEnd = '\0';
@@ -141,12 +181,12 @@ ZCFixedStringBase& ZCFixedStringBase::append(const char* first, const char* last
 {
     if (first == nullptr || last <= first)
         return *this;
-    return append(first, size_type(std::min<std::ptrdiff_t>(last - first, mCapacity)));
+    return append(first, RangeLength(last - first));
 }
 
 ZCFixedStringBase& ZCFixedStringBase::append(const char* text)
 {
-    return append(text, mCapacity);
+    return append(text, npos);
 }
 
 ZCFixedStringBase& ZCFixedStringBase::append(const char* text, size_type n)
@@ -154,7 +194,7 @@ ZCFixedStringBase& ZCFixedStringBase::append(const char* text, size_type n)
     if (text == nullptr || mBegin == nullptr)
         return *this;
     // A source inside this text ends at our NUL, so it never overlaps the target.
-    const std::size_t count = BoundedLength(text, std::min<size_type>(n, mCapacity - length()));
+    const std::size_t count = TakenLength(text, n, mCapacity - length());
     std::memmove(mEnd, text, count);
     mEnd += count;
     *mEnd = '\0';
@@ -240,7 +280,8 @@ ZCFixedStringBase& ZCFixedStringBase::operator<<(const ZCFixedStringBase& other)
     if (&other == this) {
         // Appending to itself: take the text as it was on entry.
         const size_type n = length();
-        const size_type count = std::min<size_type>(n, mCapacity - n);
+        const size_type room = mCapacity - n;
+        const std::size_t count = n > room ? WholeCharacters(mBegin, room) : n;
         std::memmove(mEnd, mBegin, count);
         mEnd += count;
         *mEnd = '\0';
@@ -318,7 +359,7 @@ ZCFixedStringBase& ZCFixedStringBase::operator<<(bool value)
 
 ZCFixedStringBase& ZCFixedStringBase::operator<<(const std::string& text)
 {
-    return append(text.data(), size_type(std::min<std::size_t>(text.size(), mCapacity)));
+    return append(text.data(), size_type(std::min<std::size_t>(text.size(), npos - 1)));
 }
 
 ZCFixedStringBase& ZCFixedStringBase::operator<<(const std::stringstream& stream)

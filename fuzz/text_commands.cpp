@@ -5,9 +5,8 @@
 #include "remote/ZCTolvaTextCommandHandler.h"
 
 #include "foundation/ZCStMemObj.h"
-#include "platform/PlatformFolders.h"
+#include "fuzz/FuzzFolders.h"
 
-#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstddef>
@@ -47,13 +46,7 @@ std::size_t CountEntries()
 
 std::size_t Prepare()
 {
-    const std::filesystem::path& root = Root();
-    std::filesystem::create_directories(root / "home");
-    ::setenv("HOME", (root / "home").c_str(), 1);
-    ::setenv("XDG_CONFIG_HOME", (root / "home/.config").c_str(), 1);
-    ::setenv("XDG_DATA_HOME", (root / "home/.local/share").c_str(), 1);
-    ::setenv("XDG_CACHE_HOME", (root / "home/.cache").c_str(), 1);
-    tl::Platform::SetMachineFolderRoot((root / "machine").c_str());
+    tolva_fuzz::UseFoldersBelow(Root());
     std::atexit([] {
         std::error_code ignored;
         std::filesystem::remove_all(Root(), ignored);

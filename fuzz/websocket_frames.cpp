@@ -31,8 +31,9 @@ std::vector<std::string> Feed(const uint8_t* data, size_t size, size_t split)
 {
     Record sink;
     std::vector<uint8_t> buffer(data, data + split), message;
+    bool text = false;
     for (int piece = 0; piece < 2; ++piece) {
-        const size_t used = EasyWebsockets::ParseFrames(buffer.data(), buffer.size(), message, sink);
+        const size_t used = EasyWebsockets::ParseFrames(buffer.data(), buffer.size(), message, text, sink);
         if (used > buffer.size())
             std::abort();
         buffer.erase(buffer.begin(), buffer.begin() + std::ptrdiff_t(used));

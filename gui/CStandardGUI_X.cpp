@@ -145,7 +145,12 @@ int CStandardGUI_X::SelectControl(unsigned index)
     if (control == nullptr || index > static_cast<unsigned>(INT32_MAX))
         return eNoErr;
     GoHome(true);
-    control->SetSelection(3, true);
+    control->SetSelection(eSelectLevelActive, true);
+    // As a click: the home gives up its own level, so the control is the
+    // highest one and Tab and Escape start from it.
+    if (control->GetSelection() > m_ListHomeLevel)
+        MinSelect();
+    PrepareCurrSelectedList();
     return eNoErr;
 }
 
@@ -190,10 +195,20 @@ ZCGUIControl* CStandardGUI_X::GetTemplateControlPtrByName(const char* name)
     return nullptr;
 }
 
+bool CStandardGUI_X::HasRoomForControl()
+{
+    if (m_Controls.size() + m_TemplateControls.size() < kMaxControls)
+        return true;
+    m_ControlsRefused = true;
+    return false;
+}
+
 int CStandardGUI_X::AddNewControl(ZCGUIControl* control, bool rebuild)
 {
     if (control == nullptr)
         return eMemNullPointer;
+    if (!HasRoomForControl())
+        return eControlOutOfRange;
     m_Controls.push_back(control);
     if (rebuild) {
         BuildSelectableList();
@@ -370,6 +385,7 @@ int CStandardGUI_X::InitDefaultGUI(cALGORITHM* algorithm)
             m_ExecCallBack = algorithm->GetExecCallBack();
         }
         Utils::ResetCursor();
+        m_ControlsRefused = false;
         XML::CXMLElement* element = nullptr;
         int loaded = GetAndFilterXMLResourceByComponentInfo(*this, m_GUIResKey, m_CD, element);
         if (loaded == eNoErr && element == nullptr)
@@ -397,7 +413,8 @@ int CStandardGUI_X::InitDefaultGUI(cALGORITHM* algorithm)
         if (algorithm != nullptr)
             algorithm->InitDefaultGUISelf(this);
         AutomaticTestingDump();
-        return result;
+        // The controls that fit make a working GUI; the refusal is still told.
+        return result == eNoErr && m_ControlsRefused ? eControlOutOfRange : result;
     });
 }
 
@@ -459,6 +476,14 @@ void CStandardGUI_X::ReadFromXML(XML::CXMLElement* element, GUIXML::ZCReader* re
                                     "\"Class\" of a known \"Type\"); the GUI has no controls");
 }
 
+bool CStandardGUI_X::NameFits(const std::vector<ZCFixedString<63>>& names)
+{
+    if (names.size() < kMaxControls)
+        return true;
+    m_ControlsRefused = true;
+    return false;
+}
+
 void CStandardGUI_X::ReadXML_ControlOrderList(const XML::CXMLElement* list, bool automation)
 {
     if (list == nullptr)
@@ -477,12 +502,14 @@ void CStandardGUI_X::ReadXML_ControlOrderList(const XML::CXMLElement* list, bool
                 entry->GetAttrib("Num", num);
                 const bool repeated = num > 1 && entry->GetAttrib("InitIndex", initIndex);
                 const int count = repeated ? std::min(num, kMaxRepeats) : 1;
-                for (int i = 0; i < count; ++i)
+                // No more names than the GUI can hold controls.
+                for (int i = 0; i < count && NameFits(names); ++i)
                     names.emplace_back(repeated ? IndexedName(plainName, static_cast<long long>(initIndex) + i).c_str()
                                                 : plainName.c_str());
-            } else if (std::strcmp(kind, "Dummy") == 0)
-                names.emplace_back("Dummy");
-            else if (std::strcmp(kind, "Flags") == 0)
+            } else if (std::strcmp(kind, "Dummy") == 0) {
+                if (NameFits(names))
+                    names.emplace_back("Dummy");
+            } else if (std::strcmp(kind, "Flags") == 0)
                 ReadFromXMLFlags(entry);
         }
     }
@@ -588,6 +615,8 @@ void CStandardGUI_X::ReadControlList(XML::CXMLElement* list, std::vector<ZCGUICo
         const bool repeated = num > 1;
         const int count = repeated ? std::min(num, kMaxRepeats) : 1;
         for (int i = 0; i < count; ++i) {
+            if (!HasRoomForControl())
+                return;
             std::string name = plainName.c_str();
             if (repeated) {
                 name = IndexedName(name, static_cast<long long>(initIndex) + i);
@@ -681,6 +710,8 @@ int CStandardGUI_X::FinishCreate()
     if ((m_GUIFlags & eGUIFlagNoImages) == 0 && !m_WithoutImages) {
         for (ZCGUIControl* c : m_Controls)
             c->FinishCreate();
+        for (X_CToolbarButton* button : m_ToolbarButtons)
+            button->FinishCreate();
         for (int i = 0; i < 4; ++i)
             if (m_Cursors[i] == nullptr)
                 m_Cursors[i] = Utils::NewCursor(*ResourceContainer(), static_cast<short>(1228 + i), ZCPoint2D<short>());

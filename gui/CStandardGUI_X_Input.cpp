@@ -55,6 +55,15 @@ bool ControlHasDrawKind(ZCGUIControl* c)
             return true;
     return false;
 }
+// An enabled control that draws and leads with the draw parameter.
+bool DrawsParam(ZCGUIControl* c, uint32_t drawParam)
+{
+    if (c->IsDisabled() || !ControlHasDrawKind(c) || c->GetParamDataVec().empty())
+        return false;
+    const auto& regs = c->GetParamDataVec();
+    const unsigned lead = c->GetLeadParamIndex() < regs.size() ? c->GetLeadParamIndex() : 0;
+    return regs[lead].GetParamID() == drawParam;
+}
 
 bool Held(const PVM::ZCEventData& e, ZEModifier m)
 {
@@ -522,32 +531,44 @@ int CStandardGUI_X::CenterMousePositionOnScreenLimits(Event& event, ZCPoint2D<sh
     return eNoErr;
 }
 
-namespace {
-
-ZCGUIControl* FindUpdatedControlForDraw(const std::vector<ZCGUIControl*>& controls, CStandardGUI_X::Event& event,
-                                        uint32_t drawParam, bool yRange)
+ZCGUIControl* CStandardGUI_X::FindUpdatedControlForDraw(Event& event, uint32_t drawParam, bool yRange)
 {
-    auto matches = [drawParam](ZCGUIControl* c) {
-        if (c->IsDisabled() || !ControlHasDrawKind(c) || c->GetParamDataVec().empty())
-            return false;
-        const auto& regs = c->GetParamDataVec();
-        const unsigned lead = c->GetLeadParamIndex() < regs.size() ? c->GetLeadParamIndex() : 0;
-        return regs[lead].GetParamID() == drawParam;
-    };
     const ZCPoint2D<short>& at = event.GetMouseLocation();
-    for (ZCGUIControl* c : controls)
-        if (matches(c) && c->IsPointInside(at, &event))
+    for (ZCGUIControl* c : m_Controls)
+        if (DrawsParam(c, drawParam) && c->IsPointInside(at, &event))
             return c;
-    for (ZCGUIControl* c : controls) {
+    for (ZCGUIControl* c : m_Controls) {
         const ZURect<short> b = c->GetBounds();
         const bool inside = yRange ? (b.top <= at.y && at.y <= b.bottom) : (b.left <= at.x && at.x <= b.right);
-        if (inside && matches(c))
+        if (inside && DrawsParam(c, drawParam))
             return c;
     }
     return nullptr;
 }
 
-} // namespace
+ZTBufferChain* CStandardGUI_X::InterpolateSkippedControlsForDraw(Event& event, uint32_t drawParam, bool)
+{
+    const ZCPoint2D<short> at = event.GetMouseLocation();
+    const ZCPoint2D<short> last = m_Drag.lastPoint;
+    if (std::abs(at.x - last.x) < 2 && std::abs(at.y - last.y) < 2)
+        return nullptr;
+    ZURect<double>& limits = m_Drag.limits[AltIndex(event)];
+    ZTBufferChain* chain = nullptr;
+    const double slope = at.x == last.x ? 0.0 : static_cast<double>(at.y - last.y) / static_cast<double>(at.x - last.x);
+    const short lo = std::min(at.x, last.x), hi = std::max(at.x, last.x);
+    for (ZCGUIControl* c : m_Controls) {
+        if (c == m_CurrentControl || !DrawsParam(c, drawParam))
+            continue;
+        const ZURect<short> b = c->GetBounds();
+        if (b.right < lo || b.left > hi)
+            continue;
+        const double cx = (b.left + b.right) / 2.0;
+        const double cy = last.y + slope * (cx - last.x);
+        c->ResetHoldPoint();
+        chain = ChainBuffers(chain, c->MouseDraw(event, cx, cy, &limits));
+    }
+    return chain;
+}
 
 int CStandardGUI_X::ModifyControlsOnMouseDraw(Event& event, const std::vector<ZCGUIControl*>& selected)
 {
@@ -567,33 +588,13 @@ int CStandardGUI_X::ModifyControlsOnMouseDraw(Event& event, const std::vector<ZC
     ZURect<double>& limits = m_Drag.limits[AltIndex(event)];
     ZTBufferChain* chain = nullptr;
     const ZCPoint2D<short> at = event.GetMouseLocation();
-    ZCGUIControl* found = FindUpdatedControlForDraw(m_Controls, event, m_Drag.drawParamID, false);
+    ZCGUIControl* found = FindUpdatedControlForDraw(event, m_Drag.drawParamID, false);
     if (found != nullptr && found != m_CurrentControl) {
         AddUndoEventForSaveableSelectedControllers();
         m_Drag.horizontalAccumulator = m_Drag.verticalAccumulator = 0;
         std::vector<CSelectable*> clicked{found};
         GetFilteredClickedList(clicked, false, at, event);
-        const ZCPoint2D<short> last = m_Drag.lastPoint;
-        if (std::abs(at.x - last.x) >= 2 || std::abs(at.y - last.y) >= 2) {
-            const double slope =
-                at.x == last.x ? 0.0 : static_cast<double>(at.y - last.y) / static_cast<double>(at.x - last.x);
-            const short lo = std::min(at.x, last.x), hi = std::max(at.x, last.x);
-            for (ZCGUIControl* c : m_Controls) {
-                if (c == m_CurrentControl || c->IsDisabled() || !ControlHasDrawKind(c))
-                    continue;
-                const auto& regs = c->GetParamDataVec();
-                const unsigned lead = c->GetLeadParamIndex() < regs.size() ? c->GetLeadParamIndex() : 0;
-                if (regs.empty() || regs[lead].GetParamID() != m_Drag.drawParamID)
-                    continue;
-                const ZURect<short> b = c->GetBounds();
-                if (b.right < lo || b.left > hi)
-                    continue;
-                const double cx = (b.left + b.right) / 2.0;
-                const double cy = last.y + slope * (cx - last.x);
-                c->ResetHoldPoint();
-                chain = ChainBuffers(chain, c->MouseDraw(event, cx, cy, &limits));
-            }
-        }
+        chain = InterpolateSkippedControlsForDraw(event, m_Drag.drawParamID, false);
         if (m_CurrentControl != nullptr)
             m_CurrentControl->ResetHoldPoint();
     }

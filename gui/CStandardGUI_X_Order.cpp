@@ -47,6 +47,11 @@ std::vector<ZCGUIControl*> CStandardGUI_X::CheckGetOrderedControlList(bool autom
                 placed.insert(it->second);
                 firstOfName.erase(it);
             } else if (std::strcmp(name.c_str(), kDummyName) == 0) {
+                // Placeholders are controls too: none past the cap.
+                if (m_Controls.size() + m_TemplateControls.size() + dummies.size() >= kMaxControls) {
+                    m_ControlsRefused = true;
+                    continue;
+                }
                 dummies.reserve(dummies.size() + 1);
                 auto dummy = std::make_unique<CDummyControl>(this);
                 ordered.push_back(dummy.get());

@@ -39,6 +39,11 @@ int CStandardGUI_X::UpdateSelectRect(Event& event)
         m_Drag.selectRect = spanned;
         SetNeedToRedrawGUI();
     }
+    return UpdateControlsSelectionToSelectionRect(event);
+}
+
+int CStandardGUI_X::UpdateControlsSelectionToSelectionRect(Event& event)
+{
     // The first control inside takes the home's Active level, those after it
     // the selected level; a control left outside gives Active back.
     for (ZCGUIControl* c : m_Controls) {

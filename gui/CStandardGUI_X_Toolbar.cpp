@@ -233,8 +233,7 @@ bool CStandardGUI_X::IsHtmlWindowsEnabled()
 
 bool CStandardGUI_X::IsTouchFriendlyMenu() const
 {
-    // The algorithm keeps no touch-friendly flag: menus keep their plain look.
-    return false;
+    return m_Alg != nullptr && m_Alg->IsTouchFriendlyMenu();
 }
 
 bool CStandardGUI_X::IsToolbarControlUnderPoint(const ZCPoint2D<short>& point)

@@ -194,6 +194,8 @@ void ZCReader::BuildSubViewsControls(ZISubViewCallbacks* callbacks, void* data)
 
 void ZCReader::BuildSubView(ZSSubView& subView, std::vector<uint32_t>& path, ZSBuildContext& context)
 {
+    if (m_ControlsRefused)
+        return;
     for (size_t c = 0; c < subView.children.size(); ++c) {
         path.push_back(static_cast<uint32_t>(c));
         BuildSubView(subView.children[c], path, context);
@@ -206,6 +208,13 @@ void ZCReader::BuildSubView(ZSSubView& subView, std::vector<uint32_t>& path, ZSB
     const unsigned repeats = static_cast<unsigned>(std::min(subView.repeatCount, kMaxRepeats));
     const std::vector<ZSControlTemplateData>& entries = subView.batch->entries;
     for (unsigned i = 0; i < repeats; ++i) {
+        // A repeat is made whole or not at all: a row is the sub-view's only
+        // when all its entries are there.
+        if (entries.size() > m_ControlsBudget) {
+            m_ControlsRefused = true;
+            return;
+        }
+        m_ControlsBudget -= static_cast<uint32_t>(entries.size());
         cALGORITHM::ZTBatchControlsMap firstOfArray;
         for (unsigned j = 0; j < entries.size(); ++j) {
             const ZSControlTemplateData& entry = entries[j];

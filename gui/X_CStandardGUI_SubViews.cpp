@@ -115,8 +115,12 @@ void X_CStandardGUI_SubViews::PrepareControlsBatches()
 void X_CStandardGUI_SubViews::CreateSubViewsControls(GUIXML::ZCReader& reader)
 {
     m_FirstSubViewIndex = GetSubViewsFirstIndex();
+    const size_t held = m_Controls.size() + m_TemplateControls.size();
+    reader.SetControlsBudget(held < kMaxControls ? static_cast<uint32_t>(kMaxControls - held) : 0u);
     ZCSubView::Row row;
     reader.BuildSubViewsControls(this, &row);
+    if (reader.AreControlsRefused())
+        m_ControlsRefused = true;
 }
 
 int X_CStandardGUI_SubViews::ReplaceSubView(const ZTSubViewPath& from, const ZTSubViewPath& to)

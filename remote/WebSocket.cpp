@@ -20,6 +20,11 @@ BytesCallback_Imp::~BytesCallback_Imp() = default;
 WebSocket::~WebSocket() = default;
 FrameSink::~FrameSink() = default;
 
+void FrameSink::OnProtocolError(int)
+{
+    OnBadFrame(false);
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -285,8 +290,26 @@ private:
     {
         if (m_State == CLOSING || m_State == CLOSED)
             return;
+        if (n > kMaxPendingSendBytes - 14 || m_Send.size() > kMaxPendingSendBytes - 14 - n) {
+            std::fputs("ERROR: WebSocket send queue limit exceeded, closing.\n", stderr);
+            m_Send.clear();
+            m_Send.shrink_to_fit();
+            Close();
+            return;
+        }
         if (!AppendFrame(m_Send, opcode, payload, n, m_Mask))
             Close();
+    }
+
+    // Fails the connection: the close frame carries the code.
+    void Fail(int code)
+    {
+        if (m_State == CLOSING || m_State == CLOSED)
+            return;
+        std::fprintf(stderr, "ERROR: WebSocket protocol error, closing with %d.\n", code);
+        const uint8_t status[2] = {static_cast<uint8_t>(code >> 8), static_cast<uint8_t>(code)};
+        Queue(8, status, sizeof status);
+        m_State = CLOSING;
     }
 
     void Poll(int timeout)
@@ -362,15 +385,17 @@ private:
                 std::fputs("ERROR: Got unexpected WebSocket message.\n", stderr);
                 self.startClose();
             }
+            void OnProtocolError(int code) override { self.Fail(code); }
             _RealWebSocket& self;
             Deliver& deliver;
         } sink(*this, deliver);
         try {
-            const std::size_t used = ParseFrames(m_Receive.data(), m_Receive.size(), m_Message, sink);
+            const std::size_t used = ParseFrames(m_Receive.data(), m_Receive.size(), m_Message, m_MessageIsText, sink);
             m_Receive.erase(m_Receive.begin(), m_Receive.begin() + static_cast<std::ptrdiff_t>(used));
         } catch (...) {
             m_Receive.clear();
             m_Message.clear();
+            m_MessageIsText = false;
             startClose();
         }
     }
@@ -378,6 +403,7 @@ private:
     std::vector<uint8_t> m_Receive;
     std::vector<uint8_t> m_Send;
     std::vector<uint8_t> m_Message;
+    bool m_MessageIsText = false;
     int m_Socket;
     readyStateValues m_State = OPEN;
     bool m_Mask;
@@ -468,8 +494,7 @@ WebSocket* openWebSocket(const std::string& url, const std::string& origin, bool
     return openWebSocket(url, origin, allowRemote, kHandshakeTimeoutMilliseconds);
 }
 
-WebSocket* openWebSocket(const std::string& url, const std::string& origin, bool allowRemote,
-                         int handshakeMilliseconds)
+WebSocket* openWebSocket(const std::string& url, const std::string& origin, bool allowRemote, int handshakeMilliseconds)
 {
     try {
         return Open(url, origin, allowRemote, handshakeMilliseconds);
@@ -562,7 +587,10 @@ bool AppendFrameImpl(std::vector<uint8_t>& out, int opcode, const uint8_t* paylo
         h += 4;
     }
     const std::size_t start = out.size();
-    out.reserve(start + h + n);
+    // Room grows geometrically: frames queued one by one copy the buffer a
+    // bounded number of times, not once each.
+    if (out.capacity() - start < h + n)
+        out.reserve(std::max(start + h + n, 2 * out.capacity()));
     out.insert(out.end(), header, header + h);
     if (n > 0) {
         out.insert(out.end(), payload, payload + n);
@@ -572,8 +600,73 @@ bool AppendFrameImpl(std::vector<uint8_t>& out, int opcode, const uint8_t* paylo
     return true;
 }
 
-std::size_t ParseFramesImpl(const uint8_t* bytes, std::size_t n, std::vector<uint8_t>& message, FrameSink& sink)
+// The length of the UTF-8 sequence that starts with the byte, 0 when none does.
+std::size_t SequenceLength(uint8_t first)
 {
+    if (first < 0x80)
+        return 1;
+    if (first >= 0xC2 && first <= 0xDF)
+        return 2;
+    if (first >= 0xE0 && first <= 0xEF)
+        return 3;
+    if (first >= 0xF0 && first <= 0xF4)
+        return 4;
+    return 0;
+}
+
+bool IsUTF8Impl(const uint8_t* p, std::size_t n)
+{
+    std::size_t i = 0;
+    while (i < n) {
+        // Runs of ASCII eight bytes at a time.
+        if (i + 8 <= n) {
+            uint64_t word;
+            std::memcpy(&word, p + i, 8);
+            if ((word & 0x8080808080808080ull) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const uint8_t c = p[i];
+        const std::size_t length = SequenceLength(c);
+        if (length == 0 || length > n - i)
+            return false;
+        if (length == 1) {
+            ++i;
+            continue;
+        }
+        // The second byte's range rules out overlong forms, surrogates and
+        // code points above U+10FFFF.
+        const uint8_t second = p[i + 1];
+        uint8_t low = 0x80, high = 0xBF;
+        if (c == 0xE0)
+            low = 0xA0;
+        else if (c == 0xED)
+            high = 0x9F;
+        else if (c == 0xF0)
+            low = 0x90;
+        else if (c == 0xF4)
+            high = 0x8F;
+        if (second < low || second > high)
+            return false;
+        for (std::size_t k = 2; k < length; ++k)
+            if ((p[i + k] & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
+std::size_t ParseFramesImpl(const uint8_t* bytes, std::size_t n, std::vector<uint8_t>& message, bool& messageIsText,
+                            FrameSink& sink)
+{
+    auto fail = [&](int code) {
+        message.clear();
+        message.shrink_to_fit();
+        messageIsText = false;
+        sink.OnProtocolError(code);
+        return n;
+    };
     std::size_t at = 0;
     while (n - at >= 2) {
         const uint8_t* f = bytes + at;
@@ -582,19 +675,21 @@ std::size_t ParseFramesImpl(const uint8_t* bytes, std::size_t n, std::vector<uin
         const int opcode = f[0] & 0x0F;
         const bool masked = (f[1] & 0x80) != 0;
         const int code = f[1] & 0x7F;
-        const std::size_t headerSize = 2 + (code == 126 ? 2 : code == 127 ? 8 : 0) + (masked ? 4 : 0);
+        // A server never masks; a control frame carries at most 125 bytes.
+        if (masked)
+            return fail(kCloseProtocolError);
+        if ((opcode & 0x08) != 0 && code > 125)
+            return fail(kCloseProtocolError);
+        const std::size_t headerSize = 2 + (code == 126 ? 2 : code == 127 ? 8 : 0);
         if (left < headerSize)
             break;
         uint64_t length = static_cast<uint64_t>(code);
-        std::size_t i = 2;
         if (code == 126) {
             length = (uint64_t(f[2]) << 8) | f[3];
-            i = 4;
         } else if (code == 127) {
             length = 0;
             for (int k = 0; k < 8; ++k)
                 length = (length << 8) | f[2 + k];
-            i = 10;
         }
         // Compared before adding, so a huge length can neither wrap nor
         // make the buffer wait for bytes it will never hold.
@@ -602,26 +697,31 @@ std::size_t ParseFramesImpl(const uint8_t* bytes, std::size_t n, std::vector<uin
         if (length > kMaxMessageBytes || (data && length > kMaxMessageBytes - message.size())) {
             message.clear();
             message.shrink_to_fit();
+            messageIsText = false;
             sink.OnBadFrame(true);
             return n;
         }
         if (left - headerSize < length)
             break;
         const std::size_t size = static_cast<std::size_t>(length);
-        uint8_t key[4] = {0, 0, 0, 0};
-        if (masked)
-            std::memcpy(key, f + i, 4);
         const uint8_t* payload = f + headerSize;
         at += headerSize + size;
-        if (data && final && message.empty() && !masked) {
-            // A whole message in one frame goes out from the buffer itself.
-            sink.OnMessage(payload, size);
-        } else if (data) {
-            const std::size_t had = message.size();
+        if (data) {
+            if (opcode != 0 && message.empty())
+                messageIsText = opcode == 1;
+            if (final && message.empty()) {
+                // A whole message in one frame goes out from the buffer itself.
+                if (messageIsText && !IsUTF8Impl(payload, size))
+                    return fail(kCloseInvalidData);
+                messageIsText = false;
+                sink.OnMessage(payload, size);
+                continue;
+            }
             message.insert(message.end(), payload, payload + size);
-            if (masked)
-                Mask(message.data() + had, size, key);
             if (final) {
+                if (messageIsText && !IsUTF8Impl(message.data(), message.size()))
+                    return fail(kCloseInvalidData);
+                messageIsText = false;
                 sink.OnMessage(message.data(), message.size());
                 // Large storage goes back; the usual room stays for the next.
                 message.clear();
@@ -629,10 +729,7 @@ std::size_t ParseFramesImpl(const uint8_t* bytes, std::size_t n, std::vector<uin
                     message.shrink_to_fit();
             }
         } else if (opcode == 9) {
-            std::vector<uint8_t> pong(payload, payload + size);
-            if (masked)
-                Mask(pong.data(), size, key);
-            sink.OnPing(pong.data(), pong.size());
+            sink.OnPing(payload, size);
         } else if (opcode == 10) {
         } else if (opcode == 8) {
             sink.OnClose();
@@ -656,20 +753,27 @@ bool AppendFrame(std::vector<uint8_t>& out, int opcode, const uint8_t* payload, 
     }
 }
 
-std::size_t ParseFrames(const uint8_t* bytes, std::size_t n, std::vector<uint8_t>& message, FrameSink& sink)
+std::size_t ParseFrames(const uint8_t* bytes, std::size_t n, std::vector<uint8_t>& message, bool& messageIsText,
+                        FrameSink& sink)
 {
     try {
-        return ParseFramesImpl(bytes, n, message, sink);
+        return ParseFramesImpl(bytes, n, message, messageIsText, sink);
     } catch (...) {
         // No room for the message: it is lost either way, so drop it all.
         message.clear();
         message.shrink_to_fit();
+        messageIsText = false;
         try {
             sink.OnBadFrame(true);
         } catch (...) {
         }
         return n;
     }
+}
+
+bool IsUTF8(const uint8_t* bytes, std::size_t n)
+{
+    return n == 0 || (bytes != nullptr && IsUTF8Impl(bytes, n));
 }
 
 int ReadResponseHead(int socket, int timeoutMilliseconds, std::string& statusLine,

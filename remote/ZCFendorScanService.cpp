@@ -28,8 +28,16 @@ public:
     {
         return Detail::NoThrowCode([&] {
             ZCRequestAndResponse exchange(action, requestId);
-            for (auto it = members.begin(); it != members.end(); ++it)
-                exchange.request()[it.key()] = it.value();
+            for (auto it = members.begin(); it != members.end(); ++it) {
+                if (it.key() != "args") {
+                    exchange.request()[it.key()] = it.value();
+                } else if (it.value().is_array()) {
+                    for (const nlohmann::json& argument : it.value())
+                        exchange.request()["args"].push_back(argument);
+                } else {
+                    exchange.request()["args"].push_back(it.value());
+                }
+            }
             std::string reply;
             reply.reserve(replyReserve);
             m_Client.send_and_recv(exchange.get_request_text().c_str(), reply);

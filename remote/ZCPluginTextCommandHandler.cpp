@@ -260,12 +260,18 @@ int ZCPluginTextCommandHandler::change_active_setup_command(const YAML::Node& co
         text.resize(15);
     for (char& c : text)
         c = char(std::tolower(static_cast<unsigned char>(c)));
-    EPluginSetup selected;
-    if (text == "a") {
-        selected = eSetupA;
-    } else if (text == "b") {
-        selected = eSetupB;
-    } else if (text == "toggle") {
+    if (text != "a" && text != "b" && text != "toggle")
+        return eGenericErr;
+    // The parameter records it walks are the host's and the UI's too. The
+    // reporter lock goes first, as on the subscription thread: the switch
+    // reports to it while the algorithm lock is held. A toggle reads the
+    // active setup under both, so two toggles never both go the same way.
+    std::optional<Redis::ZCTolvaRedisReporter::ZCStReporterLock> reporterLock;
+    if (Redis::ZCTolvaRedisReporter* reporter = get_redis_reporter())
+        reporterLock.emplace(*reporter);
+    ZCStAlgLock lock(*m_Algorithm);
+    EPluginSetup selected = text == "a" ? eSetupA : eSetupB;
+    if (text == "toggle") {
         const EPluginSetup active = m_Algorithm->GetActiveSetup();
         if (active == eSetupA)
             selected = eSetupB;
@@ -273,16 +279,7 @@ int ZCPluginTextCommandHandler::change_active_setup_command(const YAML::Node& co
             selected = eSetupA;
         else
             return eGenericErr;
-    } else {
-        return eGenericErr;
     }
-    // The parameter records it walks are the host's and the UI's too. The
-    // reporter lock goes first, as on the subscription thread: the switch
-    // reports to it while the algorithm lock is held.
-    std::optional<Redis::ZCTolvaRedisReporter::ZCStReporterLock> reporterLock;
-    if (Redis::ZCTolvaRedisReporter* reporter = get_redis_reporter())
-        reporterLock.emplace(*reporter);
-    ZCStAlgLock lock(*m_Algorithm);
     m_Algorithm->ToggleActiveSetup(selected);
     m_Algorithm->UpdateDSPCoefs(true);
     return eNoErr;

@@ -4,6 +4,7 @@
 #include "files/ZCStFile.h"
 #include "foundation/UtilsDLL.h"
 #include "foundation/ZCStMemObj.h"
+#include "foundation/ZUDiagnosticLine.h"
 #include "foundation/ZUNoThrow.h"
 
 #include <boost/filesystem.hpp>
@@ -179,7 +180,22 @@ bool ParseRedisServerConfig(const std::string& text, ZTRedisServerConfig& out)
         static const boost::regex port("^\\s*port\\s+(\\d+)", boost::regex::perl);
         static const boost::regex bind("^\\s*bind\\s+([\\w.]+)", boost::regex::perl);
         static const boost::regex password("^\\s*requirepass\\s+(\\S+)", boost::regex::perl);
+        static const boost::regex deadline("^\\s*#\\s*tolva-reply-deadline-ms\\s+(\\d+)", boost::regex::perl);
+        static const boost::regex replyBytes("^\\s*#\\s*tolva-max-reply-bytes\\s+(\\d+)", boost::regex::perl);
+        static const boost::regex queue("^\\s*#\\s*tolva-command-queue-length\\s+(\\d+)", boost::regex::perl);
         boost::smatch match;
+        // A positive number that fits, or 0.
+        auto number = [&](const boost::regex& line, unsigned long long most) -> unsigned long long {
+            if (!boost::regex_search(text, match, line))
+                return 0;
+            const std::string digits = match[1].str();
+            unsigned long long value = 0;
+            auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+            return result.ec == std::errc() && value <= most ? value : 0;
+        };
+        out.replyDeadlineMilliseconds = int(number(deadline, 24ull * 3600 * 1000));
+        out.maxReplyBytes = std::size_t(number(replyBytes, 1ull << 40));
+        out.commandQueueLength = std::size_t(number(queue, 1ull << 24));
         if (boost::regex_search(text, match, port)) {
             const std::string digits = match[1].str();
             int value = 0;
@@ -289,6 +305,14 @@ void ZCRedisClient::read_config_file()
         if (config.hasHost)
             mHost = config.host;
         set_connection_password(config.hasPassword ? config.password.c_str() : "");
+        ZSRedisLimits limits = mLimits;
+        if (config.replyDeadlineMilliseconds > 0)
+            limits.replyDeadlineMilliseconds = config.replyDeadlineMilliseconds;
+        if (config.maxReplyBytes > 0)
+            limits.maxReplyBytes = config.maxReplyBytes;
+        if (config.commandQueueLength > 0)
+            limits.subscriptionQueueLength = config.commandQueueLength;
+        set_limits(limits);
         mConfigured = true;
         return 0;
     });
@@ -360,15 +384,40 @@ int ZCRedisClient::connect()
             return GetError();
         if (int error = ZCRedisConnection::connect())
             return error;
-        mInstanceID = next_instance_id();
-        calc_instance_name();
-        set_client_name(mInstanceName.c_str());
-        remove_value_from_set_pending(kDeactiveInstances, mInstanceName.c_str());
-        add_set_item_pending(kActiveInstances, mInstanceName.c_str());
-        remove_from_keys_to_delete(kActiveInstances); // the shared set outlives us
-        commit_pending_commands();
-        set_client_details();
-        set_hash_from_stack_now(mInstanceName.c_str());
+        // Nothing is registered under an id the server did not give.
+        const int set_up = [&] {
+            ZTReply counter = Command({{"INCRBY", 6}, {kInstanceCounter, sizeof(kInstanceCounter) - 1}, {"1", 1}});
+            const redisReply* r = static_cast<const redisReply*>(counter.get());
+            if (r == nullptr || r->type != REDIS_REPLY_INTEGER)
+                return eRedisConnectFailed;
+            mInstanceID = r->integer;
+            calc_instance_name();
+            set_client_name(mInstanceName.c_str());
+            remove_value_from_set_pending(kDeactiveInstances, mInstanceName.c_str());
+            add_set_item_pending(kActiveInstances, mInstanceName.c_str());
+            remove_from_keys_to_delete(kActiveInstances); // the shared set outlives us
+            commit_pending_commands();
+            set_client_details();
+            set_hash_from_stack_now(mInstanceName.c_str());
+            return is_connected() && !auth_refused() ? eNoErr : eRedisConnectFailed;
+        }();
+        if (set_up != eNoErr) {
+            if (auth_refused()) {
+                char line[256];
+                std::snprintf(line, sizeof line,
+                              "Redis: the server at %s:%d refuses the commands without authentication", mHost.c_str(),
+                              mPort);
+                Detail::WriteDiagnosticLine(line);
+            }
+            Abandon("a failed set-up");
+            clear_stack_and_argv();
+            if (!mInstanceName.empty())
+                Forget(mInstanceName.c_str());
+            mInstanceName.clear();
+            mInstanceID = 0;
+            SetError(eRedisConnectFailed);
+            return eRedisConnectFailed;
+        }
         return eNoErr;
     });
 }

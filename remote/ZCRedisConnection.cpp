@@ -1,10 +1,15 @@
 #include "remote/ZCRedisConnection.h"
 
+#include "foundation/ZUDiagnosticLine.h"
 #include "foundation/ZUNoThrow.h"
+
+#include "platform/PlatformSockets.h"
 
 #include <hiredis/hiredis.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -187,22 +192,242 @@ redisContext* ConnectContext(const char* host, int port)
     return c;
 }
 
-// AUTH on a fresh context; false when refused.
-bool Authenticate(redisContext* c, const ZCFixedStringBase& password)
+// hiredis reads no deeper than this.
+constexpr std::size_t kMaxReplyNesting = 7;
+constexpr std::size_t kReadChunk = 16 * 1024;
+
+enum EFrameState { eFrameType = 0, eFrameLine = 1, eFrameBulk = 2 };
+
+// One item of the stream is complete: close the arrays it completes, and the
+// reply when it was the last of them.
+void ItemDone(ZSRedisReplyFrame& f)
+{
+    while (!f.open.empty()) {
+        if (--f.open.back() > 0)
+            return;
+        f.open.pop_back();
+    }
+    f.replyBytes = 0;
+    f.replyElements = 0;
+}
+
+// The header line of an item has ended.
+const char* LineDone(ZSRedisReplyFrame& f, std::size_t maxBytes)
+{
+    f.state = eFrameType;
+    if (f.type != '$' && f.type != '*') {
+        ItemDone(f);
+        return nullptr;
+    }
+    if (!f.digits)
+        return "a malformed reply";
+    if (f.negative) {
+        if (f.value != 1)
+            return "a malformed reply";
+        ItemDone(f); // a nil text or array
+        return nullptr;
+    }
+    if (f.type == '$') {
+        if (std::size_t(f.value) > maxBytes)
+            return "a reply above the size limit";
+        f.bulkLeft = (unsigned long long)f.value + 2;
+        f.state = eFrameBulk;
+        return nullptr;
+    }
+    if (f.value == 0) {
+        ItemDone(f);
+        return nullptr;
+    }
+    if (f.open.size() >= kMaxReplyNesting)
+        return "a reply nested too deep";
+    f.replyElements += std::size_t(f.value);
+    if (f.value > kMaxReplyElements || f.replyElements > std::size_t(kMaxReplyElements))
+        return "a reply with too many elements";
+    f.open.push_back(f.value);
+    return nullptr;
+}
+
+// Checks the next bytes of the stream; the reason when they are refused.
+const char* ScanReplyBytes(ZSRedisReplyFrame& f, const char* p, std::size_t n, std::size_t maxBytes)
+{
+    const char* const end = p + n;
+    while (p < end) {
+        if (f.state == eFrameBulk) {
+            const std::size_t take = std::size_t(std::min<unsigned long long>(f.bulkLeft, std::size_t(end - p)));
+            f.replyBytes += take;
+            if (f.replyBytes > maxBytes)
+                return "a reply above the size limit";
+            f.bulkLeft -= take;
+            p += take;
+            if (f.bulkLeft == 0) {
+                f.state = eFrameType;
+                ItemDone(f);
+            }
+            continue;
+        }
+        const char c = *p++;
+        if (++f.replyBytes > maxBytes)
+            return "a reply above the size limit";
+        if (f.state == eFrameType) {
+            if (c != '+' && c != '-' && c != ':' && c != '$' && c != '*')
+                return "a malformed reply";
+            f.type = c;
+            f.negative = false;
+            f.digits = false;
+            f.sawReturn = false;
+            f.value = 0;
+            f.state = eFrameLine;
+            continue;
+        }
+        // The header line runs to "\r\n".
+        if (c == '\n' && f.sawReturn) {
+            if (const char* why = LineDone(f, maxBytes))
+                return why;
+            continue;
+        }
+        if (f.sawReturn && (f.type == '$' || f.type == '*'))
+            return "a malformed reply";
+        f.sawReturn = c == '\r';
+        if (f.sawReturn || (f.type != '$' && f.type != '*'))
+            continue;
+        if (c == '-' && !f.digits && !f.negative) {
+            f.negative = true;
+        } else if (c >= '0' && c <= '9') {
+            f.digits = true;
+            if (f.value < (1LL << 50))
+                f.value = f.value * 10 + (c - '0');
+        } else {
+            return "a malformed reply";
+        }
+    }
+    return nullptr;
+}
+
+using Clock = std::chrono::steady_clock;
+
+enum class EReplyRead { eGot, eTimedOut, eRefused, eLost };
+
+int MillisecondsLeft(Clock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? int(std::min<long long>(left, 1 << 30)) : 0;
+}
+
+// Takes what has arrived on the context's socket into its reader, checked first.
+EReplyRead ReceiveInto(redisContext* c, ZSRedisReplyFrame& frame, std::size_t maxBytes, const char** why)
+{
+    char buffer[kReadChunk];
+    std::size_t got = 0;
+    int error = 0;
+    const Platform::IOStatus s = Platform::ReceiveSome(c->fd, buffer, sizeof buffer, got, error);
+    if (s == Platform::IOStatus::eWouldBlock || (s == Platform::IOStatus::eDone && got == 0))
+        return EReplyRead::eGot;
+    if (s != Platform::IOStatus::eDone) {
+        *why = "the server closed the connection";
+        return EReplyRead::eLost;
+    }
+    if (const char* refused = ScanReplyBytes(frame, buffer, got, maxBytes)) {
+        *why = refused;
+        return EReplyRead::eRefused;
+    }
+    if (redisReaderFeed(c->reader, buffer, got) != REDIS_OK) {
+        *why = "a reply that could not be kept";
+        return EReplyRead::eRefused;
+    }
+    return EReplyRead::eGot;
+}
+
+// Writes the commands the context holds, then waits for one reply, all
+// within the deadline (negative: none). Nothing past maxBytes is read.
+EReplyRead ReadReply(redisContext* c, ZSRedisReplyFrame& frame, std::size_t maxBytes, int deadlineMilliseconds,
+                     void** reply, const char** why)
+{
+    *reply = nullptr;
+    *why = "no reply in time";
+    const bool bounded = deadlineMilliseconds >= 0;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(bounded ? deadlineMilliseconds : 0);
+    if (redisGetReplyFromReader(c, reply) != REDIS_OK) {
+        *why = "a malformed reply";
+        return EReplyRead::eRefused;
+    }
+    if (*reply != nullptr)
+        return EReplyRead::eGot;
+    // hiredis writes to the blocking socket, whose send time-out is the
+    // deadline (SetSendTimeout): a server that takes nothing fails the write.
+    int written = 0;
+    while (written == 0) {
+        if (bounded && MillisecondsLeft(deadline) == 0)
+            return EReplyRead::eTimedOut;
+        ScopedNoSigpipe noSigpipe;
+        errno = 0;
+        if (redisBufferWrite(c, &written) != REDIS_OK) {
+            if (errno == EAGAIN || errno == EWOULDBLOCK)
+                return EReplyRead::eTimedOut;
+            *why = "the server closed the connection";
+            return EReplyRead::eLost;
+        }
+    }
+    for (;;) {
+        if (redisGetReplyFromReader(c, reply) != REDIS_OK) {
+            *why = "a malformed reply";
+            return EReplyRead::eRefused;
+        }
+        if (*reply != nullptr)
+            return EReplyRead::eGot;
+        const int left = bounded ? MillisecondsLeft(deadline) : -1;
+        if (left == 0)
+            return EReplyRead::eTimedOut;
+        if (Platform::WaitForSocket(c->fd, false, left) == 0) {
+            if (!bounded)
+                *why = "the server closed the connection";
+            return bounded ? EReplyRead::eTimedOut : EReplyRead::eLost;
+        }
+        const EReplyRead r = ReceiveInto(c, frame, maxBytes, why);
+        if (r != EReplyRead::eGot)
+            return r;
+    }
+}
+
+// No write to the context's blocking socket waits longer than the deadline.
+void SetSendTimeout(redisContext* c, const ZSRedisLimits& limits)
+{
+    const int ms = limits.replyDeadlineMilliseconds;
+    const timeval limit{ms / 1000, (ms % 1000) * 1000};
+    redisSetTimeout(c, limit);
+}
+
+// One command on a context of its own (set-up and the subscription), within the deadline.
+void* CommandOn(redisContext* c, ZSRedisReplyFrame& frame, const ZSRedisLimits& limits, int argc, const char** argv,
+                const std::size_t* lengths)
+{
+    if (c == nullptr || redisAppendCommandArgv(c, argc, argv, lengths) != REDIS_OK)
+        return nullptr;
+    void* reply = nullptr;
+    const char* why = nullptr;
+    if (ReadReply(c, frame, limits.maxReplyBytes, limits.replyDeadlineMilliseconds, &reply, &why) != EReplyRead::eGot)
+        return nullptr;
+    return reply;
+}
+
+// AUTH on a fresh context; false when refused or not answered.
+bool Authenticate(redisContext* c, ZSRedisReplyFrame& frame, const ZSRedisLimits& limits,
+                  const ZCFixedStringBase& password)
 {
     if (password.empty())
         return true;
     const char* argv[2] = {"AUTH", password.c_str()};
     const std::size_t lengths[2] = {4, password.size()};
-    void* reply = nullptr;
-    {
-        ScopedNoSigpipe noSigpipe;
-        reply = redisCommandArgv(c, 2, argv, lengths);
-    }
+    void* reply = CommandOn(c, frame, limits, 2, argv, lengths);
     bool ok = reply != nullptr && AsReply(reply)->type == REDIS_REPLY_STATUS;
     if (reply != nullptr)
         freeReplyObject(reply);
     return ok;
+}
+
+bool IsAuthRefusal(const void* reply)
+{
+    const redisReply* r = static_cast<const redisReply*>(reply);
+    return r != nullptr && r->type == REDIS_REPLY_ERROR && r->len >= 6 && std::memcmp(r->str, "NOAUTH", 6) == 0;
 }
 
 bool ParseOctet(const char*& p, int& value)
@@ -261,6 +486,8 @@ int ZCRedisConnection::connect()
         if (mContext != nullptr)
             ZCRedisConnection::disconnect();
         SetError(eNoErr);
+        mAuthRefused = false;
+        mFrame = ZSRedisReplyFrame();
         if (!IsLoopbackHost(mHost.c_str())) {
             std::printf("Redis: refusing the non-loopback host %s\n", mHost.c_str());
             std::fflush(stdout);
@@ -268,7 +495,9 @@ int ZCRedisConnection::connect()
             return eRedisConnectFailed;
         }
         redisContext* c = ConnectContext(mHost.c_str(), mPort);
-        if (c != nullptr && !Authenticate(c, mPassword)) {
+        if (c != nullptr)
+            SetSendTimeout(c, mLimits);
+        if (c != nullptr && !Authenticate(c, mFrame, mLimits, mPassword)) {
             redisFree(c);
             c = nullptr;
         }
@@ -288,25 +517,25 @@ void ZCRedisConnection::disconnect()
         // A subscription started without a main connection ends here too, and
         // a thread that ended by itself is reaped.
         unsubscribe();
-        if (mContext != nullptr) {
+        if (mContext != nullptr)
             commit_pending_commands();
-            if (!mWrittenKeys.empty()) {
-                std::vector<const char*> argv;
-                std::vector<std::size_t> lengths;
-                argv.reserve(mWrittenKeys.size() + 1);
-                lengths.reserve(mWrittenKeys.size() + 1);
-                argv.push_back("DEL");
-                lengths.push_back(3);
-                for (const auto& key : mWrittenKeys) {
-                    argv.push_back(key.c_str());
-                    lengths.push_back(key.size());
-                }
-                CommandArgv(int(argv.size()), argv.data(), lengths.data());
+        if (mContext != nullptr && !mWrittenKeys.empty()) {
+            std::vector<const char*> argv;
+            std::vector<std::size_t> lengths;
+            argv.reserve(mWrittenKeys.size() + 1);
+            lengths.reserve(mWrittenKeys.size() + 1);
+            argv.push_back("DEL");
+            lengths.push_back(3);
+            for (const auto& key : mWrittenKeys) {
+                argv.push_back(key.c_str());
+                lengths.push_back(key.size());
             }
-            redisFree(mContext);
-            mContext = nullptr;
-            mPendingCount = 0;
+            CommandArgv(int(argv.size()), argv.data(), lengths.data());
         }
+        if (mContext != nullptr)
+            redisFree(mContext);
+        mContext = nullptr;
+        mPendingCount = 0;
         return 0;
     });
     SetError(eRedisNotConnected);
@@ -358,12 +587,57 @@ void ZCRedisConnection::Forget(const char* key)
     });
 }
 
+void ZCRedisConnection::set_limits(const ZSRedisLimits& limits)
+{
+    const ZSRedisLimits defaults;
+    mLimits.replyDeadlineMilliseconds =
+        limits.replyDeadlineMilliseconds > 0 ? limits.replyDeadlineMilliseconds : defaults.replyDeadlineMilliseconds;
+    mLimits.maxReplyBytes = limits.maxReplyBytes > 0 ? limits.maxReplyBytes : defaults.maxReplyBytes;
+    mLimits.subscriptionQueueLength =
+        limits.subscriptionQueueLength > 0 ? limits.subscriptionQueueLength : defaults.subscriptionQueueLength;
+    if (mContext != nullptr)
+        SetSendTimeout(mContext, mLimits);
+}
+
+void ZCRedisConnection::Abandon(const char* why)
+{
+    if (mContext == nullptr)
+        return;
+    char line[256];
+    std::snprintf(line, sizeof line, "Redis: %s from %s:%d; the connection is closed",
+                  why != nullptr ? why : "a failure", mHost.c_str(), mPort);
+    Detail::WriteDiagnosticLine(line);
+    redisFree(mContext);
+    mContext = nullptr;
+    mPendingCount = 0;
+    SetError(eRedisNotConnected);
+}
+
+ZCRedisConnection::ZTReply ZCRedisConnection::TakeReply()
+{
+    if (mContext == nullptr)
+        return ZTReply();
+    void* raw = nullptr;
+    const char* why = nullptr;
+    if (ReadReply(mContext, mFrame, mLimits.maxReplyBytes, mLimits.replyDeadlineMilliseconds, &raw, &why) !=
+        EReplyRead::eGot) {
+        if (raw != nullptr)
+            freeReplyObject(raw);
+        Abandon(why);
+        return ZTReply();
+    }
+    if (IsAuthRefusal(raw))
+        mAuthRefused = true;
+    return ZTReply(raw);
+}
+
 ZCRedisConnection::ZTReply ZCRedisConnection::CommandArgv(int argc, const char** argv, const std::size_t* lengths)
 {
     if (mContext == nullptr || mContext->err != 0)
         return ZTReply();
-    ScopedNoSigpipe noSigpipe;
-    return ZTReply(redisCommandArgv(mContext, argc, argv, lengths));
+    if (redisAppendCommandArgv(mContext, argc, argv, lengths) != REDIS_OK)
+        return ZTReply();
+    return TakeReply();
 }
 
 ZCRedisConnection::ZTReply ZCRedisConnection::Command(std::initializer_list<Arg> args)
@@ -404,19 +678,11 @@ void ZCRedisConnection::Pending(std::initializer_list<Arg> args)
 
 void ZCRedisConnection::commit_pending_commands()
 {
-    if (mPendingCount > 0 && is_connected()) {
-        ScopedNoSigpipe noSigpipe;
-        while (mPendingCount > 0 && is_connected()) {
-            void* reply = nullptr;
-            if (redisGetReply(mContext, &reply) != REDIS_OK) {
-                // The context is broken: the rest will never come.
-                mPendingCount = 0;
-                break;
-            }
-            if (reply != nullptr)
-                freeReplyObject(reply);
-            --mPendingCount;
-        }
+    while (mPendingCount > 0 && is_connected()) {
+        // A missing reply closes the connection, and the count with it.
+        if (!TakeReply())
+            break;
+        --mPendingCount;
     }
     clear_stack_and_argv();
 }
@@ -925,6 +1191,11 @@ void ZCRedisConnection::clear_stack_and_argv()
 
 // Subscription.
 
+namespace {
+constexpr int kFirstResubscribePauseMilliseconds = 100;
+constexpr int kLongestResubscribePauseMilliseconds = 5000;
+} // namespace
+
 void ZCRedisConnection::ReapSubscriptionThread()
 {
     if (mSubscriptionThread != tlThread::kInvalidThread && !mSubscriptionRunning.load() &&
@@ -934,7 +1205,8 @@ void ZCRedisConnection::ReapSubscriptionThread()
     }
 }
 
-void ZCRedisConnection::subscribe(const char* channel, ZTSubscriptionCallback callback, void* userData)
+void ZCRedisConnection::subscribe(const char* channel, ZTSubscriptionCallback callback, void* userData,
+                                  ZTSubscriptionNotice notice)
 {
     Detail::NoThrowCode([&] {
         if (channel == nullptr || mSubscriptionRunning.load())
@@ -944,15 +1216,27 @@ void ZCRedisConnection::subscribe(const char* channel, ZTSubscriptionCallback ca
         if (mSubscriptionThread != tlThread::kInvalidThread ||
             !mSubscriptionRunning.compare_exchange_strong(expected, true))
             return 0;
-        mStopRequested.store(false);
+        {
+            std::lock_guard<std::mutex> lock(mQueueMutex);
+            mStopRequested.store(false);
+            mQueue.clear();
+            mQueueBytes = 0;
+            mEvents.clear();
+            mDropped = 0;
+            mDroppedToTell = false;
+            mReaderDone = false;
+        }
         mChannel = channel;
         mCallback = callback;
         mUserData = userData;
+        mNotice = notice;
+        mSubscriptionLimits = mLimits;
         mSubscriptionThread = tlThread::StartThread(&ZCRedisConnection::SubscriptionEntry, intptr_t(this), 2);
         if (mSubscriptionThread == tlThread::kInvalidThread) {
             mChannel.clear();
             mCallback = nullptr;
             mUserData = nullptr;
+            mNotice = nullptr;
             mSubscriptionRunning.store(false);
         }
         return 0;
@@ -988,7 +1272,11 @@ void ZCRedisConnection::RequestEndOfSubscription()
 {
     if (!mSubscriptionRunning.load())
         return;
-    mStopRequested.store(true);
+    {
+        std::lock_guard<std::mutex> lock(mQueueMutex);
+        mStopRequested.store(true);
+    }
+    mQueueSignal.notify_all();
     ZCFixedString<511> channel;
     {
         std::lock_guard<std::mutex> lock(mSubscriberMutex);
@@ -1005,96 +1293,255 @@ void ZCRedisConnection::WaitForEndOfSubscription()
         return;
     }
     if (tCurrentSubscription == this)
-        return; // the thread ends after the message it is handling
+        return; // the threads end after the message being handled
     if (!tlThread::WaitForThread(mSubscriptionThread, nullptr, 1000)) {
         // The quit was lost (not yet subscribed, or the main connection is
-        // dead): wake the thread by shutting its socket down.
-        {
-            std::lock_guard<std::mutex> lock(mSubscriberMutex);
-            if (mSubscriberContext != nullptr)
-                ::shutdown(mSubscriberContext->fd, SHUT_RDWR);
-        }
+        // dead): wake the reading thread by shutting its socket down.
+        WakeReader();
         tlThread::WaitForThread(mSubscriptionThread, nullptr, -1);
     }
     mSubscriptionThread = tlThread::kInvalidThread;
 }
 
+void ZCRedisConnection::WakeReader()
+{
+    std::lock_guard<std::mutex> lock(mSubscriberMutex);
+    if (mSubscriberContext != nullptr)
+        ::shutdown(mSubscriberContext->fd, SHUT_RDWR);
+}
+
 int ZCRedisConnection::SubscriptionEntry(intptr_t self)
 {
     ZCRedisConnection* connection = reinterpret_cast<ZCRedisConnection*>(self);
-    tCurrentSubscription = connection;
     Detail::NoThrowCode([&] {
         connection->subscribe_thread_implementation();
+        return 0;
+    });
+    return 0;
+}
+
+int ZCRedisConnection::CallbackEntry(intptr_t self)
+{
+    ZCRedisConnection* connection = reinterpret_cast<ZCRedisConnection*>(self);
+    tCurrentSubscription = connection;
+    tlThread::SetThreadName(tlThread::kInvalidThread, connection->mChannel.c_str());
+    Detail::NoThrowCode([&] {
+        connection->run_callbacks();
         return 0;
     });
     tCurrentSubscription = nullptr;
     return 0;
 }
 
-void ZCRedisConnection::subscribe_thread_implementation()
+void ZCRedisConnection::Enqueue(const char* message, std::size_t length)
 {
-    tlThread::SetThreadName(tlThread::kInvalidThread, mChannel.c_str());
-    redisContext* c = ConnectContext(mHost.c_str(), mPort);
-    if (c != nullptr) {
-        const timeval noLimit{0, 0}; // listening waits as long as it takes
-        redisSetTimeout(c, noLimit);
+    {
+        std::lock_guard<std::mutex> lock(mQueueMutex);
+        const std::size_t most = mSubscriptionLimits.subscriptionQueueLength;
+        const std::size_t mostBytes = mSubscriptionLimits.maxReplyBytes;
+        while (!mQueue.empty() && (mQueue.size() >= most || mQueueBytes + length > mostBytes)) {
+            mQueueBytes -= mQueue.front().size();
+            mQueue.pop_front();
+            ++mDropped;
+            mDroppedToTell = true;
+        }
+        const bool kept = Detail::NoThrow(false, [&] {
+            mQueue.emplace_back(message, length);
+            return true;
+        });
+        if (kept) {
+            mQueueBytes += length;
+        } else {
+            ++mDropped;
+            mDroppedToTell = true;
+        }
     }
+    mQueueSignal.notify_all();
+}
+
+void ZCRedisConnection::PostEvent(ESubscriptionEvent event, long long count)
+{
+    {
+        std::lock_guard<std::mutex> lock(mQueueMutex);
+        Detail::NoThrow(0, [&] {
+            mEvents.push_back(ZSPendingEvent{event, count});
+            return 0;
+        });
+    }
+    mQueueSignal.notify_all();
+}
+
+void ZCRedisConnection::run_callbacks()
+{
+    const ZCFixedString<255> channel(mChannel.c_str());
+    for (;;) {
+        std::string message;
+        bool took = false;
+        std::deque<ZSPendingEvent> events;
+        long long dropped = -1;
+        {
+            std::unique_lock<std::mutex> lock(mQueueMutex);
+            mQueueSignal.wait(lock, [&] {
+                return mStopRequested.load() || !mQueue.empty() || !mEvents.empty() || mDroppedToTell || mReaderDone;
+            });
+            if (mStopRequested.load())
+                return;
+            events.swap(mEvents);
+            if (mDroppedToTell) {
+                dropped = mDropped;
+                mDroppedToTell = false;
+            }
+            if (events.empty() && dropped < 0) {
+                if (mQueue.empty())
+                    return; // the reader is done and nothing is left
+                message.swap(mQueue.front());
+                mQueue.pop_front();
+                mQueueBytes -= message.size();
+                took = true;
+            }
+        }
+        bool keep = true;
+        if (mNotice != nullptr) {
+            if (dropped >= 0)
+                keep = mNotice(ESubscriptionEvent::eDropped, dropped, mUserData) && keep;
+            for (const ZSPendingEvent& e : events)
+                keep = mNotice(e.event, e.count, mUserData) && keep;
+        }
+        if (took && keep && mCallback != nullptr)
+            keep = mCallback(channel.c_str(), message.c_str(), mUserData);
+        if (!keep) {
+            {
+                std::lock_guard<std::mutex> lock(mQueueMutex);
+                mStopRequested.store(true);
+            }
+            mQueueSignal.notify_all();
+            WakeReader();
+            return;
+        }
+    }
+}
+
+bool ZCRedisConnection::listen_once(bool afterLoss)
+{
+    redisContext* c = ConnectContext(mHost.c_str(), mPort);
+    if (c != nullptr)
+        SetSendTimeout(c, mSubscriptionLimits);
     bool stop = false;
     {
         std::lock_guard<std::mutex> lock(mSubscriberMutex);
         mSubscriberContext = c;
         stop = mStopRequested.load();
     }
-    if (c != nullptr && !stop && Authenticate(c, mPassword)) {
-        ScopedNoSigpipe noSigpipe;
+    bool subscribed = false;
+    ZSRedisReplyFrame frame;
+    const ZSRedisLimits& limits = mSubscriptionLimits;
+    if (c != nullptr && !stop && Authenticate(c, frame, limits, mPassword)) {
         const char* nameArgv[3] = {"CLIENT", "SETNAME", mChannel.c_str()};
         const std::size_t nameLengths[3] = {6, 7, mChannel.size()};
-        ZTReply(redisCommandArgv(c, 3, nameArgv, nameLengths));
+        ZTReply(CommandOn(c, frame, limits, 3, nameArgv, nameLengths));
         const char* subArgv[2] = {"SUBSCRIBE", mChannel.c_str()};
         const std::size_t subLengths[2] = {9, mChannel.size()};
-        ZTReply subscribed(redisCommandArgv(c, 2, subArgv, subLengths));
-        if (subscribed && !mStopRequested.load()) {
+        ZTReply confirmed(CommandOn(c, frame, limits, 2, subArgv, subLengths));
+        if (confirmed && !mStopRequested.load()) {
+            subscribed = true;
             mListening.store(true);
-            void* raw = nullptr;
-            while (mListening.load() && redisGetReply(c, &raw) == REDIS_OK) {
+            if (afterLoss)
+                PostEvent(ESubscriptionEvent::eResubscribed, 0);
+            bool quit = false;
+            for (;;) {
+                void* raw = nullptr;
+                const char* why = nullptr;
+                // Published messages are no replies: they are awaited without a deadline.
+                const EReplyRead got = ReadReply(c, frame, limits.maxReplyBytes, -1, &raw, &why);
                 ZTReply reply(raw);
-                raw = nullptr;
+                if (got != EReplyRead::eGot || mStopRequested.load())
+                    break;
                 const redisReply* r = AsReply(reply.get());
-                if (r != nullptr && r->type == REDIS_REPLY_ARRAY && r->elements >= 3 &&
-                    r->element[1]->type == REDIS_REPLY_STRING && r->element[2]->type == REDIS_REPLY_STRING) {
-                    const redisReply* from = r->element[1];
-                    const redisReply* message = r->element[2];
-                    bool isQuit = std::size_t(message->len) == quit_word.size() &&
-                                  std::memcmp(message->str, quit_word.c_str(), quit_word.size()) == 0;
-                    if (!isQuit) {
-                        if (mCallback != nullptr) {
-                            ZCFixedString<255> channel(from->str, std::size_t(from->len));
-                            mListening.store(mCallback(channel.c_str(), message->str, mUserData));
-                        }
-                    } else if (std::size_t(from->len) == mChannel.size() &&
-                               std::memcmp(from->str, mChannel.c_str(), mChannel.size()) == 0) {
-                        mListening.store(false);
-                    }
+                if (r == nullptr || r->type != REDIS_REPLY_ARRAY || r->elements < 3 ||
+                    r->element[1]->type != REDIS_REPLY_STRING || r->element[2]->type != REDIS_REPLY_STRING)
+                    continue;
+                const redisReply* from = r->element[1];
+                const redisReply* message = r->element[2];
+                const bool isQuit = std::size_t(message->len) == quit_word.size() &&
+                                    std::memcmp(message->str, quit_word.c_str(), quit_word.size()) == 0;
+                if (!isQuit) {
+                    Enqueue(message->str, std::size_t(message->len));
+                } else if (std::size_t(from->len) == mChannel.size() &&
+                           std::memcmp(from->str, mChannel.c_str(), mChannel.size()) == 0) {
+                    quit = true;
+                    break;
                 }
-                if (mStopRequested.load())
-                    mListening.store(false);
             }
-            const char* unsubArgv[2] = {"UNSUBSCRIBE", mChannel.c_str()};
-            const std::size_t unsubLengths[2] = {11, mChannel.size()};
-            if (c->err == 0)
-                ZTReply(redisCommandArgv(c, 2, unsubArgv, unsubLengths));
+            mListening.store(false);
+            if (quit || mStopRequested.load()) {
+                const char* unsubArgv[2] = {"UNSUBSCRIBE", mChannel.c_str()};
+                const std::size_t unsubLengths[2] = {11, mChannel.size()};
+                ZTReply(CommandOn(c, frame, limits, 2, unsubArgv, unsubLengths));
+                // A quit ends the subscription once the messages before it ran.
+                std::lock_guard<std::mutex> lock(mQueueMutex);
+                mReaderDone = true;
+            }
         }
     }
-    // Every path ends here.
     {
         std::lock_guard<std::mutex> lock(mSubscriberMutex);
         if (mSubscriberContext != nullptr)
             redisFree(mSubscriberContext);
         mSubscriberContext = nullptr;
+    }
+    mQueueSignal.notify_all();
+    return subscribed;
+}
+
+void ZCRedisConnection::subscribe_thread_implementation()
+{
+    tlThread::SetThreadName(tlThread::kInvalidThread, mChannel.c_str());
+    const tlThread::ZTThreadHandle callbacks =
+        tlThread::StartThread(&ZCRedisConnection::CallbackEntry, intptr_t(this), 2);
+    if (callbacks != tlThread::kInvalidThread) {
+        long long failures = 0;
+        int pause = kFirstResubscribePauseMilliseconds;
+        for (;;) {
+            const bool subscribed = listen_once(failures > 0);
+            bool done = false;
+            {
+                std::lock_guard<std::mutex> lock(mQueueMutex);
+                done = mReaderDone || mStopRequested.load();
+            }
+            if (done || mNotice == nullptr)
+                break;
+            if (subscribed) {
+                failures = 0;
+                pause = kFirstResubscribePauseMilliseconds;
+            }
+            PostEvent(ESubscriptionEvent::eLost, ++failures);
+            std::unique_lock<std::mutex> lock(mQueueMutex);
+            if (mQueueSignal.wait_for(lock, std::chrono::milliseconds(pause), [&] { return mStopRequested.load(); }))
+                break;
+            lock.unlock();
+            pause = std::min(pause * 2, kLongestResubscribePauseMilliseconds);
+        }
+        {
+            std::lock_guard<std::mutex> lock(mQueueMutex);
+            mReaderDone = true;
+        }
+        mQueueSignal.notify_all();
+        tlThread::WaitForThread(callbacks, nullptr, -1);
+    }
+    // Every path ends here.
+    {
+        std::lock_guard<std::mutex> lock(mSubscriberMutex);
         mChannel.clear();
         mCallback = nullptr;
         mUserData = nullptr;
+        mNotice = nullptr;
         mListening.store(false);
+    }
+    {
+        std::lock_guard<std::mutex> lock(mQueueMutex);
+        mQueue.clear();
+        mQueueBytes = 0;
+        mEvents.clear();
     }
     mSubscriptionRunning.store(false);
 }

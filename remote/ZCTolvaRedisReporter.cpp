@@ -19,6 +19,9 @@ namespace {
 
 const char kParentField[] = "parent redis key";
 const char kFeaturePrefix[] = "tl:feature:";
+const char kDroppedField[] = "text_commands_dropped";
+const char kSubscriptionField[] = "text_command_subscription";
+const char kLossesField[] = "text_command_subscription_losses";
 
 // Kept per thread: every lock asks for it, and the system call is not free.
 uint32_t CurrentThread()
@@ -300,7 +303,8 @@ void ZCTolvaRedisReporter::start_listening_to_messages()
             return 0;
         if (!mClient.is_subscription_running())
             mSubscriptionThread.store(0);
-        mClient.subscribe(mClient.instance_name(), &ZCTolvaRedisReporter::subscription_callback, this);
+        mClient.subscribe(mClient.instance_name(), &ZCTolvaRedisReporter::subscription_callback, this,
+                          &ZCTolvaRedisReporter::subscription_notice);
         return 0;
     });
 }
@@ -345,6 +349,35 @@ bool ZCTolvaRedisReporter::subscription_callback(const char* channel, const char
     // Nothing a message does ends the listening by an exception.
     return Detail::NoThrow(true, [&] {
         return reporter->handle_message_from_redis_subscription(channel ? channel : "", message ? message : "");
+    });
+}
+
+bool ZCTolvaRedisReporter::subscription_notice(ESubscriptionEvent event, long long count, void* userData)
+{
+    if (userData == nullptr)
+        return false;
+    ZCTolvaRedisReporter* reporter = static_cast<ZCTolvaRedisReporter*>(userData);
+    reporter->mSubscriptionThread.store(CurrentThread());
+    return Detail::NoThrow(false, [&] {
+        ZCStReporterLock lock(*reporter);
+        if (!reporter->mClient.is_connected())
+            return false;
+        switch (event) {
+        case ESubscriptionEvent::eDropped:
+            reporter->report_runtime_detail(kDroppedField, int64_t(count));
+            break;
+        case ESubscriptionEvent::eLost:
+            if (count == 1) {
+                reporter->report_runtime_detail(kSubscriptionField, "lost");
+                reporter->increment_runtime_detail(kLossesField, 1);
+            }
+            break;
+        case ESubscriptionEvent::eResubscribed:
+            reporter->report_runtime_detail(kSubscriptionField, "subscribed");
+            break;
+        }
+        // A write that found the server gone has closed the connection.
+        return reporter->mClient.is_connected();
     });
 }
 

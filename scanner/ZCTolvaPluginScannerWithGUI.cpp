@@ -111,6 +111,19 @@ int ZCTolvaPluginScannerWithGUI::GetScannerPrefsSelf(XML::CMapNames& names, cons
     return eNoErr;
 }
 
+bool ZCTolvaPluginScannerWithGUI::IsMajorVersionFileShadowed() const
+{
+    FM::ZCStPath file;
+    if (GetPathToSpecificScanViewFile(file) == eNoErr && file.IsExist())
+        return true;
+    ZCScanViewSpec internal;
+    if (internal.ReadScanViewSpecFromResource(m_Container, "ScanFilter", m_ScanFilter.GetPrivateScanViewResID()) ==
+        eNoErr)
+        return true;
+    return GetPathToBranchScanViewFile(m_ScanFilter.GetPluginFolderIndicator().c_str(), file) == eNoErr &&
+           file.IsExist();
+}
+
 void ZCTolvaPluginScannerWithGUI::RememberChosenFolder(const FM::ZCStPath& folder)
 {
     ZCFixedString<1023> text;
@@ -121,6 +134,15 @@ void ZCTolvaPluginScannerWithGUI::RememberChosenFolder(const FM::ZCStPath& folde
         if (err == eNoErr && Tracing(1)) {
             text = file.GetNativePathString();
             std::cout << "Major version ScanView file was found, writing to specific ScanView file " << text
+                      << std::endl;
+        }
+    } else if (FM::ZCStPath specific;
+               err == eNoErr && IsMajorVersionFileShadowed() && GetPathToSpecificScanViewFile(specific) == eNoErr) {
+        // The next search would never reach the major-version file.
+        file = specific;
+        if (Tracing(1)) {
+            text = file.GetNativePathString();
+            std::cout << "A ScanView is read before the major version file, writing to specific ScanView file " << text
                       << std::endl;
         }
     }

@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """Checks that every subsystem folder includes only lower subsystems.
 
-Usage: check_layers.py [SOURCE_ROOT]     check the tree (default: this repo)
-       check_layers.py --self-test        check the checker on a small tree
+Usage: check_layers.py [SOURCE_ROOT]            check the tree (default: this repo)
+       check_layers.py --matrix [SOURCE_ROOT]   print the includes between layers
+       check_layers.py --self-test               check the checker on small trees
 
 Each quoted include in the library's sources and public headers is mapped to
 the layer that owns it and compared with the layer of the including file.
-Prints file:line and the broken rule for every upward include; exits 1 if any.
+Prints file:line and the broken rule for every upward include, every pair of
+layers that include each other and every table entry that is no longer
+needed; exits 1 if any.
 """
 
 import os
@@ -17,17 +20,17 @@ import tempfile
 # The order of building, lowest first. A layer may include itself and every
 # layer before it. "core" is foundation/, "services" is foundation/services/.
 ORDER = [
-    "platform", "core", "services", "xml", "files", "component", "algorithm",
-    "presets", "graphicstream", "views", "gui", "controls", "scanner",
-    "remote", "dsp", "editmodes",
+    "platform", "core", "files", "xml", "services", "component", "graphicstream",
+    "views", "algorithm", "presets", "gui", "controls", "scanner", "remote",
+    "dsp", "editmodes",
 ]
 
+# Folders whose layer is not named after them. Every other layer of ORDER is
+# the folder of its name (a name with "/" is a folder inside another layer's).
+FOLDER_LAYERS = {"foundation": "core", "foundation/services": "services"}
+
 # Reaches beyond the order that whole layers may make.
-EXTRA_REACHES = {
-    # Modules, bundles, cursors, diagnostics, feature flags, dates and
-    # file-backed blocks stand on paths, files, resources and XML.
-    "services": {"files", "xml"},
-}
+EXTRA_REACHES = {}
 
 # The composition root may include everything; nothing includes it.
 ROOT_LAYER = "library"
@@ -57,11 +60,6 @@ HEADER_REACHES = {
 
 # Single files that reach a layer above their own, each with its reason.
 EXCEPTIONS = {
-    ("xml/CXMLTreeBuilderFiles.cpp", "files"): "builds XML trees from files and paths",
-    ("xml/XMLPathConversions.cpp", "files"): "XML values of paths",
-    ("xml/XMLResource.cpp", "files"): "XML resources are read through the resource manager",
-    ("include/xml/XMLResource.h", "files"): "XML resources are named by resource keys and handles",
-    ("include/xml/ZCXMLFile.h", "files"): "XML files are named by paths",
     # The drawable base sits in controls/ but every drawn thing of the GUI derives from it.
     # A registration draws and reads its parameter's own graph item, whose base the parameter records hold.
     ("gui/ZCBaseControl.cpp", "controls"): "writes the graph items of its parameters into the control's stream",
@@ -69,15 +67,11 @@ EXCEPTIONS = {
     ("gui/ZCGUIControl.cpp", "controls"): "a control moves and resizes its parameters' graph items with itself",
     ("gui/ZCGUIControl_Drawing.cpp", "controls"): "a control's graph windows are its parameters' graph items drawing",
     # Parameter records call upward through the interfaces the higher layers own.
-    ("include/algorithm/ZCParamExtensionImage.h", "views"): "an image list owns its images",
-    ("algorithm/params/ZCParamExtensionImage.cpp", "views"): "images and animations are made by the view layer",
-    ("algorithm/params/ZCParamExtensionMenu.cpp", "views"): "menus are disposed by the view layer",
     ("algorithm/params/ZCParamExtensionDynamicMarkers.cpp", "gui"): "marks the parameter for its controls' update",
     ("algorithm/params/sCONTROL_PARAM.cpp", "gui"): "a record updates the controls bound to it",
     ("algorithm/params/sCONTROL_PARAM.cpp", "controls"): "a record clones and frees its graph items",
     ("algorithm/params/sCONTROL_PARAMXML.cpp", "controls"): "the parameter XML creates graph items by class name",
     ("include/algorithm/ZCAutomationManager.h", "gui"): "an automation control is a control base without drawing",
-    ("algorithm/cALGORITHM_GraphStreams.cpp", "graphicstream"): "the graph data goes out as one graphic stream",
     ("algorithm/params/ZCParamExtensionMeter.cpp", "dsp"): "meter release times use the gain and time conversions",
     # The algorithm shell calls the GUI and the Redis reporter through the interfaces they own.
     ("algorithm/cALGORITHM_LifeCycle.cpp", "gui"): "creates the GUI through its registered creator and asks it to redraw",
@@ -95,7 +89,6 @@ EXCEPTIONS = {
     # The preset browser runs its page's requests against the presets layer, the GUI, its web view and the service.
     ("algorithm/cALGORITHM_PresetBrowser.cpp", "presets"): "browser loads, saves and removes presets and records the load for undo",
     ("algorithm/cALGORITHM_PresetBrowser.cpp", "gui"): "the GUI's web view, service address, undo manager and modified marks",
-    ("algorithm/cALGORITHM_PresetBrowser.cpp", "views"): "replies, hiding and pinning go to the browser's web view",
     ("algorithm/cALGORITHM_PresetBrowser.cpp", "remote"): "unknown requests go to the service through its registered client calls",
     ("algorithm/SuiteChildrenBaseAlg.cpp", "gui"): "suite members switch the GUI's skin and set the track-name control's flag",
     ("algorithm/cALGORITHM_LifeCycle.cpp", "presets"): "sets up the presets manager of the instance",
@@ -103,19 +96,9 @@ EXCEPTIONS = {
     ("algorithm/cALGORITHM_Setups.cpp", "presets"): "presets are loaded into and saved from the parameters",
     ("algorithm/cALGORITHM_Setups.cpp", "gui"): "a setup switch or a preset load tells the GUI",
     ("algorithm/cALGORITHM_Registration.cpp", "gui"): "binds the controls of sub-views and batches to parameters",
-    ("algorithm/cALGORITHM_Registration.cpp", "views"): "a batch copy moves the resource ids of its images",
     ("algorithm/ZCMeterManager.cpp", "dsp"): "the automatic trim converts between gains and decibels",
     ("algorithm/cALGORITHM_Chunks.cpp", "presets"): "the presets manager is made through its registered services",
-    ("algorithm/cALGORITHM_Dumps.cpp", "views"): "the developer dumps show their text in the view layer's alert box",
     ("algorithm/CPublicAlg.cpp", "gui"): "the facade hands out the GUI's plug-in view",
-    ("algorithm/CPublicAlg.cpp", "views"): "the facade asks the view layer for the view's native window",
-    ("presets/CPresetsManager_DefaultPreset.cpp", "views"): "asks in the view layer's message box before replacing the default preset",
-    ("presets/CPresetAPIDialogs.cpp", "views"): "a new preset's name is asked in the view layer's text dialog",
-    ("presets/CPresetMenu.cpp", "views"): "preset menu items are the view layer's popup menu items",
-    ("presets/PresetMenuItems.h", "views"): "preset menu items are the view layer's popup menu items",
-    ("presets/CPresetsManager_Menus.cpp", "views"): "the preset menus are shown by the view layer's popup menus, with its key state and alert box",
-    # Parameter menus: the shell fills the menu record its popup controls show.
-    ("algorithm/cALGORITHM_MenuItems.cpp", "views"): "a parameter fills the view layer's menu item record",
     # The toolbar's load action asks the local service through its registered client calls.
     ("gui/CStandardGUI_X_Toolbar.cpp", "remote"): "whether the service shows HTML windows is asked through the registered client calls",
     # Input routing: the edit modes see mouse events first; clicks keep only the topmost marker.
@@ -127,33 +110,94 @@ EXCEPTIONS = {
     ("algorithm/ZCAutomationManager_Midi.cpp", "presets"): "MIDI attachments are saved into and loaded from a preset record's control list",
 }
 
-SOURCE_FOLDERS = ["platform", "foundation", "library"] + [
-    layer for layer in ORDER if layer not in ("platform", "core", "services")
-]
+# Two-way ties between layers that are still being cut apart, each with the
+# work that removes it. A tie fails the check unless it is listed here, even
+# when both of its directions are allowed; the table is to end empty.
+TIES_BEING_CUT = {
+    ("algorithm", "presets"): "the preset model moves below the shell and the instance's preset wiring moves above it",
+    ("algorithm", "gui"): "the instance's GUI wiring moves above both; the shell calls the automation through an interface",
+    ("algorithm", "controls"): "graph items move below the shell; records tell their controls through an interface",
+    ("algorithm", "remote"): "the instance's Redis wiring moves above both",
+    ("algorithm", "dsp"): "dsp moves below the shell",
+    ("algorithm", "editmodes"): "the instance's edit-mode wiring moves above both",
+    ("gui", "controls"): "the drawable base and graph items move below the GUI; the click filter asks the markers through an interface",
+    ("gui", "remote"): "the GUI reports through a shell call defined above it; the service-client calls register below the GUI",
+    ("gui", "editmodes"): "the GUI sees the edit modes through an interface of its own",
+}
+
+
+class Rules:
+    """One order of layers and the tables that widen it."""
+
+    def __init__(self, order, folder_layers=None, service_headers=(), library_headers=(), base_headers=(),
+                 extra_reaches=None, header_reaches=None, exceptions=None, ties=None, root_layer="library"):
+        self.order = list(order)
+        self.root = root_layer
+        self.service_headers = set(service_headers)
+        self.library_headers = set(library_headers)
+        self.base_headers = set(base_headers)
+        self.extra_reaches = dict(extra_reaches or {})
+        self.header_reaches = dict(header_reaches or {})
+        self.exceptions = dict(exceptions or {})
+        self.ties = {self.pair(a, b): reason for (a, b), reason in (ties or {}).items()}
+        # Folder (relative to the root or to include/) -> layer; the longest
+        # matching folder wins, so a layer may sit inside another's folder.
+        self.folders = {layer: layer for layer in self.order}
+        self.folders.update(folder_layers or {})
+        self.folders[root_layer] = root_layer
+
+    def rank(self, layer):
+        return self.order.index(layer) if layer in self.order else len(self.order)
+
+    def pair(self, a, b):
+        """A pair of layers, lower first."""
+        return tuple(sorted((a, b), key=self.rank))
+
+    def top_folders(self):
+        return sorted({folder.split("/")[0] for folder in self.folders})
+
+    def folder_layer(self, dirs):
+        for cut in range(len(dirs), 0, -1):
+            layer = self.folders.get("/".join(dirs[:cut]))
+            if layer is not None:
+                return layer
+        return None
+
+    def file_layer(self, rel):
+        """Layer of a file of the tree, by its path relative to the root."""
+        parts = rel.split("/")
+        if parts[0] == "include":
+            if len(parts) < 3:
+                return None
+            if parts[1] == "foundation" and len(parts) == 3:
+                name = parts[2]
+                if name in self.service_headers:
+                    return self.folders.get("foundation/services")
+                if name in self.library_headers:
+                    return self.root
+            return self.folder_layer(parts[1:-1])
+        return self.folder_layer(parts[:-1])
+
+    def allows(self, src, dst):
+        """Whether the order alone lets src include dst."""
+        if src == self.root:
+            return True
+        if dst == self.root:
+            return False
+        return self.rank(dst) <= self.rank(src)
+
+
+def default_rules():
+    return Rules(ORDER, FOLDER_LAYERS, SERVICE_HEADERS, LIBRARY_HEADERS, BASE_HEADERS, EXTRA_REACHES,
+                 HEADER_REACHES, EXCEPTIONS, TIES_BEING_CUT, ROOT_LAYER)
+
+
 SOURCE_SUFFIXES = (".cpp", ".h", ".c", ".hpp")
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
 
 def file_layer(rel):
-    """Layer of a file of the tree, by its path relative to the root."""
-    parts = rel.split("/")
-    if parts[0] == "include":
-        if len(parts) < 3:
-            return None
-        sub = parts[1]
-        if sub == "foundation":
-            name = parts[-1]
-            if name in SERVICE_HEADERS:
-                return "services"
-            if name in LIBRARY_HEADERS:
-                return ROOT_LAYER
-            return "core"
-        return sub if sub in ORDER or sub == ROOT_LAYER else None
-    if parts[0] == "foundation":
-        return "services" if len(parts) > 2 and parts[1] == "services" else "core"
-    if parts[0] == ROOT_LAYER:
-        return ROOT_LAYER
-    return parts[0] if parts[0] in ORDER else None
+    return default_rules().file_layer(rel)
 
 
 def resolve(root, target):
@@ -164,55 +208,25 @@ def resolve(root, target):
     return None
 
 
-def may_include(src, dst):
-    if src == ROOT_LAYER:
-        return True
-    if dst == ROOT_LAYER:
-        return False
-    if dst in EXTRA_REACHES.get(src, ()):
-        return True
-    return ORDER.index(dst) <= ORDER.index(src)
-
-
-def files_to_check(root):
-    for top in ["include"] + SOURCE_FOLDERS:
+def files_to_check(root, rules=None):
+    rules = rules or default_rules()
+    for top in ["include"] + rules.top_folders():
         base = os.path.join(root, top)
-        for folder, _dirs, names in os.walk(base):
+        for folder, dirs, names in os.walk(base):
+            dirs.sort()
             for name in sorted(names):
                 if name.endswith(SOURCE_SUFFIXES):
                     path = os.path.join(folder, name)
                     yield os.path.relpath(path, root).replace(os.sep, "/")
 
 
-def check_table(root):
-    """The header table must follow where each header is implemented."""
-    problems = []
-    folder = os.path.join(root, "include", "foundation")
-    if not os.path.isdir(folder):
-        return problems
-    for name in sorted(os.listdir(folder)):
-        if not name.endswith(".h"):
-            continue
-        stem = name[:-2]
-        in_services = os.path.isfile(os.path.join(root, "foundation", "services", stem + ".cpp"))
-        in_library = os.path.isfile(os.path.join(root, ROOT_LAYER, stem + ".cpp"))
-        in_core = os.path.isfile(os.path.join(root, "foundation", stem + ".cpp"))
-        listed = file_layer("include/foundation/" + name)
-        actual = "services" if in_services else ROOT_LAYER if in_library else "core" if in_core else None
-        if actual is not None and actual != listed:
-            problems.append(
-                f"include/foundation/{name}: implemented in the {actual} layer but the table puts it in {listed}")
-    return problems
-
-
-def check(root, out=sys.stdout, exceptions=None):
-    exceptions = EXCEPTIONS if exceptions is None else exceptions
-    problems = check_table(root)
-    used = set()
-    for rel in files_to_check(root):
-        src = file_layer(rel)
+def includes(root, rules):
+    """(file, line, target, resolved path, its layer, the target's layer) of
+    every quoted include of ours; None for the layer of a file outside the table."""
+    for rel in files_to_check(root, rules):
+        src = rules.file_layer(rel)
         if src is None:
-            problems.append(f"{rel}: folder is not in the layer table")
+            yield rel, 0, None, None, None, None
             continue
         with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as handle:
             for number, line in enumerate(handle, 1):
@@ -220,98 +234,255 @@ def check(root, out=sys.stdout, exceptions=None):
                 if not match:
                     continue
                 target = match.group(1)
-                if target in BASE_HEADERS:
+                if target in rules.base_headers:
                     continue
                 found = resolve(root, target)
                 if found is None:
                     continue  # not ours (or generated): nothing to check
-                dst = file_layer(found)
-                if dst == "platform" and src != "platform" and not found.startswith("include/"):
-                    problems.append(f'{rel}:{number}: includes "{target}": '
-                                    "other layers use platform's interfaces in include/platform/ only")
-                    continue
-                if dst is None or may_include(src, dst):
-                    continue
-                if src in HEADER_REACHES.get(found, (set(), ""))[0]:
-                    continue
-                if (rel, dst) in exceptions:
-                    used.add((rel, dst))
-                    continue
-                if dst == ROOT_LAYER:
-                    rule = "nothing includes the composition root (library)"
-                else:
-                    rule = f"{src} may not include {dst} ({dst} is built after {src})"
-                problems.append(f'{rel}:{number}: includes "{target}": {rule}')
-    for rel, dst in sorted(set(exceptions) - used):
+                yield rel, number, target, found, src, rules.file_layer(found)
+
+
+def check_table(root, rules):
+    """The header table must follow where each header is implemented."""
+    problems = []
+    folder = os.path.join(root, "include", "foundation")
+    if not os.path.isdir(folder):
+        return problems
+    services = rules.folders.get("foundation/services")
+    core = rules.folders.get("foundation")
+    for name in sorted(os.listdir(folder)):
+        if not name.endswith(".h"):
+            continue
+        stem = name[:-2]
+        in_services = os.path.isfile(os.path.join(root, "foundation", "services", stem + ".cpp"))
+        in_library = os.path.isfile(os.path.join(root, rules.root, stem + ".cpp"))
+        in_core = os.path.isfile(os.path.join(root, "foundation", stem + ".cpp"))
+        listed = rules.file_layer("include/foundation/" + name)
+        actual = services if in_services else rules.root if in_library else core if in_core else None
+        if actual is not None and actual != listed:
+            problems.append(
+                f"include/foundation/{name}: implemented in the {actual} layer but the table puts it in {listed}")
+    return problems
+
+
+def check(root, out=sys.stdout, rules=None):
+    rules = rules or default_rules()
+    problems = check_table(root, rules)
+    used_exceptions, used_reaches, used_extra = set(), set(), set()
+    counts = {}
+    upward = {}  # (src, dst) -> the listed includes that go up the order
+    for rel, number, target, found, src, dst in includes(root, rules):
+        if src is None:
+            problems.append(f"{rel}: folder is not in the layer table")
+            continue
+        if dst == "platform" and src != "platform" and not found.startswith("include/"):
+            problems.append(f'{rel}:{number}: includes "{target}": '
+                            "other layers use platform's interfaces in include/platform/ only")
+            continue
+        if dst is None:
+            continue
+        if dst != src:
+            counts[(src, dst)] = counts.get((src, dst), 0) + 1
+        if rules.allows(src, dst):
+            continue
+        site = f'{rel}:{number}: includes "{target}"'
+        if dst in rules.extra_reaches.get(src, ()):
+            used_extra.add((src, dst))
+        elif src in rules.header_reaches.get(found, (set(), ""))[0]:
+            used_reaches.add((found, src))
+        elif (rel, dst) in rules.exceptions:
+            used_exceptions.add((rel, dst))
+        else:
+            if dst == rules.root:
+                rule = f"nothing includes the composition root ({rules.root})"
+            else:
+                rule = f"{src} may not include {dst} ({dst} is built after {src})"
+            problems.append(f"{site}: {rule}")
+            continue
+        upward.setdefault((src, dst), []).append(site)
+    notes = []
+    ties = two_way_ties(counts, rules)
+    for low, high in ties:
+        listed = rules.ties.get((low, high))
+        shown = f"{low} and {high} include each other ({counts[(low, high)]} / {counts[(high, low)]} includes)"
+        if listed is not None:
+            notes.append(f"tie still being cut: {shown}: {listed}")
+            continue
+        problems.append(f"{shown}: a two-way tie fails even when its upward includes are listed")
+        problems.extend("    " + site for site in upward.get((low, high), []))
+    for low, high in sorted(set(rules.ties) - set(ties)):
+        problems.append(f"{low} and {high}: listed as a tie still being cut but no longer include each other; "
+                        "drop the entry")
+    for src, layers in sorted(rules.extra_reaches.items()):
+        for dst in sorted(set(layers)):
+            if (src, dst) not in used_extra:
+                problems.append(f"{src}: listed as reaching {dst} but no longer does; drop the reach")
+    for header, (layers, _reason) in sorted(rules.header_reaches.items()):
+        for src in sorted(layers):
+            if (header, src) not in used_reaches:
+                problems.append(f"{header}: listed as reached from {src} but no longer is; drop the reach")
+    for rel, dst in sorted(set(rules.exceptions) - used_exceptions):
         problems.append(f"{rel}: listed as reaching {dst} but no longer does; drop the exception")
-    for problem in problems:
-        print(problem, file=out)
+    for line in notes + problems:
+        print(line, file=out)
     return len(problems) == 0
 
 
+def two_way_ties(counts, rules):
+    """Pairs of layers, lower first, that include each other."""
+    return sorted({rules.pair(a, b) for (a, b) in counts if (b, a) in counts},
+                  key=lambda p: (rules.rank(p[0]), rules.rank(p[1])))
+
+
+def matrix(root, out=sys.stdout, rules=None):
+    """Prints how often each layer includes each other layer."""
+    rules = rules or default_rules()
+    counts = {}
+    for _rel, _number, _target, _found, src, dst in includes(root, rules):
+        if src is not None and dst is not None and dst != src:
+            counts[(src, dst)] = counts.get((src, dst), 0) + 1
+    layers = rules.order + [rules.root]
+    width = max(len(layer) for layer in layers)
+    print("Includes between layers: the row's files include the column's headers; "
+          "* goes up the order. Base headers are left out.", file=out)
+    print(" " * (width + 4) + "".join(f"{n:>4} " for n in range(1, len(layers) + 1)).rstrip(), file=out)
+    for row, src in enumerate(layers, 1):
+        cells = []
+        for dst in layers:
+            n = counts.get((src, dst), 0)
+            if src == dst:
+                cells.append("   - ")
+            elif n == 0:
+                cells.append("   . ")
+            else:
+                cells.append(f"{n:>4}" + ("*" if not rules.allows(src, dst) else " "))
+        print(f"{row:>2} {src:<{width}} " + "".join(cells).rstrip(), file=out)
+    ties = two_way_ties(counts, rules)
+    print(f"{len(ties)} two-way ties (lower<->higher: upward / downward includes)", file=out)
+    for low, high in ties:
+        print(f"  {low}<->{high}: {counts[(low, high)]} / {counts[(high, low)]}", file=out)
+    reaches = sum(len(layers) for layers, _reason in rules.header_reaches.values())
+    extra = sum(len(layers) for layers in rules.extra_reaches.values())
+    print(f"{len(rules.exceptions) + reaches + extra} exceptions: {len(rules.exceptions)} file-level, "
+          f"{reaches} header reaches, {extra} extra reaches", file=out)
+    return True
+
+
+class _Capture:
+    def __init__(self):
+        self.text = ""
+
+    def write(self, part):
+        self.text += part
+
+
+def _write_tree(root, tree, headers):
+    for rel, text in list(tree.items()) + [("include/" + h, "#pragma once\n") for h in headers]:
+        path = os.path.join(root, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as handle:
+            handle.write(text)
+
+
 def self_test():
-    """The checker passes a clean tree and catches each kind of fault."""
-    xml_file = {("xml/ZCXMLFile.cpp", "files"): "test"}
+    """The checker passes a clean tree and catches each kind of fault, under an
+    order and tables of its own."""
+    order = ["platform", "core", "files", "services", "low", "low/inner", "mid", "top"]
+    folders = {"foundation": "core", "foundation/services": "services"}
+    base = {"foundation/Base.h"}
+
+    def rules(**tables):
+        return Rules(order, folders, {"Service.h"}, {"Init.h"}, base, root_layer="library", **tables)
+
+    up = '#include "mid/M.h"\n'
+    down = '#include "low/L.h"\n'
+    mid_from_low = {("low/L.cpp", "mid"): "test"}
+    shared = {"include/mid/Shared.h": ({"low"}, "test")}
     cases = [
-        # (files of the tree, exceptions, expected fragment of the report or None)
-        ({"foundation/A.cpp": '#include "foundation/ZTErrName.h"\n',
-          "platform/posix/P.cpp": '#include "foundation/TolvaNamespace.h"\n',
-          "xml/X.cpp": '#include "foundation/ZCBundle.h"\n',
-          "foundation/services/ZCBundle.cpp": '#include "files/ZCStPath.h"\n',
-          "library/L.cpp": '#include "dsp/D.h"\n'}, {}, None),
-        ({"foundation/A.cpp": '#include "files/ZCStPath.h"\n'}, {},
-         'foundation/A.cpp:1: includes "files/ZCStPath.h": core may not include files'),
-        ({"foundation/A.cpp": '\n#include "foundation/ZCBundle.h"\n'}, {},
-         'foundation/A.cpp:2: includes "foundation/ZCBundle.h": core may not include services'),
-        ({"platform/posix/P.cpp": '#include "foundation/ZCFixedString.h"\n'}, {},
-         "platform may not include core"),
-        ({"component/C.cpp": '#include "foundation/ZCLibraryInit.h"\n'}, {},
-         "nothing includes the composition root"),
-        ({"xml/ZCXMLFile.cpp": '#include "files/ZCStPath.h"\n'}, {}, "xml may not include files"),
-        ({"xml/ZCXMLFile.cpp": '#include "files/ZCStPath.h"\n'}, xml_file, None),
-        ({"xml/ZCXMLFile.cpp": "\n"}, xml_file, "no longer does; drop the exception"),
-        ({"foundation/services/ZCFixedString.cpp": "\n"}, {},
-         "include/foundation/ZCFixedString.h: implemented in the services layer"),
+        # (files of the tree, tables, expected fragment of the report or None)
+        ({"foundation/A.cpp": '#include "foundation/Base.h"\n',
+          "platform/posix/P.cpp": '#include "foundation/Base.h"\n',
+          "low/X.cpp": '#include "foundation/Service.h"\n',
+          "foundation/services/Service.cpp": '#include "files/Path.h"\n',
+          "library/Init.cpp": '#include "top/T.h"\n'}, {}, None),
+        ({"foundation/A.cpp": '#include "files/Path.h"\n'}, {},
+         'foundation/A.cpp:1: includes "files/Path.h": core may not include files'),
+        ({"foundation/A.cpp": '\n#include "foundation/Service.h"\n'}, {},
+         'foundation/A.cpp:2: includes "foundation/Service.h": core may not include services'),
+        ({"platform/posix/P.cpp": '#include "foundation/Core.h"\n'}, {}, "platform may not include core"),
+        ({"low/C.cpp": '#include "foundation/Init.h"\n'}, {}, "nothing includes the composition root"),
+        ({"low/L.cpp": up}, {}, 'low/L.cpp:1: includes "mid/M.h": low may not include mid'),
+        ({"low/L.cpp": up}, {"exceptions": mid_from_low}, None),
+        ({"low/L.cpp": "\n"}, {"exceptions": mid_from_low}, "no longer does; drop the exception"),
+        ({"foundation/services/Core.cpp": "\n"}, {},
+         "include/foundation/Core.h: implemented in the services layer"),
         ({"include/presenters/Q.h": "\n"}, {}, "include/presenters/Q.h: folder is not in the layer table"),
-        ({"gui/G.cpp": '#include "controls/CDrawable.h"\n', "include/controls/CDrawable.h": "\n"}, {}, None),
-        ({"gui/G.cpp": '#include "controls/Other.h"\n', "include/controls/Other.h": "\n"}, {},
-         "gui may not include controls"),
+        ({"low/G.cpp": '#include "mid/Shared.h"\n', "include/mid/Shared.h": "\n"}, {"header_reaches": shared}, None),
+        ({"low/G.cpp": '#include "mid/Other.h"\n', "include/mid/Other.h": "\n"}, {"header_reaches": shared},
+         "low may not include mid"),
         ({"files/F.cpp": '#include "platform/posix/Backend.h"\n', "platform/posix/Backend.h": "\n"}, {},
          "other layers use platform's interfaces in include/platform/ only"),
+        # A folder inside another layer's folder is a layer of its own.
+        ({"low/inner/I.cpp": '#include "low/L.h"\n', "low/J.cpp": '#include "low/inner/I.h"\n',
+          "include/low/inner/I.h": "\n"}, {}, "low may not include low/inner"),
+        # Two-way ties fail however their upward direction is allowed.
+        ({"low/L.cpp": up, "mid/M.cpp": down}, {"exceptions": mid_from_low},
+         "low and mid include each other (1 / 1 includes): a two-way tie fails"),
+        ({"low/L.cpp": up, "mid/M.cpp": down}, {"exceptions": mid_from_low},
+         '    low/L.cpp:1: includes "mid/M.h"'),
+        ({"low/G.cpp": '#include "mid/Shared.h"\n', "include/mid/Shared.h": down}, {"header_reaches": shared},
+         "low and mid include each other"),
+        ({"low/L.cpp": up, "mid/M.cpp": down}, {"extra_reaches": {"low": {"mid"}}}, "low and mid include each other"),
+        ({"low/L.cpp": up, "mid/M.cpp": down}, {"exceptions": mid_from_low, "ties": {("mid", "low"): "test"}}, None),
+        ({"low/L.cpp": up}, {"exceptions": mid_from_low, "ties": {("low", "mid"): "test"}},
+         "low and mid: listed as a tie still being cut but no longer include each other; drop the entry"),
+        # Stale reaches are reported like stale exceptions.
+        ({"low/G.cpp": "\n", "include/mid/Shared.h": "\n"}, {"header_reaches": shared},
+         "include/mid/Shared.h: listed as reached from low but no longer is; drop the reach"),
+        ({"low/L.cpp": up}, {"extra_reaches": {"low": {"mid", "top"}}},
+         "low: listed as reaching top but no longer does; drop the reach"),
+        ({"low/L.cpp": up}, {"extra_reaches": {"low": {"mid"}}}, None),
     ]
-    headers = ["foundation/ZTErrName.h", "foundation/TolvaNamespace.h", "foundation/ZCBundle.h",
-               "foundation/ZCFixedString.h", "foundation/ZCLibraryInit.h", "files/ZCStPath.h", "dsp/D.h"]
+    headers = ["foundation/Base.h", "foundation/Service.h", "foundation/Core.h", "foundation/Init.h",
+               "files/Path.h", "low/L.h", "mid/M.h", "top/T.h"]
     failures = 0
-    for number, (tree, exceptions, expected) in enumerate(cases, 1):
+    for number, (tree, tables, expected) in enumerate(cases, 1):
         with tempfile.TemporaryDirectory() as root:
-            for rel, text in list(tree.items()) + [("include/" + h, "#pragma once\n") for h in headers]:
-                path = os.path.join(root, rel)
-                os.makedirs(os.path.dirname(path), exist_ok=True)
-                with open(path, "w", encoding="utf-8") as handle:
-                    handle.write(text)
-
-            class Capture:
-                text = ""
-
-                def write(self, part):
-                    self.text += part
-
-            report = Capture()
-            passed = check(root, report, exceptions)
+            _write_tree(root, tree, headers)
+            report = _Capture()
+            passed = check(root, report, rules(**tables))
             ok = passed if expected is None else (not passed and expected in report.text)
             if not ok:
                 failures += 1
                 print(f"case {number}: expected {expected!r}, got {report.text!r}")
+    # The matrix counts includes by layer pair and names the ties.
+    with tempfile.TemporaryDirectory() as root:
+        _write_tree(root, {"low/L.cpp": up + up, "mid/M.cpp": down, "top/T.cpp": up}, headers)
+        report = _Capture()
+        matrix(root, report, rules(exceptions=mid_from_low))
+        for expected in (" 5 low          .    .    .    .    -    .    2*", "1 two-way ties", "low<->mid: 2 / 1",
+                         "1 exceptions: 1 file-level"):
+            if expected not in report.text:
+                failures += 1
+                print(f"matrix: expected {expected!r}, got {report.text!r}")
     print("self-test", "failed" if failures else "passed")
     return failures == 0
 
 
 def main(argv):
-    if len(argv) > 1 and argv[1] == "--self-test":
+    args = argv[1:]
+    if args[:1] == ["--self-test"]:
         return 0 if self_test() else 1
-    root = os.path.abspath(argv[1]) if len(argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    show_matrix = args[:1] == ["--matrix"]
+    if show_matrix:
+        args = args[1:]
+    root = os.path.abspath(args[0]) if args else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    if show_matrix:
+        return 0 if matrix(root) else 1
     if check(root):
-        print("layers: every include goes down the order of building")
+        open_ties = len(default_rules().ties)
+        print("layers: every include goes down the order of building"
+              + (f", but for {open_ties} two-way ties still being cut" if open_ties else ""))
         return 0
     return 1
 

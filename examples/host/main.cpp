@@ -3,10 +3,12 @@
 //   1. loads the module, creates the instance on the host stand-in and its
 //      GUI in a headless plug-in view;
 //   2. exports the whole drawing as SVG and YAML (with the pictures it names);
-//   3. drags the Gain slider with window messages and exports again;
-//   4. loads a factory preset, saves and reloads a preset file;
-//   5. reports to its own Redis server, when redis-server is installed;
-//   6. disposes of everything in the shell's order.
+//   3. drags the Gain slider with window messages;
+//   4. clicks Bypass on and off with window messages, exporting while it is
+//      on, lets the plug-in set its output meter and exports again;
+//   5. loads a factory preset, saves and reloads a preset file;
+//   6. reports to its own Redis server, when redis-server is installed;
+//   7. disposes of everything in the shell's order.
 // Every folder it writes lies in its temporary folder; the output goes to
 // that folder too, or to --out DIR. Exit code 0 only when every step passed.
 //
@@ -26,6 +28,7 @@
 #include "graphicstream/ZCGraphicStreamToSVG.h"
 #include "graphicstream/ZCGraphicStreamToYAML.h"
 #include "gui/CStandardGUI_X.h"
+#include "gui/ZCGUIControl.h"
 #include "platform/PlatformFolders.h"
 #include "platform/PlatformHostShell.h"
 #include "platform/PlatformWindows.h"
@@ -344,6 +347,53 @@ int Drag(Instance& in)
     return 0;
 }
 
+// A click in the middle of the control, as the window layer delivers it.
+int Click(Instance& in, const char* name)
+{
+    tl::ZCGUIControl* control = in.gui->GetControlPtrByName(name);
+    if (control == nullptr)
+        return Fail(("finding the control " + std::string(name)).c_str(), tl::eValueNotFound);
+    const tl::ZURect<short> r = control->GetDrawableRect();
+    const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    P::WindowHandle window = nullptr;
+    PVM::GetNativeView(in.view, window);
+    P::SendWindowMessage(window, P::kMsgLeftButtonDown, 1, Point(x, y));
+    in.Pump();
+    P::SendWindowMessage(window, P::kMsgLeftButtonUp, 0, Point(x, y));
+    in.Pump();
+    return 0;
+}
+
+int BypassAndMeter(Instance& in, const std::string& out)
+{
+    const double before = in.alg->GetParamRealWorld(in.Id("Bypass"));
+    double clicked[2] = {0, 0};
+    std::string texts[2];
+    for (int i = 0; i < 2; ++i) {
+        if (int err = Click(in, "Bypass"))
+            return err;
+        clicked[i] = in.alg->GetParamRealWorld(in.Id("Bypass"));
+        texts[i] = in.Text("Bypass");
+        if (i == 0)
+            if (int err = Export(in, out, "bypassed"))
+                return err;
+    }
+    Say("  Bypass clicks: %g then %g (\"%s\" then \"%s\"), from %g\n", clicked[0], clicked[1], texts[0].c_str(),
+        texts[1].c_str(), before);
+    if (before != 0 || clicked[0] != 1 || clicked[1] != 0)
+        return Fail("Bypass on, then off", tl::eGenericErr);
+
+    // Processing runs: the host reads the meters and the plug-in answers its level.
+    in.alg->SetProcessActive(true);
+    in.alg->GetMeterManager().ReadFromDSP();
+    in.Pump();
+    const double state = in.alg->GetParamState(in.Id("Output"));
+    Say("  output meter: %s dB (state %.4f)\n", in.Text("Output").c_str(), state);
+    if (!(state > 0 && state < 1000))
+        return Fail("the output meter's level", tl::eGenericErr);
+    return 0;
+}
+
 int SetRealWorld(Instance& in, const char* name, double value)
 {
     if (tl::ZTBufferChain* chain = in.alg->UpdateParamRealWorld(in.Id(name), value))
@@ -612,29 +662,33 @@ int main(int argc, char** argv)
     if (result == 0) {
         Step(3, "drag the Gain slider through the window layer");
         result = Drag(in);
+    }
+    if (result == 0) {
+        Step(4, "click Bypass on and off, read the output meter");
+        result = BypassAndMeter(in, out);
         if (result == 0)
             result = Export(in, out, "after");
     }
     if (result == 0) {
-        Step(4, "presets");
+        Step(5, "presets");
         result = Presets(in, out);
     }
     if (result == 0) {
-        Step(5, "Redis");
+        Step(6, "Redis");
         if (OnPath("redis-server"))
             result = RedisStep(in, temp);
         else
             Say("redis-server not found: Redis step skipped\n");
     }
     const int failedStep = g_step;
-    Step(6, "dispose of everything in the shell's order");
+    Step(7, "dispose of everything in the shell's order");
     const int disposed = Dispose(in);
     if (result == 0)
         result = disposed;
     if (result == 0)
         Say("\nall steps passed\n");
     else
-        Say("\nfailed (step %d)\n", disposed != 0 && result == disposed ? 6 : failedStep);
+        Say("\nfailed (step %d)\n", disposed != 0 && result == disposed ? 7 : failedStep);
     if (g_log != nullptr)
         std::fclose(g_log);
     // With --out nothing of the temporary folder is needed any more; without

@@ -1,4 +1,5 @@
-// The example plug-in: a gain and one bell band. Its parameters, GUI and
+// The example plug-in: a gain, one bell band, a bypass and an output meter
+// that shows a reference input through the gain. Its parameters, GUI and
 // factory presets are resources of its bundle (see examples/CMakeLists.txt);
 // the host creates the algorithm through the one exported function.
 #include "algorithm/CreateAlgorithmEntry.h"
@@ -22,6 +23,8 @@ constexpr int32_t kCoefWords = 7;
 constexpr double kGainScale = 1.0 / 16;
 constexpr double kBellScale = 1.0 / 4;
 constexpr double kBellQ = 1.0;
+// The output meter shows a reference input at this level through the gain.
+constexpr double kReferenceInputDB = -18.0;
 // The curve: y 500 is 0 dB, the parameter's full range fills the height.
 constexpr unsigned kCurvePoints = 101;
 constexpr double kCurveOffset = 500.0;
@@ -58,6 +61,12 @@ public:
         return buffer;
     }
     int32_t UpdateDisplaySelf(uint32_t) override { return 0; }
+    // The output level as a gain, for each meter read.
+    void ReadMeterSelf(uint32_t index, tl::ZCParamExtensionMeter*, double& value) override
+    {
+        if (index == Id("Output"))
+            value = tl::dbToGain(kReferenceInputDB + (Bypassed() ? 0.0 : GetParamRealWorld(Id("Gain"))));
+    }
     bool GetInitialStatesSelf(uint8_t*) override { return false; }
 
     // CreateGUI does not keep the GUI: the plug-in stores it here, so that

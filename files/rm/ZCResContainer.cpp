@@ -11,6 +11,7 @@
 #include "foundation/ZUNoThrow.h"
 #include "platform/PlatformBundleLayout.h"
 #include "platform/PlatformModuleResources.h"
+#include "platform/PlatformModules.h"
 
 #include <algorithm>
 #include <cctype>
@@ -31,6 +32,19 @@ std::string Upper(const char* text)
     for (char& c : s)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
+}
+
+// The file of a loaded module; an empty path when the loader does not know it.
+FM::ZCStPath ModuleFile(ZTNativeDLLRefType* module)
+{
+    FM::ZCStPath file;
+    Detail::NoThrowCode([&] {
+        std::string text;
+        if (Platform::ModuleFilePath(module, text))
+            file = FM::ZCStPath(text.c_str());
+        return eNoErr;
+    });
+    return file;
 }
 
 // Key texts become path elements: nothing that can leave the type's folder.
@@ -138,8 +152,7 @@ ZCResContainerInfo::ZCResContainerInfo(const FM::ZCStPath& path, unsigned flags,
 ZCResContainerInfo::ZCResContainerInfo(ZTNativeDLLRefType* module, unsigned flags)
     : ZUValidatable(eRMInvalidResContainer), m_flags(flags), m_permission(0), m_module(module)
 {
-    FM::ZCStPath file;
-    Utils::GetPathToOpenDLL(module, file);
+    const FM::ZCStPath file = ModuleFile(module);
     int code = eNoErr;
     if (!module || !file.IsValid(code)) {
         SetError(module ? (code != eNoErr ? code : eFMIllegalPathRef) : eMemNullPointer);

@@ -34,6 +34,8 @@ public:
     virtual void GetValueBinary(const char* key, void* destination, size_t length) = 0;
     // A negative size takes data of any length (text set items).
     virtual int GetByteSize(const char* key) = 0;
+    // Whether there is a value under the key; the base always has one.
+    virtual bool HasValue(const char* key);
 };
 
 // How each value type is written, named and copied. A fixed string's binary
@@ -182,6 +184,8 @@ public:
         const char* text = ((*m_Alg).*m_Func)(key);
         return text != nullptr ? int(std::strlen(text)) : 0;
     }
+    // A hook that gives no text has no such value.
+    bool HasValue(const char* key) override { return ((*m_Alg).*m_Func)(key) != nullptr; }
 
 private:
     A* m_Alg;

@@ -518,6 +518,9 @@ public:
     ZTConvertWordToInt GetIntInverse() const { return m_InverseInt; }
     ZTConvertWordToFrac GetDFracInverse() const { return m_InverseDFrac; }
     bool IsEditModeEnabled() const { return m_EditModeEnabled; }
+    // Whether the GUI's preset menus take their touch-friendly look; off by default.
+    bool IsTouchFriendlyMenu() const { return m_TouchFriendlyMenu; }
+    void SetTouchFriendlyMenu(bool on) { m_TouchFriendlyMenu = on; }
     ZCFourCC GetLocatedCodeType() const { return m_LocatedCodeType; }
 
     // ---- option word queries ----
@@ -874,6 +877,7 @@ protected:
     bool m_PresetFileInResource = false;
     bool m_StartingPresetChunkLoad = false;
     bool m_EditModeEnabled = true;
+    bool m_TouchFriendlyMenu = false;
     ZTConvertFracToWord m_ConvertFrac = nullptr;
     ZTConvertFracToWord m_ConvertFix = nullptr;
     ZTConvertIntToWord m_ConvertInt = nullptr;

@@ -68,6 +68,11 @@ private:
     int FieldCount() const { return static_cast<int>(m_FieldLengths.size()); }
     // Offers the text to the parameter and hands the buffers on; true when accepted.
     bool Offer(const ZCFixedStringBase& text);
+    // The edited text in edit mode; otherwise the value's own text, which
+    // the window may show shortened.
+    ZCFixedString<255> ControlText() const;
+    // The field lengths and starts of a text.
+    void SplitFields(const ZCFixedStringBase& text);
     void ShowSavedText();
 
     bool m_EditMode = false;

@@ -5,13 +5,14 @@
 // whose texts hold a NUL are refused with -3008.
 #include "files/ZCResKey.h"
 #include "foundation/TolvaNamespace.h"
-#include "foundation/UtilsDLL.h"
 #include "foundation/ZCFixedString.h"
 
 #include <cstdint>
 #include <vector>
 
 TOLVA_BEGIN_NAMESPACE
+// Opaque handle of a loaded module (see foundation/UtilsDLL.h).
+struct ZTNativeDLLRefType;
 namespace Utils {
 class ZCStMemObj;
 }

@@ -5,7 +5,6 @@
 #include "files/ZCResKey.h"
 #include "files/ZCStPath.h"
 #include "foundation/TolvaNamespace.h"
-#include "foundation/UtilsDLL.h"
 #include "foundation/ZCFixedString.h"
 #include "foundation/ZUValidatable.h"
 #include "foundation/tlThread.h"
@@ -16,6 +15,8 @@
 #include <vector>
 
 TOLVA_BEGIN_NAMESPACE
+// Opaque handle of a loaded module (see foundation/UtilsDLL.h).
+struct ZTNativeDLLRefType;
 namespace Utils {
 class ZCStMemObj;
 }

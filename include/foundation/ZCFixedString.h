@@ -1,7 +1,8 @@
 #pragma once
 // Fixed-capacity character strings that never allocate. Every write stops
 // silently at the capacity and leaves the text NUL-terminated; look-ups answer
-// a position or npos. Text is bytes; multi-byte characters are not special.
+// a position or npos. Text is bytes; only a cut at the capacity knows UTF-8:
+// it leaves out a character it would split.
 // Numbers are formatted and parsed locale-free (always "." as decimal point).
 #include "foundation/TolvaNamespace.h"
 

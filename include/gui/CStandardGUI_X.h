@@ -150,6 +150,10 @@ public:
     using Event = PluginViewManager::ZCEventData;
     using TouchEvent = PluginViewManager::ZCTouchEvent;
 
+    // The controls one GUI holds at most, its own, templates and sub-view
+    // clones together; a description asking for more gets the ones that fit.
+    static constexpr uint32_t kMaxControls = 65535;
+
     explicit CStandardGUI_X(ZTResContainerType*& container);
     CStandardGUI_X(const CStandardGUI_X&) = delete;
     CStandardGUI_X& operator=(const CStandardGUI_X&) = delete;
@@ -197,7 +201,8 @@ public:
     // the selectable list. -1 when it is not in the list.
     virtual int DeleteControl(ZCGUIControl* control, bool rebuild); // 22
     // The GUI owns the control from now on; rebuild also rebuilds the
-    // selectable and selected lists. 0.
+    // selectable and selected lists. 0; -3515 when the GUI holds as many
+    // controls as it may, and the control stays the caller's.
     virtual int AddNewControl(ZCGUIControl* control, bool rebuild);                              // 23
     virtual void GetViewRect(ZURect<short>* rect);                                               // 24
     virtual uint32_t GetNumGUIControllers() { return static_cast<uint32_t>(m_Controls.size()); } // 25
@@ -324,7 +329,7 @@ public:
     virtual uint32_t GetGUIStateBits() const { return 0; }
     virtual bool IsPresetModified(EPluginSetup setup);
     virtual void DeSelectAllControls();
-    // Selection level "Active" for the control; 0.
+    // The control becomes the selected controller as after a click on it; 0.
     virtual int SelectControl(unsigned index);
     virtual void SetEmbededGraphicManager(bool embedded) { m_EmbededGraphicManager = embedded; }
     // The GUI's edit modes; null while there are none.
@@ -336,6 +341,16 @@ public:
     virtual void PostLoadMenu(Preset::CPresetsManager* manager);
     // The GUI's undo manager; null while it has none.
     virtual Undo::ZCUndoManagerAbs* GetUndoManager() { return m_UndoManager; }
+    // Drawing across a row: the first enabled control under the pointer that
+    // draws the parameter, else the first whose x range (the y range with
+    // yRange) holds the pointer; null for none.
+    virtual ZCGUIControl* FindUpdatedControlForDraw(Event& event, uint32_t drawParam, bool yRange);
+    // After a jump of at least 2 pixels: every other control drawing the
+    // parameter between the last point and the pointer gets the value on the
+    // straight line between them. Their joined chain.
+    virtual ZTBufferChain* InterpolateSkippedControlsForDraw(Event& event, uint32_t drawParam, bool yRange);
+    // Each control takes its level from the selection rectangle; 0.
+    virtual int UpdateControlsSelectionToSelectionRect(Event& event);
 
     // The description writer and the stream of the whole GUI.
     XML::CXMLElement* WriteToXML(XML::CXMLElement* root) const override;
@@ -504,6 +519,9 @@ public:
 
     // The controls whose selection is above the list home level; a copy.
     std::vector<ZCGUIControl*> GetCurrentlySlectedControls() const { return m_SelectedControls; }
+    bool IsMultipleControlsSelected() { return GetNumSelectedControllers() > 1; }
+    // More than one skin to choose from.
+    bool HasSkins() const { return m_Skins.GetNumSkins() > 1; }
     ZCGUIControl* GetCurrentControl() const { return m_CurrentControl; }
     X_CToolbarButton* GetPressedToolbarButton() const { return m_PressedToolbarButton; }
     void ResetPressedToolbarButtonMember() { m_PressedToolbarButton = nullptr; }
@@ -588,6 +606,14 @@ protected:
     // Made on the GUI's thread by FinishCreate: notices from other threads run there.
     std::unique_ptr<ZCGUIWorkQueue> m_WorkQueue;
     tlWebView::InitInfo m_BrowserViewInfo;
+
+    // Room under the cap for one more control; without it the refusal is
+    // kept for InitDefaultGUI to answer.
+    bool HasRoomForControl();
+    // The same for a list of control order names.
+    bool NameFits(const std::vector<ZCFixedString<63>>& names);
+    // A description asked for more controls than the cap allows.
+    bool m_ControlsRefused = false;
 
     // Every control's selectable in list order; the GUI's own levels and range.
     void BuildSelectableListSelf() override;

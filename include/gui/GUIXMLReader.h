@@ -90,6 +90,12 @@ public:
     void LinkSubViewsToBatches();
     void LinkTemplateControl(const char* name, ZCBaseControl* control);
     void BuildSubViewsControls(ZISubViewCallbacks* callbacks, void* data);
+    // The controls a build may make in all, placeholders included; repeats
+    // are made whole or not at all, and the build stops at the first that
+    // does not fit.
+    void SetControlsBudget(uint32_t budget) { m_ControlsBudget = budget; }
+    // A build stopped at the budget.
+    bool AreControlsRefused() const { return m_ControlsRefused; }
 
     const std::vector<ZSSubView>& GetSubViews() const { return m_SubViews; }
     const std::vector<ZSControlsBatch>& GetBatches() const { return m_Batches; }
@@ -107,6 +113,8 @@ private:
     std::vector<ZSSubView> m_SubViews;
     std::vector<ZSControlsBatch> m_Batches;
     cALGORITHM* m_Algorithm;
+    uint32_t m_ControlsBudget = UINT32_MAX;
+    bool m_ControlsRefused = false;
 };
 
 // "Name", "Num" and "InitIndex" of a control entry: the first index is -1

@@ -134,7 +134,25 @@ struct DialogRecord {
     intptr_t result = 0;
 };
 TOLVA_API std::vector<DialogRecord> DialogRecords();
+// Forgets the dialog and about-box records and the base units.
 TOLVA_API void ResetDialogs();
+
+// One about box with every field it was asked to show.
+struct AboutBoxRequest {
+    WindowHandle owner = nullptr;
+    std::string title;
+    std::vector<std::string> lines;
+    int imageID = -1;
+    std::string picturePath;
+    uint32_t textColor = 0;
+    uint32_t secondColor = 0;
+    int width = 0;
+    int height = 0;
+    int32_t flag = 0;
+};
+// Kept in order, as the message boxes keep theirs.
+TOLVA_API void RecordAboutBox(const AboutBoxRequest& request);
+TOLVA_API std::vector<AboutBoxRequest> AboutBoxRequests();
 
 // Script steps: a click on the running dialog's button of that id, and the
 // system cancel (kMsgCommandMessage with kDialogCancel).

@@ -3,6 +3,7 @@
 // action reached, is named after the events that led there, and re-applies
 // that state when executed.
 #include "algorithm/CPublicAlg.h"
+#include "algorithm/ZCDynamicVertexData.h"
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
 #include "foundation/ZUValidatable.h"
@@ -69,9 +70,22 @@ public:
     // Null when the snapshot could not be made.
     const Preset::CPresetInfo* GetSnapshot() const { return m_Snapshot.get(); }
 
+    // A parameter's draggable vertices, which no preset holds: the state
+    // includes them.
+    struct VertexList {
+        uint32_t param = 0;
+        std::vector<ZCDynamicVertexData> vertices;
+    };
+    const std::vector<VertexList>& GetVertexLists() const { return m_VertexLists; }
+
 private:
+    // Vertices to the extensions they were taken from; each parameter is
+    // marked for the display pass.
+    void RestoreVertexLists() const;
+
     std::unique_ptr<Preset::CPresetInfo> m_Snapshot;
     CPublicAlg m_Alg;
+    std::vector<VertexList> m_VertexLists;
 };
 
 // A snapshot of the parameter states, each with the index it was taken

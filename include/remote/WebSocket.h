@@ -16,6 +16,12 @@ namespace EasyWebsockets {
 // A frame or an assembled message above this is refused and the connection
 // closed, so a peer cannot make the buffers grow without limit.
 constexpr std::size_t kMaxMessageBytes = 16u * 1024u * 1024u;
+// Frames waiting to be written past this close the connection: a peer that
+// does not read cannot make the send buffer grow without limit.
+constexpr std::size_t kMaxPendingSendBytes = 2 * kMaxMessageBytes;
+// Close codes of a connection that fails.
+constexpr int kCloseProtocolError = 1002;
+constexpr int kCloseInvalidData = 1007;
 // The opening handshake must be done within this.
 constexpr int kHandshakeTimeoutMilliseconds = 5000;
 constexpr int kMaxHeaderLines = 100;
@@ -83,12 +89,19 @@ public:
     // An unknown opcode (the frame is skipped) or, with tooBig, a frame or
     // message above kMaxMessageBytes (every byte is dropped).
     virtual void OnBadFrame(bool tooBig) = 0;
+    // A frame no server may send (masked, a control frame above 125 bytes)
+    // or a text message that is not UTF-8: the connection fails with the
+    // close code and every byte is dropped. The base takes it as a bad frame.
+    virtual void OnProtocolError(int closeCode);
 };
 
 // Parses the complete frames at the front of the bytes, assembling data
-// frames in message; answers how many bytes were used. A frame not fully
-// there stays for later.
-TOLVA_API std::size_t ParseFrames(const uint8_t* bytes, std::size_t n, std::vector<uint8_t>& message, FrameSink& sink);
+// frames in message (messageIsText: what its first frame said); answers how
+// many bytes were used. A frame not fully there stays for later.
+TOLVA_API std::size_t ParseFrames(const uint8_t* bytes, std::size_t n, std::vector<uint8_t>& message,
+                                  bool& messageIsText, FrameSink& sink);
+// Strict UTF-8: no overlong forms, surrogates or code points above U+10FFFF.
+TOLVA_API bool IsUTF8(const uint8_t* bytes, std::size_t n);
 
 // Reads an HTTP response head from a socket byte by byte, so the bytes after
 // it stay unread. 0: status line and header lines filled; 1: the status line

@@ -66,8 +66,9 @@ protected:
     bool mConfigured = false;
 };
 
-// The configuration reader on a text: port, host and password when present.
-// False when the expression engine failed.
+// The configuration reader on a text: port, host and password when present,
+// and the client's own limits, which the server file carries as comments
+// ("# tolva-reply-deadline-ms 3000"). False when the expression engine failed.
 struct ZTRedisServerConfig {
     bool hasPort = false;
     int port = 0;
@@ -75,6 +76,10 @@ struct ZTRedisServerConfig {
     ZCFixedString<127> host;
     bool hasPassword = false;
     ZCFixedString<511> password;
+    // 0 where the file names no value.
+    int replyDeadlineMilliseconds = 0;
+    std::size_t maxReplyBytes = 0;
+    std::size_t commandQueueLength = 0;
 };
 TOLVA_API bool ParseRedisServerConfig(const std::string& text, ZTRedisServerConfig& out);
 

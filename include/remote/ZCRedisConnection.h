@@ -9,8 +9,10 @@
 #include "foundation/tlThread.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <map>
 #include <memory>
@@ -34,6 +36,44 @@ using ZTStack = std::vector<ZTStackPair>;
 // True keeps listening.
 using ZTSubscriptionCallback = bool (*)(const char* channel, const char* message, void* userData);
 
+// What a subscription tells its owner beside the messages, on the thread
+// that runs the callback. eLost: the subscriber's connection is gone (count:
+// failed attempts in a row, 1 when it was just lost); true tries again after
+// a pause, false ends the subscription. eResubscribed: listening again.
+// eDropped: messages dropped from a full queue (count: the total so far).
+enum class ESubscriptionEvent { eLost, eResubscribed, eDropped };
+using ZTSubscriptionNotice = bool (*)(ESubscriptionEvent event, long long count, void* userData);
+
+// Bounds of what a server can make a connection wait for or hold.
+struct ZSRedisLimits {
+    static constexpr int kDefaultReplyDeadlineMilliseconds = 3000;
+    static constexpr std::size_t kDefaultMaxReplyBytes = std::size_t(64) << 20;
+    static constexpr std::size_t kDefaultSubscriptionQueueLength = 1024;
+    // Every reply a command waits for; past it the connection is closed.
+    int replyDeadlineMilliseconds = kDefaultReplyDeadlineMilliseconds;
+    // One reply, and so every bulk text it announces; a larger one is
+    // refused before it is read and the connection closed.
+    std::size_t maxReplyBytes = kDefaultMaxReplyBytes;
+    // Published messages read and waiting for the callback; past it (or past
+    // maxReplyBytes of them) the oldest are dropped.
+    std::size_t subscriptionQueueLength = kDefaultSubscriptionQueueLength;
+};
+
+// Where a stream of replies stands, so that the lengths and counts it
+// announces are checked before the bytes that carry them are read.
+struct ZSRedisReplyFrame {
+    int state = 0;
+    char type = 0;
+    bool negative = false;
+    bool digits = false;
+    bool sawReturn = false;
+    long long value = 0;
+    unsigned long long bulkLeft = 0;
+    std::size_t replyBytes = 0;
+    std::size_t replyElements = 0;
+    std::vector<long long> open; // elements still to come per open array
+};
+
 class TOLVA_API ZCRedisConnection : public ZUValidatable {
 public:
     ZCRedisConnection();
@@ -54,6 +94,10 @@ public:
     void get_connection_details(ZCFixedStringBase& host, int& port) const;
     // Sent with AUTH first on both connections; null or "" sends none.
     void set_connection_password(const char* password);
+    // Values of 0 or below take the defaults; they hold from the next
+    // command, the subscription's from its next start.
+    void set_limits(const ZSRedisLimits& limits);
+    const ZSRedisLimits& limits() const { return mLimits; }
     void set_should_delete_current_keys(bool on) { mDeleteWrittenKeys = on; }
     bool should_delete_current_keys() const { return mDeleteWrittenKeys; }
     void remove_from_keys_to_delete(const char* key);
@@ -146,8 +190,11 @@ public:
     void clear_argv();
     void clear_stack_and_argv();
 
-    // One subscription at a time; the callback runs on the subscription thread.
-    void subscribe(const char* channel, ZTSubscriptionCallback callback, void* userData);
+    // One subscription at a time. One thread reads the channel into a
+    // bounded queue, a second runs the callback for each message in turn.
+    // Without a notice the subscription ends when its connection is lost.
+    void subscribe(const char* channel, ZTSubscriptionCallback callback, void* userData,
+                   ZTSubscriptionNotice notice = nullptr);
     void unsubscribe();
     // unsubscribe in two steps, for a caller that must not hold its own lock
     // while it waits: the first publishes the quit word, the second waits for
@@ -166,6 +213,14 @@ protected:
     using ZTReply = std::unique_ptr<void, ReplyDeleter>;
     ZTReply Command(std::initializer_list<std::pair<const char*, std::size_t>> args);
     ZTReply CommandArgv(int argc, const char** argv, const std::size_t* lengths);
+    // The next reply on the main context within the deadline; null when
+    // none came, and then the connection is closed.
+    ZTReply TakeReply();
+    // Frees the main context after a failure, saying why.
+    void Abandon(const char* why);
+    // An error reply refusing a command for want of authentication came
+    // since the last connect.
+    bool auth_refused() const { return mAuthRefused; }
     void Pending(std::initializer_list<std::pair<const char*, std::size_t>> args);
     void PendingArgv(int argc, const char** argv, const std::size_t* lengths);
     void Record(const char* key);
@@ -182,10 +237,20 @@ protected:
     std::vector<const char*> mArgv;
     std::vector<std::size_t> mArgvLengths;
     ZCFixedString<511> mPassword;
+    ZSRedisLimits mLimits;
+    ZSRedisReplyFrame mFrame;
+    bool mAuthRefused = false;
 
 private:
     static int SubscriptionEntry(intptr_t self);
+    static int CallbackEntry(intptr_t self);
     void subscribe_thread_implementation();
+    // One subscribed connection, read until it ends; true when it was subscribed.
+    bool listen_once(bool afterLoss);
+    void run_callbacks();
+    void Enqueue(const char* message, std::size_t length);
+    void PostEvent(ESubscriptionEvent event, long long count);
+    void WakeReader();
     void RequestEndOfSubscription();
     void WaitForEndOfSubscription();
     void ReapSubscriptionThread();
@@ -201,6 +266,23 @@ private:
     std::atomic<bool> mSubscriptionRunning{false};
     std::atomic<bool> mStopRequested{false};
     tlThread::ZTThreadHandle mSubscriptionThread = tlThread::kInvalidThread;
+    ZTSubscriptionNotice mNotice = nullptr;
+    ZSRedisLimits mSubscriptionLimits;
+
+    // The messages between the reading thread and the callback thread, and
+    // the events for the notice; all under mQueueMutex.
+    struct ZSPendingEvent {
+        ESubscriptionEvent event;
+        long long count;
+    };
+    std::mutex mQueueMutex;
+    std::condition_variable mQueueSignal;
+    std::deque<std::string> mQueue;
+    std::size_t mQueueBytes = 0;
+    std::deque<ZSPendingEvent> mEvents;
+    long long mDropped = 0;
+    bool mDroppedToTell = false;
+    bool mReaderDone = false;
 };
 
 // True for "localhost", 127.0.0.0/8 and "::1".

@@ -84,6 +84,11 @@ public:
     static bool is_redis_reporting_enabled();
 
     static bool subscription_callback(const char* channel, const char* message, void* userData);
+    // Says in the instance hash what the subscription lost: "text_commands_dropped"
+    // (messages dropped from the full queue), "text_command_subscription"
+    // ("lost", then "subscribed" again) and "text_command_subscription_losses".
+    // It goes on trying while the reporter is connected.
+    static bool subscription_notice(ESubscriptionEvent event, long long count, void* userData);
 
     // The reporter lock as a scope object; recursive.
     class TOLVA_API ZCStReporterLock {

@@ -67,8 +67,10 @@ protected:
     int GetScannerPrefsSelf(XML::CMapNames& names, const char* elementName) override;
 
 private:
-    // Keeps the chosen folder in a scan-view file.
+    // Keeps the chosen folder in a scan-view file that the next search reads.
     void RememberChosenFolder(const FM::ZCStPath& folder);
+    // Whether the search finds a scan view before the major-version file.
+    bool IsMajorVersionFileShadowed() const;
 
     ZCPluginScannerGUI m_GUI;
     bool m_ForceGUI = false;

@@ -20,8 +20,10 @@ public:
     // 0 once connected, else the client's code.
     virtual int Connect() = 0;
     virtual void SetReplyDeadline(int milliseconds) = 0;
-    // Sends the action with that id and the request members, waits for the
-    // reply (reserving room for replyReserve characters): 0 with the reply's
+    // Sends the action with that id and the request members: an "args"
+    // member is appended to the request's arguments (an array element by
+    // element), every other member is set as it is. Waits for the reply
+    // (reserving room for replyReserve characters): 0 with the reply's
     // "results" when it is valid and carries no error, else its code.
     virtual int Exchange(const char* action, const char* requestId, const nlohmann::json& members,
                          unsigned replyReserve, nlohmann::json& results) = 0;

@@ -42,6 +42,7 @@ thread_local std::vector<RunningDialog*> t_dialogs;
 struct DialogLayer {
     std::mutex lock;
     std::vector<DialogRecord> records;
+    std::vector<AboutBoxRequest> aboutBoxes;
     DialogBaseUnits units;
 };
 
@@ -606,7 +607,22 @@ void ResetDialogs()
     DialogLayer& layer = Dialogs();
     std::lock_guard<std::mutex> guard(layer.lock);
     layer.records.clear();
+    layer.aboutBoxes.clear();
     layer.units = DialogBaseUnits();
+}
+
+void RecordAboutBox(const AboutBoxRequest& request)
+{
+    DialogLayer& layer = Dialogs();
+    std::lock_guard<std::mutex> guard(layer.lock);
+    layer.aboutBoxes.push_back(request);
+}
+
+std::vector<AboutBoxRequest> AboutBoxRequests()
+{
+    DialogLayer& layer = Dialogs();
+    std::lock_guard<std::mutex> guard(layer.lock);
+    return layer.aboutBoxes;
 }
 
 InputStep PressDialogButton(int id)

@@ -1,10 +1,12 @@
 #include "presets/UndoCommand.h"
 
+#include "algorithm/ZCParamExtensionDynamicMarkers.h"
 #include "algorithm/cALGORITHM.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
 #include "platform/ZPAPIProcessMemory.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -20,6 +22,25 @@ const char* const kSetupChange = "Setup change";
 const char* ActiveSetupText(EPluginSetup setup)
 {
     return setup == eSetupA || setup == eSetupB ? cALGORITHM::SetupToSetupString(setup) : "";
+}
+
+constexpr int32_t kUpdateValueAndDisplay = 3;
+
+// The data the parameter's dynamic-markers extension edits; null for any other.
+ZCParamExtensionDynamicMarkers::Data* VertexData(const cALGORITHM& algorithm, uint32_t param)
+{
+    auto* extension = dynamic_cast<ZCParamExtensionDynamicMarkers*>(algorithm.GetParamExtension(param));
+    return extension != nullptr ? dynamic_cast<ZCParamExtensionDynamicMarkers::Data*>(extension->GetDataPtr())
+                                : nullptr;
+}
+
+bool SameVertices(const std::vector<ZCDynamicVertexData>& a, const std::vector<ZCDynamicVertexData>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const ZCDynamicVertexData& x, const ZCDynamicVertexData& y) {
+                          return x.m_Position.x == y.m_Position.x && x.m_Position.y == y.m_Position.y &&
+                                 x.m_LockX == y.m_LockX && x.m_LockY == y.m_LockY && x.m_Deletable == y.m_Deletable;
+                      });
 }
 
 } // namespace
@@ -94,6 +115,10 @@ ZCUndoCommandPreset::ZCUndoCommandPreset(CPublicAlg alg, uint32_t id, const Pres
             snapshot->SetActiveSetup(ActiveSetupText(active));
         }
         m_Snapshot = std::move(snapshot);
+        const cALGORITHM& algorithm = *m_Alg.Algorithm();
+        for (uint32_t i = 0; i < algorithm.GetNumParams(); ++i)
+            if (const ZCParamExtensionDynamicMarkers::Data* data = VertexData(algorithm, i))
+                m_VertexLists.push_back(VertexList{i, data->m_Vertices});
         return result;
     }));
 }
@@ -109,8 +134,38 @@ bool ZCUndoCommandPreset::IsSameType(const Command* other) const
 bool ZCUndoCommandPreset::operator==(const Command& other) const
 {
     const auto* preset = dynamic_cast<const ZCUndoCommandPreset*>(&other);
-    return preset != nullptr && m_Snapshot != nullptr && preset->m_Snapshot != nullptr &&
-           Preset::CPresetInfo::IsSamePreset(*m_Snapshot, *preset->m_Snapshot, true);
+    if (preset == nullptr || m_Snapshot == nullptr || preset->m_Snapshot == nullptr ||
+        !Preset::CPresetInfo::IsSamePreset(*m_Snapshot, *preset->m_Snapshot, true) ||
+        m_VertexLists.size() != preset->m_VertexLists.size())
+        return false;
+    for (size_t i = 0; i < m_VertexLists.size(); ++i)
+        if (m_VertexLists[i].param != preset->m_VertexLists[i].param ||
+            !SameVertices(m_VertexLists[i].vertices, preset->m_VertexLists[i].vertices))
+            return false;
+    return true;
+}
+
+void ZCUndoCommandPreset::RestoreVertexLists() const
+{
+    cALGORITHM* algorithm = m_Alg.Algorithm();
+    for (const VertexList& list : m_VertexLists) {
+        ZCParamExtensionDynamicMarkers::Data* data = VertexData(*algorithm, list.param);
+        if (data == nullptr)
+            continue;
+        Detail::NoThrowCode([&] {
+            std::vector<ZCDynamicVertexData> vertices(list.vertices);
+            std::vector<ZCPoint2D<double>> envelope;
+            envelope.reserve(vertices.size());
+            for (const ZCDynamicVertexData& v : vertices)
+                envelope.push_back(v.m_Position);
+            data->m_Vertices.swap(vertices);
+            data->m_Envelope.swap(envelope);
+            return eNoErr;
+        });
+        if (data->m_MasterVertex >= static_cast<int>(data->m_Vertices.size()))
+            data->m_MasterVertex = -1;
+        algorithm->SetParamToUpdateFlag(list.param, kUpdateValueAndDisplay);
+    }
 }
 
 int32_t ZCUndoCommandPreset::Execute()
@@ -118,8 +173,11 @@ int32_t ZCUndoCommandPreset::Execute()
     if (m_Snapshot == nullptr)
         return GetError() != eNoErr ? GetError() : eMemNullPointer;
     const int32_t result = m_Alg.LoadFromPreset(m_Snapshot.get(), true, true);
-    if (result == eNoErr)
+    if (result == eNoErr) {
+        // Before the update, so that the algorithm reads them.
+        RestoreVertexLists();
         m_Alg.UpdateAlg();
+    }
     return result;
 }
 

@@ -221,8 +221,6 @@ TEST(PluginValues, EachKeyAnswersItsTextTypeAndSize)
         {"track_name", "Lead Vocal", "class ZCFixedString<63>", 64},
         {"GUI:ignore_set_capture", "false", "bool", 1},
         {"param:4:realworld", std::string(tl::ZCFixedString<63>(alg.GetParamRealWorld(4)).c_str()), "double", 0},
-        {"__generic__", "", "const char*", 0},
-        {"unknown:key", "", "const char*", 0},
     };
     for (const Row& row : rows) {
         EXPECT_EQ(rig.Str(row.key), row.text) << row.key;
@@ -239,6 +237,16 @@ TEST(PluginValues, EachKeyAnswersItsTextTypeAndSize)
     }
     EXPECT_EQ(alg.GetPluginValueBinary("inputs:num", nullptr, 4), tl::eMemNullPointer);
     EXPECT_EQ(alg.SetPluginValueBinary("track_name", nullptr, 4), tl::eMemNullPointer);
+    // The shell's generic item catches every other key, and its hooks have no such value.
+    for (const char* key : {"unknown:key", "__generic__", "params:18:realworld"}) {
+        tl::ZCFixedString<63> out, type;
+        unsigned size = 99;
+        char buffer[4];
+        EXPECT_EQ(alg.GetPluginValueStr(key, out), tl::eValueNotFound) << key;
+        EXPECT_EQ(alg.GetPluginValueInfo(key, type, size), tl::eValueNotFound) << key;
+        EXPECT_EQ(alg.GetPluginValueBinary(key, buffer, 0), tl::eValueNotFound) << key;
+        EXPECT_EQ(alg.SetPluginValueStr(key, "1"), tl::eValueNotFound) << key;
+    }
 }
 
 TEST(PluginValues, BinaryFormsAreTheValueBytesAndTheTrackNameIsItsTextPadded)
@@ -301,7 +309,8 @@ TEST(PluginValues, TheIgnoreSetCaptureFlagTakesTextOrAByte)
         EXPECT_EQ(alg.GetIgnoreSetCapture(), row.expected) << '"' << row.data << '"';
     }
     EXPECT_EQ(alg.SetPluginValueBinary("GUI:ignore_set_capture", "ab", 2), tl::eValueWrongSize);
-    EXPECT_EQ(alg.SetPluginValueStr("samplerate", "1"), 0) << "a get-only key goes to the generic setter";
+    EXPECT_EQ(alg.SetPluginValueStr("samplerate", "1"), tl::eValueNotFound)
+        << "a get-only key goes to the generic setter, which has no such value";
     EXPECT_EQ(alg.GetSampleRate(), 44100);
 }
 
@@ -318,9 +327,9 @@ TEST(PluginValues, UnknownKeysReachThePluginsGenericHooksWhoseCodesArePassedOn)
     EXPECT_EQ(alg.GetPluginValueBinary("plugin:colour", colour, 4), 0);
     EXPECT_EQ(std::string(colour, 4), "teal");
     EXPECT_EQ(alg.GetPluginValueBinary("plugin:colour", colour, 5), tl::eValueWrongSize);
-    // "params:18:realworld" is no parameter key: it is generic too.
+    // "params:18:realworld" is no parameter key: it is generic too, and this plug-in has no such value.
     out.clear();
-    EXPECT_EQ(alg.GetPluginValueStr("params:18:realworld", out), 0);
+    EXPECT_EQ(alg.GetPluginValueStr("params:18:realworld", out), tl::eValueNotFound);
     EXPECT_EQ(std::string(out.c_str()), "");
     EXPECT_EQ(alg.SetPluginValueStr("plugin:mode", "fast"), 0);
     EXPECT_EQ(alg.SetPluginValueStr("plugin:locked", "yes"), -7) << "the setter's code reaches the caller";

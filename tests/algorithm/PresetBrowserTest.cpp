@@ -307,7 +307,8 @@ TEST(PresetBrowser, TheCloudFileIsAYAMLPresetOnTheDesktopThatNeverReplacesAFile)
 TEST(PresetBrowser, NamesCutInsideACharacterStillGiveValidJSON)
 {
     BrowserRig rig;
-    // 126 ASCII bytes and a two-byte character: the 127-byte name ends in half of it.
+    // 126 ASCII bytes and a two-byte character: the 127-byte name leaves the
+    // character out rather than end in half of it.
     const std::string name = std::string(126, 'a') + "\xC3\xA9";
     std::string text, action;
     rig.alg->browser_base_search_entry_impl(
@@ -315,7 +316,7 @@ TEST(PresetBrowser, NamesCutInsideACharacterStillGiveValidJSON)
     const ProcessResult r =
         RunPython("import json, sys\nprint(json.loads(sys.stdin.read())['status'][:134])\n", {}, text);
     ASSERT_EQ(r.status, 0) << text;
-    EXPECT_EQ(r.out, "preset " + std::string(126, 'a') + "\xEF\xBF\xBD\n");
+    EXPECT_EQ(r.out, "preset " + std::string(126, 'a') + " \n");
 }
 
 TEST(PresetBrowser, TheBrowseWindowAsksTheTreeDialogForAFolder)

@@ -50,7 +50,7 @@ public:
 // A multi-field entry at 10, 20 of 200 x 20 over the parameter "Time" whose
 // value text is given; ":" is 3 pixels wide, every other character 7.
 struct FieldRig {
-    explicit FieldRig(const char* value) : alg(info, container), gui(container, &alg)
+    explicit FieldRig(const char* value, int width = 200) : alg(info, container), gui(container, &alg)
     {
         tl::Platform::SetCharacterWidth(':', 3);
         alg.m_Params.resize(1);
@@ -58,7 +58,8 @@ struct FieldRig {
         alg.m_Params[0].SetScaleLin(0, 100, 0.001);
         alg.SetParamValueString(0, value);
         field = std::make_unique<X_CMultiField>(&gui);
-        auto root = Parse(ControlXML("Field", "MFTextKnob", "10 20 200 20", "<Image Type=\"Edit\" ResID=\"5\"/>",
+        auto root = Parse(ControlXML("Field", "MFTextKnob", "10 20 " + std::to_string(width) + " 20",
+                                     "<Image Type=\"Edit\" ResID=\"5\"/>",
                                      "<MaxSelection>3</MaxSelection><ParameterList><Param Name=\"Time\">"
                                      "<TextWin Type=\"Value\"/></Param></ParameterList>"));
         field->ReadFromXMLWithAlg(root.get(), &alg, true);
@@ -202,6 +203,30 @@ TEST(MultiField, KeySequencesTypeStepMoveAndRestore)
             ++n;
         }
     }
+}
+
+// A value wider than its window is shown shortened; the arrow keys step
+// the value itself, not the shortened display.
+TEST(MultiField, SteppingAWideValueStepsTheValueNotItsDisplay)
+{
+    FieldRig rig("1234567890123456789", 100);
+    ASSERT_EQ(rig.Text(), "123456...56789");
+    rig.field->SetSelection(tl::eSelectLevelActive, true);
+    EXPECT_TRUE(rig.Press(pvm::eKeyUp));
+    EXPECT_EQ(rig.TakeOffered(), (std::vector<std::string>{"1234567890123456789", "1234567890123456790"}));
+    tl::ZCFixedString<127> value;
+    rig.alg.GetParamValueString(0, value);
+    EXPECT_STREQ(value.c_str(), "1234567890123456790");
+    EXPECT_EQ(rig.Text(), "123456...56790");
+    EXPECT_TRUE(rig.Press(pvm::eKeyDown));
+    EXPECT_EQ(rig.TakeOffered(), (std::vector<std::string>{"1234567890123456790", "1234567890123456789"}));
+    EXPECT_EQ(rig.Beeps(), 0);
+    // Editing starts from the value too: Escape sends the value back whole.
+    rig.Click(60, pvm::eClickDouble);
+    ASSERT_TRUE(rig.field->IsInEditMode());
+    EXPECT_EQ(rig.field->GetSavedText(), "1234567890123456789");
+    rig.Press(pvm::eKeyEscape);
+    EXPECT_EQ(rig.TakeOffered(), std::vector<std::string>{"1234567890123456789"});
 }
 
 TEST(MultiField, OutsideEditModeKeysActOnlyWhileActive)

@@ -57,7 +57,8 @@ struct Scene {
                    const std::string& templates = Templates(), const std::string& flags = "")
         : rig(GraphXML(classBody, flags + regs),
               kEnvParam + ParameterXML("H") + ParameterXML("V") + ParameterXML("ZX", 0.01, 100) +
-                  ParameterXML("SX", -10, 10) + ParameterXML("ZY", 0.01, 100) + ParameterXML("SY", -10, 10),
+                  ParameterXML("SX", -10, 10) + ParameterXML("ZY", 0.01, 100) + ParameterXML("SY", -10, 10) +
+                  ParameterXML("Gain"),
               {{301, 10, 10, {10, 200, 10, 255}}}, templates)
     {
         graph = rig.As<tl::ZCZoomVerticesGraph>("ZG");
@@ -225,6 +226,78 @@ TEST(ZoomVerticesGraph, DoubleClicksAddSelectAndRemoveWithUndo)
     EXPECT_TRUE(s.graph->GetMarkers().empty());
     EXPECT_TRUE(s.graph->GetZOrder().empty());
     EXPECT_EQ(s.rig.gui->GetNumGUIControllers(), 1u);
+}
+
+// Edits reach the graph through the GUI's own routing, which records the
+// undo step at mouse-up: each add, removal and marker drag is one step of its
+// own, after the steps of another parameter, and Undo and Redo move the
+// vertex list with it.
+TEST(ZoomVerticesGraph, EnvelopeEditsAreUndoStepsWithTheirVertices)
+{
+    using Vertices = std::vector<std::array<double, 2>>;
+    Scene s("<ClearMasterVertexOnMouseUp/>",
+            RegistrationsXML({{"Env", {"Vertices"}}, {"H", {"MouseHorizontal"}}, {"V", {"MouseVertical"}}}) +
+                "<MaxSelection>3</MaxSelection>");
+    ASSERT_NE(s.markers, nullptr);
+    tl::CStandardGUI_X& gui = *s.rig.gui;
+    tl::Undo::ZTUndoManagerType undo = gui.GetUndoManager();
+    tl::Undo::API::SetUndoLevel(undo, 32);
+    s.SetVertices({{100, 100}, {900, 900}});
+    tl::Undo::API::AddUndoEvent(undo, tl::ZCFixedString<63>("Initial Settings"));
+    gui.RecordUndo(tl::Undo::eInsertUnlessSame, tl::Undo::eUndoInitialSettings);
+    // Two steps of another parameter, as two drags leave them.
+    const uint32_t gain = s.rig.ParamID("Gain");
+    for (double state : {300.0, 600.0}) {
+        s.rig.Deliver(s.rig.alg->UpdateParamRequestState(gain, state));
+        tl::Undo::API::AddUndoEvent(undo, tl::ZCFixedString<63>("Gain"));
+        gui.RecordUndo(tl::Undo::eInsertUnlessSame, tl::Undo::eUndoMouseUp);
+    }
+    ASSERT_EQ(tl::Undo::API::GetUndoStackSize(undo), 2u);
+    auto click = [&](short x, short y, tl::PluginViewManager::ZEClickCount clicks, short toX, short toY) {
+        auto down = ControlsRig::MouseEvent(x, y, {}, clicks);
+        gui.DoMouseDown(down);
+        if (toX != x || toY != y) {
+            auto move = ControlsRig::MouseEvent(toX, toY);
+            gui.DoMouseMove(move);
+        }
+        auto up = ControlsRig::MouseEvent(toX, toY, {}, clicks);
+        up.ResetMouseButtonState();
+        gui.DoMouseUp(up);
+        s.Idle();
+    };
+    auto undoRedo = [&](const Vertices& before, const Vertices& after, unsigned steps) {
+        EXPECT_EQ(s.Vertices(), after);
+        EXPECT_EQ(tl::Undo::API::GetUndoStackSize(undo), steps);
+        tl::ZCFixedString<255> name;
+        tl::Undo::API::GetLastUndoCommandName(undo, name);
+        EXPECT_NE(std::string(name.c_str()).find("Vertex changes"), std::string::npos) << name.c_str();
+        gui.System_ExecuteUndo(1);
+        s.Idle();
+        EXPECT_EQ(s.Vertices(), before);
+        EXPECT_EQ(s.graph->GetMarkers().size(), before.size());
+        EXPECT_DOUBLE_EQ(s.rig.State("Gain"), 600.0) << "the Gain steps stay";
+        gui.System_ExecuteRedo(1);
+        s.Idle();
+        EXPECT_EQ(s.Vertices(), after);
+        EXPECT_EQ(s.graph->GetMarkers().size(), after.size());
+    };
+
+    // A double click on an empty spot adds a vertex.
+    click(170, 120, kDouble, 170, 120);
+    undoRedo({{100, 100}, {900, 900}}, {{100, 100}, {500, 500}, {900, 900}}, 3);
+    // A double click on its marker removes it again.
+    click(170, 120, kDouble, 170, 120);
+    undoRedo({{100, 100}, {500, 500}, {900, 900}}, {{100, 100}, {900, 900}}, 4);
+    // A marker dragged from (50, 200) to (110, 160).
+    click(50, 200, tl::PluginViewManager::eClickSingle, 110, 160);
+    undoRedo({{100, 100}, {900, 900}}, {{300, 300}, {900, 900}}, 5);
+    // Undo all the way back reaches the Gain steps with the first vertex list.
+    gui.System_ExecuteUndo(3);
+    s.Idle();
+    EXPECT_EQ(s.Vertices(), (Vertices{{100, 100}, {900, 900}}));
+    EXPECT_DOUBLE_EQ(s.rig.State("Gain"), 600.0);
+    gui.System_ExecuteUndo(1);
+    EXPECT_DOUBLE_EQ(s.rig.State("Gain"), 300.0);
 }
 
 TEST(ZoomVerticesGraph, EditScriptMatchesPython)
@@ -523,25 +596,43 @@ TEST(ZoomVerticesGraph, DrawsTheBandAndDependentsDisabledFirst)
     const std::vector<int64_t> order{reinterpret_cast<intptr_t>(&s.Marker(0)), reinterpret_cast<intptr_t>(&s.Marker(1)),
                                      reinterpret_cast<intptr_t>(&s.Marker(2))};
     EXPECT_EQ(owners, order);
-    // The band after the graph: its corners, then fill and edge.
+    // The band after the graph, in the graph's frame: a fill over the
+    // dragged area, then its edge.
     size_t at = 0;
-    while (at < drawn.size() && !(drawn[at]["command"] == "data" && drawn[at].value("purpose", "") == "pnt2"))
+    while (at < drawn.size() && !(drawn[at]["command"] == "data" && drawn[at].value("purpose", "") == "pnt2" &&
+                                  drawn[at]["values"].size() == 8))
         ++at;
-    ASSERT_LT(at + 2, drawn.size());
-    EXPECT_EQ(drawn[at]["values"], nlohmann::json::array({10, 50, 230, 150}));
-    for (int k = 1; k <= 2; ++k) {
-        const auto& v = drawn[at + k];
-        EXPECT_EQ(v["id"], "dVIN");
-        EXPECT_EQ(v["method"], "poly");
-        EXPECT_EQ(v["color"], k == 1 ? nlohmann::json::array({0x26, 0x93, 0xE7, 0x4D})
-                                     : nlohmann::json::array({0xFF, 0xFF, 0xFF, 0x7D}));
-        EXPECT_EQ(v["size"], nlohmann::json::array({100, 220}));
-        EXPECT_EQ(v["width"], 1.0);
-        EXPECT_EQ(v["pattern"], 0xFFFF);
-        EXPECT_EQ(v["flags"], 0);
-        EXPECT_EQ(v["scale"], nlohmann::json::array({1.0, 1.0, 1.0}));
-    }
-    EXPECT_EQ(at + 3, drawn.size() - 2) << "then only the rig's frame and stream close";
+    ASSERT_LT(at + 3, drawn.size());
+    // The band spans view (50, 10)-(150, 230); the graph lies at (20, 20).
+    EXPECT_EQ(drawn[at]["values"], nlohmann::json::array({30, -10, 130, -10, 130, 210, 30, 210}));
+    EXPECT_EQ(drawn[at + 1]["id"], "dVIN");
+    EXPECT_EQ(drawn[at + 1]["method"], "poly");
+    EXPECT_EQ(drawn[at + 1]["color"], nlohmann::json::array({0x26, 0x93, 0xE7, 0x4D}));
+    EXPECT_EQ(drawn[at + 3]["id"], "dVIN");
+    EXPECT_EQ(drawn[at + 3]["method"], "strp");
+    EXPECT_EQ(drawn[at + 3]["color"], nlohmann::json::array({0xFF, 0xFF, 0xFF, 0x7D}));
+    EXPECT_EQ(at + 4, drawn.size() - 2) << "then only the rig's frame and stream close";
+
+    // Rendered: the fill over the dragged area, its edge lighter, nothing beside it.
+    ControlsRig::Writer writer(0);
+    ControlsRig::DrawInto(writer, *s.graph);
+    const auto px = ControlsRig::RenderedPixels(writer, 400, 300, {{100, 100}, {200, 100}, {150, 100}, {149, 100}});
+    EXPECT_NEAR(px[0][0], 0x26, 3);
+    EXPECT_NEAR(px[0][1], 0x93, 3);
+    EXPECT_NEAR(px[0][2], 0xE7, 3);
+    EXPECT_NEAR(px[0][3], 0x4D, 3);
+    EXPECT_EQ(px[1][3], 0) << "outside the band";
+    EXPECT_GT(std::max(px[2][3], px[3][3]), 0x4D + 20) << "the white edge over the fill";
+    EXPECT_GT(std::max(px[2][0], px[3][0]), 0x26 + 40);
+    // Released, the band is gone and the zoom is done.
+    const double zoom = s.rig.alg->GetParamRealWorld(s.rig.ParamID("ZX"));
+    auto up = ControlsRig::MouseEvent(150, 70, {tl::eModifierAlt});
+    s.rig.Up(*s.graph, up);
+    EXPECT_NE(s.rig.alg->GetParamRealWorld(s.rig.ParamID("ZX")), zoom);
+    const nlohmann::json after = ControlsRig::Drawn(*s.graph);
+    EXPECT_TRUE(std::none_of(after.begin(), after.end(), [](const nlohmann::json& r) {
+        return r.value("id", "") == "dVIN" && r["color"] == nlohmann::json::array({0x26, 0x93, 0xE7, 0x4D});
+    }));
 }
 
 TEST(ZoomVerticesGraph, ClearMasterFlagReadByPresenceAndWritten)

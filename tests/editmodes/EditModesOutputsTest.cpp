@@ -412,6 +412,28 @@ TEST(EditModesOutputs, PageTablesPlugIDListErrors)
     EXPECT_EQ(alone.PreparePageTablesPlugIDList(list), tl::eMemNullPointer);
 }
 
+// A plug-in without a "ProcessXML" resource has no components to list: the
+// document is written with empty lists around the algorithm's own part.
+TEST(EditModesOutputs, DefaultPageTablesWithoutProcessXML)
+{
+    PageTableRig p(kComponents);
+    ::unlink((p.bundle + "/Contents/Resources/ProcessXML/1001.xml").c_str());
+    const std::string file = MakeTempDir("pt") + "/pt.xml";
+    tl::FM::ZCStPath path(file.c_str());
+    ASSERT_EQ(p.modes.OutputToXML_DefaultPageTables(path), tl::eNoErr);
+    EXPECT_EQ(p.alg->calls, 1);
+    EXPECT_EQ(Outline(file), "PageTables vers=0.0.0.60\n"
+                             "  PageTableLayouts\n"
+                             "  AlgPart children=1\n"
+                             "  Editor vers=1.3.4.1\n"
+                             "    PluginList\n"
+                             "      TDM\n"
+                             "      RTAS\n");
+    // The write's own code is answered: the target is a folder.
+    tl::FM::ZCStPath folder(MakeTempDir("pt").c_str());
+    EXPECT_NE(p.modes.OutputToXML_DefaultPageTables(folder), tl::eNoErr);
+}
+
 // The page-table document against a hand-written outline: layouts with the
 // shifted ids, the algorithm's part, then the editor's lists.
 TEST(EditModesOutputs, DefaultPageTablesDocument)

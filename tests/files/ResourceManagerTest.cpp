@@ -1,6 +1,7 @@
 #include "files/RMResourceManager.h"
 #include "files/ZCStPath.h"
 #include "files/ZCStRes.h"
+#include "foundation/UtilsDLL.h"
 #include "foundation/ZCLibraryInit.h"
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"

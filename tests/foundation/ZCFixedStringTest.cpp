@@ -83,6 +83,56 @@ TEST(ZCFixedString, EveryWriteStopsAtTheCapacityAndKeepsTheNul)
     }
 }
 
+// A cut at the capacity never splits a UTF-8 character: it backs off to the
+// last whole one. Bytes that are no UTF-8 sequence are cut where they are.
+TEST(ZCFixedString, CapacityCutsKeepWholeUTF8Characters)
+{
+    const std::string e = "\xC3\xA9";            // two bytes
+    const std::string euro = "\xE2\x82\xAC";     // three
+    const std::string clef = "\xF0\x9D\x84\x9E"; // four
+    struct Case {
+        const char* what;
+        std::string start;
+        std::string written;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"two bytes at the end", "", "abc" + e, "abc"},
+        {"two bytes whole", "", "ab" + e, "ab" + e},
+        {"three bytes", "", "a" + euro + "x", "a" + euro},
+        {"three bytes cut after one", "", "abc" + euro, "abc"},
+        {"three bytes cut after two", "", "ab" + euro, "ab"},
+        {"four bytes", "", "a" + clef, "a"},
+        {"appended", "ab", e + e, "ab" + e},
+        {"appended past a whole one", "a", e + euro, "a" + e},
+        {"Latin-1 byte before ASCII", "", "abc\xE9xyz", "abc\xE9"},
+        {"lone continuation bytes", "", "a\x80\x80\x80\x80\x80", "a\x80\x80\x80"},
+    };
+    for (const Case& c : cases) {
+        ZCFixedString<4> t(c.start.c_str());
+        t.append(c.written.c_str());
+        ExpectWellFormed(t);
+        EXPECT_EQ(std::string(t.c_str()), c.expected) << c.what;
+        ZCFixedString<4> assigned;
+        assigned = (c.start + c.written).c_str();
+        EXPECT_EQ(std::string(assigned.c_str()), c.expected) << c.what << " (assigned)";
+        ZCFixedString<4> streamed(c.start.c_str());
+        streamed << c.written;
+        EXPECT_EQ(std::string(streamed.c_str()), c.expected) << c.what << " (streamed)";
+    }
+    // 128 two-byte characters into 255 bytes: 127 whole ones.
+    std::string many;
+    for (int i = 0; i < 128; ++i)
+        many += e;
+    const ZCFixedString<255> text(many.c_str());
+    EXPECT_EQ(text.length(), 254u);
+    EXPECT_EQ(std::string(text.c_str()), many.substr(0, 254));
+    // A count the caller gives is taken as given.
+    ZCFixedString<8> counted;
+    counted.assign(many.c_str(), 3);
+    EXPECT_EQ(counted.length(), 3u);
+}
+
 TEST(ZCFixedString, ConstructorsAndAssignment)
 {
     const ZCFixedString<15> base("path");

@@ -342,6 +342,68 @@ TEST_F(GUIInput, KeysSendSelectablesHomeAndTabMoves)
     EXPECT_FALSE(consumed);
 }
 
+// A plug-in's GUI class overriding the steps of drawing across a row and of
+// the selection rectangle: the GUI's input routing calls them.
+class DrawStepsGUI : public tolva_test::BasicControlsGUI<tl::CStandardGUI_X> {
+public:
+    using BasicControlsGUI::BasicControlsGUI;
+    tl::ZCGUIControl* FindUpdatedControlForDraw(Event& event, uint32_t drawParam, bool yRange) override
+    {
+        tl::ZCGUIControl* found = CStandardGUI_X::FindUpdatedControlForDraw(event, drawParam, yRange);
+        steps.push_back(std::string("find ") + (found != nullptr ? found->GetNamePtr() : "-"));
+        return found;
+    }
+    tl::ZTBufferChain* InterpolateSkippedControlsForDraw(Event& event, uint32_t drawParam, bool yRange) override
+    {
+        steps.push_back("interpolate");
+        return CStandardGUI_X::InterpolateSkippedControlsForDraw(event, drawParam, yRange);
+    }
+    int UpdateControlsSelectionToSelectionRect(Event& event) override
+    {
+        steps.push_back("rect");
+        return CStandardGUI_X::UpdateControlsSelectionToSelectionRect(event);
+    }
+    std::vector<std::string> steps;
+};
+
+TEST(GUIInputSteps, DrawingAcrossARowAndTheSelectionRectangleCallTheirMembers)
+{
+    // Three controls side by side drawing "P".
+    const std::string reg = RegistrationsXML({{"P", {"MouseDrawVertical"}}});
+    tolva_test::BasicControlsRig<DrawStepsGUI> r(Slider("D0", "10 20 20 100", "MouseDrawVertical") +
+                                                     ControlXML("D1", "Slider", "40 20 20 100", "", Thumb() + reg) +
+                                                     ControlXML("D2", "Slider", "70 20 20 100", "", Thumb() + reg),
+                                                 ParameterXML("D0") + ParameterXML("P"));
+    DrawStepsGUI& gui = *r.gui;
+    // Above the row the pointer's x still finds the control; with the y range it does not.
+    auto above = ControlsRig::MouseEvent(45, 5);
+    EXPECT_EQ(gui.FindUpdatedControlForDraw(above, r.ParamID("P"), false), r.Control("D1"));
+    EXPECT_EQ(gui.FindUpdatedControlForDraw(above, r.ParamID("P"), true), nullptr);
+    EXPECT_EQ(gui.FindUpdatedControlForDraw(above, r.ParamID("D0"), false), nullptr);
+    gui.steps.clear();
+
+    // Down on D1 and on to D2: the routing asks the members.
+    auto down = ControlsRig::MouseEvent(50, 70);
+    gui.DoMouseDown(down);
+    auto across = ControlsRig::MouseEvent(80, 40);
+    gui.DoMouseMove(across);
+    EXPECT_EQ(gui.steps, (std::vector<std::string>{"find D2", "interpolate"}));
+    auto up = ControlsRig::MouseEvent(80, 40);
+    up.ResetMouseButtonState();
+    gui.DoMouseUp(up);
+
+    // A drag from the empty corner selects by the rectangle.
+    gui.steps.clear();
+    auto corner = ControlsRig::MouseEvent(300, 250);
+    gui.DoMouseDown(corner);
+    auto over = ControlsRig::MouseEvent(35, 10);
+    gui.DoMouseMove(over);
+    EXPECT_EQ(gui.steps, std::vector<std::string>{"rect"});
+    EXPECT_GT(r.Control("D1")->GetSelection(), 0);
+    EXPECT_GT(r.Control("D2")->GetSelection(), 0);
+    EXPECT_EQ(r.Control("D0")->GetSelection(), 0);
+}
+
 } // namespace
 
 namespace {

@@ -69,6 +69,7 @@ TEST(GUISkins, ChainAppliesFromTheOldestAncestor)
 {
     SkinRig rig;
     ASSERT_EQ(rig.gui.GetSkinsData().GetNumSkins(), 4u);
+    EXPECT_TRUE(rig.gui.HasSkins());
     ASSERT_STREQ(rig.gui.GetSkinsData().GetCurrentSkinName(), "Default");
     rig.gui.GetDrawInstructions(*std::make_unique<tl::tlGS::ZCGraphicStreamBinaryWriter>(0));
     rig.gui.GetDrawInstructions(*std::make_unique<tl::tlGS::ZCGraphicStreamBinaryWriter>(0));
@@ -103,6 +104,7 @@ TEST(GUISkins, FewerThanTwoSkinsDoNothing)
 {
     SkinRig rig(false);
     EXPECT_EQ(rig.gui.GetSkinsData().GetNumSkins(), 0u);
+    EXPECT_FALSE(rig.gui.HasSkins());
     rig.gui.GetSkinsData().SetRequestedSkinName("Default");
     EXPECT_EQ(rig.gui.SetSkin(), tl::eNoErr);
     EXPECT_EQ(rig.gui.GetRedrawCounter(), 0);
@@ -130,8 +132,10 @@ TEST(GUISelection, SelectedControlsAndTheCurrentOne)
     c->Hide();
     EXPECT_EQ(rig.gui.GetNumSelectedControllers(), 0u) << "not created";
     EXPECT_EQ(rig.gui.GetSelectedController(), -1);
+    EXPECT_FALSE(rig.gui.IsMultipleControlsSelected());
     rig.gui.m_GUIReady = true;
     EXPECT_EQ(rig.gui.GetNumSelectedControllers(), 3u);
+    EXPECT_TRUE(rig.gui.IsMultipleControlsSelected());
     EXPECT_EQ(rig.gui.GetSelectedController(), 1);
     rig.gui.PrepareCurrSelectedList();
     EXPECT_EQ(rig.gui.GetCurrentlySlectedControls(), (std::vector<tl::ZCGUIControl*>{a, b}));
@@ -140,10 +144,55 @@ TEST(GUISelection, SelectedControlsAndTheCurrentOne)
     // Home again: nothing selected, and the home is no control of the list.
     rig.gui.GoHome(false);
     EXPECT_EQ(rig.gui.GetNumSelectedControllers(), 0u);
+    EXPECT_FALSE(rig.gui.IsMultipleControlsSelected());
     EXPECT_EQ(rig.gui.GetSelectedController(), -1);
     rig.gui.PrepareCurrSelectedList();
     EXPECT_TRUE(rig.gui.GetCurrentlySlectedControls().empty());
     EXPECT_EQ(rig.gui.GetCurrentControl(), nullptr);
+}
+
+// SelectControl makes the control the selected controller as a click does:
+// the selected list and the current control follow, Tab moves on from it
+// and Escape sends it home.
+TEST(GUISelection, SelectControlMakesItTheSelectedController)
+{
+    DrawingRig rig;
+    rig.Read("<Control_List>" + Knob("A", "0 0 10 10", "<MaxSelection>3</MaxSelection>") +
+             Knob("B", "20 0 10 10", "<MaxSelection>3</MaxSelection>") +
+             Knob("C", "40 0 10 10", "<MaxSelection>3</MaxSelection>") +
+             "</Control_List><TabOrder_List><TabHORIZ><Control Name=\"A\"/><Control Name=\"B\"/>"
+             "<Control Name=\"C\"/></TabHORIZ></TabOrder_List>");
+    rig.gui.PrepareTabOrder();
+    rig.gui.FinishCreate();
+    rig.gui.m_GUIReady = true;
+    ASSERT_EQ(rig.gui.GetSelectedController(), -1);
+    EXPECT_EQ(rig.gui.SelectControl(0), tl::eNoErr);
+    EXPECT_EQ(rig.gui.GetSelectedController(), 0);
+    EXPECT_EQ(rig.gui.GetNumSelectedControllers(), 1u);
+    EXPECT_EQ(rig.gui.GetCurrentControl(), rig.Control("A"));
+    EXPECT_EQ(rig.gui.GetCurrentlySlectedControls(), (std::vector<tl::ZCGUIControl*>{rig.Control("A")}));
+    // Out of range: the selection stays.
+    EXPECT_EQ(rig.gui.SelectControl(3), tl::eNoErr);
+    EXPECT_EQ(rig.gui.GetSelectedController(), 0);
+
+    tl::PluginViewManager::ZCEventData tab;
+    tab.SetKeyCode(tl::PluginViewManager::eKeyTab);
+    bool consumed = false;
+    rig.gui.DoKey(tab, consumed);
+    EXPECT_TRUE(consumed);
+    EXPECT_EQ(rig.gui.GetSelectedController(), 1);
+    EXPECT_EQ(rig.gui.GetCurrentControl(), rig.Control("B"));
+    EXPECT_EQ(rig.gui.SelectControl(2), tl::eNoErr);
+    EXPECT_EQ(rig.gui.GetSelectedController(), 2);
+    EXPECT_EQ(rig.Control("B")->GetSelection(), 0);
+
+    tl::PluginViewManager::ZCEventData escape;
+    escape.SetKeyCode(tl::PluginViewManager::eKeyEscape);
+    consumed = false;
+    rig.gui.DoKey(escape, consumed);
+    EXPECT_TRUE(consumed);
+    EXPECT_EQ(rig.gui.GetSelectedController(), -1);
+    EXPECT_EQ(rig.Control("C")->GetSelection(), 0);
 }
 
 // A drag selection: the rectangle from the mouse-down point to the pointer;

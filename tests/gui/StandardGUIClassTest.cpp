@@ -125,7 +125,8 @@ TEST(StandardGUIClass, PrimaryOperationsKeepTheirSlots)
         EXPECT_EQ(c.slot, c.expected) << c.name;
     // Everything else comes after the table.
     for (long slot : {Slot(&G::GetPluginView), Slot(&G::GetGUIFlags), Slot(&G::GetAlg), Slot(&G::ChainBuffers),
-                      Slot(&G::GetUndoManager), Slot(&G::PostLoadMenu)})
+                      Slot(&G::GetUndoManager), Slot(&G::PostLoadMenu), Slot(&G::FindUpdatedControlForDraw),
+                      Slot(&G::InterpolateSkippedControlsForDraw), Slot(&G::UpdateControlsSelectionToSelectionRect)})
         EXPECT_GT(slot, 99);
     EXPECT_EQ(Slot(&G::InitDefaultGUI), -1);
     EXPECT_EQ(Slot(&G::AutomaticTestingDump), -1);

@@ -3,8 +3,10 @@
 #include "foundation/ZTErrName.h"
 #include "gui/CDummyControl.h"
 #include "gui/CNoGUI.h"
+#include "gui/X_CStandardGUI_SubViews.h"
 #include "gui/X_CToolbarButton.h"
 #include "gui/ZCGUIControl.h"
+#include "gui/ZCStaticText.h"
 #include "remote/ZCTolvaRedisReporter.h"
 #include "support/GUIControlRig.h"
 #include "support/RedisServerFixture.h"
@@ -50,6 +52,7 @@ struct TestGUI : tl::CStandardGUI_X {
     using CStandardGUI_X::m_PictVectors;
     using CStandardGUI_X::m_SelectedControls;
     using CStandardGUI_X::m_TemplateControls;
+    using CStandardGUI_X::m_ToolbarButtons;
 };
 
 struct GUIRig : RegistrationRig {
@@ -547,6 +550,99 @@ TEST(GUIDescription, InitDefaultGUIWithoutAResourceBuildsAnEmptyGUI)
     EXPECT_EQ(gui.FinishCreate(), tl::eNoErr);
     EXPECT_EQ(gui.GetGUICursor(0), nullptr) << "no cursors without images";
     EXPECT_EQ(gui.Dispose(), tl::eNoErr);
+}
+
+// Repeats are capped per element; their sum and product are capped too: one
+// GUI holds at most 65535 controls in all, refuses the rest with -3515 and
+// keeps what fits, whole repeats of sub-views only.
+TEST(GUIDescription, ControlsOfOneGUIAreCappedInAll)
+{
+    {
+        DescriptionRig rig;
+        rig.Read("<GUITree version=\"4\"><Control_List>" +
+                 Controller("Name=\"A\" Num=\"40000\" InitIndex=\"0\"", "<Class AutomationType=\"P\"/>") +
+                 Controller("Name=\"B\" Num=\"40000\" InitIndex=\"0\"", "<Class AutomationType=\"P\"/>") +
+                 "</Control_List><Control_Template_List>" + Controller("Name=\"T\"", "<Class Type=\"NoGUI\"/>") +
+                 "</Control_Template_List><ControlOrder_List><ControlOrder>"
+                 "<Control Name=\"A\" Num=\"65535\" InitIndex=\"0\"/><Control Name=\"B\" Num=\"65535\" "
+                 "InitIndex=\"0\"/><Dummy/></ControlOrder></ControlOrder_List></GUITree>");
+        EXPECT_EQ(rig.gui.GetNumGUIControllers(), 65535u);
+        EXPECT_STREQ(rig.gui.GetControlPtrByIndex(65534)->GetNamePtr(), "B25534");
+        EXPECT_EQ(rig.gui.GetNumTemplateControls(), 0u);
+        EXPECT_EQ(rig.gui.GetControlOrderNames().size(), 65535u);
+        // A full GUI takes no control at run time either.
+        auto* more = new tl::ZCGUIControl(&rig.gui);
+        EXPECT_EQ(rig.gui.AddNewControl(more, false), tl::eControlOutOfRange);
+        delete more;
+    }
+    // 10 sub-views of 1000 repeats of a batch of 10 entries ask for 100 000.
+    std::string batch = "<Control_Template_Batch_List><Control_Template_Batch Name=\"B\" width=\"4\" height=\"4\">";
+    for (int i = 0; i < 10; ++i)
+        batch += "<Control_Template_Data Name=\"T\"/>";
+    batch += "</Control_Template_Batch></Control_Template_Batch_List>";
+    std::string views = "<SubViewRect_List>";
+    for (int i = 0; i < 10; ++i)
+        views += "<SubViewRect Name=\"S" + std::to_string(i) +
+                 "\"><Rect left=\"0\" top=\"0\" width=\"400\" height=\"10\"/>"
+                 "<Control_Template_Batch_Data Name=\"B\" Num=\"1000\"/></SubViewRect>";
+    views += "</SubViewRect_List>";
+    XMLResourceBundle bundle(
+        {{"GUIXML",
+          {{"1000", "<GUITree version=\"4\"><Control_List>" + Controller("Name=\"Own\"", "<Class Type=\"NoGUI\"/>") +
+                        "</Control_List><Control_Template_List>" + Controller("Name=\"T\"", "<Class Type=\"NoGUI\"/>") +
+                        "</Control_Template_List>" + batch + views + "</GUITree>"}}}});
+    ASSERT_NE(bundle.container, nullptr);
+    HookPlugin alg(tl::TolvaComponentInfo(), bundle.container);
+    tl::X_CStandardGUI_SubViews gui(bundle.container);
+    EXPECT_EQ(gui.InitDefaultGUI(&alg), tl::eControlOutOfRange);
+    EXPECT_TRUE(gui.IsGUIReady()) << "the GUI that fits is kept";
+    // The own control and the template, then 6553 whole repeats of 10.
+    EXPECT_EQ(gui.GetNumGUIControllers(), 1u + 65530u);
+    EXPECT_NE(gui.GetSubViewControlPtr(999, 9, {5}), nullptr);
+    EXPECT_NE(gui.GetSubViewControlPtr(552, 9, {6}), nullptr);
+    EXPECT_EQ(gui.GetSubViewControlPtr(553, 0, {6}), nullptr);
+    EXPECT_EQ(gui.GetSubViewControlPtr(0, 0, {7}), nullptr);
+    EXPECT_EQ(gui.FinishCreate(), tl::eNoErr);
+    EXPECT_EQ(gui.AddSubViewControls({6}), tl::eNoErr);
+    EXPECT_EQ(gui.Dispose(), tl::eNoErr);
+}
+
+namespace {
+
+// A toolbar kind that counts its finishing steps.
+template <class Button> struct CountedFinish : Button {
+    using Button::Button;
+    void FinishCreateSelf() override
+    {
+        ++finished;
+        Button::FinishCreateSelf();
+    }
+    int finished = 0;
+};
+
+} // namespace
+
+// Finishing the GUI finishes every toolbar button: the preset loader shows
+// its last text, and the kinds that finish as plain controls run that step.
+TEST(GUIDescription, FinishCreateFinishesEveryToolbarButton)
+{
+    DescriptionRig rig;
+    rig.Read("<GUITree version=\"4\"><ToolBarControl_List><ToolButton Name=\"P\" type=\"PresetLoader\">"
+             "<ControlRect left=\"0\" top=\"0\" width=\"80\" height=\"16\"/><TextString>First</TextString>"
+             "<TextString>Last</TextString></ToolButton></ToolBarControl_List></GUITree>");
+    ASSERT_EQ(rig.gui.GetNumToolbarButtons(), 1u);
+    auto* load = new CountedFinish<tl::X_CLoadButton>(&rig.gui);
+    auto* reset = new CountedFinish<tl::CToolReset_X>(&rig.gui);
+    auto* prev = new CountedFinish<tl::X_CPrevPresetButton>(&rig.gui);
+    auto* next = new CountedFinish<tl::X_CNextPresetButton>(&rig.gui);
+    auto* copy = new CountedFinish<tl::X_CCopyButton>(&rig.gui);
+    rig.gui.m_ToolbarButtons.insert(rig.gui.m_ToolbarButtons.end(), {load, reset, prev, next, copy});
+    EXPECT_EQ(rig.gui.FinishCreate(), tl::eNoErr);
+    const tl::ZCStaticText* text = rig.gui.GetToolbarButton(0)->GetTextWin();
+    ASSERT_NE(text, nullptr);
+    EXPECT_STREQ(text->GetText().c_str(), "Last");
+    for (int finished : {load->finished, reset->finished, prev->finished, next->finished, copy->finished})
+        EXPECT_EQ(finished, 1);
 }
 
 TEST(GUIDescription, SwitchPagesWithOnePictureVector)

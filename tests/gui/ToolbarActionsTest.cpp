@@ -39,14 +39,17 @@ namespace {
 class FixtureManager : public RecordingPresetsManager {
 public:
     using RecordingPresetsManager::RecordingPresetsManager;
-    int32_t LoadPresetMenu(const CPublicAlg& alg, const TOLVA_NAMESPACE::ZCPoint2D<short>& at, bool) override
+    int32_t LoadPresetMenu(const CPublicAlg& alg, const TOLVA_NAMESPACE::ZCPoint2D<short>& at,
+                           bool touchFriendlyMenu) override
     {
         calls.push_back("LoadPresetMenu " + std::to_string(at.x) + "," + std::to_string(at.y));
+        touchFriendly.push_back(touchFriendlyMenu);
         return Loaded(alg, loadResult);
     }
-    int32_t SavePresetMenu(const CPublicAlg&, const TOLVA_NAMESPACE::ZCPoint2D<short>&, bool) override
+    int32_t SavePresetMenu(const CPublicAlg&, const TOLVA_NAMESPACE::ZCPoint2D<short>&, bool touchFriendlyMenu) override
     {
         calls.push_back("SavePresetMenu");
+        touchFriendly.push_back(touchFriendlyMenu);
         return saveResult;
     }
     int32_t LoadPresetFromCurrentPresetSection(const CPublicAlg& alg, bool forward) override
@@ -58,6 +61,8 @@ public:
     int32_t saveResult = 0;
     int32_t stepResult = 0;
     double loadedState = 700;
+    // The look each menu was asked for.
+    std::vector<bool> touchFriendly;
 
 private:
     // As a real manager, the loaded preset becomes its current one.
@@ -460,6 +465,24 @@ TEST(ToolbarActions, NextPreviousLoadAndSaveThroughThePresetsManager)
     EXPECT_EQ(rig.managerCalls.size(), 6u);
 }
 
+// The touch-friendly look of the preset menus is the algorithm's flag.
+TEST(ToolbarActions, PresetMenusTakeTheAlgorithmsTouchFriendlyFlag)
+{
+    ActionRig rig;
+    EXPECT_FALSE(rig.gui->IsTouchFriendlyMenu());
+    rig.manager.loadResult = -2;
+    rig.manager.saveResult = -2;
+    rig.gui->System_ExecuteOldLoadPresetMenu(tl::ZCPoint2D<short>());
+    rig.alg->SetTouchFriendlyMenu(true);
+    EXPECT_TRUE(rig.alg->IsTouchFriendlyMenu());
+    EXPECT_TRUE(rig.gui->IsTouchFriendlyMenu());
+    rig.gui->System_ExecuteOldLoadPresetMenu(tl::ZCPoint2D<short>());
+    rig.gui->System_ExecuteSavePreset(tl::ZCPoint2D<short>());
+    rig.alg->SetTouchFriendlyMenu(false);
+    rig.gui->System_ExecuteSavePreset(tl::ZCPoint2D<short>());
+    EXPECT_EQ(rig.manager.touchFriendly, (std::vector<bool>{false, true, true, false}));
+}
+
 TEST(ToolbarActions, HelpOpensTheManualOrSaysWhyNot)
 {
     ActionRig rig;
@@ -524,6 +547,32 @@ TEST(ToolbarActions, AboutBoxShowsNameVersionProcessTypeAndInformationLines)
     EXPECT_EQ(records.back().title, "About Tolva Test...");
     EXPECT_EQ(box.right - box.left, 300);
     EXPECT_EQ(box.bottom - box.top, 440);
+    // Every field the box was given is recorded, as message boxes are.
+    const auto boxes = P::AboutBoxRequests();
+    ASSERT_FALSE(boxes.empty());
+    const P::AboutBoxRequest& about = boxes.back();
+    EXPECT_EQ(about.title, "About Tolva Test...");
+    EXPECT_EQ(about.lines,
+              (std::vector<std::string>{"Tolva Test", "Version: " + std::string(version.c_str()),
+                                        "Process Type: " + type + " [" +
+                                            std::to_string(rig.gui->GteNumBitsOfProcessCodeArch()) + "bit]",
+                                        "Tolva Audio", "1 Harbour Road", "Dockside", "www.example.test", ""}));
+    EXPECT_EQ(about.imageID, 300);
+    EXPECT_FALSE(about.picturePath.empty());
+    EXPECT_EQ(about.textColor, 0xFF000000u);
+    EXPECT_EQ(about.secondColor, 0xFFCCCCCCu);
+    EXPECT_EQ(about.width, 300);
+    EXPECT_EQ(about.height, 440);
+    EXPECT_EQ(about.flag, 0);
+
+    // Without a picture the box ends at once, and its fields are still recorded.
+    rig.gui->SetAboutPicture(-1);
+    rig.gui->System_ExecuteAbout();
+    const auto again = P::AboutBoxRequests();
+    ASSERT_EQ(again.size(), boxes.size() + 1);
+    EXPECT_EQ(again.back().imageID, -1);
+    EXPECT_TRUE(again.back().picturePath.empty());
+    EXPECT_EQ(again.back().lines.front(), "Tolva Test");
 }
 
 // The load-preset text command runs on the Redis subscriber thread and its

@@ -1,11 +1,12 @@
 #include "files/RMResourceManager.h"
 #include "files/ZCStPath.h"
+#include "foundation/UtilsDLL.h"
 #include "foundation/ZCLibraryInit.h"
 #include "foundation/ZTErrName.h"
 #include "platform/PlatformModules.h"
 #include "platform/PlatformWindowClasses.h"
-#include "views/PluginViewManager.h"
 #include "support/TestEnvironment.h"
+#include "views/PluginViewManager.h"
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>

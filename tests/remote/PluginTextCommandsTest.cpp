@@ -88,9 +88,10 @@ private:
 
 class PluginCommands : public testing::Test {
 protected:
+    virtual tolva_test::RedisServer::Options ServerOptions() const { return {}; }
     void SetUp() override
     {
-        ASSERT_TRUE(server.Start());
+        ASSERT_TRUE(server.Start(ServerOptions()));
         rig = std::make_unique<ManagerRig>("Skellan Amp Stereo");
         rig->info.componentSubType = tl::ZCFourCC("MSTR");
         rig->alg->m_Params[0].m_Name = "Gain";
@@ -408,6 +409,9 @@ TEST_F(PluginCommands, ChangesSetupsAndAnswersValues)
     }
     // A failed command from the channel is still recorded.
     rig->alg->InitExportItemMap();
+    // The shell's generic item is there now, and it has no such value either.
+    EXPECT_EQ(rig->alg->TextCommand("{command: plugin-value, key: no:such:key}", nullptr), tl::eValueNotFound);
+    EXPECT_EQ(rig->alg->TextCommand("{command: plugin-value, key: samplerate}", nullptr), 0);
     Listen();
     Publish("{command: change-active-setup, setup: C}");
     EXPECT_EQ(HGet(I, "last_text_command"), "{command: change-active-setup, setup: C}\n");
@@ -608,6 +612,74 @@ TEST_F(PluginCommands, CommandsRunBesideTheCreatingThread)
     EXPECT_EQ(replies.size(), size_t(kCommands));
     EXPECT_TRUE(gui.AllOn(std::this_thread::get_id()));
     rig->alg->m_GUI = nullptr;
+}
+
+// A server that closes a subscriber whose output lags (a small pub/sub
+// buffer limit) and an instance that keeps only a few commands waiting.
+class PluginCommandStorm : public PluginCommands {
+protected:
+    tolva_test::RedisServer::Options ServerOptions() const override
+    {
+        tolva_test::RedisServer::Options options;
+        options.extraLines = "client-output-buffer-limit pubsub 4mb 2mb 1\n"
+                             "# tolva-command-queue-length 16\n";
+        return options;
+    }
+    long long Field(const char* field) { return std::atoll(HGet(I, field).c_str()); }
+    // Publishes a ping that asks for a reply until one comes.
+    bool Answered(int milliseconds)
+    {
+        return Eventually(
+            [&] {
+                Cli({"publish", I, "{command: ping, return-value: {list-right: replies}}"});
+                return !Replies(false).empty();
+            },
+            milliseconds);
+    }
+};
+
+// 3000 commands at once, some of 1 MB, some nested deep, some alias bombs:
+// the instance stays listening and its hash says what it missed.
+TEST_F(PluginCommandStorm, AStormLeavesTheInstanceListeningAndSaysWhatItMissed)
+{
+    Listen();
+    tl::Redis::ZCRedisConnection publisher;
+    publisher.set_connection_details("127.0.0.1", server.Port());
+    ASSERT_EQ(publisher.connect(), 0);
+    const std::string megabyte(1 << 20, 'x');
+    const std::string nested = std::string(400, '[') + std::string(400, ']');
+    const std::string bomb = "a: &a [x, x, x, x, x, x, x, x, x]\nb: &b [*a, *a, *a, *a, *a, *a, *a, *a, *a]\n"
+                             "c: &c [*b, *b, *b, *b, *b, *b, *b, *b, *b]\nd: [*c, *c, *c, *c, *c, *c, *c, *c, *c]\n";
+    for (int i = 0; i < 3000; ++i) {
+        const std::string text = i % 100 == 0  ? "{command: ping, pad: " + megabyte + "}"
+                                 : i % 10 == 1 ? nested
+                                 : i % 10 == 2 ? bomb
+                                               : "{command: ping, pad: " + std::string(1000, 'p') + "}";
+        publisher.publish_pending(I.c_str(), text.c_str());
+        if (i % 100 == 99)
+            publisher.commit_pending_commands();
+    }
+    publisher.commit_pending_commands();
+    ASSERT_TRUE(Answered(20000)) << "the instance no longer answers";
+    EXPECT_GT(Field("num_text_commands"), 0);
+    EXPECT_TRUE(Field("text_commands_dropped") > 0 || Field("text_command_subscription_losses") > 0)
+        << HGet(I, "text_commands_dropped") << HGet(I, "text_command_subscription_losses");
+}
+
+// The server ends the subscriber's connection: the instance says so and
+// subscribes again.
+TEST_F(PluginCommandStorm, ALostSubscriptionIsSaidAndTakenUpAgain)
+{
+    Listen();
+    Cli({"client", "kill", "type", "pubsub"});
+    EXPECT_TRUE(Eventually([&] { return Field("text_command_subscription_losses") == 1; }));
+    EXPECT_TRUE(Eventually([&] { return HGet(I, "text_command_subscription") == "subscribed\n"; }));
+    EXPECT_TRUE(Answered(10000));
+    EXPECT_EQ(Cli({"pubsub", "numsub", I}), I + "\n1\n");
+    // Stopped on purpose, it stays stopped.
+    reporter->stop_listening_to_messages();
+    EXPECT_TRUE(Eventually([&] { return Cli({"pubsub", "numsub", I}) == I + "\n0\n"; }));
+    EXPECT_EQ(Field("text_command_subscription_losses"), 1);
 }
 
 } // namespace

@@ -43,11 +43,13 @@ long ElapsedMs(Clock::time_point start)
 struct Recorder final : ews::FrameSink {
     std::vector<std::string> messages;
     std::vector<std::string> pings;
+    std::vector<int> failures;
     int closes = 0, bad = 0, tooBig = 0;
     void OnMessage(const uint8_t* m, std::size_t n) override { messages.emplace_back(m, m + n); }
     void OnPing(const uint8_t* p, std::size_t n) override { pings.emplace_back(p, p + n); }
     void OnClose() override { ++closes; }
     void OnBadFrame(bool big) override { big ? ++tooBig : ++bad; }
+    void OnProtocolError(int code) override { failures.push_back(code); }
 };
 
 std::vector<uint8_t> Bytes(const std::string& s)
@@ -90,11 +92,11 @@ TEST(WebSocketFrames, HeaderLengthCodesAndMask)
         // A fresh key per frame (16 bytes of keys colliding by chance: never).
         EXPECT_NE(0, std::memcmp(a.data() + c.header - 4, b.data() + c.header - 4, 4)) << c.n;
         // Unmasking the frame gives the payload back.
-        Recorder r;
-        std::vector<uint8_t> message;
-        EXPECT_EQ(ews::ParseFrames(a.data(), a.size(), message, r), a.size());
-        ASSERT_EQ(r.messages.size(), 1u);
-        EXPECT_EQ(r.messages[0], std::string(c.n, 'Z'));
+        const uint8_t* key = a.data() + c.header - 4;
+        std::string unmasked;
+        for (std::size_t i = 0; i < c.n; ++i)
+            unmasked.push_back(static_cast<char>(a[c.header + i] ^ key[i % 4]));
+        EXPECT_EQ(unmasked, std::string(c.n, 'Z'));
     }
 }
 
@@ -106,6 +108,7 @@ TEST(WebSocketFrames, ParserCases)
         std::size_t used;
         std::vector<std::string> messages;
         int pings, closes, bad, tooBig;
+        std::vector<int> failures = {};
     } cases[] = {
         {"fragments end with an empty continuation",
          std::string("\x01\x03"
@@ -177,17 +180,62 @@ TEST(WebSocketFrames, ParserCases)
          1},
         {"length 2^64-1", std::string("\x82\x7f\xff\xff\xff\xff\xff\xff\xff\xff", 10), 10, {}, 0, 0, 0, 1},
         {"just above the cap", std::string("\x82\x7f\x00\x00\x00\x00\x01\x00\x00\x01", 10), 10, {}, 0, 0, 0, 1},
+        {"a masked frame fails at its header",
+         std::string("\x81\x01"
+                     "a"
+                     "\x81\x81",
+                     5),
+         5,
+         {"a"},
+         0,
+         0,
+         0,
+         0,
+         {1002}},
+        {"a ping above 125 bytes", std::string("\x89\x7e\x00\x7e", 4), 4, {}, 0, 0, 0, 0, {1002}},
+        {"a close above 125 bytes", std::string("\x88\x7f", 2), 2, {}, 0, 0, 0, 0, {1002}},
+        {"a ping of 125 bytes", std::string("\x89\x7d", 2) + std::string(125, 'p'), 127, {}, 1, 0, 0, 0},
+        {"text that is not UTF-8", std::string("\x81\x02\xc3\x28", 4), 4, {}, 0, 0, 0, 0, {1007}},
+        {"binary that is not UTF-8", std::string("\x82\x02\xc3\x28", 4), 4, {std::string("\xc3\x28", 2)}, 0, 0, 0, 0},
+        {"a character split over two fragments",
+         std::string("\x01\x02"
+                     "a\xc3"
+                     "\x80\x02\xa9z",
+                     8),
+         8,
+         {"a\xc3\xa9z"},
+         0,
+         0,
+         0,
+         0},
+        {"fragments that end in half a character",
+         std::string("\x01\x01"
+                     "a"
+                     "\x80\x01\xc3",
+                     6),
+         6,
+         {},
+         0,
+         0,
+         0,
+         0,
+         {1007}},
     };
     for (const auto& c : cases) {
         Recorder r;
         std::vector<uint8_t> message;
         const auto bytes = Bytes(c.bytes);
-        EXPECT_EQ(ews::ParseFrames(bytes.data(), bytes.size(), message, r), c.used) << c.name;
+        bool text = false;
+        EXPECT_EQ(ews::ParseFrames(bytes.data(), bytes.size(), message, text, r), c.used) << c.name;
         EXPECT_EQ(r.messages, c.messages) << c.name;
         EXPECT_EQ(static_cast<int>(r.pings.size()), c.pings) << c.name;
         EXPECT_EQ(r.closes, c.closes) << c.name;
         EXPECT_EQ(r.bad, c.bad) << c.name;
         EXPECT_EQ(r.tooBig, c.tooBig) << c.name;
+        EXPECT_EQ(r.failures, c.failures) << c.name;
+        if (!c.failures.empty()) {
+            EXPECT_TRUE(message.empty()) << c.name;
+        }
     }
     // A message assembled across frames may not pass the cap either.
     Recorder r;
@@ -195,9 +243,64 @@ TEST(WebSocketFrames, ParserCases)
     const auto more = Bytes(std::string("\x00\x02"
                                         "ab",
                                         4));
-    EXPECT_EQ(ews::ParseFrames(more.data(), more.size(), message, r), more.size());
+    bool text = false;
+    EXPECT_EQ(ews::ParseFrames(more.data(), more.size(), message, text, r), more.size());
     EXPECT_EQ(r.tooBig, 1);
     EXPECT_TRUE(message.empty());
+}
+
+// Text messages are strict UTF-8, as Python decodes it: sequences of every
+// length near the edges (overlong forms, surrogates, above U+10FFFF, cut).
+TEST(WebSocketFrames, UTF8CheckAgreesWithPython)
+{
+    std::vector<std::string> samples = {"",
+                                        std::string(40, 'a'),
+                                        "\xc0\x80",
+                                        "\xc2\x80",
+                                        "\xe0\x9f\xbf",
+                                        "\xe0\xa0\x80",
+                                        "\xed\x9f\xbf",
+                                        "\xed\xa0\x80",
+                                        "\xef\xbf\xbf",
+                                        "\xf0\x8f\xbf\xbf",
+                                        "\xf0\x90\x80\x80",
+                                        "\xf4\x8f\xbf\xbf",
+                                        "\xf4\x90\x80\x80",
+                                        "\xf5\x80\x80\x80",
+                                        "\xe2\x82",
+                                        "abcdefg\xe2\x82\xac",
+                                        "abcdefgh\x80"};
+    uint32_t seed = 12345;
+    const char pieces[] = "a\x7f\x80\xbf\xc1\xc2\xdf\xe0\xed\xef\xf0\xf4\xf5\xa0\x9f\x90\x8f";
+    for (int i = 0; i < 3000; ++i) {
+        std::string s;
+        const int n = 1 + int((seed = seed * 1103515245u + 12345u) >> 16) % 6;
+        for (int k = 0; k < n; ++k)
+            s.push_back(pieces[((seed = seed * 1103515245u + 12345u) >> 16) % (sizeof pieces - 1)]);
+        samples.push_back(s);
+    }
+    std::string hex;
+    for (const std::string& s : samples) {
+        static const char kHex[] = "0123456789abcdef";
+        for (unsigned char c : s)
+            hex += {kHex[c >> 4], kHex[c & 15]};
+        hex += "\n";
+    }
+    const tolva_test::ProcessResult python = tolva_test::RunPython(R"(import sys
+for line in sys.stdin.read().split("\n")[:-1]:
+    try:
+        bytes.fromhex(line).decode("utf-8")
+        print(1, end="")
+    except UnicodeDecodeError:
+        print(0, end="")
+)",
+                                                                   {}, hex);
+    ASSERT_EQ(python.status, 0);
+    ASSERT_EQ(python.out.size(), samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const auto* p = reinterpret_cast<const uint8_t*>(samples[i].data());
+        EXPECT_EQ(ews::IsUTF8(p, samples[i].size()), python.out[i] == '1') << i;
+    }
 }
 
 TEST(WebSocketClient, RefusesAddressesItCannotUse)

@@ -145,7 +145,7 @@ TEST_F(FendorScan, EveryFolderOfTheListIsScannedThroughTheService)
             EXPECT_TRUE(r["depth"].is_number_unsigned());
             EXPECT_EQ(r["depth"], 3);
             if (i % 2 == 0) {
-                EXPECT_EQ(r["args"], folder);
+                EXPECT_EQ(r["args"], nlohmann::json::array({folder}));
                 EXPECT_FALSE(r.contains("folder"));
             } else {
                 EXPECT_EQ(r["folder"], folder);

@@ -546,6 +546,38 @@ TEST_F(ScanDriver, DialogLoopAsksUntilAFolderYieldsComponents)
     EXPECT_EQ(Platform::LiveCursorCount(), 0);
 }
 
+// The host's internal view names no folder that exists, so the user is
+// asked: the first folder chosen is the one scanned, and it is kept in the
+// file that the next search reads before the internal view.
+TEST_F(ScanDriver, TheFirstChoiceBeatsTheInternalView)
+{
+    MakeHost({{"scan_view", {{"folders", {"no-such-folder"}}}}});
+    ZCTolvaPluginScannerWithGUI driver(Container(), m_Maker, 1000);
+    Recorder recorder;
+    driver.SetSubComponentWasRegisteredFunc(&recorder, &Recorder::Callback);
+    m_Platform.FileDialogs().Choose(Path("Chosen"));
+    ZCPluginDiskScannerResults results;
+    const auto [err, out] = ScanTraced(driver, 1, results);
+    EXPECT_EQ(err, eNoErr) << out;
+    EXPECT_EQ(m_Platform.FileDialogs().Requests().size(), 1u);
+    ExpectTold(recorder.told, Expected({"Chosen"}, recorder));
+    EXPECT_EQ(FoldersByPython(Specific()), Path("Chosen"));
+    EXPECT_FALSE(std::filesystem::exists(Major()));
+    ExpectLinesInOrder(out, {"A ScanView is read before the major version file, writing to specific ScanView file " +
+                             Specific() + "\n ScanView file was written " + Specific() + "\n"});
+
+    // The next scan, of a plain driver too, finds the choice and asks nothing.
+    ZCPluginScannerWithScanView plain(Container(), m_Maker, 1000);
+    ZCPluginDiskScannerResults again;
+    EXPECT_EQ(plain.ScanForComponents(again), eNoErr);
+    ASSERT_EQ(plain.GetFoldersToScan().size(), 1u);
+    EXPECT_EQ(Native(plain.GetFoldersToScan()[0]), Path("Chosen"));
+    ZCPluginDiskScannerResults third;
+    EXPECT_EQ(driver.ScanForComponents(third), eNoErr);
+    EXPECT_EQ(m_Platform.FileDialogs().Requests().size(), 1u);
+    EXPECT_EQ(third.GetNumComponents(), results.GetNumComponents());
+}
+
 // Without the dialog switch and with a view file, the dialog variant scans
 // once and asks nothing; forced, it asks before any scan.
 TEST_F(ScanDriver, DialogVariantAsksOnlyWhenItShould)

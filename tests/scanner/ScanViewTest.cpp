@@ -297,6 +297,21 @@ TEST(ScanView, BrokenTextsEndTheRead)
     }
 }
 
+// Entries longer than a list holds keep their whole characters only.
+TEST(ScanView, LongEntriesAreCutAtWholeCharacters)
+{
+    std::string accents;
+    for (int i = 0; i < 600; ++i)
+        accents += "\xC3\xA9";
+    std::istringstream text("exclude: [\"" + accents + "\"]\nfolders: [\"/a" + accents + "\"]\n");
+    ZCScanViewSpec view;
+    EXPECT_EQ(view.ReadScanViewSpecFromIstream(text), 0);
+    ASSERT_EQ(view.GetExclude().size(), 1u);
+    EXPECT_EQ(std::string(view.GetExclude()[0].c_str()), accents.substr(0, 254));
+    ASSERT_EQ(view.GetFolders().size(), 1u);
+    EXPECT_EQ(std::string(view.GetFolders()[0].c_str()), "/a" + accents.substr(0, 1020));
+}
+
 TEST(ScanView, AliasesAndRepeatedKeys)
 {
     std::istringstream text("exclude: [&a x, *a, &b [n], *b]\nexclude: [later]\nfolders: {a: 1}\n"

@@ -96,7 +96,9 @@ async def scanstub_serve(ws, setup):
         with open(setup["log"], "a") as log:
             log.write(message + "\n")
         request = json.loads(message)
-        folder = request.get("folder", request.get("args"))
+        # "args" is the array of positional arguments: the folder is its first.
+        args = request.get("args")
+        folder = request.get("folder", args[0] if isinstance(args, list) and args else None)
         if folder == setup.get("silent"):
             continue
         reply = {"error_code": 0, "request_id": request.get("request_id", "")}
@@ -121,6 +123,20 @@ async def read_head(reader):
             key = line.split(":", 1)[1].strip()
     read_head.last = head
     return key
+
+
+async def log_close_code(reader):
+    """Reads the client's next frame; a close frame's code goes to the log."""
+    try:
+        head = await asyncio.wait_for(reader.readexactly(2), 10)
+        length = head[1] & 0x7F
+        key4 = await reader.readexactly(4) if head[1] & 0x80 else b"\0\0\0\0"
+        payload = bytes(c ^ key4[i % 4] for i, c in enumerate(await reader.readexactly(length)))
+        code = int.from_bytes(payload[:2], "big") if head[0] & 0x0F == 8 and length >= 2 else 0
+    except (asyncio.TimeoutError, asyncio.IncompleteReadError):
+        code = -1
+    with open(os.environ["TOLVA_TEST_PEER_LOG"], "w") as f:
+        f.write(str(code))
 
 
 def upgrade(key):
@@ -176,6 +192,22 @@ async def raw(mode, reader, writer):
             writer.write(b"\x82\x7f" + (16 * 1024 * 1024 + 1).to_bytes(8, "big") + b"x" * 100)
         elif mode == "afterhead":
             writer.write(b"\x81\x02hi")
+        elif mode in ("masked", "longping", "badutf8"):
+            # Frames no server may send; the client's close code goes to the log.
+            if mode == "masked":
+                key4 = b"\x01\x02\x03\x04"
+                writer.write(b"\x81\x82" + key4 + bytes(c ^ key4[i % 4] for i, c in enumerate(b"hi")))
+            elif mode == "longping":
+                writer.write(b"\x89\x7e\x00\x7e" + b"p" * 126)
+            else:
+                writer.write(b"\x81\x02\xc3\x28")
+            await writer.drain()
+            await log_close_code(reader)
+        elif mode == "pingflood":
+            # Pings the client must answer, and nothing of its answers is read.
+            writer.write(b"\x89\x00" * 100000 + b"\x81\x04done")
+        elif mode == "deaf":
+            pass
         elif mode == "pingpong":
             writer.write(b"\x89\x02ab\x8a\x00")
             await writer.drain()

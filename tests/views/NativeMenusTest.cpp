@@ -176,6 +176,20 @@ TEST_F(Menus, AppendTakesTheNextIndexAndItsCommand)
     EXPECT_EQ(32768, Platform::MenuItemCount(NativeMenu(full)));
 }
 
+// An item text longer than an item holds keeps its whole characters only.
+TEST_F(Menus, LongItemTextsAreCutAtWholeCharacters)
+{
+    std::string accents;
+    for (int i = 0; i < 200; ++i)
+        accents += "\xC3\xA9";
+    ZSMenu* menu = NewMenu();
+    Add(menu, accents.c_str(), 1);
+    EXPECT_EQ(accents.substr(0, 254), Item(menu, 0).text);
+    ZCMenuItemInfo info;
+    ASSERT_EQ(eNoErr, GetMenuItemByIndex(menu, 0, info, true));
+    EXPECT_EQ(accents.substr(0, 254), std::string(info.text.c_str()));
+}
+
 TEST(MenuLooks, MergeGroupByGroup)
 {
     ZCMenuUICustomization size20;

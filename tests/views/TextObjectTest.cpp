@@ -317,6 +317,23 @@ TEST_F(TextObject, EqualTextMeasuresOnceAndEmptyMeasuresNothing)
     EXPECT_EQ(before + 2, Platform::TextExtentQueryCount());
 }
 
+// A text longer than the object holds keeps its whole characters only: no
+// split character is measured or written into the stream.
+TEST_F(TextObject, LongTextsAreCutAtWholeCharacters)
+{
+    std::string accents;
+    for (int i = 0; i < 128; ++i)
+        accents += "\xC3\xA9";
+    ZCTextObject object;
+    object.SetText(accents.c_str());
+    EXPECT_EQ(std::string(object.GetText().c_str()), accents.substr(0, 254));
+    tlGS::ZCGraphicStreamBinaryWriter writer(0);
+    object.GetDrawInstructions(writer);
+    // The decoder reads the text as UTF-8.
+    EXPECT_EQ("tnof:Tahoma:12:0,0,0,255:0 data:" + accents.substr(0, 254) + " dTXT:self:rtch:rtcv\n",
+              Decode(writer, &object));
+}
+
 TEST_F(TextObject, StreamAtOriginAndInsideAFrame)
 {
     ZCTextObject object;

@@ -356,6 +356,19 @@ int ActivateAboutBox(ZCAboutBoxInfo* info, const ZCPluginViewCreateOptions* /*op
         state.info = info;
         // A headless host may have no main window: the box centres on the screen.
         state.owner = Utils::FindMainWindow(Platform::CurrentProcessId());
+        Platform::AboutBoxRequest request;
+        request.owner = state.owner;
+        request.title = info->title.c_str();
+        for (const auto& line : info->lines)
+            request.lines.emplace_back(line.c_str());
+        request.imageID = info->imageID;
+        request.picturePath = info->picturePath.c_str();
+        request.textColor = info->textColor;
+        request.secondColor = info->secondColor;
+        request.width = info->width;
+        request.height = info->height;
+        request.flag = info->flag;
+        Platform::RecordAboutBox(request);
         WindowHandle view = ViewWindow(info->view);
         WindowHandle root = view != nullptr ? Platform::GetRootAncestor(view) : nullptr;
         if (root != nullptr)
