@@ -5,8 +5,8 @@
 // Every record is then written and its written form read again.
 #include "algorithm/ZCParamExtensionMeter.h"
 #include "algorithm/sCONTROL_PARAMXML.h"
-#include "controls/ZCGraphDataBase.h"
 #include "fuzz/FuzzCheck.h"
+#include "graph/ZCGraphDataBase.h"
 #include "views/ViewServices.h"
 #include "views/ZCAnimation.h"
 #include "views/ZCBaseImage.h"

@@ -1,9 +1,9 @@
 #include "gui/ZCBaseControl.h"
 
 #include "algorithm/cALGORITHM.h"
-#include "controls/ZCGraphDataBase.h"
 #include "foundation/ZUDiagnosticLine.h"
 #include "foundation/ZUNoThrow.h"
+#include "graph/ZCGraphDataBase.h"
 #include "graphicstream/GraphicStreamRecords.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "xml/CXMLElement.h"

@@ -2,10 +2,10 @@
 
 #include "algorithm/ZCParam_Base.h"
 #include "algorithm/cALGORITHM.h"
-#include "controls/ZCGraphDataBase.h"
 #include "foundation/UtilsCursors.h"
 #include "foundation/UtilsDiagnostics.h"
 #include "foundation/ZUNoThrow.h"
+#include "graph/ZCGraphDataBase.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/ZCStaticText.h"
 

@@ -21,7 +21,7 @@ import tempfile
 # layer before it. "core" is foundation/, "services" is foundation/services/.
 ORDER = [
     "platform", "core", "files", "xml", "services", "component", "graphicstream",
-    "views", "algorithm", "presets", "gui", "controls", "scanner", "remote",
+    "views", "graph", "algorithm", "presets", "gui", "controls", "scanner", "remote",
     "dsp", "editmodes",
 ]
 
@@ -54,23 +54,14 @@ BASE_HEADERS = {
 
 # Public headers that whole lower layers may include: the layers and the reason.
 HEADER_REACHES = {
-    "include/controls/CDrawable.h": ({"gui"}, "the GUI core's controls, static texts and GUI derive from it"),
     "include/controls/CButton_X.h": ({"gui"}, "every toolbar button is a push button"),
 }
 
 # Single files that reach a layer above their own, each with its reason.
 EXCEPTIONS = {
-    # The drawable base sits in controls/ but every drawn thing of the GUI derives from it.
-    # A registration draws and reads its parameter's own graph item, whose base the parameter records hold.
-    ("gui/ZCBaseControl.cpp", "controls"): "writes the graph items of its parameters into the control's stream",
-    ("gui/ZCParamRegistrationData.cpp", "controls"): "a dependent graph window reads into its parameter's graph item",
-    ("gui/ZCGUIControl.cpp", "controls"): "a control moves and resizes its parameters' graph items with itself",
-    ("gui/ZCGUIControl_Drawing.cpp", "controls"): "a control's graph windows are its parameters' graph items drawing",
     # Parameter records call upward through the interfaces the higher layers own.
     ("algorithm/params/ZCParamExtensionDynamicMarkers.cpp", "gui"): "marks the parameter for its controls' update",
     ("algorithm/params/sCONTROL_PARAM.cpp", "gui"): "a record updates the controls bound to it",
-    ("algorithm/params/sCONTROL_PARAM.cpp", "controls"): "a record clones and frees its graph items",
-    ("algorithm/params/sCONTROL_PARAMXML.cpp", "controls"): "the parameter XML creates graph items by class name",
     ("include/algorithm/ZCAutomationManager.h", "gui"): "an automation control is a control base without drawing",
     ("algorithm/params/ZCParamExtensionMeter.cpp", "dsp"): "meter release times use the gain and time conversions",
     # The algorithm shell calls the GUI and the Redis reporter through the interfaces they own.
@@ -116,7 +107,6 @@ EXCEPTIONS = {
 TIES_BEING_CUT = {
     ("algorithm", "presets"): "the preset model moves below the shell and the instance's preset wiring moves above it",
     ("algorithm", "gui"): "the instance's GUI wiring moves above both; the shell calls the automation through an interface",
-    ("algorithm", "controls"): "graph items move below the shell; records tell their controls through an interface",
     ("algorithm", "remote"): "the instance's Redis wiring moves above both",
     ("algorithm", "dsp"): "dsp moves below the shell",
     ("algorithm", "editmodes"): "the instance's edit-mode wiring moves above both",

@@ -1,6 +1,6 @@
 #include "algorithm/sCONTROL_PARAM.h"
 
-#include "controls/ZCGraphDataBase.h"
+#include "graph/ZCGraphDataBase.h"
 #include "gui/ZCGUIControl.h"
 
 #include <algorithm>

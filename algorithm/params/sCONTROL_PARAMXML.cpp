@@ -1,10 +1,10 @@
 #include "algorithm/sCONTROL_PARAMXML.h"
 
 #include "ParamXMLValues.h"
-#include "controls/ZCGraphDataBase.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUDiagnosticLine.h"
 #include "foundation/ZUNoThrow.h"
+#include "graph/ZCGraphDataBase.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,7 +4,6 @@
 #include "algorithm/AlgorithmTypes.h"
 #include "algorithm/ZCAlgorithmListeners.h"
 #include "component/TolvaComponentInfo.h"
-#include "controls/CDrawable.h"
 #include "files/ZCResKey.h"
 #include "foundation/EPluginSetup.h"
 #include "foundation/TolvaNamespace.h"
@@ -13,6 +12,7 @@
 #include "foundation/ZCPoint2D.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZURect.h"
+#include "graph/CDrawable.h"
 #include "gui/CSelectable.h"
 #include "gui/ZCSkinsData.h"
 #include "gui/ZCSystemBarListener.h"
@@ -58,7 +58,7 @@ struct ZSWebView;
 namespace Preset {
 class CPresetsManager;
 class CPresetInfo;
-}
+} // namespace Preset
 namespace Undo {
 class ZCUndoManagerAbs;
 }

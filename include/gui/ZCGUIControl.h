@@ -4,11 +4,11 @@
 // It turns the GUI's input calls into parameter requests, draws its selection
 // image and parameter windows, and reads and writes its "cCONTROLLER" element.
 #include "algorithm/AlgorithmTypes.h"
-#include "controls/CDrawable.h"
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
 #include "foundation/ZCPoint2D.h"
 #include "foundation/ZURect.h"
+#include "graph/CDrawable.h"
 #include "gui/CSelectable.h"
 #include "gui/ZCBaseControl.h"
 #include "gui/ZCMouseHover.h"

@@ -1,6 +1,6 @@
 #include "GraphTestSupport.h"
 
-#include "controls/ZCDrawGraph_LineStrip.h"
+#include "graph/ZCDrawGraph_LineStrip.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "controls/ZCDrawGraph_SurroundScope.h"
+#include "graph/ZCDrawGraph_SurroundScope.h"
 
 #include "foundation/ZUNoThrow.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"

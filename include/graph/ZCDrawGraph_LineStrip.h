@@ -1,7 +1,7 @@
 #pragma once
 // Line strips drawn through a graph's points in the logical 1000 x 1000
 // space, and the interpolation of float points at a fixed step.
-#include "controls/ZCGraphData.h"
+#include "graph/ZCGraphData.h"
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCPoint2D.h"
 #include "foundation/ZCRGBAColor.h"

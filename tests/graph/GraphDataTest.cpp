@@ -2,12 +2,12 @@
 
 #include "support/FailingAllocation.h"
 
-#include "controls/ZCDrawGraph_ImageItems.h"
-#include "controls/ZCDrawGraph_LineStrip.h"
-#include "controls/ZCDrawGraph_Series.h"
-#include "controls/ZCDrawGraph_SurroundScope.h"
-#include "controls/ZCGraphData.h"
 #include "foundation/ZCStMemObj.h"
+#include "graph/ZCDrawGraph_ImageItems.h"
+#include "graph/ZCDrawGraph_LineStrip.h"
+#include "graph/ZCDrawGraph_Series.h"
+#include "graph/ZCDrawGraph_SurroundScope.h"
+#include "graph/ZCGraphData.h"
 
 #include <typeinfo>
 

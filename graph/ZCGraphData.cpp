@@ -1,7 +1,7 @@
-#include "controls/ZCGraphData.h"
+#include "graph/ZCGraphData.h"
 
-#include "controls/graph/GraphXML.h"
 #include "foundation/ZUNoThrow.h"
+#include "graph/GraphXML.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 
 #include <string>

@@ -1,7 +1,7 @@
-#include "controls/ZCGraphDataBase.h"
+#include "graph/ZCGraphDataBase.h"
 
-#include "controls/graph/GraphXML.h"
 #include "foundation/ZUNoThrow.h"
+#include "graph/GraphXML.h"
 #include "xml/CXMLElement.h"
 #include "xml/XMLValueConversions.h"
 

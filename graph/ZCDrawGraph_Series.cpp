@@ -1,8 +1,8 @@
-#include "controls/ZCDrawGraph_Series.h"
+#include "graph/ZCDrawGraph_Series.h"
 
-#include "controls/graph/GraphDrawing.h"
-#include "controls/graph/GraphXML.h"
 #include "foundation/ZUNoThrow.h"
+#include "graph/GraphDrawing.h"
+#include "graph/GraphXML.h"
 #include "graphicstream/GraphicStreamConversions.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "xml/CXMLElement.h"

@@ -1,9 +1,9 @@
 #include "GraphTestSupport.h"
 
-#include "controls/ZCDrawGraph_ImageItems.h"
-#include "controls/ZCDrawGraph_Series.h"
-#include "controls/ZCDrawGraph_SurroundScope.h"
 #include "foundation/ZCStMemObj.h"
+#include "graph/ZCDrawGraph_ImageItems.h"
+#include "graph/ZCDrawGraph_Series.h"
+#include "graph/ZCDrawGraph_SurroundScope.h"
 #include "graphicstream/GraphicStreamRecords.h"
 #include "graphicstream/ZCGraphicStreamToSVG.h"
 

@@ -1,7 +1,7 @@
 #include "GraphTestSupport.h"
 
-#include "controls/ZCDrawGraph_LineStrip.h"
 #include "foundation/ZCStMemObj.h"
+#include "graph/ZCDrawGraph_LineStrip.h"
 #include "graphicstream/GraphicStreamRecords.h"
 #include "graphicstream/ZCGraphicStreamToSVG.h"
 #include "graphicstream/ZCGraphicStreamToYAML.h"

@@ -1,4 +1,4 @@
-#include "controls/CDrawable.h"
+#include "graph/CDrawable.h"
 
 #include "foundation/ZCStMemObj.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"

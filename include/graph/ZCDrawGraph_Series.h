@@ -1,11 +1,11 @@
 #pragma once
 // Graph items drawing sets of independent primitives from per-element data:
 // line segments, points, ovals, a filled polygon and a coloured rectangle.
-#include "controls/ZCGraphData.h"
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCPoint2D.h"
 #include "foundation/ZCRGBAColor.h"
 #include "foundation/ZURect.h"
+#include "graph/ZCGraphData.h"
 
 #include <vector>
 

@@ -1,11 +1,11 @@
 #pragma once
 // The graph item holding one growable array of elements of type T, and the
 // element records of the line, point and oval series.
-#include "controls/ZCGraphDataBase.h"
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCPoint2D.h"
 #include "foundation/ZCRGBAColor.h"
 #include "foundation/ZURect.h"
+#include "graph/ZCGraphDataBase.h"
 #include "views/ZCTextObject.h"
 
 #include <vector>

@@ -2,11 +2,11 @@
 // The base of the graph-data items a parameter draws: a label, a type name,
 // one colour and a vertex builder. The record copies, resizes and reads items
 // only through these operations.
-#include "controls/CDrawable.h"
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
 #include "foundation/ZCRGBAColor.h"
 #include "foundation/ZURect.h"
+#include "graph/CDrawable.h"
 #include "graphicstream/ZCGSArrays.h"
 #include "views/ZCTextObject.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 // A closed polar curve around the centre of the drawable rectangle through
 // five channel levels, the x of the first five points (1000 = full radius).
-#include "controls/ZCDrawGraph_LineStrip.h"
 #include "foundation/TolvaNamespace.h"
+#include "graph/ZCDrawGraph_LineStrip.h"
 
 #include <vector>
 

@@ -2,12 +2,12 @@
 // Graph items combining images, fills and texts with the graph: a texture
 // clipped to the area under a curve, a gradient band between two lines, and a
 // background image with a list of texts.
-#include "controls/ZCGraphData.h"
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
 #include "foundation/ZCPoint2D.h"
 #include "foundation/ZCRGBAColor.h"
 #include "foundation/ZURect.h"
+#include "graph/ZCGraphData.h"
 #include "views/ZCBaseImage.h"
 #include "views/ZCTextObject.h"
 

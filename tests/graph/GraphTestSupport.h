@@ -3,8 +3,8 @@
 // text in and out, and decoding streams with the support decoder.
 #include "support/TestEnvironment.h"
 
-#include "controls/GraphItemCreators.h"
-#include "controls/ZCGraphDataBase.h"
+#include "graph/GraphItemCreators.h"
+#include "graph/ZCGraphDataBase.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"

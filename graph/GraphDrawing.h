@@ -1,9 +1,9 @@
 #pragma once
 // Drawing helpers shared by the graph items (inside the library only).
-#include "controls/graph/GraphXML.h"
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZUNoThrow.h"
 #include "foundation/ZURect.h"
+#include "graph/GraphXML.h"
 #include "graphicstream/GraphicStreamRecords.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
-#include "controls/ZCDrawGraph_LineStrip.h"
+#include "graph/ZCDrawGraph_LineStrip.h"
 
-#include "controls/graph/GraphXML.h"
 #include "foundation/ZUNoThrow.h"
+#include "graph/GraphXML.h"
 #include "graphicstream/GraphicStreamConversions.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "xml/CXMLElement.h"

@@ -1,4 +1,4 @@
-#include "controls/CDrawable.h"
+#include "graph/CDrawable.h"
 
 TOLVA_BEGIN_NAMESPACE
 

@@ -1,11 +1,11 @@
-#include "controls/GraphItemCreators.h"
+#include "graph/GraphItemCreators.h"
 
-#include "controls/ZCDrawGraph_ImageItems.h"
-#include "controls/ZCDrawGraph_LineStrip.h"
-#include "controls/ZCDrawGraph_Series.h"
-#include "controls/ZCDrawGraph_SurroundScope.h"
-#include "controls/ZCGraphData.h"
 #include "foundation/ZUNoThrow.h"
+#include "graph/ZCDrawGraph_ImageItems.h"
+#include "graph/ZCDrawGraph_LineStrip.h"
+#include "graph/ZCDrawGraph_Series.h"
+#include "graph/ZCDrawGraph_SurroundScope.h"
+#include "graph/ZCGraphData.h"
 
 TOLVA_BEGIN_NAMESPACE
 namespace Controls {
