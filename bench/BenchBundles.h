@@ -15,10 +15,10 @@ inline void WriteBenchFile(const std::filesystem::path& path, const std::string&
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// A distinct four-letter subtype for each bundle number.
+// A distinct four-letter subtype for each bundle number below 26^3.
 inline std::string BundleSubType(int n)
 {
-    return "aa" + std::string(1, char('a' + n % 26)) + char('a' + n / 26);
+    return std::string("a") + char('a' + n / 676 % 26) + char('a' + n % 26) + char('a' + n / 26 % 26);
 }
 
 // Below res (a bundle's Contents/Resources): the resource list, the Linux64

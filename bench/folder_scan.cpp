@@ -1,7 +1,7 @@
-// The maker's folder scanner over a folder of bundles, file road and prescan
-// road, against a raw walk of the same folder (opendir/readdir) that reads
-// and parses, with expat and no handlers, the information, process and
-// algorithm files of each bundle.
+// The maker's folder scanner over folders of 10, 100 and 1000 bundles, file
+// road and prescan road, against a raw walk of the same folder
+// (opendir/readdir) that reads and parses, with expat and no handlers, the
+// information, process and algorithm files of each bundle.
 #include "files/ZCStPath.h"
 #include "scanner/ZCTolvaPluginFolderScanner.h"
 
@@ -16,37 +16,47 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tl = TOLVA_NAMESPACE;
 
 namespace {
 
-constexpr int kBundles = 200;
+constexpr int kSizes[] = {10, 100, 1000};
 
-std::string Folder()
+std::filesystem::path Root()
 {
-    static const std::string folder = [] {
-        const std::filesystem::path root =
-            std::filesystem::temp_directory_path() / ("tolva_bench_scan_" + std::to_string(::getpid()));
-        for (int n = 0; n < kBundles; ++n) {
-            const std::string sub = tolva_bench::BundleSubType(n);
-            const std::filesystem::path res =
-                root / ("Plugin" + std::to_string(n) + ".bundle") / "Contents" / "Resources";
-            tolva_bench::WriteBundleResources(res, "ProcessXML .xml\nAlgXML .xml\nPrescan .xml\nXinf .xml\n", sub, n);
-            tolva_bench::WriteBenchFile(res / "AlgXML" / "1001.xml",
-                                        "<AlgXML><cALGORITHM SubComp=\"" + sub +
-                                            "\"><Name>x</Name><IsVirtualInstrument/></cALGORITHM></AlgXML>");
-            tolva_bench::WriteBenchFile(res / "Prescan" / "1000.xml",
-                                        "<Prescan><TolvaComponentInfo><componentType>efct</componentType>"
-                                        "<componentSubType>" +
-                                            sub + "</componentSubType><shortName>Comp" + std::to_string(n) +
-                                            "</shortName></TolvaComponentInfo></Prescan>");
-        }
-        return root.string();
-    }();
-    return folder;
+    static const std::filesystem::path root =
+        std::filesystem::temp_directory_path() / ("tolva_bench_scan_" + std::to_string(::getpid()));
+    return root;
+}
+
+// A folder of n bundles, made on first use.
+std::string Folder(int n)
+{
+    static std::map<int, std::string> made;
+    auto found = made.find(n);
+    if (found != made.end())
+        return found->second;
+    const std::filesystem::path folder = Root() / std::to_string(n);
+    for (int k = 0; k < n; ++k) {
+        const std::string sub = tolva_bench::BundleSubType(k);
+        const std::filesystem::path res =
+            folder / ("Plugin" + std::to_string(k) + ".bundle") / "Contents" / "Resources";
+        tolva_bench::WriteBundleResources(res, "ProcessXML .xml\nAlgXML .xml\nPrescan .xml\nXinf .xml\n", sub, k);
+        tolva_bench::WriteBenchFile(res / "AlgXML" / "1001.xml",
+                                    "<AlgXML><cALGORITHM SubComp=\"" + sub +
+                                        "\"><Name>x</Name><IsVirtualInstrument/></cALGORITHM></AlgXML>");
+        tolva_bench::WriteBenchFile(res / "Prescan" / "1000.xml",
+                                    "<Prescan><TolvaComponentInfo><componentType>efct</componentType>"
+                                    "<componentSubType>" +
+                                        sub + "</componentSubType><shortName>Comp" + std::to_string(k) +
+                                        "</shortName></TolvaComponentInfo></Prescan>");
+    }
+    return made[n] = folder.string();
 }
 
 tl::ZSC::ZCScanFilter Filter()
@@ -63,14 +73,15 @@ tl::ZSC::ZCScanFilter Filter()
 
 void ScanFolder(benchmark::State& state, bool ignorePrescan)
 {
+    const int bundles = static_cast<int>(state.range(0));
     tl::ZSC::ZCTolvaPluginFolderScanner scanner("bench");
-    scanner.SetPluginFolderPath(tl::FM::ZCStPath(Folder().c_str()));
+    scanner.SetPluginFolderPath(tl::FM::ZCStPath(Folder(bundles).c_str()));
     scanner.SetPluginScanFilterForFolder(Filter());
     scanner.SetIgnorePrescanResource(ignorePrescan);
     for (auto _ : state) {
         tl::ZSC::ZCPluginDiskScannerResults results;
         scanner.ScanFolderForComponents(results);
-        if (results.GetNumComponents() != kBundles)
+        if (results.GetNumComponents() != unsigned(bundles))
             state.SkipWithError("not every bundle was listed");
         benchmark::DoNotOptimize(results);
     }
@@ -102,7 +113,8 @@ bool ParseFile(const std::string& path, std::vector<char>& buffer)
 
 void BM_RawWalkAndParse(benchmark::State& state)
 {
-    const std::string folder = Folder();
+    const int bundles = static_cast<int>(state.range(0));
+    const std::string folder = Folder(bundles);
     std::vector<char> buffer;
     static const char* const files[] = {"/Contents/Resources/Xinf/InfoXML.xml",
                                         "/Contents/Resources/ProcessXML/1001.xml",
@@ -119,7 +131,7 @@ void BM_RawWalkAndParse(benchmark::State& state)
                 parsed += ParseFile(bundle + file, buffer);
         }
         closedir(dir);
-        if (parsed != 3 * kBundles)
+        if (parsed != 3 * bundles)
             state.SkipWithError("not every file was parsed");
         benchmark::DoNotOptimize(parsed);
     }
@@ -127,20 +139,27 @@ void BM_RawWalkAndParse(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_FileRoad)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RawWalkAndParse)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PrescanRoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FileRoad)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RawWalkAndParse)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrescanRoad)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
     const std::string home =
         std::filesystem::temp_directory_path() / ("tolva_bench_home_" + std::to_string(::getpid()));
     tolva_bench::UsePrivateHome(home);
-    Folder();
-    const int result = tolva_bench::RunWithRatios(
-        argc, argv, {{"BM_FileRoad", "BM_RawWalkAndParse"}, {"BM_PrescanRoad", "BM_FileRoad"}});
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (int n : kSizes) {
+        Folder(n);
+        const std::string arg = std::string("/").append(std::to_string(n));
+        pairs.emplace_back("BM_FileRoad" + arg, "BM_RawWalkAndParse" + arg);
+    }
+    for (int n : kSizes)
+        pairs.emplace_back(std::string("BM_PrescanRoad/").append(std::to_string(n)),
+                           std::string("BM_FileRoad/").append(std::to_string(n)));
+    const int result = tolva_bench::RunWithRatios(argc, argv, pairs);
     std::error_code ignored;
-    std::filesystem::remove_all(Folder(), ignored);
+    std::filesystem::remove_all(Root(), ignored);
     std::filesystem::remove_all(home, ignored);
     return result;
 }

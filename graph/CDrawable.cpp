@@ -2,11 +2,14 @@
 
 TOLVA_BEGIN_NAMESPACE
 
+std::atomic<uint64_t> CDrawable::s_GeometryEpoch{0};
+
 CDrawable::CDrawable(ZTResContainerType*& container) : RM::ZCResContainerUser(&container) {}
 
 CDrawable::CDrawable(const CDrawable& other)
     : CXMLable(other), RM::ZCResContainerUser(other), m_Hidden(other.m_Hidden), m_DrawableRect(other.m_DrawableRect)
 {
+    GeometryChanged();
 }
 
 CDrawable& CDrawable::operator=(const CDrawable& other)
@@ -16,6 +19,7 @@ CDrawable& CDrawable::operator=(const CDrawable& other)
         RM::ZCResContainerUser::operator=(other);
         m_Hidden = other.m_Hidden;
         m_DrawableRect = other.m_DrawableRect;
+        GeometryChanged();
     }
     return *this;
 }
@@ -30,6 +34,7 @@ int CDrawable::GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter&)
 void CDrawable::SetDrawableRect(const ZURect<short>& rect)
 {
     m_DrawableRect = rect;
+    GeometryChanged();
 }
 
 bool CDrawable::IsDrawable()

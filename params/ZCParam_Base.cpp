@@ -63,8 +63,7 @@ void ZCParam_Base::ResetMembers()
     m_Flags.ClearAll();
     m_ScaleInfo.Reset();
     m_ToUpdate = 0;
-    m_ScaleFunc = nullptr;
-    m_InverseScaleFunc = nullptr;
+    SetScaleFunctions(nullptr, nullptr);
     m_nStatesNum = 1001;
     m_dStateStep = 1.0;
     m_bNeedToReset = false;
@@ -92,8 +91,7 @@ void ZCParam_Base::copy_members(const ZCParam_Base& other)
     m_ValueString = other.m_ValueString;
     m_ToUpdate = other.m_ToUpdate;
     m_scale_type = other.m_scale_type;
-    m_ScaleFunc = other.m_ScaleFunc;
-    m_InverseScaleFunc = other.m_InverseScaleFunc;
+    SetScaleFunctions(other.m_ScaleFunc, other.m_InverseScaleFunc);
     m_nStatesNum = other.m_nStatesNum;
     m_dStateStep = other.m_dStateStep;
     m_DisplayFunc = other.m_DisplayFunc;
@@ -134,8 +132,8 @@ void ZCParam_Base::SetScale(double minimum, double maximum, double resolution, i
     } else if (Is(type, "linearRanges") || Is(type, "linearRangesWithRounding")) {
         m_ScaleInfo.m_dvRealWorld = std::move(realWorldBreakPoints);
         m_ScaleInfo.m_dvState = std::move(stateBreakPoints);
-        m_ScaleFunc = LinearRangesScale;
-        m_InverseScaleFunc = Is(type, "linearRanges") ? InverseLinearRangesScale : InverseLinearRangesScaleWithRounding;
+        SetScaleFunctions(LinearRangesScale,
+                          Is(type, "linearRanges") ? InverseLinearRangesScale : InverseLinearRangesScaleWithRounding);
         m_ScaleInfo.SetResolution(resolution);
     } else if (Is(type, "toggleRanges") || Is(type, "toggleMap")) {
         const bool map = Is(type, "toggleMap");
@@ -145,13 +143,11 @@ void ZCParam_Base::SetScale(double minimum, double maximum, double resolution, i
         SetPositions(static_cast<int>(m_ScaleInfo.m_dvRealWorld.size()), map ? ToggleMapScale : ToggleRangesScale,
                      map ? InverseToggleMapScale : InverseToggleRangesScale);
     } else if (Is(type, "STDFreq")) {
-        m_ScaleFunc = FrqScale;
-        m_InverseScaleFunc = InverseFrqScale;
+        SetScaleFunctions(FrqScale, InverseFrqScale);
         m_ScaleInfo.SetResolution(resolution);
     } else {
         SetScaleGeneric(minimum, maximum, extra, resolution);
-        m_ScaleFunc = scaleFunc ? scaleFunc : InverseToggleScale;
-        m_InverseScaleFunc = inverseFunc ? inverseFunc : InverseToggleScale;
+        SetScaleFunctions(scaleFunc ? scaleFunc : InverseToggleScale, inverseFunc ? inverseFunc : InverseToggleScale);
     }
 
     // One state (or none) has no distance to a neighbour: step 0, and every
@@ -171,8 +167,7 @@ void ZCParam_Base::SetContinuous(double offset, double slope, double resolution,
     m_ScaleInfo.c = 0.0;
     m_ScaleInfo.SetResolution(resolution);
     // Resolutions above 1 round to whole multiples of the resolution.
-    m_ScaleFunc = resolution <= 1.0 ? fine : coarse;
-    m_InverseScaleFunc = inverseFunc;
+    SetScaleFunctions(resolution <= 1.0 ? fine : coarse, inverseFunc);
     m_scale_type = scaleType;
 }
 
@@ -199,6 +194,11 @@ void ZCParam_Base::SetPositions(int positions, ZTScaleFunc scaleFunc, ZTScaleFun
     m_ScaleInfo.b = 0.0;
     m_ScaleInfo.c = 0.0;
     m_ScaleInfo.SetResolution(1.0);
+    SetScaleFunctions(scaleFunc, inverseFunc);
+}
+
+void ZCParam_Base::SetScaleFunctions(ZTScaleFunc scaleFunc, ZTScaleFunc inverseFunc)
+{
     m_ScaleFunc = scaleFunc;
     m_InverseScaleFunc = inverseFunc;
 }
@@ -215,8 +215,7 @@ void ZCParam_Base::SetScaleGeneric(double offset, double slope, double extra, do
     m_ScaleInfo.b = slope;
     m_ScaleInfo.c = extra;
     m_ScaleInfo.SetResolution(resolution);
-    m_ScaleFunc = InverseToggleScale;
-    m_InverseScaleFunc = InverseToggleScale;
+    SetScaleFunctions(InverseToggleScale, InverseToggleScale);
 }
 
 int ZCParam_Base::SetScaleDefaults(double resetValue, const char* resetKind, double initialValue,
@@ -368,7 +367,7 @@ void ZCParam_Base::SetRealWorldAndUpdate(double x, EPluginSetup setup)
         return;
     m_dRealWorld[setup] = x;
     if (m_InverseScaleFunc)
-        m_dState[setup] = FiniteOr(m_InverseScaleFunc(x, &m_ScaleInfo), m_dState[setup]);
+        m_dState[setup] = FiniteOr(InverseOf(x), m_dState[setup]);
     m_ToUpdate = 3;
 }
 
@@ -387,7 +386,7 @@ double ZCParam_Base::UpdateStateFromRealWorld(EPluginSetup setup)
     if (!IsSetup(setup))
         return 0.0;
     if (m_InverseScaleFunc)
-        m_dState[setup] = FiniteOr(m_InverseScaleFunc(m_dRealWorld[setup], &m_ScaleInfo), m_dState[setup]);
+        m_dState[setup] = FiniteOr(InverseOf(m_dRealWorld[setup]), m_dState[setup]);
     return m_dState[setup];
 }
 

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 TOLVA_BEGIN_NAMESPACE
 
@@ -264,7 +265,13 @@ int SubCompTypeScanner::BuildSubComponentList(RM::ZCResContainerUser& user, std:
                 ++it;
         }
 
-        const ZCFeatureFlagsScanner flags;
+        // Read at the first flag asked for: most descriptions name none.
+        std::optional<ZCFeatureFlagsScanner> flagsFile;
+        auto enabled = [&flagsFile](const char* flag) {
+            if (!flagsFile)
+                flagsFile.emplace();
+            return flagsFile->IsFeatureFlagEnabled(flag, false);
+        };
         for (XML::CXMLElement* sub : list) {
             XML::CXMLElement types("SubComponentTypeList", "");
             XML::MoveChildElementsByName(sub, &types, "SubComponentType");
@@ -280,15 +287,14 @@ int SubCompTypeScanner::BuildSubComponentList(RM::ZCResContainerUser& user, std:
                     for (const XML::CXMLElement* child : *match) {
                         if (child->GetName().compare("thng") == 0) {
                             ZCFixedString<255> flag;
-                            if (child->GetAttrib("FeatureFlag", flag) &&
-                                !flags.IsFeatureFlagEnabled(flag.c_str(), false))
+                            if (child->GetAttrib("FeatureFlag", flag) && !enabled(flag.c_str()))
                                 continue;
                             XML::ReadFromXML_ZCFourCC(child, info.componentType);
                             out.push_back(info);
                         } else if (child->GetName().compare("FeatureFlag") == 0) {
                             ZCFixedString<255> kind;
                             if (child->GetAttrib("Type", kind) && kind.compare("ShowSubComp") == 0 &&
-                                !flags.IsFeatureFlagEnabled(child->GetText().c_str(), false))
+                                !enabled(child->GetText().c_str()))
                                 break;
                         }
                     }

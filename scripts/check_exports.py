@@ -37,6 +37,7 @@ GLOBAL_NAMES = {
 # Exported names inside hidden namespaces that tests call on purpose.
 TEST_HOOKS = {
     "RM::Internal::SetStorageObserver",
+    "RM::Internal::SetFolderOpensNameByName",
     "PluginViewManager::Internal::LiveTouchLists",
     "Internal::LibraryStartUpCount",
     "PluginViewManager::Internal::TextBoxQuitCode",

@@ -3,14 +3,21 @@
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUStringConversions.h"
 #include "platform/PlatformLifetime.h"
+#include "xml/XMLElementNames.h"
 #include "xml/XMLNumberText.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <locale>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <sstream>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
 
 TOLVA_BEGIN_NAMESPACE
 namespace XML {
@@ -103,15 +110,16 @@ template <typename T> std::string StreamText(T value, CXMLElement::Manipulator m
     return s.str();
 }
 
-// Element storage: slots carved from blocks of 512, each slot headed by its
-// block. Freed slots are reused first; a block whose slots are all free again
-// is kept for the next tree while the empty blocks kept stay within 32 MiB,
-// and goes back to the heap beyond that, so a large tree once freed does not
-// keep its memory from the rest of the process. Every
-// allocation through the class carries the header (an empty owner for other
-// sizes, which come from the heap), so the deallocation functions need no
-// size. Sanitizer builds use the heap alone so that element misuse stays
-// visible.
+// Element storage: slots carved from blocks aligned to their size, so that a
+// slot's block is its address rounded down and a slot carries no header.
+// Freed slots are reused first; a block whose slots are all free again is
+// kept for the next tree while the empty blocks kept stay within 32 MiB, and
+// goes back to the heap beyond that, so a large tree once freed does not keep
+// its memory from the rest of the process. Slots are handed out and taken
+// back in batches where a tree is built or freed, so that the pool's lock is
+// taken once per batch. Elements of other sizes (derived classes with
+// members) come from the heap. Sanitizer builds use the heap alone so that
+// element misuse stays visible.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kPoolElements = false;
 #elif defined(__has_feature)
@@ -126,81 +134,126 @@ constexpr bool kPoolElements = true;
 
 class ElementPool {
 public:
-    struct Block;
-    // Keeps the element at the platform's largest alignment.
-    struct alignas(std::max_align_t) SlotHeader {
-        Block* owner; // null: a heap allocation of its own
-        SlotHeader* nextFree;
-    };
-    static constexpr std::size_t kHeaderSize = sizeof(SlotHeader);
-    static constexpr std::size_t kSlotSize = kHeaderSize + (sizeof(CXMLElement) + alignof(std::max_align_t) - 1) /
-                                                               alignof(std::max_align_t) * alignof(std::max_align_t);
-    static constexpr unsigned kSlotsPerBlock = 512;
-
-    struct alignas(std::max_align_t) Block {
+    static constexpr std::size_t kBlockSize = std::size_t(1) << 16;
+    static constexpr std::size_t kSlotSize =
+        (sizeof(CXMLElement) + alignof(CXMLElement) - 1) / alignof(CXMLElement) * alignof(CXMLElement);
+    // Slots of a block behind its header, which lists the free ones by index:
+    // taking and giving back read no slot's memory.
+    static constexpr unsigned kSlotsPerBlock =
+        static_cast<unsigned>((kBlockSize - 64) / (kSlotSize + sizeof(uint16_t)));
+    struct Block {
         Block* prev = nullptr; // in the list of blocks with free slots
         Block* next = nullptr;
-        SlotHeader* free = nullptr;
         unsigned used = 0;
         unsigned carved = 0;
-        SlotHeader* Slot(unsigned i)
+        unsigned freeCount = 0;
+        uint16_t free[kSlotsPerBlock];
+        char* Slots() { return reinterpret_cast<char*>(this) + kBlockSize - std::size_t(kSlotsPerBlock) * kSlotSize; }
+        void* Slot(unsigned i) { return Slots() + std::size_t(i) * kSlotSize; }
+        unsigned IndexOf(const void* slot)
         {
-            return reinterpret_cast<SlotHeader*>(reinterpret_cast<char*>(this + 1) + i * kSlotSize);
+            return static_cast<unsigned>((static_cast<const char*>(slot) - Slots()) / kSlotSize);
         }
     };
-
-    static constexpr std::size_t kBlockSize = sizeof(Block) + kSlotsPerBlock * kSlotSize;
+    static_assert(sizeof(Block) + std::size_t(kSlotsPerBlock) * kSlotSize <= kBlockSize, "a block holds its slots");
+    static_assert(kSlotsPerBlock <= 65536, "slot indices fit 16 bits");
     // Empty blocks kept for the next tree: enough for the elements of a
     // document of about 5 MB, so rebuilding one does not fault its memory in
     // again; beyond that freed blocks go back to the heap.
     static constexpr std::size_t kEmptyBlocksKept = (std::size_t(32) << 20) / kBlockSize;
 
-    // Null when no memory could be had.
-    void* Take() noexcept
+    static Block* BlockOf(const void* slot)
     {
-        std::lock_guard<std::mutex> guard(m_Lock);
-        Block* block = m_Open;
-        if (block == nullptr) {
-            void* memory = ::operator new(kBlockSize, std::nothrow);
-            if (memory == nullptr)
-                return nullptr;
-            block = new (memory) Block;
-            Link(block);
-            ++m_Empty;
-        }
-        SlotHeader* slot = block->free;
-        if (slot != nullptr)
-            block->free = slot->nextFree;
-        else
-            slot = block->Slot(block->carved++);
-        slot->owner = block;
-        if (block->used++ == 0)
-            --m_Empty;
-        if (block->used == kSlotsPerBlock)
-            Unlink(block);
-        return reinterpret_cast<char*>(slot) + kHeaderSize;
+        return reinterpret_cast<Block*>(reinterpret_cast<uintptr_t>(slot) & ~(uintptr_t(kBlockSize) - 1));
     }
 
-    void Give(SlotHeader* slot) noexcept
+    // Up to n slots into out; answers how many (0 when no memory could be had).
+    unsigned Take(void** out, unsigned n) noexcept
     {
         std::lock_guard<std::mutex> guard(m_Lock);
-        Block* block = slot->owner;
-        slot->nextFree = block->free;
-        block->free = slot;
-        if (block->used-- == kSlotsPerBlock)
-            Link(block);
-        if (block->used != 0)
-            return;
-        if (m_Empty < kEmptyBlocksKept) {
-            ++m_Empty;
-            return;
+        unsigned taken = 0;
+        while (taken < n) {
+            Block* block = m_Open;
+            if (block == nullptr && (block = NewBlock()) == nullptr)
+                break;
+            if (block->used == 0)
+                --m_Empty;
+            while (taken < n && block->used < kSlotsPerBlock) {
+                const unsigned index = block->freeCount != 0 ? block->free[--block->freeCount] : block->carved++;
+                ++block->used;
+                out[taken++] = block->Slot(index);
+            }
+            if (block->used == kSlotsPerBlock)
+                Unlink(block);
         }
-        Unlink(block);
-        block->~Block();
-        ::operator delete(block);
+        return taken;
+    }
+
+    void Give(void* const* slots, unsigned n) noexcept
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        for (unsigned i = 0; i < n; ++i) {
+            Block* block = BlockOf(slots[i]);
+            block->free[block->freeCount++] = static_cast<uint16_t>(block->IndexOf(slots[i]));
+            if (block->used-- == kSlotsPerBlock)
+                Link(block);
+            if (block->used != 0)
+                continue;
+            if (m_Empty < kEmptyBlocksKept) {
+                ++m_Empty;
+                continue;
+            }
+            Unlink(block);
+            m_Blocks.erase(std::lower_bound(m_Blocks.begin(), m_Blocks.end(), block));
+            block->~Block();
+            ::operator delete(static_cast<void*>(block), std::align_val_t(kBlockSize));
+        }
+    }
+
+    // Whether the slot is one of the pool's: for the deallocation that is
+    // told no size.
+    bool Holds(const void* slot) noexcept
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        return std::binary_search(m_Blocks.begin(), m_Blocks.end(), BlockOf(slot));
+    }
+
+    // Gives back the empty blocks; a block with elements still alive stays.
+    ~ElementPool()
+    {
+        Block* block = m_Open;
+        while (block != nullptr) {
+            Block* next = block->next;
+            if (block->used == 0) {
+                Unlink(block);
+                block->~Block();
+                ::operator delete(static_cast<void*>(block), std::align_val_t(kBlockSize));
+            }
+            block = next;
+        }
     }
 
 private:
+    // The lock held; null when no memory could be had.
+    Block* NewBlock() noexcept
+    {
+        // Room in the list of blocks first, so that a block made is known.
+        if (m_Blocks.size() == m_Blocks.capacity()) {
+            try {
+                m_Blocks.reserve(m_Blocks.capacity() * 2 + 16);
+            } catch (...) {
+                return nullptr;
+            }
+        }
+        void* memory = ::operator new(kBlockSize, std::align_val_t(kBlockSize), std::nothrow);
+        if (memory == nullptr)
+            return nullptr;
+        Block* block = new (memory) Block;
+        m_Blocks.insert(std::upper_bound(m_Blocks.begin(), m_Blocks.end(), block), block);
+        Link(block);
+        ++m_Empty;
+        return block;
+    }
     void Link(Block* block) noexcept
     {
         block->prev = nullptr;
@@ -220,26 +273,10 @@ private:
         block->prev = block->next = nullptr;
     }
 
-public:
-    // Gives back the empty blocks; a block with elements still alive stays.
-    ~ElementPool()
-    {
-        Block* block = m_Open;
-        while (block != nullptr) {
-            Block* next = block->next;
-            if (block->used == 0) {
-                Unlink(block);
-                block->~Block();
-                ::operator delete(block);
-            }
-            block = next;
-        }
-    }
-
-private:
     std::mutex m_Lock;
-    Block* m_Open = nullptr; // blocks with free slots, most recently freed into first
-    std::size_t m_Empty = 0; // blocks in that list with no slot in use
+    Block* m_Open = nullptr;      // blocks with free slots, most recently freed into first
+    std::size_t m_Empty = 0;      // blocks in that list with no slot in use
+    std::vector<Block*> m_Blocks; // every block, in address order
 };
 
 // Made in static storage, so that making it cannot fail, and never destroyed
@@ -250,35 +287,166 @@ ElementPool& Pool() noexcept
     return Platform::Defaults::NeverDestroyed<ElementPool>();
 }
 
+// Slots taken and given in batches by whoever builds or frees many elements;
+// what is left goes back when the holder ends.
+class SlotBatch {
+public:
+    static constexpr unsigned kSize = 64;
+    SlotBatch() = default;
+    SlotBatch(const SlotBatch&) = delete;
+    SlotBatch& operator=(const SlotBatch&) = delete;
+    ~SlotBatch() { Flush(); }
+    void* Take() noexcept
+    {
+        if (m_Count == 0)
+            m_Count = Pool().Take(m_Slots, kSize);
+        return m_Count == 0 ? nullptr : m_Slots[--m_Count];
+    }
+    void Give(void* slot) noexcept
+    {
+        if (m_Count == kSize)
+            Flush();
+        m_Slots[m_Count++] = slot;
+    }
+    void Flush() noexcept
+    {
+        if (m_Count != 0)
+            Pool().Give(m_Slots, m_Count);
+        m_Count = 0;
+    }
+
+private:
+    void* m_Slots[kSize];
+    unsigned m_Count = 0;
+};
+
 void* Allocate(std::size_t size) noexcept
 {
-    if (!kPoolElements)
+    if (!kPoolElements || size != sizeof(CXMLElement))
         return ::operator new(size, std::nothrow);
-    if (size == sizeof(CXMLElement))
-        return Pool().Take();
-    void* memory = ::operator new(ElementPool::kHeaderSize + size, std::nothrow);
-    if (memory == nullptr)
-        return nullptr;
-    ElementPool::SlotHeader* header = new (memory) ElementPool::SlotHeader{nullptr, nullptr};
-    return reinterpret_cast<char*>(header) + ElementPool::kHeaderSize;
+    void* slot = nullptr;
+    return Pool().Take(&slot, 1) == 1 ? slot : nullptr;
 }
 
-void Deallocate(void* pointer) noexcept
+void Deallocate(void* pointer, std::size_t size) noexcept
 {
     if (pointer == nullptr)
         return;
-    if (!kPoolElements) {
+    if (!kPoolElements || size != sizeof(CXMLElement))
         ::operator delete(pointer);
-        return;
-    }
-    auto* header = reinterpret_cast<ElementPool::SlotHeader*>(static_cast<char*>(pointer) - ElementPool::kHeaderSize);
-    if (header->owner == nullptr)
-        ::operator delete(header);
     else
-        Pool().Give(header);
+        Pool().Give(&pointer, 1);
+}
+
+// The names of elements, one copy per distinct text for the process; null
+// once the table is full.
+class NameTable {
+public:
+    static constexpr std::size_t kMaxNames = std::size_t(1) << 16;
+    static constexpr std::size_t kSlot = CXMLElement::element_name_max_length + 1;
+    static constexpr std::size_t kNamesPerChunk = 1024;
+
+    const char* Intern(const char* text, std::size_t length, uint64_t hash) noexcept
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        if (!m_Slots.empty())
+            for (std::size_t i = hash & (m_Slots.size() - 1);; i = (i + 1) & (m_Slots.size() - 1)) {
+                const Slot& s = m_Slots[i];
+                if (s.text == nullptr)
+                    break;
+                if (s.hash == hash && s.length == length && std::memcmp(s.text, text, length) == 0)
+                    return s.text;
+            }
+        if (m_Count == kMaxNames)
+            return nullptr;
+        try {
+            if ((m_Count + 1) * 2 > m_Slots.size())
+                Grow();
+            if (m_Count % kNamesPerChunk == 0)
+                m_Chunks.push_back(std::make_unique<char[]>(kNamesPerChunk * kSlot));
+        } catch (...) {
+            return nullptr;
+        }
+        char* stored = m_Chunks.back().get() + (m_Count % kNamesPerChunk) * kSlot;
+        std::memcpy(stored, text, length);
+        stored[length] = '\0';
+        ++m_Count;
+        Place(Slot{stored, hash, static_cast<uint32_t>(length)});
+        return stored;
+    }
+
+private:
+    struct Slot {
+        const char* text = nullptr;
+        uint64_t hash = 0;
+        uint32_t length = 0;
+    };
+    void Place(const Slot& slot)
+    {
+        std::size_t i = slot.hash & (m_Slots.size() - 1);
+        while (m_Slots[i].text != nullptr)
+            i = (i + 1) & (m_Slots.size() - 1);
+        m_Slots[i] = slot;
+    }
+    void Grow()
+    {
+        std::vector<Slot> old(m_Slots.empty() ? 256 : m_Slots.size() * 2);
+        old.swap(m_Slots);
+        for (const Slot& s : old)
+            if (s.text != nullptr)
+                Place(s);
+    }
+
+    std::mutex m_Lock;
+    std::vector<Slot> m_Slots;
+    std::vector<std::unique_ptr<char[]>> m_Chunks;
+    std::size_t m_Count = 0;
+};
+
+NameTable& Names() noexcept
+{
+    return Platform::Defaults::NeverDestroyed<NameTable>();
+}
+
+uint64_t NameHash(const char* text, std::size_t length) noexcept
+{
+    uint64_t h = 14695981039346656037ull ^ length;
+    for (std::size_t i = 0; i < length; ++i) {
+        h ^= static_cast<unsigned char>(text[i]);
+        h *= 1099511628211ull;
+    }
+    return h ^ (h >> 29);
+}
+
+// Every name's text lies in a buffer of 64 bytes (the writer copies it in one
+// piece of that size).
+const char kEmptyName[CXMLElement::element_name_max_length + 1] = {};
+
+// Parents set on elements from outside the builder (see SetParent).
+struct ParentTable {
+    std::mutex lock;
+    std::unordered_map<const CXMLElement*, CXMLElement*> map;
+    std::atomic<std::size_t> size{0};
+    void Forget(const CXMLElement* element) noexcept
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        map.erase(element);
+        size.store(map.size(), std::memory_order_release);
+    }
+};
+
+ParentTable& Parents() noexcept
+{
+    return Platform::Defaults::NeverDestroyed<ParentTable>();
 }
 
 } // namespace
+
+CXMLElementName::CXMLElementName() noexcept : ZCFixedStringBase(nullptr, 0)
+{
+    mCapacity = CXMLElement::element_name_max_length;
+    Point(kEmptyName, 0);
+}
 
 void* CXMLElement::operator new(std::size_t size)
 {
@@ -295,12 +463,18 @@ void* CXMLElement::operator new(std::size_t size, const std::nothrow_t&) noexcep
 
 void CXMLElement::operator delete(void* pointer, const std::nothrow_t&) noexcept
 {
-    Deallocate(pointer);
+    // Only after a constructor threw: the size is not told.
+    if (pointer == nullptr)
+        return;
+    if (kPoolElements && Pool().Holds(pointer))
+        Pool().Give(&pointer, 1);
+    else
+        ::operator delete(pointer);
 }
 
-void CXMLElement::operator delete(void* pointer, std::size_t) noexcept
+void CXMLElement::operator delete(void* pointer, std::size_t size) noexcept
 {
-    Deallocate(pointer);
+    Deallocate(pointer, size);
 }
 
 std::size_t Utf8CutLength(const char* text, std::size_t length, std::size_t maxBytes)
@@ -395,23 +569,31 @@ CXMLElement::CXMLElement(const char* name, bool value) : ZUValidatable(0)
 }
 
 CXMLElement::CXMLElement(const CXMLElement& other)
-    : ZUValidatable(other.GetError()), m_Name(other.m_Name), m_Text(other.m_Text), m_CDATA(other.m_CDATA),
-      m_Attribs(other.m_Attribs)
+    : ZUValidatable(other.GetError()), m_CDATA(other.m_CDATA), m_Text(other.m_Text), m_Attribs(other.m_Attribs)
 {
     // No destructor runs for a copy that throws: free what it made so far.
     try {
+        CopyName(other);
         CopySubElementsFrom(other);
     } catch (...) {
         DeleteSubElements();
+        ReleaseName();
         throw;
     }
 }
 
 CXMLElement::CXMLElement(CXMLElement&& other) noexcept
-    : ZUValidatable(other.GetError()), m_Name(other.m_Name), m_Text(std::move(other.m_Text)), m_CDATA(other.m_CDATA),
+    : ZUValidatable(other.GetError()), m_CDATA(other.m_CDATA), m_Text(std::move(other.m_Text)),
       m_SubElements(std::move(other.m_SubElements)), m_Attribs(std::move(other.m_Attribs))
 {
     other.m_SubElements.clear();
+    // The name is taken over: the source keeps a name without a copy of its own.
+    m_Name.Point(other.m_Name.c_str(), other.m_Name.size());
+    m_OwnsName = other.m_OwnsName;
+    if (m_OwnsName) {
+        other.m_OwnsName = false;
+        other.m_Name.Point(kEmptyName, 0);
+    }
 }
 
 CXMLElement& CXMLElement::operator=(const CXMLElement& other)
@@ -419,7 +601,7 @@ CXMLElement& CXMLElement::operator=(const CXMLElement& other)
     if (this == &other)
         return *this;
     SetError(other.GetError());
-    m_Name = other.m_Name;
+    CopyName(other);
     m_Text = other.m_Text;
     m_Attribs = other.m_Attribs;
     m_CDATA = other.m_CDATA;
@@ -437,7 +619,13 @@ CXMLElement& CXMLElement::operator=(CXMLElement&& other) noexcept
     if (this == &other)
         return *this;
     SetError(other.GetError());
-    m_Name = other.m_Name;
+    ReleaseName();
+    m_Name.Point(other.m_Name.c_str(), other.m_Name.size());
+    m_OwnsName = other.m_OwnsName;
+    if (m_OwnsName) {
+        other.m_OwnsName = false;
+        other.m_Name.Point(kEmptyName, 0);
+    }
     m_CDATA = other.m_CDATA;
     m_Text = std::move(other.m_Text);
     m_Attribs = std::move(other.m_Attribs);
@@ -451,24 +639,67 @@ CXMLElement& CXMLElement::operator=(CXMLElement&& other) noexcept
 CXMLElement::~CXMLElement()
 {
     DeleteSubElements();
+    ReleaseName();
+    if (Parents().size.load(std::memory_order_relaxed) != 0)
+        Parents().Forget(this);
+}
+
+CXMLElement* CXMLElement::GetParent() const
+{
+    ParentTable& t = Parents();
+    if (t.size.load(std::memory_order_acquire) == 0)
+        return nullptr;
+    std::lock_guard<std::mutex> guard(t.lock);
+    auto it = t.map.find(this);
+    return it == t.map.end() ? nullptr : it->second;
+}
+
+void CXMLElement::SetParent(CXMLElement* parent)
+{
+    ParentTable& t = Parents();
+    if (parent == nullptr && t.size.load(std::memory_order_acquire) == 0)
+        return;
+    std::lock_guard<std::mutex> guard(t.lock);
+    if (parent == nullptr) {
+        t.map.erase(this);
+    } else {
+        // Without memory for the entry no parent is kept.
+        try {
+            t.map[this] = parent;
+        } catch (...) {
+        }
+    }
+    t.size.store(t.map.size(), std::memory_order_release);
 }
 
 void CXMLElement::DeleteSubElements()
 {
+    if (m_SubElements.empty())
+        return;
     // Without recursion or memory, so that any depth can be freed: walk down
     // through the last sub-elements, each taken from its parent and pointing
-    // back to it, and free an element once it has none left.
+    // back to it through its name's field, and free an element once it has
+    // none left. The pool's slots go back in batches.
+    SlotBatch freed;
     CXMLElement* current = this;
     while (current != this || !m_SubElements.empty()) {
         if (!current->m_SubElements.empty()) {
             CXMLElement* sub = current->m_SubElements.back();
             current->m_SubElements.pop_back();
-            sub->m_Parent = current;
+            // The name goes first: its field then holds the way back up.
+            sub->ReleaseName();
+            sub->m_Name.Point(reinterpret_cast<const char*>(current), 0);
             current = sub;
             continue;
         }
-        CXMLElement* parent = current->m_Parent;
-        delete current;
+        CXMLElement* parent = reinterpret_cast<CXMLElement*>(const_cast<char*>(current->m_Name.c_str()));
+        current->m_Name.Point(kEmptyName, 0);
+        if (kPoolElements && typeid(*current) == typeid(CXMLElement)) {
+            current->~CXMLElement();
+            freed.Give(current);
+        } else {
+            delete current;
+        }
         current = parent;
     }
 }
@@ -486,7 +717,7 @@ void CXMLElement::CopySubElementsFrom(const CXMLElement& other)
         for (const CXMLElement* sub : source->m_SubElements) {
             std::unique_ptr<CXMLElement> copy(new CXMLElement);
             copy->SetError(sub->GetError());
-            copy->m_Name = sub->m_Name;
+            copy->CopyName(*sub);
             copy->m_Text = sub->m_Text;
             copy->m_CDATA = sub->m_CDATA;
             copy->m_Attribs = sub->m_Attribs;
@@ -500,7 +731,7 @@ void CXMLElement::CopySubElementsFrom(const CXMLElement& other)
 void CXMLElement::SetName(const char* name)
 {
     if (name == nullptr) {
-        m_Name.clear();
+        ReleaseName();
         return;
     }
     SetName(name, std::strlen(name));
@@ -508,9 +739,119 @@ void CXMLElement::SetName(const char* name)
 
 void CXMLElement::SetName(const char* name, std::size_t length)
 {
-    m_Name.clear();
-    if (name != nullptr)
-        m_Name.assign(name, static_cast<unsigned>(Utf8CutLength(name, length, element_name_max_length)));
+    if (name == nullptr) {
+        ReleaseName();
+        return;
+    }
+    AssignName(name, Utf8CutLength(name, length, element_name_max_length));
+}
+
+namespace {
+// Out of line: where an element's name is the empty name the compiler cannot
+// see that no copy of its own is freed.
+__attribute__((noinline)) void FreeOwnName(const char* text) noexcept
+{
+    delete[] text;
+}
+} // namespace
+
+void CXMLElement::ReleaseName() noexcept
+{
+    if (m_OwnsName)
+        FreeOwnName(m_Name.c_str());
+    m_OwnsName = false;
+    m_Name.Point(kEmptyName, 0);
+}
+
+void CXMLElement::AssignName(const char* name, std::size_t length)
+{
+    const char* interned = length == 0 ? kEmptyName : InternElementName(name, length);
+    if (interned != nullptr) {
+        ReleaseName();
+        m_Name.Point(interned, static_cast<ZCFixedStringBase::size_type>(length));
+        return;
+    }
+    // The table is full: a copy of this element's own (made before the old
+    // name goes, which may be the text handed in).
+    std::unique_ptr<char[]> own(new char[element_name_max_length + 1]());
+    std::memcpy(own.get(), name, length);
+    ReleaseName();
+    m_Name.Point(own.release(), static_cast<ZCFixedStringBase::size_type>(length));
+    m_OwnsName = true;
+}
+
+void CXMLElement::CopyName(const CXMLElement& other)
+{
+    if (&other == this)
+        return;
+    if (other.m_OwnsName) {
+        AssignName(other.m_Name.c_str(), other.m_Name.size());
+        return;
+    }
+    ReleaseName();
+    m_Name.Point(other.m_Name.c_str(), other.m_Name.size());
+}
+
+const char* InternElementName(const char* text, std::size_t length) noexcept
+{
+    return Names().Intern(text, length, NameHash(text, length));
+}
+
+CXMLElementAccess::Maker::~Maker()
+{
+    if (m_Count != 0)
+        Pool().Give(m_Slots, m_Count);
+}
+
+CXMLElement* CXMLElementAccess::Maker::Make()
+{
+    if (!kPoolElements) {
+        auto* element = new CXMLElement;
+        element->SetError(eNoErr);
+        return element;
+    }
+    if (m_Count == 0 && (m_Count = Pool().Take(m_Slots, kBatch)) == 0)
+        throw std::bad_alloc();
+    auto* element = new (m_Slots[--m_Count]) CXMLElement;
+    element->SetError(eNoErr);
+    return element;
+}
+
+void CXMLElementAccess::AppendAttributes(CXMLElement& element, const char* const* attributes)
+{
+    if (attributes == nullptr || attributes[0] == nullptr)
+        return;
+    // The entries' exact length first (a value's "&" and CR are stored as
+    // five bytes each), then every byte written once into the grown text.
+    std::size_t added = 0;
+    for (const char* const* a = attributes; a[0] != nullptr; a += 2) {
+        added += std::strlen(a[0]) + 4;
+        for (const char* v = a[1]; *v != '\0'; ++v)
+            added += (*v == '&' || *v == '\r') ? 5 : 1;
+    }
+    std::string& text = element.m_Attribs;
+    const std::size_t start = text.size();
+    text.resize(start + added);
+    char* out = text.data() + start;
+    for (const char* const* a = attributes; a[0] != nullptr; a += 2) {
+        for (const char* n = a[0]; *n != '\0'; ++n)
+            *out++ = *n;
+        *out++ = '=';
+        *out++ = '"';
+        for (const char* v = a[1]; *v != '\0'; ++v) {
+            if (*v == '&') {
+                std::memcpy(out, "&amp;", 5);
+                out += 5;
+            } else if (*v == '\r') {
+                std::memcpy(out, "&#13;", 5);
+                out += 5;
+            } else {
+                *out++ = *v;
+            }
+        }
+        *out++ = '"';
+        *out++ = '\r';
+    }
 }
 
 void CXMLElement::SetText(const char* text)
@@ -742,7 +1083,7 @@ unsigned CXMLElement::CountSubElements(int depth) const
 
 void CXMLElement::Clear()
 {
-    m_Name.clear();
+    ReleaseName();
     m_Text.clear();
     m_Attribs.clear();
     m_CDATA = false;

@@ -3,14 +3,17 @@
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
+#include "xml/XMLElementNames.h"
 #include "xml/XMLWriting.h"
 
 #include <expat.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
+#include <vector>
 
 TOLVA_BEGIN_NAMESPACE
 namespace XML {
@@ -27,6 +30,17 @@ struct CXMLTreeBuilder::ParseState {
     int depth = 0;
     // Set when a handler could not allocate; the parse is stopped.
     int failure = 0;
+    // The elements' storage, taken in batches.
+    CXMLElementAccess::Maker maker;
+    // The open elements below the root, outermost first.
+    std::vector<CXMLElement*> open;
+    // Recent names: the table's copy of a name without the table's look-up.
+    struct CachedName {
+        const char* interned = nullptr;
+        std::size_t length = 0;
+    };
+    static constexpr std::size_t kCachedNames = 64;
+    CachedName names[kCachedNames];
 };
 
 namespace {
@@ -66,25 +80,44 @@ template <typename F> void Guarded(State* s, F&& handler) noexcept
     XML_StopParser(s->parser, XML_FALSE);
 }
 
-void AddAttributes(CXMLElement* element, const XML_Char** atts)
+// Names the element from the table, through the builder's cache of names.
+void NameElement(State* s, CXMLElement& element, const char* name)
 {
-    if (atts == nullptr || atts[0] == nullptr)
+    const std::size_t length = std::strlen(name);
+    if (length > CXMLElement::element_name_max_length) {
+        element.SetName(name, length);
         return;
-    // One allocation for the whole attribute text; the value lengths of the
-    // first attributes are measured once.
-    constexpr std::size_t kKept = 16;
-    std::size_t lengths[kKept];
-    std::size_t total = 0;
-    std::size_t count = 0;
-    for (const XML_Char** a = atts; a[0] != nullptr; a += 2, ++count) {
-        const std::size_t length = std::strlen(a[1]);
-        if (count < kKept)
-            lengths[count] = length;
-        total += std::strlen(a[0]) + length + 4;
     }
-    element->ReserveAttribs(total);
-    for (std::size_t i = 0; atts[0] != nullptr; atts += 2, ++i)
-        element->AddAttrib(atts[0], atts[1], i < kKept ? lengths[i] : std::strlen(atts[1]));
+    // Two slots from the length and the first eight and the last byte; the
+    // second is filled when the first holds another name.
+    const auto* u = reinterpret_cast<const unsigned char*>(name);
+    uint32_t h = static_cast<uint32_t>(length);
+    for (std::size_t i = 0; i < length && i < 8; ++i)
+        h = h * 31u + u[i];
+    if (length != 0)
+        h = h * 31u + u[length - 1];
+    h ^= h >> 9;
+    State::CachedName* cached = &s->names[(h * 2u) % State::kCachedNames];
+    auto holds = [&](const State::CachedName& c) {
+        return c.interned != nullptr && c.length == length && std::memcmp(c.interned, name, length) == 0;
+    };
+    if (!holds(cached[0])) {
+        if (holds(cached[1])) {
+            cached = &cached[1];
+        } else {
+            const char* interned = length == 0 ? nullptr : InternElementName(name, length);
+            if (interned == nullptr) {
+                // The empty name, or the table is full.
+                element.SetName(name, length);
+                return;
+            }
+            if (cached[0].interned != nullptr)
+                cached = &cached[1];
+            cached->interned = interned;
+            cached->length = length;
+        }
+    }
+    CXMLElementAccess::SetInternedName(element, cached->interned, length);
 }
 
 void XMLCALL OnStart(void* userData, const XML_Char* name, const XML_Char** atts)
@@ -92,23 +125,28 @@ void XMLCALL OnStart(void* userData, const XML_Char* name, const XML_Char** atts
     State* s = static_cast<State*>(userData);
     if (!s->rootStarted) {
         s->rootStarted = true;
-        s->root->SetName(name);
-        s->root->SetParent(nullptr);
         s->current = s->root;
-        Guarded(s, [&] { AddAttributes(s->root, atts); });
+        Guarded(s, [&] {
+            s->root->SetName(name);
+            CXMLElementAccess::AppendAttributes(*s->root, atts);
+        });
         return;
     }
     ++s->depth;
     if (Skipping(s) || s->current == nullptr)
         return;
     Guarded(s, [&] {
-        // Owned here until the tree holds it.
-        std::unique_ptr<CXMLElement> element(new CXMLElement(name, static_cast<const char*>(nullptr)));
-        AddAttributes(element.get(), atts);
-        element->SetParent(s->current);
+        // Room first, so that nothing throws once the element is linked.
         CXMLElement::SubElementVec& subs = s->current->GetSubElements();
         if (subs.capacity() < 4)
             subs.reserve(4);
+        else if (subs.size() == subs.capacity())
+            subs.reserve(subs.capacity() * 2);
+        // Owned here until the tree holds it.
+        std::unique_ptr<CXMLElement> element(s->maker.Make());
+        NameElement(s, *element, name);
+        CXMLElementAccess::AppendAttributes(*element, atts);
+        s->open.push_back(s->current);
         subs.push_back(element.get());
         s->current = element.release();
     });
@@ -127,7 +165,14 @@ void XMLCALL OnCharacters(void* userData, const XML_Char* text, int length)
         }
     }
     if (length > 0)
-        Guarded(s, [&] { target.append(text, static_cast<std::size_t>(length)); });
+        Guarded(s, [&] {
+            // Leaving the string's own room, take exactly what is needed:
+            // most texts come in one to three pieces.
+            const std::size_t needed = target.size() + static_cast<std::size_t>(length);
+            if (needed > target.capacity() && target.capacity() < 16)
+                target.reserve(needed);
+            target.append(text, static_cast<std::size_t>(length));
+        });
 }
 
 void XMLCALL OnEnd(void* userData, const XML_Char*)
@@ -158,8 +203,11 @@ void XMLCALL OnEnd(void* userData, const XML_Char*)
         text.erase(5);
         text.erase(0, 1);
     }
-    CXMLElement* parent = element->GetParent();
-    element->SetParent(nullptr);
+    CXMLElement* parent = nullptr;
+    if (!s->open.empty()) {
+        parent = s->open.back();
+        s->open.pop_back();
+    }
     --s->depth;
     s->current = parent;
     if (parent == nullptr)

@@ -5,6 +5,7 @@
 
 #include <expat.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -406,9 +407,13 @@ constexpr struct Spaces {
 
 void Indent(Sink& sink, bool indent, unsigned level)
 {
-    if (indent)
-        sink.PutUpTo<sizeof kSpaces.text>(kSpaces.text,
-                                          std::size_t(level < kMaxIndentLevels ? level : kMaxIndentLevels) * 4);
+    if (!indent)
+        return;
+    // Most lines lie a few levels deep: a short copy of fixed size for them.
+    if (level <= 8)
+        sink.PutUpTo<32>(kSpaces.text, std::size_t(level) * 4);
+    else
+        sink.Put(kSpaces.text, std::size_t(level < kMaxIndentLevels ? level : kMaxIndentLevels) * 4);
 }
 
 void AppendCDATA(Sink& sink, const std::string& text)
@@ -498,6 +503,25 @@ private:
         return m_Names.Checked(name, length, maxBytes);
     }
 
+    // An element's name: its text is kept once for many elements, so what
+    // was found for that text is remembered by its address.
+    std::string_view ElementName(const CXMLElement* element)
+    {
+        const char* text = element->GetName().c_str();
+        const std::size_t length = element->GetName().size();
+        const uintptr_t address = reinterpret_cast<uintptr_t>(text);
+        KnownName& known = m_Known[(address >> 4 ^ address >> 10 ^ length) % kKnownNames];
+        if (known.text != text || known.length != length) {
+            known.text = text;
+            known.length = length;
+            known.plain = IsPlainAsciiName(
+                text, length < CXMLElement::element_name_max_length ? length : CXMLElement::element_name_max_length);
+        }
+        if (known.plain)
+            return {text, length};
+        return m_Names.Checked(text, length, CXMLElement::element_name_max_length);
+    }
+
     void PutName(const CXMLElement* element, std::string_view name)
     {
         // The element's own name lies in a buffer of capacity + 1 bytes.
@@ -518,7 +542,7 @@ private:
         }
         Indent(out, m_Indent, level);
         out.Put('<');
-        name = Name(element->GetName().c_str(), element->GetName().size(), CXMLElement::element_name_max_length);
+        name = ElementName(element);
         PutName(element, name);
         AppendAttributes(element->GetAttribString());
         const bool hasSubs = !element->GetSubElements().empty();
@@ -629,10 +653,18 @@ private:
         }
     }
 
+    struct KnownName {
+        const char* text = nullptr;
+        std::size_t length = 0;
+        bool plain = false;
+    };
+    static constexpr std::size_t kKnownNames = 64;
+
     Sink& m_Sink;
     bool m_Validate;
     bool m_Indent;
     NameChecker m_Names;
+    KnownName m_Known[kKnownNames];
     std::vector<std::string_view> m_Written;
     std::unique_ptr<std::unordered_set<std::string_view>> m_Set;
 };

@@ -38,131 +38,29 @@ tlThread::ThreadMutexInited& ManagerLifeLock()
     return Platform::Defaults::NeverDestroyed<ManagerLifeLockObject>();
 }
 
-// Addresses by a 64-bit tag: open addressing over a power-of-two table with
-// linear probing and backward-shift deletion, so that a look-up mostly reads
-// one cache line. Several values may share a tag.
-class FlatTable {
-public:
-    // Room for one more entry; throws std::bad_alloc, leaving the table as it was.
-    void Reserve()
-    {
-        if ((m_used + 1) * 2 <= m_slots.size())
-            return;
-        std::vector<Slot> grown(m_slots.empty() ? 16 : m_slots.size() * 2);
-        const unsigned bits = Bits(grown.size());
-        for (const Slot& slot : m_slots)
-            if (slot.value)
-                Place(grown, bits, slot);
-        m_slots.swap(grown);
-        m_bits = bits;
-    }
-    // After Reserve.
-    void Insert(uint64_t tag, void* value)
-    {
-        Place(m_slots, m_bits, Slot{tag, value});
-        ++m_used;
-    }
-    template <class Accept> void* Find(uint64_t tag, Accept&& accept) const
-    {
-        if (m_slots.empty())
-            return nullptr;
-        const size_t mask = m_slots.size() - 1;
-        for (size_t i = Home(tag, m_bits);; i = (i + 1) & mask) {
-            const Slot& slot = m_slots[i];
-            if (!slot.value)
-                return nullptr;
-            if (slot.tag == tag && accept(slot.value))
-                return slot.value;
-        }
-    }
-    void Erase(uint64_t tag, const void* value)
-    {
-        if (m_slots.empty())
-            return;
-        const size_t mask = m_slots.size() - 1;
-        size_t i = Home(tag, m_bits);
-        for (;; i = (i + 1) & mask) {
-            if (!m_slots[i].value)
-                return;
-            if (m_slots[i].tag == tag && m_slots[i].value == value)
-                break;
-        }
-        // Later entries of the run move up where their home allows.
-        for (size_t j = (i + 1) & mask; m_slots[j].value; j = (j + 1) & mask) {
-            const size_t home = Home(m_slots[j].tag, m_bits);
-            if (((j - home) & mask) >= ((j - i) & mask)) {
-                m_slots[i] = m_slots[j];
-                i = j;
-            }
-        }
-        m_slots[i] = Slot{};
-        --m_used;
-    }
-
-private:
-    struct Slot {
-        uint64_t tag = 0;
-        void* value = nullptr;
-    };
-    static unsigned Bits(size_t size)
-    {
-        unsigned bits = 0;
-        while ((size_t(1) << bits) < size)
-            ++bits;
-        return bits;
-    }
-    // Addresses share their low and high bits: every bit is mixed in first.
-    static size_t Home(uint64_t tag, unsigned bits)
-    {
-        tag ^= tag >> 33;
-        tag *= 0xFF51AFD7ED558CCDull;
-        tag ^= tag >> 33;
-        tag *= 0xC4CEB9FE1A85EC53ull;
-        tag ^= tag >> 33;
-        return static_cast<size_t>(tag >> (64 - bits));
-    }
-    static void Place(std::vector<Slot>& slots, unsigned bits, const Slot& slot)
-    {
-        const size_t mask = slots.size() - 1;
-        size_t i = Home(slot.tag, bits);
-        while (slots[i].value)
-            i = (i + 1) & mask;
-        slots[i] = slot;
-    }
-
-    std::vector<Slot> m_slots;
-    size_t m_used = 0;
-    unsigned m_bits = 0;
-};
-
-uint64_t LoadedTag(const ZCResContainer_Base* container, size_t keyHash)
-{
-    return keyHash ^ (reinterpret_cast<uintptr_t>(container) * 0xC2B2AE3D27D4EB4Full);
-}
-
-// The handle lock: the set of open containers, every container's loaded set
-// and the live records change only while it is held (besides the manager's or
-// the container's lock), so whatever is found under it stays allocated until
-// it is let go. Retain counts are read and changed under it alone, so a
-// loaded resource is retained and released without its container's lock as
-// long as its count does not drop to zero; a record at zero is being deleted
-// under its container's lock.
+// The handle lock: the set of open containers and every container's index of
+// its loaded records change only while it is held (besides the manager's or
+// the container's lock), so a container found open under it stays allocated
+// until it is let go, and a record joins and leaves only while it is held.
+// Retain counts are atomic: a loaded key is counted under the handle lock
+// after its look-up, a joined record is retained or released without a lock
+// while its count stays above zero, and a count drops from one to zero only
+// under the handle lock and the container's lock.
 struct Registry {
     std::mutex lock;
-    // Live records by address, with their containers as the records say.
-    FlatTable live;
-    // Loaded records of every container by container and key hash.
-    FlatTable loaded;
+    Internal::FlatTable open; // open containers by address
 
-    ZCResContainer_Base* Owner(const ZTResourceType* resource) const
+    static uint64_t Address(const void* p) { return reinterpret_cast<uintptr_t>(p); }
+    bool IsOpen(const ZTResContainerType* handle) const
     {
-        const void* found = live.Find(reinterpret_cast<uintptr_t>(resource), [](void*) { return true; });
-        return found ? static_cast<const ZTResourceType*>(found)->owner : nullptr;
+        return open.Find(Address(handle), [](void*) { return true; }) != nullptr;
     }
+    // The handle lock held: out of its container's index, no longer joined.
     void Forget(ZTResourceType* resource)
     {
-        live.Erase(reinterpret_cast<uintptr_t>(resource), resource);
-        loaded.Erase(LoadedTag(resource->owner, resource->keyHash), resource);
+        if (resource->owner && resource->owner->m_index)
+            resource->owner->m_index->Erase(resource->keyHash, resource);
+        resource->joined.store(false, std::memory_order_release);
     }
 };
 
@@ -286,7 +184,7 @@ void FreeRaw(void* raw)
 void Forget(ZCResContainer_Base& container, ZTResourceType* record)
 {
     Internal::LeaveLoaded(container, record);
-    delete record;
+    Internal::FreeRecordObject(record);
 }
 
 // The record takes its converted object and joins the loaded set and the
@@ -301,11 +199,17 @@ int Join(ZCResContainer_Base& container, ZTResourceType* record, void* object, u
     if (code != eNoErr) {
         if (ownsObject)
             Internal::DisposeObject(*record);
-        delete record;
+        Internal::FreeRecordObject(record);
         return code;
     }
     out = record;
     return eNoErr;
+}
+
+// One count less while more than one remain; false at one or zero.
+bool ReleaseIfShared(ZTResourceType& record)
+{
+    return record.retain.TakeAbove(1);
 }
 
 // Loads or retains a key (container locked).
@@ -320,11 +224,11 @@ int GetLocked(ZCResContainer_Base& container, const ZCResKey& key, ZTResourceTyp
         if (found->second->tag != f.tag)
             return eWrongObjectState;
         std::lock_guard<std::mutex> counts(TheRegistry().lock);
-        ++found->second->retain;
+        found->second->retain.AddLocked();
         out = found->second;
         return eNoErr;
     }
-    auto* record = new (std::nothrow) ZTResourceType;
+    auto* record = Internal::NewRecordObject();
     if (!record)
         return eMemNewFailed;
     record->key = key;
@@ -336,10 +240,10 @@ int GetLocked(ZCResContainer_Base& container, const ZCResKey& key, ZTResourceTyp
         code = eRMResNotFound;
     if (code != eNoErr) {
         FreeRaw(record->data);
-        delete record;
+        Internal::FreeRecordObject(record);
         return code;
     }
-    record->retain = 1; // not yet seen by anyone else
+    record->retain.SetLocked(1); // not yet seen by anyone else
     record->owner = &container;
     record->funcs = f;
     record->tag = f.tag;
@@ -355,7 +259,7 @@ int GetLocked(ZCResContainer_Base& container, const ZCResKey& key, ZTResourceTyp
     }
     if (code != eNoErr) {
         FreeRaw(record->data);
-        delete record;
+        Internal::FreeRecordObject(record);
         return code;
     }
     if (object != record->data)
@@ -367,13 +271,13 @@ int GetLocked(ZCResContainer_Base& container, const ZCResKey& key, ZTResourceTyp
 ZTResourceType* NewRecord(ZCResContainer_Base& container, const ZCResKey& key, void* data, unsigned size,
                           const ZSResConvertFuncs& f, unsigned options, uint32_t flag)
 {
-    auto* record = new (std::nothrow) ZTResourceType;
+    auto* record = Internal::NewRecordObject();
     if (!record)
         return nullptr;
     record->key = key;
     record->data = data;
     record->size = size;
-    record->retain = 1; // not yet seen by anyone else
+    record->retain.SetLocked(1); // not yet seen by anyone else
     record->flags = flag | ((options & 0x2) ? uint32_t(eResRecordedOption) : 0u);
     record->funcs = f;
     record->tag = f.tag;
@@ -400,7 +304,7 @@ int AddLocked(ZCResContainer_Base& container, const ZCResKey& key, void* data, u
         const int code = TOLVA_NAMESPACE::Detail::NoThrowCode(
             [&] { return f.fromRaw(data, size, &object, &objectSize, f.context); });
         if (code != eNoErr) {
-            delete record;
+            Internal::FreeRecordObject(record);
             return code;
         }
     }
@@ -416,12 +320,16 @@ int ReleaseLocked(ZCResContainer_Base& container, ZTResourceType*& resource)
     ZTResourceType* record = resource;
     if (!record)
         return eRMInvalidResRef;
+    if (ReleaseIfShared(*record))
+        return eNoErr;
     {
+        // The last count goes under the handle lock, so that no quick retain
+        // finds the record at one and counts it while it is deleted.
         std::lock_guard<std::mutex> counts(TheRegistry().lock);
-        if (record->retain > 0)
-            --record->retain;
-        if (record->retain > 0)
+        // Above one, another count came meanwhile; at zero it was dead already.
+        if (record->retain.TakeAbove(1))
             return eNoErr;
+        record->retain.TakeAbove(0);
     }
     const int code = Internal::DisposeObject(*record);
     record->data = nullptr;
@@ -458,7 +366,7 @@ int StoreLocked(ZCResContainer_Base& container, ZTResourceType& record)
             record.size = 0;
             {
                 std::lock_guard<std::mutex> counts(TheRegistry().lock);
-                record.retain = 0;
+                record.retain.SetLocked(0);
             }
             record.remove = true;
             record.flags = 0;
@@ -555,6 +463,7 @@ int CloseBody(ZTResContainerType*& container)
         {
             std::lock_guard<std::mutex> handles(TheRegistry().lock);
             set.erase(handle);
+            TheRegistry().open.Erase(Registry::Address(handle), handle);
         }
         DeleteContainer(c);
     } else {
@@ -599,60 +508,53 @@ template <class F> int WithKey(ZTResContainerType* container, const ZCResKey& ke
 // Answered by the quick paths below when the full path must decide.
 constexpr int kTakeLockedPath = 1;
 
-// One more count on a live record that has not dropped to zero (handle lock
-// held).
+// One more count on a record whose count is above zero; false at zero.
 bool RetainIfCounted(ZTResourceType& record)
 {
-    if (record.retain == 0)
-        return false;
-    ++record.retain;
-    return true;
+    return record.retain.AddIfCounted();
 }
 
-// A loaded key of an open container, under the handle lock alone.
+// A loaded key of an open container: the look-up under the handle lock, the
+// count atomic.
 int GetLoadedQuickly(ZTResContainerType* handle, const ZCResKey& key, const ZSResConvertFuncs* funcs,
                      ZTResourceType*& out)
 {
     size_t hash = 0;
     if (!handle || !key.IsWhole() || !Internal::HashKey(key, hash))
         return kTakeLockedPath;
-    const ZCResContainer_Base* c = ZCResContainer_Base::FromHandle(handle);
-    const uint64_t tag = LoadedTag(c, hash);
+    const uint32_t tag = FuncsOrDefault(funcs).tag;
     Registry& r = TheRegistry();
     std::lock_guard<std::mutex> lock(r.lock);
-    ResourceManagerObject& m = Manager();
-    if (!m.exists.load(std::memory_order_acquire) || !m.containers.count(handle))
+    if (!Manager().exists.load(std::memory_order_acquire) || !r.IsOpen(handle))
         return kTakeLockedPath;
-    auto* record = static_cast<ZTResourceType*>(r.loaded.Find(tag, [&](void* value) {
-        const auto* candidate = static_cast<const ZTResourceType*>(value);
-        return candidate->owner == c && ZCResKey::Equal(candidate->key, key);
-    }));
+    const ZCResContainer_Base* c = ZCResContainer_Base::FromHandle(handle);
+    if (!c->m_index)
+        return kTakeLockedPath;
+    auto* record = static_cast<ZTResourceType*>(
+        c->m_index->Find(hash, [&](void* value) { return static_cast<const ZTResourceType*>(value)->HasKey(key); }));
     if (!record)
         return kTakeLockedPath;
-    if (record->tag != FuncsOrDefault(funcs).tag)
+    if (record->tag != tag)
         return eWrongObjectState;
-    if (!RetainIfCounted(*record))
+    // Under the handle lock a count above zero cannot drop to zero.
+    if (record->retain.Load() == 0)
         return kTakeLockedPath;
+    record->retain.AddLocked();
     out = record;
     return eNoErr;
 }
 
-// Retains or releases a live record whose count stays above zero, under the
-// handle lock alone.
+// Retains a joined record whose count is above zero, or releases one whose
+// count stays above zero, without a lock: a record's memory stays a record.
 int CountQuickly(ZTResourceType* resource, int step)
 {
     if (!resource)
         return kTakeLockedPath;
-    Registry& r = TheRegistry();
-    std::lock_guard<std::mutex> lock(r.lock);
-    if (!Manager().exists.load(std::memory_order_acquire) || !r.Owner(resource))
+    if (!Internal::IsRecordObject(resource) || !resource->joined.load(std::memory_order_acquire) ||
+        !Manager().exists.load(std::memory_order_acquire))
         return kTakeLockedPath;
-    if (step > 0)
-        return RetainIfCounted(*resource) ? eNoErr : kTakeLockedPath;
-    if (resource->retain <= 1)
-        return kTakeLockedPath;
-    --resource->retain;
-    return eNoErr;
+    const bool counted = step > 0 ? RetainIfCounted(*resource) : ReleaseIfShared(*resource);
+    return counted ? eNoErr : kTakeLockedPath;
 }
 
 template <class F> int WithResource(ZTResourceType* resource, F&& f)
@@ -683,15 +585,17 @@ int JoinLoaded(ZCResContainer_Base& container, ZTResourceType* resource)
     std::lock_guard<std::mutex> lock(r.lock);
     resource->owner = &container;
     resource->keyHash = ZCResKey::Hash(resource->key);
+    resource->PackKey();
     return TOLVA_NAMESPACE::Detail::NoThrowCode([&] {
         // Room first: past it nothing can fail half-way.
-        r.live.Reserve();
-        r.loaded.Reserve();
+        if (!container.m_index)
+            container.m_index = std::make_unique<LoadedIndex>();
+        container.m_index->Reserve();
         // The set keeps the key's address: an equal key already there stays.
         if (!container.m_loaded.try_emplace(&resource->key, resource).second)
             return eRMResExists;
-        r.live.Insert(reinterpret_cast<uintptr_t>(resource), resource);
-        r.loaded.Insert(LoadedTag(&container, resource->keyHash), resource);
+        container.m_index->Insert(resource->keyHash, resource);
+        resource->joined.store(true, std::memory_order_release);
         return eNoErr;
     });
 }
@@ -708,9 +612,10 @@ void LeaveLoaded(ZCResContainer_Base& container, ZTResourceType* resource)
 
 ZCResContainer_Base* LiveResourceOwner(ZTResourceType* resource)
 {
-    Registry& r = TheRegistry();
-    std::lock_guard<std::mutex> lock(r.lock);
-    return r.Owner(resource);
+    if (!IsRecordObject(resource))
+        return nullptr;
+    std::lock_guard<std::mutex> lock(TheRegistry().lock);
+    return resource->joined.load(std::memory_order_relaxed) ? resource->owner : nullptr;
 }
 
 int DisposeObject(ZTResourceType& resource)
@@ -738,7 +643,7 @@ void DisposeAllLoaded(ZCResContainer_Base& container)
                 it = container.m_loaded.erase(it);
                 TheRegistry().Forget(record);
             }
-            delete record;
+            Internal::FreeRecordObject(record);
         }
 }
 
@@ -800,6 +705,8 @@ int Dispose()
     {
         std::lock_guard<std::mutex> handles(TheRegistry().lock);
         closing.swap(m.containers);
+        for (ZTResContainerType* h : closing)
+            TheRegistry().open.Erase(Registry::Address(h), h);
     }
     for (ZTResContainerType* h : closing)
         DeleteContainer(ZCResContainer_Base::FromHandle(h));
@@ -881,7 +788,9 @@ int OpenDescribed(ZTResContainerType*& out, ZTNativeDLLRefType* module, bool own
         c->m_owner = &m;
         if (int err = TOLVA_NAMESPACE::Detail::NoThrowCode([&] {
                 std::lock_guard<std::mutex> handles(TheRegistry().lock);
+                TheRegistry().open.Reserve();
                 m.containers.insert(c->Handle());
+                TheRegistry().open.Insert(Registry::Address(c->Handle()), c->Handle());
                 return eNoErr;
             })) {
             delete c;
@@ -1234,7 +1143,7 @@ int RetainResource(ZTResourceType* resource)
         return quick;
     return WithResource(resource, [&](ZCResContainer_Base&, ZTResourceType& r) {
         std::lock_guard<std::mutex> counts(TheRegistry().lock);
-        ++r.retain;
+        r.retain.AddLocked();
         return eNoErr;
     });
 }
@@ -1308,7 +1217,7 @@ int AddOrReplaceResource(ZTResContainerType* container, const ZCResKey& key, voi
             return eMemNewFailed;
         // Joins the loaded set, so that writing the container stores it.
         if (int code = Internal::JoinLoaded(c, record)) {
-            delete record;
+            Internal::FreeRecordObject(record);
             return code;
         }
         out = record;
@@ -1373,7 +1282,7 @@ int GetResRetainCount(ZTResourceType* resource, unsigned& count)
     count = 0;
     return WithResource(resource, [&](ZCResContainer_Base&, ZTResourceType& r) {
         std::lock_guard<std::mutex> counts(TheRegistry().lock);
-        count = r.retain;
+        count = r.retain.Load();
         return eNoErr;
     });
 }

@@ -1,6 +1,7 @@
 #include "files/ZCResContainer.h"
 
 #include "files/FMBundles.h"
+#include "files/RMResourceManager.h"
 #include "files/ZCStFile.h"
 #include "files/ZCStFileReadFromZip.h"
 #include "files/ZCStFolderIterator.h"
@@ -13,11 +14,21 @@
 #include "platform/PlatformModuleResources.h"
 #include "platform/PlatformModules.h"
 
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <sstream>
+#include <string>
 #include <yaml-cpp/yaml.h>
 
 TOLVA_BEGIN_NAMESPACE
@@ -87,6 +98,124 @@ std::string WithoutLastExtension(const std::string& leaf)
     const size_t dot = leaf.rfind('.');
     return dot == std::string::npos || dot == 0 ? leaf : leaf.substr(0, dot);
 }
+
+// ---------------------------------------------------------------- below a folder
+
+// Whether the kernel has openat2; without it names are opened one by one.
+std::atomic<bool> g_NoOpenat2{false};
+
+int Opened(long fd)
+{
+    return fd >= 0 ? static_cast<int>(fd) : -errno;
+}
+
+// The last name of rel and, through dir, the folder that holds it: every
+// folder on the way opened without following a link. Answers the folder's
+// descriptor (owned when it is not the given one) or -errno.
+int FolderOf(int folder, const char* rel, const char*& last)
+{
+    int current = folder;
+    last = rel;
+    for (const char* slash = std::strchr(last, '/'); slash != nullptr; slash = std::strchr(last, '/')) {
+        const std::string name(last, slash);
+        int next = Opened(::openat(current, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        // With O_DIRECTORY a link answers as no folder: tell them apart.
+        struct stat st;
+        if (next == -ENOTDIR && ::fstatat(current, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISLNK(st.st_mode))
+            next = -ELOOP;
+        if (current != folder)
+            ::close(current);
+        if (next < 0)
+            return next;
+        current = next;
+        last = slash + 1;
+    }
+    return current;
+}
+
+// Opens rel (names joined by "/", none of them "..") below the folder,
+// following no link anywhere on the way: the descriptor, or -errno (ELOOP
+// for a link).
+int OpenBelowFolder(int folder, const char* rel, int flags)
+{
+    flags |= O_CLOEXEC;
+    if (!g_NoOpenat2.load(std::memory_order_relaxed)) {
+        struct open_how how;
+        std::memset(&how, 0, sizeof how);
+        how.flags = static_cast<uint64_t>(flags);
+        how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS | RESOLVE_BENEATH;
+        long fd;
+        do
+            fd = ::syscall(SYS_openat2, folder, rel, &how, sizeof how);
+        while (fd < 0 && errno == EINTR);
+        if (fd >= 0 || errno != ENOSYS)
+            return Opened(fd);
+        g_NoOpenat2.store(true, std::memory_order_relaxed);
+    }
+    const char* last = nullptr;
+    const int holder = FolderOf(folder, rel, last);
+    if (holder < 0)
+        return holder;
+    int fd;
+    if (flags & O_PATH) {
+        // O_PATH with O_NOFOLLOW would open a link itself.
+        struct stat st;
+        fd = ::fstatat(holder, last, &st, AT_SYMLINK_NOFOLLOW) != 0 ? -errno
+             : S_ISLNK(st.st_mode)                                  ? -ELOOP
+                                                                    : Opened(::openat(holder, last, flags));
+    } else {
+        fd = Opened(::openat(holder, last, flags | O_NOFOLLOW));
+    }
+    if (holder != folder)
+        ::close(holder);
+    return fd;
+}
+
+// The whole regular file of an open descriptor; its size from fstat.
+int ReadDescriptor(int fd, const struct stat& st, Utils::ZCStMemObj& data)
+{
+    using Size = decltype(data.GetPtrSize());
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    if (size > std::numeric_limits<Size>::max())
+        return eFMFileSizeTooBig;
+    if (int err = data.ResizePtr(static_cast<Size>(size)))
+        return err;
+    if (size == 0)
+        return eNoErr;
+    if (data.Empty())
+        return eMemNewFailed;
+    uint64_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::read(fd, data.GetPtr() + done, static_cast<size_t>(size - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int err = FM::Detail::LastErrorCode();
+            data.ResizePtr(static_cast<Size>(done));
+            return err;
+        }
+        if (n == 0)
+            break;
+        done += static_cast<uint64_t>(n);
+    }
+    if (done < size)
+        data.ResizePtr(static_cast<Size>(done));
+    return eNoErr;
+}
+
+} // namespace
+
+namespace RM {
+namespace Internal {
+void SetFolderOpensNameByName(bool nameByName)
+{
+    g_NoOpenat2.store(nameByName, std::memory_order_relaxed);
+}
+} // namespace Internal
+} // namespace RM
+
+namespace {
 
 // Container methods run inside the manager's guard: a path that could not be
 // made for want of memory is raised again rather than taken for a missing file.
@@ -344,16 +473,118 @@ int ZCResContainer_dll::DeleteFromStorage(ZTResourceType& r)
 
 ZCResContainer_Bundle::ZCResContainer_Bundle(const ZCResContainerInfo& info) : ZCResContainer_Base(info)
 {
-    if (!FM::IsExistingBundle(m_bundlePath)) {
+    // An existing bundle folder: a folder of its own, no link.
+    const int bundle =
+        FM::IsBundlePath(m_bundlePath)
+            ? Opened(::open(m_bundlePath.GetNativePathString().c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))
+            : -ENOTDIR;
+    if (bundle < 0 && bundle != -EACCES && bundle != -ENOMEM && bundle != -EMFILE && bundle != -ENFILE) {
         SetError(kNotInBundle);
         return;
     }
-    ReadConfiguration();
+    if (bundle < 0) {
+        // Not to be told without a descriptor: the path road decides.
+        if (!FM::IsExistingBundle(m_bundlePath)) {
+            SetError(kNotInBundle);
+            return;
+        }
+    } else {
+        m_resourcesFolder = OpenBelowFolder(bundle, "Contents/Resources", O_PATH | O_DIRECTORY);
+        ::close(bundle);
+        if (m_resourcesFolder < 0)
+            m_resourcesFolder = -1;
+    }
+    if (!ReadConfigurationBelow())
+        ReadConfiguration();
 }
 
 ZCResContainer_Bundle::~ZCResContainer_Bundle()
 {
     m_readers.clear();
+    if (m_resourcesFolder >= 0)
+        ::close(m_resourcesFolder);
+}
+
+namespace {
+// A text file below the resources folder as ReadConfiguration reads it: a
+// file there (anything but a folder) is read, and one that cannot be read as
+// a regular file fails; no such file is none; a link, and whatever the path
+// road must tell, goes there.
+enum class ConfigFile { eRead, eFailed, eNone, ePathRoad };
+ConfigFile ReadConfigFile(int folder, const char* name, Utils::ZCStMemObj& text)
+{
+    const int fd = OpenBelowFolder(folder, name, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd == -ENOENT || fd == -ENOTDIR)
+        return ConfigFile::eNone;
+    if (fd < 0)
+        return ConfigFile::ePathRoad;
+    struct stat st;
+    ConfigFile result;
+    if (::fstat(fd, &st) != 0)
+        result = ConfigFile::ePathRoad;
+    else if (S_ISDIR(st.st_mode))
+        result = ConfigFile::eNone;
+    else if (!S_ISREG(st.st_mode))
+        result = ConfigFile::eFailed;
+    else
+        result = ReadDescriptor(fd, st, text) == eNoErr ? ConfigFile::eRead : ConfigFile::eFailed;
+    ::close(fd);
+    return result;
+}
+} // namespace
+
+bool ZCResContainer_Bundle::ReadConfigurationBelow()
+{
+    if (m_resourcesFolder < 0)
+        return false;
+    Utils::ZCStMemObj yaml, list;
+    const ConfigFile config = ReadConfigFile(m_resourcesFolder, "resource_config.yaml", yaml);
+    if (config == ConfigFile::ePathRoad)
+        return false;
+    if (config == ConfigFile::eFailed)
+        return true; // a configuration that cannot be read leaves the maps empty
+    if (config == ConfigFile::eRead) {
+        ParseConfiguration(yaml);
+        return true;
+    }
+    const ConfigFile extensions = ReadConfigFile(m_resourcesFolder, "extensions.txt", list);
+    if (extensions == ConfigFile::ePathRoad)
+        return false;
+    if (extensions == ConfigFile::eRead)
+        ParseExtensionList(list);
+    return true;
+}
+
+void ZCResContainer_Bundle::ParseConfiguration(const Utils::ZCStMemObj& text)
+{
+    const int code = Detail::NoThrowCode([&] {
+        const YAML::Node root = YAML::Load(std::string(text.GetPtr() ? text.GetPtr() : "", text.GetPtrSize()));
+        if (!root.IsMap())
+            return eNoErr;
+        // Entries that are not text-to-text pairs are skipped.
+        if (const YAML::Node ext = root["Extensions"]; ext && ext.IsMap())
+            for (const auto& pair : ext)
+                if (pair.first.IsScalar() && pair.second.IsScalar())
+                    m_extensions[ZCFixedString<31>(pair.first.Scalar())] = ZCFixedString<15>(pair.second.Scalar());
+        if (const YAML::Node red = root["Redirection"]; red && red.IsMap())
+            for (const auto& pair : red)
+                if (pair.first.IsScalar() && pair.second.IsScalar())
+                    m_redirections[ZCFixedString<255>(pair.first.Scalar())] = ZCFixedString<255>(pair.second.Scalar());
+        return eNoErr;
+    });
+    // A text that cannot be parsed leaves no half-read configuration.
+    if (code != eNoErr) {
+        m_extensions.clear();
+        m_redirections.clear();
+    }
+}
+
+void ZCResContainer_Bundle::ParseExtensionList(const Utils::ZCStMemObj& text)
+{
+    std::istringstream words(std::string(text.GetPtr() ? text.GetPtr() : "", text.GetPtrSize()));
+    std::string type, ext;
+    while (words >> type >> ext)
+        m_extensions[ZCFixedString<31>(type)] = ZCFixedString<15>(ext);
 }
 
 void ZCResContainer_Bundle::ReadConfiguration()
@@ -363,37 +594,14 @@ void ZCResContainer_Bundle::ReadConfiguration()
         Utils::ZCStMemObj text;
         if (FM::ReadFileToZCStMemObj(yaml, text) != eNoErr)
             return;
-        const int code = Detail::NoThrowCode([&] {
-            const YAML::Node root = YAML::Load(std::string(text.GetPtr() ? text.GetPtr() : "", text.GetPtrSize()));
-            if (!root.IsMap())
-                return eNoErr;
-            // Entries that are not text-to-text pairs are skipped.
-            if (const YAML::Node ext = root["Extensions"]; ext && ext.IsMap())
-                for (const auto& pair : ext)
-                    if (pair.first.IsScalar() && pair.second.IsScalar())
-                        m_extensions[ZCFixedString<31>(pair.first.Scalar())] = ZCFixedString<15>(pair.second.Scalar());
-            if (const YAML::Node red = root["Redirection"]; red && red.IsMap())
-                for (const auto& pair : red)
-                    if (pair.first.IsScalar() && pair.second.IsScalar())
-                        m_redirections[ZCFixedString<255>(pair.first.Scalar())] =
-                            ZCFixedString<255>(pair.second.Scalar());
-            return eNoErr;
-        });
-        // A text that cannot be parsed leaves no half-read configuration.
-        if (code != eNoErr) {
-            m_extensions.clear();
-            m_redirections.clear();
-        }
+        ParseConfiguration(text);
         return;
     }
     FM::ZCStPath list(m_containerPath, "extensions.txt");
     Utils::ZCStMemObj text;
     if (!list.IsFile(false) || FM::ReadFileToZCStMemObj(list, text) != eNoErr)
         return;
-    std::istringstream words(std::string(text.GetPtr() ? text.GetPtr() : "", text.GetPtrSize()));
-    std::string type, ext;
-    while (words >> type >> ext)
-        m_extensions[ZCFixedString<31>(type)] = ZCFixedString<15>(ext);
+    ParseExtensionList(text);
 }
 
 ZCFixedString<15> ZCResContainer_Bundle::Extension(const char* type) const
@@ -507,11 +715,86 @@ int ZCResContainer_Bundle::Locate(const ZCResKey& key, FM::ZCStPath& actual, FM:
     return eNoErr;
 }
 
+ZCResContainer_Bundle::Below ZCResContainer_Bundle::OpenKeyFile(const ZCResKey& key, int flags, int& fd,
+                                                                int& code) const
+{
+    fd = -1;
+    code = eNoErr;
+    if (m_resourcesFolder < 0)
+        return Below::ePathRoad;
+    // The checks and the leaf of Resolve.
+    if (!IsSafeKey(key)) {
+        code = eRMInvalidResID;
+        return Below::eMissing;
+    }
+    const ZCFixedString<15> ext = Extension(key.m_type.c_str());
+    if (!IsSafeExtension(ext.c_str())) {
+        code = eRMInvalidResID;
+        return Below::eMissing;
+    }
+    ZCFixedString<255> leaf(ZCFixedString<63>(key.m_id.c_str()).c_str());
+    if (key.m_variant.size())
+        leaf << "?" << key.m_variant;
+    leaf << ext;
+    const std::string rel = std::string(key.m_type.c_str()) + "/" + leaf.c_str();
+    const int opened = OpenBelowFolder(m_resourcesFolder, rel.c_str(), flags);
+    if (opened >= 0) {
+        fd = opened;
+        return Below::eFound;
+    }
+    if (opened != -ENOENT && opened != -ENOTDIR)
+        return Below::ePathRoad; // a link on the way, or what the path road must tell
+    // No file: a redirected key is the path road's.
+    if (!m_redirections.empty()) {
+        ZCFixedString<127> text(key.m_type.c_str(), "/");
+        text << key.m_id;
+        if (key.m_variant.size())
+            text << "?" << key.m_variant;
+        if (m_redirections.count(ZCFixedString<255>(text, ext.c_str())))
+            return Below::ePathRoad;
+    }
+    return Below::eMissing;
+}
+
+ZCResContainer_Bundle::Below ZCResContainer_Bundle::FindArchive(const char* type) const
+{
+    if (m_resourcesFolder < 0 || m_readers.count(ZCFixedString<31>(type)))
+        return Below::ePathRoad;
+    const ZCFixedString<255> name(type, ".zip");
+    // "Contents" is the resources folder's parent: it was opened below it.
+    // An archive is a file there, anything but a folder (FM::IsFile).
+    for (const std::string& rel : {std::string("../") + name.c_str(), std::string(name.c_str())}) {
+        struct stat st;
+        if (::fstatat(m_resourcesFolder, rel.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (S_ISLNK(st.st_mode))
+                return Below::ePathRoad;
+            if (!S_ISDIR(st.st_mode))
+                return Below::eFound;
+            continue;
+        }
+        if (errno != ENOENT && errno != ENOTDIR)
+            return Below::ePathRoad;
+    }
+    return Below::eMissing;
+}
+
 bool ZCResContainer_Bundle::DoesResourceExist(const ZCResKey& key)
 {
     auto it = m_loaded.find(key);
     if (it != m_loaded.end() && !(it->second->flags & 0x2))
         return true;
+    int fd = -1, code = eNoErr;
+    switch (OpenKeyFile(key, O_PATH, fd, code)) {
+    case Below::eFound:
+        ::close(fd);
+        return true;
+    case Below::eMissing:
+        if (code != eNoErr || FindArchive(key.m_type.c_str()) == Below::eMissing)
+            return false;
+        break;
+    case Below::ePathRoad:
+        break;
+    }
     FM::ZCStPath actual, theoretical;
     return Locate(key, actual, theoretical) == eNoErr;
 }
@@ -557,14 +840,34 @@ int ZCResContainer_Bundle::GetRawResSize(const ZCResKey& key, unsigned& size)
 
 int ZCResContainer_Bundle::GetRawResourceData(const ZCResKey& key, Utils::ZCStMemObj& data)
 {
+    // A file of the key is read through one open descriptor.
+    int fd = -1, code = eNoErr;
+    switch (OpenKeyFile(key, O_RDONLY | O_NONBLOCK | O_NOCTTY, fd, code)) {
+    case Below::eFound: {
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+            code = ReadDescriptor(fd, st, data);
+            ::close(fd);
+            return code;
+        }
+        ::close(fd);
+        break; // no regular file: the path road tells what it is
+    }
+    case Below::eMissing:
+        if (code != eNoErr)
+            return code;
+        if (FindArchive(key.m_type.c_str()) == Below::eMissing)
+            return eFMFileNotFound;
+        break;
+    case Below::ePathRoad:
+        break;
+    }
     FM::ZCStPath working, file;
-    int code = Resolve(key, working, file);
+    code = Resolve(key, working, file);
     if (code != eNoErr)
         return code;
-    if (file.IsValid() && file.IsFile(true)) {
-        code = FM::ReadFileToZCStMemObj(file, data);
-        return code;
-    }
+    if (file.IsValid() && file.IsFile(true))
+        return FM::ReadFileToZCStMemObj(file, data);
     FM::ZCStFileReadFromZip* reader = ArchiveReader(key.m_type.c_str());
     if (!reader)
         return eFMFileNotFound;

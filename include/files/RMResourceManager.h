@@ -131,6 +131,9 @@ namespace Internal {
 // Test hook: tells a test of every storage call the manager makes ("begin",
 // "end", "commit"); nullptr stops it.
 TOLVA_API void SetStorageObserver(void (*observer)(const char*));
+// Test hook: bundle files are opened below their folder name by name, as
+// where the kernel has no openat2 (true), or as the kernel allows (false).
+TOLVA_API void SetFolderOpensNameByName(bool nameByName);
 } // namespace Internal
 
 } // namespace RM

@@ -26,6 +26,11 @@ class ZCStFileReadFromZip;
 namespace Platform {
 class ModuleResourceTable;
 }
+namespace RM {
+namespace Internal {
+class LoadedIndex;
+}
+} // namespace RM
 
 // What a container is made from: a path or a loaded module.
 class TOLVA_API ZCResContainerInfo : public ZUValidatable {
@@ -93,6 +98,8 @@ public:
     // Kept by the resource manager.
     unsigned m_retainCount = 0;
     LoadedMap m_loaded;
+    // m_loaded by key hash, for look-ups under the manager's handle lock.
+    std::unique_ptr<RM::Internal::LoadedIndex> m_index;
     bool m_moduleLoadedHere = false;
     ResourceManagerObject* m_owner = nullptr;
     tlThread::ThreadMutexInited m_lock;
@@ -154,7 +161,23 @@ public:
     const std::map<ZCFixedString<255>, ZCFixedString<255>>& GetRedirections() const { return m_redirections; }
 
 private:
+    // What a look-up below the resources folder found.
+    enum class Below { eFound, eMissing, ePathRoad };
+
     int Resolve(const ZCResKey& key, FM::ZCStPath& working, FM::ZCStPath& actual);
+    // The key's file below the resources folder opened with the flags (fd),
+    // or no such file, or the path road must decide (a link on the way, no
+    // resources folder, a redirected key, an unexpected error). The key's
+    // checks of Resolve come first (code).
+    Below OpenKeyFile(const ZCResKey& key, int flags, int& fd, int& code) const;
+    // Whether the type has an archive in "Contents" or "Resources", without
+    // following a link; ePathRoad when that cannot be told.
+    Below FindArchive(const char* type) const;
+    // The configuration read below the resources folder; false when the
+    // path road must read it.
+    bool ReadConfigurationBelow();
+    void ParseConfiguration(const Utils::ZCStMemObj& text);
+    void ParseExtensionList(const Utils::ZCStMemObj& text);
     int Locate(const ZCResKey& key, FM::ZCStPath& actual, FM::ZCStPath& theoretical);
     FM::ZCStPath ArchivePath(const char* type) const;
     FM::ZCStFileReadFromZip* ArchiveReader(const char* type);
@@ -166,6 +189,12 @@ private:
     std::map<ZCFixedString<31>, std::unique_ptr<FM::ZCStFileReadFromZip>> m_readers;
     std::map<ZCFixedString<255>, ZCFixedString<255>> m_redirections;
     std::map<ZCFixedString<31>, ZCFixedString<15>> m_extensions;
+    // "Contents/Resources" opened once, when the bundle folder, "Contents" and
+    // "Resources" are folders and no links: the files of keys are then opened
+    // relative to it, following no link. Whatever that road cannot decide (a
+    // link on the way, redirections, archives) takes the path road, which
+    // follows links and confines them to the bundle. -1: the path road alone.
+    int m_resourcesFolder = -1;
 };
 
 TOLVA_END_NAMESPACE

@@ -7,6 +7,9 @@
 #include "foundation/ZURect.h"
 #include "xml/CXMLable.h"
 
+#include <atomic>
+#include <cstdint>
+
 TOLVA_BEGIN_NAMESPACE
 
 namespace tlGS {
@@ -28,14 +31,31 @@ public:
     virtual bool IsDrawable();
 
     const ZURect<short>& GetDrawableRect() const { return m_DrawableRect; }
-    void Hide() { m_Hidden = true; }
-    void Show() { m_Hidden = false; }
+    void Hide()
+    {
+        m_Hidden = true;
+        GeometryChanged();
+    }
+    void Show()
+    {
+        m_Hidden = false;
+        GeometryChanged();
+    }
     bool IsHidden() const { return m_Hidden; }
     bool ToDraw() const { return !m_Hidden; }
+
+    // Counts the changes of drawables' rectangles and visibility and of the
+    // other rectangles a control's hit test covers, so that bounds cached
+    // from them know when they are stale.
+    static uint64_t GeometryEpoch() { return s_GeometryEpoch.load(std::memory_order_relaxed); }
+    static void GeometryChanged() { s_GeometryEpoch.fetch_add(1, std::memory_order_relaxed); }
 
 protected:
     bool m_Hidden = false;
     ZURect<short> m_DrawableRect{};
+
+private:
+    static std::atomic<uint64_t> s_GeometryEpoch;
 };
 
 TOLVA_END_NAMESPACE

@@ -172,7 +172,7 @@ public:
     void SetFixedState(double state) { m_FixedState = state; }
     // The cached state, as a control that set the parameter keeps it.
     void SetState(double state) { m_State = state; }
-    void SetImageRect(const ZURect<short>& rect) { m_ImageRect = rect; }
+    void SetImageRect(const ZURect<short>& rect);
     void SetLabelWin(ZCStaticText* window);
     void SetUnitsWin(ZCStaticText* window);
     void SetValueWin(ZCStaticText* window);

@@ -79,29 +79,25 @@ public:
     const sSCALE_INFO& GetScaleInfo() const { return m_ScaleInfo; }
 
     // Conversions; none clamps or quantises unless its name says so.
-    // Inline: they run on every drag and automation value. The library's
-    // inverse linear and coarse linear functions are computed here without the
-    // call through the pointer; each such test costs every other scale a
-    // comparison, and the fine linear scale measured slower inline than called.
-    // The library's scale functions never change the description they are
+    // Inline: they run on every drag and automation value. While a function
+    // pointer holds one of the library's scale functions, its own form is
+    // computed here (ScaleFormula); any other function is called. The
+    // library's scale functions never change the description they are
     // handed.
-    double StateToRealWorld(double state) const
+    __attribute__((always_inline)) double StateToRealWorld(double state) const
     {
-#ifdef TOLVA_INLINE_LINEAR_SCALES
-        if (m_ScaleFunc == &ExtendedResLinearScale)
-            return ScaleFormula::ExtendedResLinear(state, m_ScaleInfo);
+#ifdef TOLVA_INLINE_SCALES
+        double x;
+        if (ScaleFormula::Forward(m_ScaleFunc, state, m_ScaleInfo, x))
+            return x;
 #endif
         return m_ScaleFunc ? m_ScaleFunc(state, const_cast<sSCALE_INFO*>(&m_ScaleInfo)) : 0.0;
     }
-    double RealWorldToState(double x) const
+    __attribute__((always_inline)) double RealWorldToState(double x) const
     {
-        if (!m_ScaleFunc || !m_InverseScaleFunc)
+        if (__builtin_expect(!m_ScaleFunc, 0))
             return 0.0;
-#ifdef TOLVA_INLINE_INVERSE_SCALES
-        if (m_InverseScaleFunc == &InverseLinearScale)
-            return ScaleFormula::InverseLinear(x, m_ScaleInfo);
-#endif
-        return m_InverseScaleFunc(x, const_cast<sSCALE_INFO*>(&m_ScaleInfo));
+        return InverseOf(x);
     }
     double QuantizeState(double state) const;
     bool DoesNewStateChangeRealWorld(EPluginSetup setup, double state) const;
@@ -121,23 +117,59 @@ public:
     int GetDisabledMode(EPluginSetup setup) const;
 
     // Texts (cut at 127 characters).
-    void GetLabelString(ZCFixedStringBase& text) const { text = m_LabelString; }
-    void SetLabelString(const ZCFixedStringBase& text) { m_LabelString = text; }
-    void GetUnitsString(ZCFixedStringBase& text) const { text = m_UnitsString; }
-    void SetUnitsString(const ZCFixedStringBase& text) { m_UnitsString = text; }
-    void GetValueString(ZCFixedStringBase& text) const { text = m_ValueString; }
-    void SetValueString(const ZCFixedStringBase& text) { m_ValueString = text; }
-    void SetValueString(const char* text) { m_ValueString = text; }
-    const ZCFixedString<127>& GetStringValue() const { return m_ValueString; }
+    void GetLabelString(ZCFixedStringBase& text) const
+    {
+        text = m_LabelString;
+    }
+    void SetLabelString(const ZCFixedStringBase& text)
+    {
+        m_LabelString = text;
+    }
+    void GetUnitsString(ZCFixedStringBase& text) const
+    {
+        text = m_UnitsString;
+    }
+    void SetUnitsString(const ZCFixedStringBase& text)
+    {
+        m_UnitsString = text;
+    }
+    void GetValueString(ZCFixedStringBase& text) const
+    {
+        text = m_ValueString;
+    }
+    void SetValueString(const ZCFixedStringBase& text)
+    {
+        m_ValueString = text;
+    }
+    void SetValueString(const char* text)
+    {
+        m_ValueString = text;
+    }
+    const ZCFixedString<127>& GetStringValue() const
+    {
+        return m_ValueString;
+    }
 
     void SetDisplayFunc(ZTDisplayFunc function);
     void UpdateValueString(EPluginSetup setup);
     void TranslateValueString(double state, ZCFixedStringBase& text) const;
 
-    unsigned int GetFlags() const { return m_Flags.Value(); }
-    void SetFlags(unsigned int flags) { m_Flags = flags; }
-    bool IsNeedToReset() const { return m_bNeedToReset; }
-    void SetNeedToReset(bool on) { m_bNeedToReset = on; }
+    unsigned int GetFlags() const
+    {
+        return m_Flags.Value();
+    }
+    void SetFlags(unsigned int flags)
+    {
+        m_Flags = flags;
+    }
+    bool IsNeedToReset() const
+    {
+        return m_bNeedToReset;
+    }
+    void SetNeedToReset(bool on)
+    {
+        m_bNeedToReset = on;
+    }
 
     // The record's fields, in the order of the record.
     int m_bDisabled[kNumSetups];
@@ -166,7 +198,21 @@ public:
     bool m_bNeedToReset;
 
 private:
-    static bool IsSetup(EPluginSetup setup) { return setup >= 0 && setup < kNumSetups; }
+    static bool IsSetup(EPluginSetup setup)
+    {
+        return setup >= 0 && setup < kNumSetups;
+    }
+    void SetScaleFunctions(ZTScaleFunc scaleFunc, ZTScaleFunc inverseFunc);
+    // The inverse function of x; 0 without one.
+    __attribute__((always_inline)) double InverseOf(double x) const
+    {
+#ifdef TOLVA_INLINE_SCALES
+        double state;
+        if (ScaleFormula::Inverse(m_InverseScaleFunc, x, m_ScaleInfo, state))
+            return state;
+#endif
+        return m_InverseScaleFunc ? m_InverseScaleFunc(x, const_cast<sSCALE_INFO*>(&m_ScaleInfo)) : 0.0;
+    }
     void SetContinuous(double offset, double slope, double resolution, ZTScaleFunc fine, ZTScaleFunc coarse,
                        ZTScaleFunc inverseFunc, const char* scaleType);
     // A discrete scale of that many positions with the given functions.

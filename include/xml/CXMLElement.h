@@ -20,13 +20,36 @@ template <unsigned N1, unsigned N2> using ZCFixedStringPair = std::pair<ZCFixedS
 
 namespace XML {
 
+// An element's name: at most 63 bytes. Its text is kept once per distinct
+// name for the whole process (up to a bound; beyond it an element keeps a copy
+// of its own), so the name is a pointer and never written through. Read it as
+// any fixed string; only its element sets it.
+class TOLVA_API CXMLElementName : public ZCFixedStringBase {
+public:
+    CXMLElementName(const CXMLElementName&) = delete;
+    CXMLElementName& operator=(const CXMLElementName&) = delete;
+
+private:
+    friend class CXMLElement;
+    friend class CXMLElementAccess;
+    CXMLElementName() noexcept;
+    ~CXMLElementName() = default;
+    void Point(const char* text, size_type length) noexcept
+    {
+        mBegin = const_cast<char*>(text);
+        mEnd = mBegin + length;
+    }
+};
+
+class CXMLElementAccess;
+
 class TOLVA_API CXMLElement : public ZUValidatable {
 public:
     static constexpr unsigned element_name_max_length = 63;
     static constexpr unsigned attrib_name_max_length = 31;
     static constexpr unsigned attrib_text_max_length = 255;
 
-    using NameType = ZCFixedString<element_name_max_length>;
+    using NameType = CXMLElementName;
     using AttribPair = ZCFixedStringPair<attrib_name_max_length, attrib_text_max_length>;
     using AttribVec = std::vector<AttribPair>;
     using AttribStdStringPair = std::pair<ZCFixedString<attrib_name_max_length>, std::string>;
@@ -93,9 +116,12 @@ public:
     SubElementVec::const_iterator end() const { return m_SubElements.end(); }
     CXMLElement* operator[](std::size_t i) const { return m_SubElements[i]; }
 
-    // Set only by the tree builder while the element is open.
-    CXMLElement* GetParent() const { return m_Parent; }
-    void SetParent(CXMLElement* parent) { m_Parent = parent; }
+    // An element keeps no parent of its own: the tree builder keeps the
+    // elements it has open itself, so a parent is null in every finished
+    // tree. One set here is kept beside the tree until it is set to null or
+    // the element ends.
+    CXMLElement* GetParent() const;
+    void SetParent(CXMLElement* parent);
 
     void AddAttrib(const char* name, const char* value);
     void AddAttrib(const char* name, const std::string& value) { AddAttrib(name, value.c_str(), value.size()); }
@@ -137,14 +163,21 @@ public:
     void PromoteSubElements();
 
 private:
+    friend class CXMLElementAccess;
     void DeleteSubElements();
     void CopySubElementsFrom(const CXMLElement& other);
+    // The name of another element, shared or copied.
+    void CopyName(const CXMLElement& other);
+    // A name already cut to 63 bytes.
+    void AssignName(const char* name, std::size_t length);
+    void ReleaseName() noexcept;
 
+    // First: they fill the validity base's tail.
+    bool m_CDATA = false;
+    bool m_OwnsName = false; // the name's text is a copy of this element's own
     NameType m_Name;
     std::string m_Text;
-    bool m_CDATA = false;
     SubElementVec m_SubElements;
-    CXMLElement* m_Parent = nullptr;
     // Entries name="value"<CR>; values are stored with "&" and CR escaped, so
     // only a real entry end can hold a quote followed by CR.
     std::string m_Attribs;

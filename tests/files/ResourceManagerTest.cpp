@@ -199,21 +199,25 @@ TEST_F(Bundle, ResourcesAreReadOnlyFromInsideTheBundle)
         {"Dots", "1", eRMInvalidResID, nullptr},
         {"GUIXML", "1000", eNoErr, "<GUI Name=\"plain\"/>"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.type) + "/" + c.id);
-        const ZCResKey key(c.type, c.id);
-        ZTResourceType* r = nullptr;
-        EXPECT_EQ(c.code, RM::GetAResource(m_container, key, r));
-        EXPECT_EQ(c.code == eNoErr, RM::DoesResourceExist(m_container, key));
-        Utils::ZCStMemObj raw;
-        const int rawCode = RM::GetRawResourceData(m_container, key, raw);
-        EXPECT_EQ(c.code == eNoErr, rawCode == eNoErr) << rawCode;
-        if (c.bytes) {
-            EXPECT_EQ(c.bytes, Bytes(r));
-            EXPECT_EQ(c.bytes, std::string(raw.GetPtr(), raw.GetPtrSize()));
+    // Alike where bundle files are opened name by name (kernels without openat2).
+    for (const bool byName : {false, true})
+        for (const Case& c : cases) {
+            RM::Internal::SetFolderOpensNameByName(byName);
+            SCOPED_TRACE(std::string(c.type) + "/" + c.id + (byName ? " name by name" : ""));
+            const ZCResKey key(c.type, c.id);
+            ZTResourceType* r = nullptr;
+            EXPECT_EQ(c.code, RM::GetAResource(m_container, key, r));
+            EXPECT_EQ(c.code == eNoErr, RM::DoesResourceExist(m_container, key));
+            Utils::ZCStMemObj raw;
+            const int rawCode = RM::GetRawResourceData(m_container, key, raw);
+            EXPECT_EQ(c.code == eNoErr, rawCode == eNoErr) << rawCode;
+            if (c.bytes) {
+                EXPECT_EQ(c.bytes, Bytes(r));
+                EXPECT_EQ(c.bytes, std::string(raw.GetPtr(), raw.GetPtrSize()));
+            }
+            RM::ReleaseResource(r);
         }
-        RM::ReleaseResource(r);
-    }
+    RM::Internal::SetFolderOpensNameByName(false);
 }
 
 TEST_F(Bundle, KeyTextsThatDoNotFitAreRefusedNotCut)
