@@ -1,6 +1,5 @@
 #include "gui/ZCGUIControl.h"
 
-#include "algorithm/ZCParam_Base.h"
 #include "algorithm/cALGORITHM.h"
 #include "foundation/UtilsCursors.h"
 #include "foundation/UtilsDiagnostics.h"
@@ -8,6 +7,7 @@
 #include "graph/ZCGraphDataBase.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/ZCStaticText.h"
+#include "params/ZCParam_Base.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "gui/ZCParamRegistrationData.h"
 
-#include "algorithm/ZCParamExtensionImage.h"
-#include "algorithm/ZCParam_Base.h"
 #include "algorithm/cALGORITHM.h"
 #include "foundation/ZUNoThrow.h"
 #include "graph/ZCGraphDataBase.h"
 #include "gui/ZCStaticText.h"
+#include "params/ZCParamExtensionImage.h"
+#include "params/ZCParam_Base.h"
 #include "views/ZCBaseImage.h"
 #include "xml/CXMLElement.h"
 #include "xml/XMLValueConversions.h"

@@ -1,6 +1,5 @@
 #include "foundation/ZCLibraryInit.h"
 
-#include "algorithm/ParamFactories.h"
 #include "controls/CArc_X.h"
 #include "controls/CBar_X.h"
 #include "controls/CButton_X.h"
@@ -34,6 +33,7 @@
 #include "gui/CStandardGUI_X.h"
 #include "gui/GUIFactories.h"
 #include "library/LibraryShutdown.h"
+#include "params/ParamFactories.h"
 #include "platform/PlatformLifetime.h"
 #include "platform/PlatformModules.h"
 #include "platform/PlatformSystem.h"

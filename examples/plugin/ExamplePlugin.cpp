@@ -6,9 +6,9 @@
 #include "algorithm/cALGORITHM.h"
 #include "dsp/Biquad.h"
 #include "dsp/FilterDesign.h"
-#include "dsp/GainConversions.h"
 #include "foundation/ZCPoint2D.h"
 #include "graph/ZCGraphDataBase.h"
+#include "params/GainConversions.h"
 
 #include <cstring>
 #include <new>

@@ -5,6 +5,7 @@
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
 #include "gui/ZCParamRegistrationData.h"
+#include "params/ZIParamControl.h"
 
 #include <cstdint>
 #include <vector>
@@ -83,7 +84,7 @@ protected:
     ~ZIControlWatch() = default;
 };
 
-class TOLVA_API ZCBaseControl {
+class TOLVA_API ZCBaseControl : public ZIParamControl {
 public:
     using ParamDataVec = std::vector<ZCParamRegistrationData>;
 
@@ -110,8 +111,9 @@ public:
     virtual void SetControlFlag(const char* name, bool on);
     // Hooks: the parameter's controller list calls them with the index the
     // registration has in this control.
-    virtual void UpdateDisabledMode(int index);
-    virtual void UpdatePointer(int index);
+    void UpdateDisabledMode(int index) override;
+    void UpdatePointer(int index) override;
+    bool TakesPartInBinding() const override { return false; }
     virtual uint32_t GetLeadParamID() const;
     virtual void FinishCreateSelf() {}
     virtual void ReadFromXMLWithAlgSelf(const XML::CXMLElement*, cALGORITHM*) {}

@@ -66,6 +66,7 @@ public:
     void SetControlFlag(const char* name, bool on) override;
     void UpdateDisabledMode(int index) override;
     void UpdatePointer(int index) override;
+    bool TakesPartInBinding() const override { return true; }
 
     // The control's own slots, in order.
     virtual void UpdateFromXMLWithAlg(const XML::CXMLElement* element, cALGORITHM* algorithm);
