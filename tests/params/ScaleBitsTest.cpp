@@ -3,8 +3,8 @@
 // and inputs. The file was written by the implementation these must stay
 // identical to; TOLVA_WRITE_SCALE_BITS=<file> writes the table anew (and
 // TOLVA_DUMP_SCALE_BITS=<file> every single value, to find a difference).
-#include "algorithm/ScaleFunctions.h"
-#include "algorithm/ZCParam_Base.h"
+#include "params/ScaleFunctions.h"
+#include "params/ZCParam_Base.h"
 
 #include <gtest/gtest.h>
 
@@ -310,7 +310,7 @@ std::map<std::string, std::pair<size_t, uint64_t>> Compute(std::ostream* dump)
 
 std::string TablePath()
 {
-    return std::string(TOLVA_SOURCE_DIR) + "/tests/algorithm/ScaleBits.txt";
+    return std::string(TOLVA_SOURCE_DIR) + "/tests/params/ScaleBits.txt";
 }
 
 } // namespace
