@@ -11,10 +11,10 @@
 #include "foundation/ZUNoThrow.h"
 #include "gui/CStandardGUI_X.h"
 #include "presets/CPresetAPI.h"
-#include "presets/CPresetInfo.h"
 #include "presets/CPresetsManager.h"
 #include "presets/UndoAPI.h"
 #include "presets/UndoCommand.h"
+#include "presets/model/CPresetInfo.h"
 #include "remote/ZCServiceClientCalls.h"
 #include "views/WebView.h"
 

@@ -21,8 +21,8 @@ import tempfile
 # layer before it. "core" is foundation/, "services" is foundation/services/.
 ORDER = [
     "platform", "core", "files", "xml", "services", "component", "graphicstream",
-    "views", "graph", "params", "dsp", "algorithm", "presets", "gui", "controls",
-    "scanner", "remote", "editmodes",
+    "views", "graph", "params", "dsp", "presets/model", "algorithm", "presets", "gui",
+    "controls", "scanner", "remote", "editmodes",
 ]
 
 # Folders whose layer is not named after them. Every other layer of ORDER is
@@ -79,7 +79,6 @@ EXCEPTIONS = {
     ("algorithm/cALGORITHM_PresetBrowser.cpp", "remote"): "unknown requests go to the service through its registered client calls",
     ("algorithm/SuiteChildrenBaseAlg.cpp", "gui"): "suite members switch the GUI's skin and set the track-name control's flag",
     ("algorithm/cALGORITHM_LifeCycle.cpp", "presets"): "sets up the presets manager of the instance",
-    ("algorithm/ZCAlgorithmListeners.cpp", "presets"): "the shell listener tells the host the loaded preset's index",
     ("algorithm/cALGORITHM_Setups.cpp", "presets"): "presets are loaded into and saved from the parameters",
     ("algorithm/cALGORITHM_Setups.cpp", "gui"): "a setup switch or a preset load tells the GUI",
     ("algorithm/cALGORITHM_Registration.cpp", "gui"): "binds the controls of sub-views and batches to parameters",
@@ -92,8 +91,6 @@ EXCEPTIONS = {
     ("gui/CStandardGUI_X_Input.cpp", "controls"): "a click keeps only the topmost marker of a marker home and raises it",
     # The automation manager reads the GUI description as the GUI does and builds the sub-views' clones.
     ("algorithm/ZCAutomationManager.cpp", "gui"): "reads repeats, order flags and sub-views with the GUI description's readers and is their sub-view callback object",
-    # The automation controls' MIDI attachments travel in a preset's control list.
-    ("algorithm/ZCAutomationManager_Midi.cpp", "presets"): "MIDI attachments are saved into and loaded from a preset record's control list",
 }
 
 # Two-way ties between layers that are still being cut apart, each with the
