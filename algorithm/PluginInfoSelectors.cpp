@@ -4,7 +4,6 @@
 #include "algorithm/PluginInstance.h"
 
 #include "algorithm/CPublicAlg.h"
-#include "algorithm/ZCParamExtensionMeter.h"
 #include "algorithm/ZSProcessMemoryRequest.h"
 #include "algorithm/cALGORITHM.h"
 #include "component/PlugInCategory_type.h"
@@ -14,6 +13,7 @@
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZUNoThrow.h"
 #include "gui/CStandardGUI_X.h"
+#include "params/ZCParamExtensionMeter.h"
 #include "presets/CPresetsManager.h"
 #include "xml/CXMLTreeBuilder.h"
 

@@ -95,11 +95,19 @@ cALGORITHM* ZCAutomationControl::LeadAlgorithm()
 void ZCAutomationControl::SetMIDIEventType(int32_t type)
 {
     m_MIDIEventType = static_cast<uint32_t>(type) <= 127 ? type : -1;
+    TellWatch();
 }
 
 void ZCAutomationControl::SetMIDIControlID(int32_t id)
 {
     m_MIDIControlID = static_cast<uint32_t>(id) <= 127 ? id : -1;
+    TellWatch();
+}
+
+void ZCAutomationControl::SetMIDILearnMode(bool on)
+{
+    m_MIDILearnMode = on;
+    TellWatch();
 }
 
 void ZCAutomationControl::SetMIDIChannel(int32_t channel)

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 
@@ -28,6 +29,11 @@ constexpr const char* kIndexMarker = "ReplaceByIndex";
 bool IsNamed(const XML::CXMLElement* element, const char* name)
 {
     return element != nullptr && std::strcmp(element->GetNameText(), name) == 0;
+}
+
+uint32_t MidiKey(int32_t type, int32_t id)
+{
+    return static_cast<uint32_t>(type) * 128u + static_cast<uint32_t>(id);
 }
 
 bool IsLedBy(const ZCAutomationControl& control, uint32_t paramID)
@@ -81,6 +87,114 @@ ZCAutomationManager::ZCAutomationManager(const ZCAutomationManager& other) : GUI
     CopyFrom(other);
 }
 
+// The indexes.
+
+void ZCAutomationManager::ControlWatch::ControlChanged(ZCBaseControl&)
+{
+    m_Manager.IndexesChanged();
+}
+
+void ZCAutomationManager::IndexesChanged()
+{
+    m_Changes.fetch_add(1, std::memory_order_relaxed);
+    m_IndexesStale.store(true, std::memory_order_release);
+}
+
+void ZCAutomationManager::BuildIndexes() const
+{
+    if (!m_IndexesStale.load(std::memory_order_acquire))
+        return;
+    const std::lock_guard<std::mutex> guard(m_IndexLock);
+    if (!m_IndexesStale.load(std::memory_order_acquire))
+        return;
+    m_IndexesBuilt = Detail::NoThrow(false, [&] {
+        std::vector<IndexEntry> byLead, byMidi;
+        byLead.reserve(m_Controls.size());
+        m_FirstLearning = -1;
+        for (size_t i = 0; i < m_Controls.size(); ++i) {
+            ZCAutomationControl& control = *m_Controls[i];
+            // Every change of a listed control reaches this manager.
+            control.SetControlWatch(&m_ControlWatch);
+            const auto position = static_cast<uint32_t>(i);
+            if (control.GetLeadParamIndex() < control.GetParamDataVec().size())
+                byLead.push_back({control.GetLeadParamID(), position});
+            if (control.GetMIDIEventType() >= 0 && control.GetMIDIControlID() >= 0)
+                byMidi.push_back({MidiKey(control.GetMIDIEventType(), control.GetMIDIControlID()), position});
+            if (m_FirstLearning < 0 && control.GetMIDILearnMode())
+                m_FirstLearning = static_cast<int32_t>(i);
+        }
+        auto byKey = [](const IndexEntry& a, const IndexEntry& b) { return a.key < b.key; };
+        std::stable_sort(byLead.begin(), byLead.end(), byKey);
+        std::stable_sort(byMidi.begin(), byMidi.end(), byKey);
+        m_ByLead.swap(byLead);
+        m_ByMidi.swap(byMidi);
+        return true;
+    });
+    if (!m_IndexesBuilt) {
+        m_ByLead.clear();
+        m_ByMidi.clear();
+    }
+    m_IndexesStale.store(false, std::memory_order_release);
+}
+
+ZCAutomationManager::Positions ZCAutomationManager::Find(const std::vector<IndexEntry>& index, uint32_t key) const
+{
+    const IndexEntry* first = index.data();
+    const IndexEntry* last = first + index.size();
+    const IndexEntry* at =
+        std::lower_bound(first, last, key, [](const IndexEntry& entry, uint32_t k) { return entry.key < k; });
+    const IndexEntry* end = at;
+    while (end != last && end->key == key)
+        ++end;
+    return {at, end};
+}
+
+size_t ZCAutomationManager::AttachedControls(uint32_t type, int32_t number, size_t (&positions)[8]) const
+{
+    BuildIndexes();
+    if (!m_IndexesBuilt || type > 127 || number < 0 || number > 127)
+        return std::size(positions) + 1;
+    const Positions found = Find(m_ByMidi, MidiKey(static_cast<int32_t>(type), number));
+    const auto count = static_cast<size_t>(found.end - found.begin);
+    for (size_t i = 0; i < count && i < std::size(positions); ++i)
+        positions[i] = found.begin[i].position;
+    return count;
+}
+
+template <class Visit> void ZCAutomationManager::ForEachLedBy(uint32_t paramID, Visit&& visit) const
+{
+    BuildIndexes();
+    if (!m_IndexesBuilt) {
+        for (const auto& control : m_Controls)
+            if (IsLedBy(*control, paramID))
+                visit(*control);
+        return;
+    }
+    // The controls are taken before any is told: a hook that changes the
+    // list builds the index anew.
+    ZCAutomationControl* few[8];
+    std::vector<ZCAutomationControl*> many;
+    const Positions found = Find(m_ByLead, paramID);
+    const auto count = static_cast<size_t>(found.end - found.begin);
+    ZCAutomationControl** taken = few;
+    if (count > std::size(few)) {
+        if (!Detail::NoThrow(false, [&] {
+                many.resize(count);
+                return true;
+            })) {
+            for (const auto& control : m_Controls)
+                if (IsLedBy(*control, paramID))
+                    visit(*control);
+            return;
+        }
+        taken = many.data();
+    }
+    for (size_t i = 0; i < count; ++i)
+        taken[i] = m_Controls[found.begin[i].position].get();
+    for (size_t i = 0; i < count; ++i)
+        visit(*taken[i]);
+}
+
 ZCAutomationManager& ZCAutomationManager::operator=(const ZCAutomationManager& other)
 {
     if (this != &other)
@@ -91,6 +205,9 @@ ZCAutomationManager& ZCAutomationManager::operator=(const ZCAutomationManager& o
 // Deletes last first, automation controls before template controls.
 ZCAutomationManager::~ZCAutomationManager()
 {
+    // The controls that go may still tell the watch.
+    m_ByLead.clear();
+    m_ByMidi.clear();
     while (!m_Controls.empty())
         m_Controls.pop_back();
     while (!m_TemplateControls.empty())
@@ -111,6 +228,7 @@ void ZCAutomationManager::CopyFrom(const ZCAutomationManager& other)
         return;
     m_TemplateControls = std::move(templates);
     m_Controls = std::move(controls);
+    IndexesChanged();
     m_Algorithm = other.m_Algorithm;
     m_Initialised = other.m_Initialised;
     m_IgnoreControlOrder = other.m_IgnoreControlOrder;
@@ -202,10 +320,12 @@ void ZCAutomationManager::ReadXMLControlOrderList(const XML::CXMLElement* list)
                     if (firstIndex != -1)
                         MakeIndexedControlName(name.c_str(), static_cast<int64_t>(firstIndex) + k, indexed);
                     m_Controls.push_back(NamedControl(indexed.c_str()));
+                    IndexesChanged();
                 }
             } else if (IsNamed(entry, "Dummy")) {
                 if (m_Controls.size() < kMaxAutomationControls)
                     m_Controls.push_back(NamedControl(kDummyName));
+                IndexesChanged();
             } else if (IsNamed(entry, "Flags")) {
                 // Read as the GUI reads its order flags, so both agree.
                 for (const XML::CXMLElement* flag : *entry)
@@ -252,6 +372,7 @@ void ZCAutomationManager::ReadXMLControlsList(const XML::CXMLElement* list, ZTCo
                 if (target.size() >= kMaxAutomationControls)
                     return;
                 target.push_back(NamedControl(indexed.c_str()));
+                IndexesChanged();
                 holder = &target;
                 at = target.size() - 1;
                 if (&target == &m_Controls && !m_IgnoreControlOrder)
@@ -266,6 +387,7 @@ void ZCAutomationManager::ReadXMLControlsList(const XML::CXMLElement* list, ZTCo
                 // result is deleted here, and a null one keeps the plain control.
                 if (made != nullptr && made.get() != (*holder)[at].get() && cls->AttribExists("Custom"))
                     (*holder)[at] = std::move(made);
+                IndexesChanged();
             }
             ZCAutomationControl* control = (*holder)[at].get();
             control->ReadFromXMLWithAlg(element, m_Algorithm, fromList);
@@ -306,6 +428,7 @@ ZCBaseControl* ZCAutomationManager::OnCreateControl(const GUIXML::ZSSubView& sub
         if (clone == nullptr)
             return nullptr;
         m_Controls.push_back(std::move(clone));
+        IndexesChanged();
         return m_Controls.back().get();
     });
 }
@@ -322,6 +445,7 @@ void ZCAutomationManager::AddControl(std::unique_ptr<ZCAutomationControl> contro
     if (control == nullptr || m_Controls.size() >= kMaxAutomationControls)
         return;
     m_Controls.push_back(std::move(control));
+    IndexesChanged();
 }
 
 int32_t ZCAutomationManager::AddNewAutomationControl(ZCAutomationControl* control)
@@ -331,6 +455,7 @@ int32_t ZCAutomationManager::AddNewAutomationControl(ZCAutomationControl* contro
     std::unique_ptr<ZCAutomationControl> owned(control);
     if (m_Controls.size() >= kMaxAutomationControls)
         return eOutOfRangeNumber;
+    IndexesChanged();
     return Detail::NoThrowCode([&] {
         m_Controls.push_back(std::move(owned));
         return eNoErr;
@@ -345,11 +470,13 @@ int32_t ZCAutomationManager::AddNewAutomationControlForIndex(ZCAutomationControl
     if (index >= 0 && at < m_Controls.size()) {
         if (m_Controls[at].get() != control)
             m_Controls[at].reset(control);
+        IndexesChanged();
         return eNoErr;
     }
     std::unique_ptr<ZCAutomationControl> owned(control);
     if (index < 0 || at >= kMaxAutomationControls)
         return eOutOfRangeNumber;
+    IndexesChanged();
     return Detail::NoThrowCode([&] {
         m_Controls.reserve(at + 1);
         while (m_Controls.size() < at)
@@ -366,6 +493,7 @@ int32_t ZCAutomationManager::DeleteAutomationControl(ZCAutomationControl* contro
     if (it == m_Controls.end())
         return eControlOutOfRange;
     m_Controls.erase(it);
+    IndexesChanged();
     return eNoErr;
 }
 
@@ -398,10 +526,12 @@ ZCAutomationControl* ZCAutomationManager::GetAutomationControl(int32_t index) co
 
 ZCAutomationControl* ZCAutomationManager::GetAutomationControlByLeadParamID(uint32_t paramID) const
 {
-    for (const auto& control : m_Controls)
-        if (IsLedBy(*control, paramID) && DrivesParam(*control, paramID))
-            return control.get();
-    return nullptr;
+    ZCAutomationControl* found = nullptr;
+    ForEachLedBy(paramID, [&](ZCAutomationControl& control) {
+        if (found == nullptr && DrivesParam(control, paramID))
+            found = &control;
+    });
+    return found;
 }
 
 ZCAutomationControl* ZCAutomationManager::GetAutomationControlByName(const char* name) const
@@ -442,6 +572,9 @@ int32_t ZCAutomationManager::GetAutomationRefCon2(int32_t index) const
 
 int32_t ZCAutomationManager::WhichControlInMIDILearn() const
 {
+    BuildIndexes();
+    if (m_IndexesBuilt)
+        return m_FirstLearning;
     for (size_t i = 0; i < m_Controls.size(); ++i)
         if (m_Controls[i]->GetMIDILearnMode())
             return static_cast<int32_t>(i);
@@ -519,23 +652,17 @@ int32_t ZCAutomationManager::ControlLedStateFromMap(int32_t index, int32_t value
 
 void ZCAutomationManager::NotifyParamValue(uint32_t paramID, double state)
 {
-    for (const auto& control : m_Controls)
-        if (IsLedBy(*control, paramID))
-            control->NotifySetControlValue(state);
+    ForEachLedBy(paramID, [state](ZCAutomationControl& control) { control.NotifySetControlValue(state); });
 }
 
 void ZCAutomationManager::Touch(uint32_t paramID)
 {
-    for (const auto& control : m_Controls)
-        if (IsLedBy(*control, paramID))
-            control->NotifyTouch();
+    ForEachLedBy(paramID, [](ZCAutomationControl& control) { control.NotifyTouch(); });
 }
 
 void ZCAutomationManager::Release(uint32_t paramID)
 {
-    for (const auto& control : m_Controls)
-        if (IsLedBy(*control, paramID))
-            control->NotifyRelease();
+    ForEachLedBy(paramID, [](ZCAutomationControl& control) { control.NotifyRelease(); });
 }
 
 TOLVA_END_NAMESPACE

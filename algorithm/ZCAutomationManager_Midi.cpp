@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <vector>
 
 TOLVA_BEGIN_NAMESPACE
 
@@ -171,30 +173,52 @@ int32_t ZCAutomationManager::MidiProcessControlChange(tlMIDI::TolvaMidiEvent& ev
     const SwitchEvent sw = ClassifySwitch(event, number, v);
     int32_t result = eNoErr;
     // By index: the plug-in's hooks run in between.
-    for (size_t i = 0; i < m_Controls.size(); ++i) {
+    auto drive = [&](size_t i) {
         ZCAutomationControl& control = *m_Controls[i];
-        if (!Matches(control, type, number))
-            continue;
         double value = scaled;
         control.ReinterpretMidiValue(static_cast<int32_t>(type), raw, value);
-        if (LeadParamType(m_Algorithm, control) != eParamTypeDiscrete) {
+        const bool hasLead = HasLead(control);
+        const uint32_t lead = hasLead ? control.GetLeadParamID() : 0;
+        const bool discrete =
+            hasLead && m_Algorithm != nullptr && m_Algorithm->GetParamType(lead) == eParamTypeDiscrete;
+        if (!discrete) {
             value = std::trunc(value);
         } else {
-            const int32_t numStates = m_Algorithm->GetParamNumStates(control.GetLeadParamID());
+            const int32_t numStates = m_Algorithm->GetParamNumStates(lead);
             if (sw.isSwitch)
                 value = sw.pressed ? NextDiscreteState(*m_Algorithm, control, numStates) : -1.0;
             else
                 value = numStates > 0 ? CalculateNextState(numStates, 0, v) : -1.0;
         }
         if (value == -1.0)
-            continue;
-        const uint32_t lead = HasLead(control) ? control.GetLeadParamID() : 0;
-        const bool notify = HasLead(control) && m_Algorithm != nullptr;
+            return;
+        const bool notify = hasLead && m_Algorithm != nullptr;
         result = SetControllerValue(static_cast<int32_t>(i), value);
         if (notify) {
             m_Algorithm->Touch(lead);
             m_Algorithm->NotifyParamValue(lead);
             m_Algorithm->Release(lead);
+        }
+    };
+    auto walkFrom = [&](size_t first) {
+        for (size_t i = first; i < m_Controls.size(); ++i)
+            if (Matches(*m_Controls[i], type, number))
+                drive(i);
+    };
+    size_t taken[8];
+    const size_t count = AttachedControls(type, number, taken);
+    if (count > std::size(taken)) {
+        walkFrom(0);
+        return result;
+    }
+    // The attached controls, as the index found them; once a hook changed
+    // the list or an attachment, the rest is the plain walk.
+    const uint32_t changes = m_Changes.load(std::memory_order_relaxed);
+    for (size_t k = 0; k < count; ++k) {
+        drive(taken[k]);
+        if (m_Changes.load(std::memory_order_relaxed) != changes) {
+            walkFrom(taken[k] + 1);
+            break;
         }
     }
     return result;
@@ -215,10 +239,25 @@ int32_t ZCAutomationManager::GetMIDIEventControls(tlMIDI::TolvaMidiEvent& event,
     const auto scaled = std::min(static_cast<int32_t>(ScaledValue(event, raw)), 1000);
     const int32_t v = event.Data2() & 0x7F;
     const SwitchEvent sw = ClassifySwitch(event, number, v);
-    for (size_t i = 0; i < m_Controls.size(); ++i) {
+    size_t few[8];
+    std::vector<size_t> all;
+    size_t count = AttachedControls(type, number, few);
+    const size_t* attached = few;
+    if (count > std::size(few)) {
+        const int32_t listed = Detail::NoThrowCode([&] {
+            for (size_t i = 0; i < m_Controls.size(); ++i)
+                if (Matches(*m_Controls[i], type, number))
+                    all.push_back(i);
+            return eNoErr;
+        });
+        if (listed != eNoErr)
+            return listed;
+        attached = all.data();
+        count = all.size();
+    }
+    for (size_t k = 0; k < count; ++k) {
+        const size_t i = attached[k];
         const ZCAutomationControl& control = *m_Controls[i];
-        if (!Matches(control, type, number))
-            continue;
         const int32_t added = Detail::NoThrowCode([&] {
             controls.push_back(static_cast<uint32_t>(i));
             return eNoErr;

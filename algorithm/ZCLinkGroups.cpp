@@ -1,5 +1,5 @@
 #include "algorithm/ZCLinkGroups.h"
-#include "algorithm/sCONTROL_PARAM.h"
+#include "params/sCONTROL_PARAM.h"
 
 #include <algorithm>
 #include <cmath>

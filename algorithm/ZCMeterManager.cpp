@@ -1,7 +1,7 @@
 #include "algorithm/ZCMeterManager.h"
-#include "algorithm/ZCParamExtensionMeter.h"
-#include "dsp/GainConversions.h"
 #include "foundation/ZCFixedString.h"
+#include "params/GainConversions.h"
+#include "params/ZCParamExtensionMeter.h"
 
 #include <algorithm>
 #include <cmath>

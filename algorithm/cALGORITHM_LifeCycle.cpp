@@ -1,12 +1,12 @@
 // Construction, the set-up steps, disposal and destruction of the algorithm.
 #include "algorithm/CPublicAlg.h"
-#include "algorithm/ZCParamExtensionMeter.h"
 #include "algorithm/cALGORITHM.h"
 #include "component/ComponentTypeSets.h"
 #include "foundation/UtilsDLL.h"
 #include "foundation/UtilsDiagnostics.h"
 #include "foundation/ZUNoThrow.h"
 #include "gui/CStandardGUI_X.h"
+#include "params/ZCParamExtensionMeter.h"
 #include "presets/CPresetsManager.h"
 #include "remote/ZCPluginTextCommandHandler.h"
 #include "remote/ZCTolvaRedisReporter.h"

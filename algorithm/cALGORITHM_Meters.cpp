@@ -1,9 +1,9 @@
 // The idle display pass and the shell's side of the meters: buffers that read
 // the meters' state words, their values shown as parameters, peaks and clips.
-#include "algorithm/ZCParamExtensionMeter.h"
 #include "algorithm/cALGORITHM.h"
 #include "foundation/UMicroseconds.h"
 #include "foundation/ZTErrName.h"
+#include "params/ZCParamExtensionMeter.h"
 
 #include <algorithm>
 #include <cmath>

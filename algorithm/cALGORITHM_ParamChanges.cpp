@@ -77,6 +77,8 @@ ZTBufferChain* cALGORITHM::RestoreParamState(uint32_t index, double state)
     return chain;
 }
 
+// The active setup's state and real-world value are read from the record
+// itself: the setup is always A or B here.
 ZTBufferChain* cALGORITHM::DoUpdateParamState(uint32_t index, double state, bool link)
 {
     if (!IsParamIndex(index) || !IsState(state))
@@ -84,6 +86,7 @@ ZTBufferChain* cALGORITHM::DoUpdateParamState(uint32_t index, double state, bool
     tlThread::ZCThreadMutexLocker lock(m_AlgLock);
     sCONTROL_PARAM& param = m_Params[index];
     const EPluginSetup active = m_ActiveSetup;
+    const double& realWorld = param.m_dRealWorld[active];
     if (param.GetType() == eParamTypeDiscrete)
         state = param.QuantizeState(state);
     const unsigned flags = param.GetFlags();
@@ -94,14 +97,14 @@ ZTBufferChain* cALGORITHM::DoUpdateParamState(uint32_t index, double state, bool
     const bool dragging = param.m_DragStartState != kNoDrag;
 
     ZTBufferChain* chain = nullptr;
-    const bool goOn = state != param.GetState(active) || displayOnly ||
+    const bool goOn = state != param.m_dState[active] || displayOnly ||
                       (afterDrag && dragging && param.m_DragStartState != state) || always || reset;
     if (goOn) {
-        const double before = param.GetRealWorld(active);
+        const double before = realWorld;
         param.m_dState[active] = state;
         param.UpdateRealWorldFromState(active);
-        const bool dragMoved = afterDrag && Differ(param.GetRealWorld(active), param.m_DragStartRealWorld);
-        if (!Differ(param.GetRealWorld(active), before) && !(displayOnly || dragMoved || always || reset)) {
+        const bool dragMoved = afterDrag && Differ(realWorld, param.m_DragStartRealWorld);
+        if (!Differ(realWorld, before) && !(displayOnly || dragMoved || always || reset)) {
             param.m_ToUpdate = 3;
         } else {
             // The group moves first: its correction may move this parameter less.
@@ -109,12 +112,13 @@ ZTBufferChain* cALGORITHM::DoUpdateParamState(uint32_t index, double state, bool
             chain = UpdateParamSelf(index);
             if (linked != nullptr)
                 chain = JoinChains(chain, linked);
-            const bool changed = Differ(param.GetRealWorld(active), before);
+            // The group and the hook may have changed the value: compare what they left.
+            const bool changed = Differ(realWorld, before);
             if (changed && !displayOnly)
                 Broadcaster().PresetModified(active);
             else if (!afterDrag)
                 return chain;
-            else if (Differ(param.GetRealWorld(active), param.m_DragStartRealWorld))
+            else if (Differ(realWorld, param.m_DragStartRealWorld))
                 Broadcaster().PresetModified(active);
         }
     }

@@ -1,9 +1,9 @@
 // Controls bound to parameters: controller lists, sub-view and batch
 // registrations, and the automation queries the shell answers itself.
-#include "algorithm/ZCParamExtensionImage.h"
 #include "algorithm/cALGORITHM.h"
 #include "gui/ZCBaseControl.h"
 #include "gui/ZCParamRegistrationData.h"
+#include "params/ZCParamExtensionImage.h"
 #include "views/ZCBaseImage.h"
 
 #include <algorithm>

@@ -47,6 +47,16 @@ inline bool WarmHeap()
     return ok;
 }
 
+// One rig per size argument, made at its first use and kept to the end.
+template <class Rig> Rig& RigOfSize(int size)
+{
+    static std::map<int, Rig*> rigs;
+    Rig*& rig = rigs[size];
+    if (rig == nullptr)
+        rig = new Rig(size);
+    return *rig;
+}
+
 inline double Median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());

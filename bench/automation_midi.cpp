@@ -1,6 +1,7 @@
 // One control-change event through the automation manager's MIDI input over
-// 1000 automation controls of which one is attached to the event, against a
-// linear scan of 1000 (type, id) pairs followed by the same SetControllerValue.
+// 10, 100 and 1000 automation controls of which one is attached to the event,
+// against a linear scan of as many (type, id) pairs followed by the same
+// SetControllerValue.
 #include "BenchRatio.h"
 #include "algorithm/TolvaMidiEvent.h"
 #include "algorithm/ZCAutomationManager.h"
@@ -8,6 +9,7 @@
 #include "gui/ZCParamRegistrationData.h"
 
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -16,8 +18,7 @@ using tl::tlMIDI::TolvaMidiEvent;
 
 namespace {
 
-constexpr int kControls = 1000;
-constexpr int kMatch = kControls - 1; // the last one, so both sides walk the whole list
+constexpr int kSizes[] = {10, 100, 1000};
 constexpr int32_t kNumber = 7;
 const uint8_t kData[4] = {0xB0, kNumber, 0, 0};
 
@@ -27,25 +28,27 @@ public:
     using tl::cALGORITHM::m_Params;
 };
 
-// 1000 continuous parameters, each leading one automation control; every
-// control but the last is attached to some other type and number.
+// As many continuous parameters as controls, each leading one automation
+// control; every control but the last (so that both sides walk the whole
+// list) is attached to some other type and number.
 struct Rig {
-    Rig() : alg(info, container)
+    explicit Rig(int controls) : alg(info, container)
     {
         host.SetLogging(false);
         alg.SetExecCallBack(&tl::Platform::ZCHostStandIn::ExecCallBack, host.NewInstance());
-        alg.m_Params.resize(kControls);
+        alg.m_Params.resize(static_cast<size_t>(controls));
         for (auto& p : alg.m_Params)
             p.SetScaleLin(0, 100, 0.001);
         tl::ZCAutomationManager& manager = alg.GetAutomationManager();
         manager.Init(&alg);
-        for (int i = 0; i < kControls; ++i) {
+        const int match = controls - 1;
+        for (int i = 0; i < controls; ++i) {
             auto control = std::make_unique<tl::ZCAutomationControl>();
             control->SetName(tl::ZCFixedString<63>("Control"));
             tl::ZCParamRegistrationData registration(&alg, static_cast<uint32_t>(i), false, tl::ZCRegisterInfo());
             control->Register(registration);
-            const int32_t type = i == kMatch ? int32_t(tl::tlMIDI::eMidiControlChange) : 10 + i % 100;
-            const int32_t id = i == kMatch ? kNumber : i % 128;
+            const int32_t type = i == match ? int32_t(tl::tlMIDI::eMidiControlChange) : 10 + i % 100;
+            const int32_t id = i == match ? kNumber : i % 128;
             control->SetMIDIEventType(type);
             control->SetMIDIControlID(id);
             pairs.emplace_back(type, id);
@@ -59,15 +62,9 @@ struct Rig {
     std::vector<std::pair<int32_t, int32_t>> pairs;
 };
 
-Rig& SharedRig()
-{
-    static Rig* rig = new Rig();
-    return *rig;
-}
-
 void MidiProcessControlChange(benchmark::State& state)
 {
-    Rig& rig = SharedRig();
+    Rig& rig = tolva_bench::RigOfSize<Rig>(static_cast<int>(state.range(0)));
     TolvaMidiEvent event(1, 0, tl::tlMIDI::eMidiControlChange, 0, kData, nullptr);
     uint8_t value = 0;
     for (auto _ : state) {
@@ -82,7 +79,7 @@ void MidiProcessControlChange(benchmark::State& state)
 // NotifyParamValue and Release of the driven control's lead parameter.
 template <bool kGesture> void LinearScanThenSet(benchmark::State& state)
 {
-    Rig& rig = SharedRig();
+    Rig& rig = tolva_bench::RigOfSize<Rig>(static_cast<int>(state.range(0)));
     TolvaMidiEvent event(1, 0, tl::tlMIDI::eMidiControlChange, 0, kData, nullptr);
     uint8_t value = 0;
     for (auto _ : state) {
@@ -117,13 +114,17 @@ void LinearScanSetControllerValueAndGesture(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(MidiProcessControlChange);
-BENCHMARK(LinearScanThenSetControllerValue);
-BENCHMARK(LinearScanSetControllerValueAndGesture);
+BENCHMARK(MidiProcessControlChange)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(LinearScanThenSetControllerValue)->Arg(10)->Arg(100)->Arg(1000);
+BENCHMARK(LinearScanSetControllerValueAndGesture)->Arg(10)->Arg(100)->Arg(1000);
 
 int main(int argc, char** argv)
 {
-    return tolva_bench::RunWithRatios(argc, argv,
-                                      {{"MidiProcessControlChange", "LinearScanThenSetControllerValue"},
-                                       {"MidiProcessControlChange", "LinearScanSetControllerValueAndGesture"}});
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (int n : kSizes) {
+        const std::string size = "/" + std::to_string(n);
+        pairs.emplace_back("MidiProcessControlChange" + size, "LinearScanThenSetControllerValue" + size);
+        pairs.emplace_back("MidiProcessControlChange" + size, "LinearScanSetControllerValueAndGesture" + size);
+    }
+    return tolva_bench::RunWithRatios(argc, argv, pairs);
 }

@@ -5,8 +5,8 @@
 #include "BenchRatio.h"
 
 #include "algorithm/cALGORITHM.h"
-#include "controls/ZCDrawGraph_LineStrip.h"
 #include "controls/ZCGraph.h"
+#include "graph/ZCDrawGraph_LineStrip.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/ZCParamRegistrationData.h"
 #include "tests/support/QuietAlgorithm.h"

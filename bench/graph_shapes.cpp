@@ -4,8 +4,8 @@
 // written once, and against a sin/cos loop without the spline as a floor.
 #include "BenchRatio.h"
 
-#include "controls/ZCDrawGraph_Series.h"
-#include "controls/ZCDrawGraph_SurroundScope.h"
+#include "graph/ZCDrawGraph_Series.h"
+#include "graph/ZCDrawGraph_SurroundScope.h"
 #include "graphicstream/ZCGSArrays.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 

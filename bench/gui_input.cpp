@@ -1,7 +1,8 @@
-// A drag step of the GUI over 8 selected controls on the host stand-in with
-// logging off, against asking the algorithm for the same 8 states directly
-// and sending their chains the same way; and a hover move over 200 controls
-// against a loop over their rectangles.
+// A drag step of the GUI over 8 selected controls of 200 on the host stand-in
+// with logging off, against asking the algorithm for the same 8 states
+// directly and sending their chains the same way; and a hover move over 10,
+// 20, 200 and 1000 controls against a loop over their rectangles.
+#include "bench/BenchKnobGUI.h"
 #include "bench/BenchRatio.h"
 #include "component/TolvaComponentInfo.h"
 #include "gui/CStandardGUI_X.h"
@@ -15,6 +16,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tl = TOLVA_NAMESPACE;
@@ -22,46 +24,31 @@ namespace PVM = tl::PluginViewManager;
 
 namespace {
 
-constexpr int kControls = 200;
+constexpr int kDragControls = 200;
+constexpr int kHoverSizes[] = {10, 20, 200, 1000};
 constexpr int kSelected = 8;
-constexpr int kColumns = 20;
-constexpr short kWidth = 40;
-constexpr short kHeight = 30;
-
-// Plain controls; every update answers a one-buffer write chain.
-class DragAlgorithm : public tolva_test::QuietAlgorithm {
+// Every update answers a one-buffer write chain.
+class DragAlgorithm : public tolva_bench::KnobAlgorithm {
 public:
-    using cALGORITHM::m_Params;
-    using QuietAlgorithm::QuietAlgorithm;
-    tl::ZCBaseControl* CreateSpecificControls(tl::CStandardGUI_X* gui, const char*) override
-    {
-        return new tl::ZCGUIControl(gui);
-    }
+    using KnobAlgorithm::KnobAlgorithm;
     tl::ZTBufferChain* UpdateParamSelf(uint32_t index) override
     {
         return NewBuffer(0, getToWRITE(), 0, static_cast<int32_t>(index % 64), 1, 0);
     }
 };
 
-class BenchGUI : public tl::CStandardGUI_X {
+class BenchGUI : public tolva_bench::KnobGUI {
 public:
-    BenchGUI(tl::ZTResContainerType*& container, tl::cALGORITHM* alg) : CStandardGUI_X(container) { m_Alg = alg; }
-    ~BenchGUI() override { Dispose(); }
+    using KnobGUI::KnobGUI;
     void SetNeedToRedrawGUI() override {}
-    using CStandardGUI_X::m_Controls;
 };
 
-std::string Description()
+std::string Description(int controls)
 {
-    std::string doc = "<GUITree version=\"4\"><ViewRect_List><Rect left=\"0\" top=\"0\" width=\"800\" "
-                      "height=\"300\"/></ViewRect_List><Control_List>";
-    for (int i = 0; i < kControls; ++i)
-        doc += "<cCONTROLLER Name=\"K" + std::to_string(i) + "\"><Class Type=\"Knob\"/><ControlRect left=\"" +
-               std::to_string(i % kColumns * kWidth) + "\" top=\"" + std::to_string(i / kColumns * kHeight) +
-               "\" width=\"" + std::to_string(kWidth - 2) + "\" height=\"" + std::to_string(kHeight - 2) +
-               "\"/><MaxSelection>3</MaxSelection><ParameterList><Param Name=\"P" + std::to_string(i) +
-               "\"><RegisterType>MouseVertical</RegisterType></Param></ParameterList></cCONTROLLER>";
-    return doc + "</Control_List></GUITree>";
+    return tolva_bench::KnobDescription(controls, [](int i) {
+        return "<MaxSelection>3</MaxSelection><ParameterList><Param Name=\"P" + std::to_string(i) +
+               "\"><RegisterType>MouseVertical</RegisterType></Param></ParameterList>";
+    });
 }
 
 PVM::ZCEventData Event(short x, short y, bool shift, bool button)
@@ -80,18 +67,18 @@ PVM::ZCEventData Event(short x, short y, bool shift, bool button)
 }
 
 struct Rig {
-    Rig() : alg(info, container), gui(container, &alg)
+    explicit Rig(int controls) : alg(info, container), gui(container, &alg)
     {
         ref = host.NewInstance();
         for (int32_t kind : {0, 1, 2, 100, 500})
             host.SetMemoryWords(ref, kind, 64);
         alg.SetExecCallBack(&tl::Platform::ZCHostStandIn::ExecCallBack, ref);
-        alg.m_Params.resize(kControls);
-        for (int i = 0; i < kControls; ++i) {
+        alg.m_Params.resize(static_cast<size_t>(controls));
+        for (int i = 0; i < controls; ++i) {
             alg.m_Params[i].m_Name = ("P" + std::to_string(i)).c_str();
             alg.m_Params[i].SetScaleLin(0, 100, 0.001);
         }
-        const std::string text = Description();
+        const std::string text = Description(controls);
         tl::XML::CXMLElement root;
         tl::XML::CXMLTreeBuilder(root).BuildFromSingleBuffer(text.data(), text.size());
         gui.ReadFromXML(&root, nullptr);
@@ -106,10 +93,9 @@ struct Rig {
     BenchGUI gui;
 };
 
-Rig& TheRig()
+Rig& TheRig(int controls = kDragControls)
 {
-    static Rig* rig = new Rig();
-    return *rig;
+    return tolva_bench::RigOfSize<Rig>(controls);
 }
 
 // The first control Active, the next seven selected, then a plain click on
@@ -166,11 +152,13 @@ void RequestStatesDirectly(benchmark::State& state)
 
 void HoverMove(benchmark::State& state)
 {
-    Rig& rig = TheRig();
+    Rig& rig = TheRig(static_cast<int>(state.range(0)));
+    // One record that each move updates, as a view's dispatcher keeps one.
+    PVM::ZCEventData move = Event(0, 45, false, false);
     short x = 0;
     for (auto _ : state) {
         x = static_cast<short>((x + 7) % 800);
-        PVM::ZCEventData move = Event(x, 45, false, false);
+        move.SetMouseLocation({x, 45});
         rig.gui.DoMouseMove(move);
     }
 }
@@ -178,7 +166,7 @@ void HoverMove(benchmark::State& state)
 // The same pass over the rectangles: which hold the pointer, and a mark.
 void RectangleLoop(benchmark::State& state)
 {
-    Rig& rig = TheRig();
+    Rig& rig = TheRig(static_cast<int>(state.range(0)));
     std::vector<tl::ZURect<short>> rects;
     for (tl::ZCGUIControl* c : rig.gui.m_Controls)
         rects.push_back(c->GetDrawableRect());
@@ -196,13 +184,15 @@ void RectangleLoop(benchmark::State& state)
 
 BENCHMARK(DragStep);
 BENCHMARK(RequestStatesDirectly);
-BENCHMARK(HoverMove);
-BENCHMARK(RectangleLoop);
+BENCHMARK(HoverMove)->Arg(10)->Arg(20)->Arg(200)->Arg(1000);
+BENCHMARK(RectangleLoop)->Arg(10)->Arg(20)->Arg(200)->Arg(1000);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    return tolva_bench::RunWithRatios(argc, argv,
-                                      {{"DragStep", "RequestStatesDirectly"}, {"HoverMove", "RectangleLoop"}});
+    std::vector<std::pair<std::string, std::string>> pairs = {{"DragStep", "RequestStatesDirectly"}};
+    for (int n : kHoverSizes)
+        pairs.emplace_back("HoverMove/" + std::to_string(n), "RectangleLoop/" + std::to_string(n));
+    return tolva_bench::RunWithRatios(argc, argv, pairs);
 }

@@ -4,7 +4,7 @@
 // a memcpy of its points.
 #include "BenchRatio.h"
 
-#include "controls/ZCDrawGraph_LineStrip.h"
+#include "graph/ZCDrawGraph_LineStrip.h"
 #include "graphicstream/GraphicStreamConversions.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "xml/CXMLElement.h"

@@ -3,8 +3,8 @@
 // bare work it contains: 64 word-to-fraction conversions, 64 log10 calls and
 // one copy of the 64 words.
 #include "BenchRatio.h"
-#include "algorithm/ZCParamExtensionMeter.h"
 #include "algorithm/cALGORITHM.h"
+#include "params/ZCParamExtensionMeter.h"
 #include "platform/PlatformHostShell.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 // Parameter changes and coefficient transfer against their anchors in the
-// same run, the stand-in's log off:
+// same run, through a host callback that does only what a host must (buffers
+// made and freed with malloc), so that no host bookkeeping counts as ours:
 // - UpdateParamState on a logarithmic parameter whose hook answers a 16-word
-//   buffer made through the stand-in (freed by the caller), against an
-//   uncontended recursive mutex, the raw scale call and malloc/memcpy/free of
-//   16 words;
+//   buffer (freed by the caller), against an uncontended recursive mutex, the
+//   raw scale call and malloc/memcpy/free of 16 words;
 // - UpdateDSPCoefs(false) of 4096 coefficients (freed by the caller), against
 //   a memcpy of the image into a malloc'ed block and its free.
 #include "bench/BenchAlgorithm.h"
@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -22,8 +23,53 @@ namespace {
 
 constexpr int kWords = tolva_bench::ParamAlgorithm::kWords;
 
+using namespace tl::ZPAPI_PROCESS_MEMORY;
+
+// Buffers are one block of header and data; chains join and free; every
+// other operation does nothing.
+int32_t MinimalHost(int32_t operation, intptr_t, void* a, void* b, void* out)
+{
+    switch (operation) {
+    case tl::eExecNewBuffer: {
+        const auto* request = static_cast<const BUFFER_HEADER*>(a);
+        const size_t bytes = size_t(std::max(request->wordCount, 0)) * sizeof(int32_t);
+        auto* buffer = static_cast<BUFFER_HEADER*>(std::malloc(sizeof(BUFFER_HEADER) + bytes));
+        if (buffer == nullptr)
+            return -1;
+        *buffer = *request;
+        buffer->data = buffer + 1;
+        buffer->next = nullptr;
+        *static_cast<BUFFER_HEADER**>(out) = buffer;
+        return 0;
+    }
+    case tl::eExecChainBuffers: {
+        auto* first = static_cast<BUFFER_HEADER*>(a);
+        auto* second = static_cast<BUFFER_HEADER*>(b);
+        if (first == nullptr) {
+            *static_cast<BUFFER_HEADER**>(out) = second;
+            return 0;
+        }
+        BUFFER_HEADER* last = first;
+        while (last->next != nullptr)
+            last = last->next;
+        last->next = second;
+        *static_cast<BUFFER_HEADER**>(out) = first;
+        return 0;
+    }
+    case tl::eExecFreeBuffers:
+        for (auto* buffer = static_cast<BUFFER_HEADER*>(a); buffer != nullptr;) {
+            BUFFER_HEADER* next = buffer->next;
+            std::free(buffer);
+            buffer = next;
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
 struct Fixture : tolva_bench::ParamBundle {
-    Fixture() : ParamBundle("tolva-bench-par-") {}
+    Fixture() : ParamBundle("tolva-bench-par-") { alg->SetExecCallBack(&MinimalHost, reference); }
 };
 
 Fixture& Shared()

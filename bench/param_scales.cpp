@@ -2,10 +2,10 @@
 // parameter's conversions, against the same formula written inline; and
 // DisplayFloat1 against snprintf and std::to_chars. Every benchmark counts the
 // heap allocations made inside its timed loop.
-#include "algorithm/DisplayFunctions.h"
-#include "algorithm/ZCParam_Base.h"
 #include "bench/BenchAllocations.h"
 #include "bench/BenchRatio.h"
+#include "params/DisplayFunctions.h"
+#include "params/ZCParam_Base.h"
 
 #include <benchmark/benchmark.h>
 

@@ -3,7 +3,7 @@
 // expat without handlers on the same text.
 #include "BenchRatio.h"
 #include "XMLBenchBodies.h"
-#include "algorithm/sCONTROL_PARAMXML.h"
+#include "params/sCONTROL_PARAMXML.h"
 #include "xml/CXMLTreeBuilder.h"
 
 #include <expat.h>

@@ -1,7 +1,8 @@
-// The plug-in reporter's parameter report (500 parameters, one hash each,
-// fields copied under the algorithm lock) against a raw hiredis loop of 500
-// immediate HMSETs of the same fields formatted beforehand, on one
-// redis-server started here on a free loopback port (no persistence).
+// The plug-in reporter's parameter report (100 and 500 parameters, one hash
+// each, fields copied under the algorithm lock and formatted) against raw
+// hiredis pipelining the same HMSETs, formatted beforehand, and reading their
+// replies after, on one redis-server started here on a free loopback port (no
+// persistence).
 #include "bench/BenchAlgorithm.h"
 #include "bench/BenchLibraryRedis.h"
 #include "bench/BenchRatio.h"
@@ -22,7 +23,6 @@ namespace tl = TOLVA_NAMESPACE;
 
 namespace {
 
-constexpr int kParams = 500;
 int gPort = 0;
 
 class ParamsAlgorithm : public tolva_bench::BenchAlgorithm {
@@ -32,13 +32,13 @@ public:
 };
 
 struct Instance {
-    Instance()
+    explicit Instance(int params)
     {
         info.shortName = "Bench Plug";
         info.componentSubType = tl::ZCFourCC("BnCh");
         alg = std::make_unique<ParamsAlgorithm>(info, container);
-        alg->m_Params.resize(kParams);
-        for (int i = 0; i < kParams; ++i) {
+        alg->m_Params.resize(params);
+        for (int i = 0; i < params; ++i) {
             tl::sCONTROL_PARAM& p = alg->m_Params[size_t(i)];
             p.m_Name = ("Param " + std::to_string(i)).c_str();
             p.SetScaleLin(0, 100, 1);
@@ -55,7 +55,7 @@ struct Instance {
 
 void ReportParamsOurs(benchmark::State& state)
 {
-    Instance instance;
+    Instance instance(int(state.range(0)));
     if (!instance.reporter->is_connected()) {
         state.SkipWithError("no server");
         return;
@@ -67,7 +67,8 @@ void ReportParamsOurs(benchmark::State& state)
 // The same keys and fields, taken from what the reporter wrote once.
 void ReportParamsHiredis(benchmark::State& state)
 {
-    Instance instance;
+    const int params = int(state.range(0));
+    Instance instance(params);
     timeval tv{1, 0};
     redisContext* c = redisConnectWithTimeout("127.0.0.1", gPort, tv);
     if (!instance.reporter->is_connected() || c == nullptr || c->err != 0) {
@@ -78,7 +79,7 @@ void ReportParamsHiredis(benchmark::State& state)
     }
     instance.reporter->report_params("id");
     std::vector<std::vector<std::string>> commands;
-    for (int i = 0; i < kParams; ++i) {
+    for (int i = 0; i < params; ++i) {
         const std::string key = std::string(instance.reporter->instance_name()) + ":params:" + std::to_string(i);
         std::vector<std::string> args{"HMSET", key};
         redisReply* reply = static_cast<redisReply*>(redisCommand(c, "HGETALL %s", key.c_str()));
@@ -95,9 +96,16 @@ void ReportParamsHiredis(benchmark::State& state)
             argv[i].push_back(a.c_str());
             lengths[i].push_back(a.size());
         }
-    for (auto _ : state)
+    for (auto _ : state) {
         for (size_t i = 0; i < commands.size(); ++i)
-            freeReplyObject(redisCommandArgv(c, int(argv[i].size()), argv[i].data(), lengths[i].data()));
+            redisAppendCommandArgv(c, int(argv[i].size()), argv[i].data(), lengths[i].data());
+        for (size_t i = 0; i < commands.size(); ++i) {
+            void* reply = nullptr;
+            if (redisGetReply(c, &reply) != REDIS_OK)
+                break;
+            freeReplyObject(reply);
+        }
+    }
     redisFree(c);
 }
 
@@ -110,13 +118,20 @@ int main(int argc, char** argv)
     if (!tolva_bench::StartForLibraryClient(server))
         return 1;
     gPort = server.Port();
-    benchmark::RegisterBenchmark("ReportParamsOurs", ReportParamsOurs)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("ReportParamsHiredis", ReportParamsHiredis)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ReportParamsOurs", ReportParamsOurs)
+        ->Arg(100)
+        ->Arg(500)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ReportParamsPipelinedHiredis", ReportParamsHiredis)
+        ->Arg(100)
+        ->Arg(500)
+        ->Unit(benchmark::kMillisecond);
     std::vector<char*> args(argv, argv + argc);
     std::string interleave = "--benchmark_enable_random_interleaving=true";
     args.insert(args.begin() + (argc > 0 ? 1 : 0), interleave.data());
     const int rc = tolva_bench::RunWithRatios(int(args.size()), args.data(),
-                                              {{"ReportParamsOurs", "ReportParamsHiredis"}});
+                                              {{"ReportParamsOurs/100", "ReportParamsPipelinedHiredis/100"},
+                                               {"ReportParamsOurs/500", "ReportParamsPipelinedHiredis/500"}});
     tolva_bench::EndLibraryClient(server);
     return rc;
 }

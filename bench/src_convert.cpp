@@ -1,7 +1,7 @@
-// Streaming sample-rate conversion: ZCOnTheFlySRC against libsoxr (medium
-// quality) and libsamplerate (SRC_SINC_MEDIUM_QUALITY) on the same signal,
-// frames per second with each one's 1 kHz sine SNR beside it, and the heap
-// allocations of the preallocated set-up.
+// Streaming sample-rate conversion: ZCOnTheFlySRC against libsoxr (low and
+// medium quality) and libsamplerate (SRC_SINC_MEDIUM_QUALITY) on the same
+// signal, frames per second with each one's 1 kHz sine SNR beside it, and the
+// heap allocations of the preallocated set-up.
 #include "bench/BenchRatio.h"
 #include "dsp/ZCOnTheFlySRC.h"
 
@@ -79,12 +79,12 @@ size_t StreamOurs(tl::ZCOnTheFlySRC& src, const std::vector<float>& in, int chan
     return produced;
 }
 
-struct Soxr {
+template <unsigned long Quality> struct Soxr {
     Soxr(const Pair& p, int channels)
     {
         soxr_error_t err = nullptr;
         const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
-        const soxr_quality_spec_t q = soxr_quality_spec(SOXR_MQ, 0);
+        const soxr_quality_spec_t q = soxr_quality_spec(Quality, 0);
         handle = soxr_create(p.in, p.out, channels, &err, &io, &q, nullptr);
     }
     ~Soxr() { soxr_delete(handle); }
@@ -180,18 +180,20 @@ double SineSnr(const std::vector<float>& y, size_t count, int outRate)
 void PrintSnr()
 {
     std::printf("\n1 kHz sine SNR (dB, mono, best-fit sine removed)\n");
-    std::printf("  %-16s %10s %10s %14s\n", "rates", "ours", "libsoxr MQ", "libsamplerate");
+    std::printf("  %-16s %10s %10s %10s %14s\n", "rates", "ours", "libsoxr LQ", "libsoxr MQ", "libsamplerate");
     for (const Pair& p : kPairs) {
         const std::vector<float> in = Signal(p.in, 1, p.in);
         std::vector<float> out = OutputBuffer(p, 1);
         tl::ZCOnTheFlySRC src(p.in, p.out, tl::eSRC_DefaultFilter, 1);
         int pending = 0;
         const double ours = SineSnr(out, StreamOurs(src, in, 1, out, pending), p.out);
-        Soxr soxr(p, 1);
-        const double sox = SineSnr(out, soxr.Process(in, 1, out), p.out);
+        Soxr<SOXR_LQ> lq(p, 1);
+        const double soxLow = SineSnr(out, lq.Process(in, 1, out), p.out);
+        Soxr<SOXR_MQ> mq(p, 1);
+        const double sox = SineSnr(out, mq.Process(in, 1, out), p.out);
         Libsamplerate lsr(p, 1);
         const double sr = SineSnr(out, lsr.Process(in, 1, out), p.out);
-        std::printf("  %6d->%-8d %10.1f %10.1f %14.1f\n", p.in, p.out, ours, sox, sr);
+        std::printf("  %6d->%-8d %10.1f %10.1f %10.1f %14.1f\n", p.in, p.out, ours, soxLow, sox, sr);
     }
 }
 
@@ -200,7 +202,7 @@ void PrintAllocations()
     const Pair p{44100, 48000};
     tl::ZCOnTheFlySRC dims(p.in, p.out, tl::eSRC_DefaultFilter);
     std::vector<double> sinc(dims.GetSincTableSize()), window(dims.GetWindowSize());
-    std::vector<double> kernel(dims.GetKernelTableSize());
+    std::vector<float> kernel(dims.GetKernelTableSize());
     std::vector<float> ring(dims.GetRingSize());
     const std::vector<float> in = Signal(p.in, 2, p.in);
     std::vector<float> out = OutputBuffer(p, 2);
@@ -218,7 +220,7 @@ void PrintAllocations()
     const long ownedInit = gAllocations.load() - before2;
     std::printf("\nheap allocations: InitPreallocated + 1 s of stereo streaming = %ld; Init (owned tables) = %ld\n",
                 preallocated, ownedInit);
-    std::printf("preallocated tables at %d->%d: sinc %d, window %d, kernel %d doubles; ring %d floats\n", p.in, p.out,
+    std::printf("preallocated tables at %d->%d: sinc %d, window %d doubles; kernel %d, ring %d floats\n", p.in, p.out,
                 dims.GetSincTableSize(), dims.GetWindowSize(), dims.GetKernelTableSize(), dims.GetRingSize());
 }
 
@@ -235,12 +237,14 @@ int main(int argc, char** argv)
     std::vector<std::pair<std::string, std::string>> pairs;
     for (const Pair& p : kPairs) {
         for (int ch : kChannels) {
-            const std::string ours = Name("ours", p, ch), sox = Name("soxr_mq", p, ch),
+            const std::string ours = Name("ours", p, ch), low = Name("soxr_lq", p, ch), sox = Name("soxr_mq", p, ch),
                               lsr = Name("libsamplerate_medium", p, ch);
             benchmark::RegisterBenchmark(ours.c_str(), BM_Ours, p, ch)->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(sox.c_str(), BM_Anchor<Soxr>, p, ch)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(low.c_str(), BM_Anchor<Soxr<SOXR_LQ>>, p, ch)->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(sox.c_str(), BM_Anchor<Soxr<SOXR_MQ>>, p, ch)->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(lsr.c_str(), BM_Anchor<Libsamplerate>, p, ch)->Unit(benchmark::kMillisecond);
             pairs.emplace_back(ours, lsr);
+            pairs.emplace_back(ours, low);
             pairs.emplace_back(ours, sox);
         }
     }

@@ -4,11 +4,11 @@
 // one marker drag step (UpdateMarkersPosition) on its own.
 #include "BenchRatio.h"
 
-#include "algorithm/ZCParamExtensionDynamicMarkers.h"
 #include "algorithm/cALGORITHM.h"
 #include "controls/CMarker_X.h"
 #include "controls/ZCZoomVerticesGraph.h"
 #include "gui/ZCParamRegistrationData.h"
+#include "params/ZCParamExtensionDynamicMarkers.h"
 #include "tests/support/QuietAlgorithm.h"
 
 #include <cmath>

@@ -2,9 +2,9 @@
 
 #include "algorithm/cALGORITHM.h"
 #include "controls/ControlXML.h"
-#include "controls/ZCGraphDataBase.h"
 #include "controls/ZCMarkerHome.h"
 #include "foundation/ZUNoThrow.h"
+#include "graph/ZCGraphDataBase.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/ZCStaticText.h"

@@ -1,12 +1,12 @@
 #include "controls/CPopupMenu_X.h"
 
-#include "algorithm/ZCParamExtensionMenu.h"
 #include "algorithm/cALGORITHM.h"
 #include "controls/ControlXML.h"
 #include "foundation/UtilsCursors.h"
 #include "foundation/ZUNoThrow.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/ZCGUIControl.h"
+#include "params/ZCParamExtensionMenu.h"
 #include "views/PluginViewManager.h"
 #include "views/ViewServices.h"
 #include "xml/CXMLElement.h"

@@ -2,9 +2,9 @@
 
 #include "algorithm/cALGORITHM.h"
 #include "controls/ControlXML.h"
-#include "controls/ZCGraphDataBase.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
+#include "graph/ZCGraphDataBase.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "xml/CXMLElement.h"
 #include "xml/XMLValueConversions.h"

@@ -2,8 +2,8 @@
 
 #include "algorithm/cALGORITHM.h"
 #include "controls/ControlXML.h"
-#include "controls/ZCGraphDataBase.h"
 #include "foundation/ZUNoThrow.h"
+#include "graph/ZCGraphDataBase.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/CStandardGUI_X.h"
 #include "xml/CXMLElement.h"
@@ -468,7 +468,8 @@ XML::CXMLElement* CRotationKnob::WriteToXMLWithAlgSelf(XML::CXMLElement* element
             }
         }
         if (m_ScaleType == eScaleRealWorldSteps || m_ScaleType == eScaleStatesSteps) {
-            XML::CXMLElement* scaling = XML::AppendNewElement(*element, "ScaleMarksScaling", Number(m_ScaleStep).c_str());
+            XML::CXMLElement* scaling =
+                XML::AppendNewElement(*element, "ScaleMarksScaling", Number(m_ScaleStep).c_str());
             scaling->SetAttrib("scaleType", m_ScaleType == eScaleRealWorldSteps ? "realWorldSteps" : "statesSteps");
         } else if (m_ScaleType == eScalePredefined) {
             XML::CXMLElement* scaling = XML::AppendNewElement(*element, "ScaleMarksScaling");
@@ -493,7 +494,8 @@ XML::CXMLElement* CRotationKnob::WriteToXMLWithAlgSelf(XML::CXMLElement* element
             }
         }
         if (m_FilledRing)
-            m_FilledRing->WriteToXML(XML::AppendNewElement(*element, "DrawFilledRing"), (m_KnobFlags & eKnobFilledRing) != 0);
+            m_FilledRing->WriteToXML(XML::AppendNewElement(*element, "DrawFilledRing"),
+                                     (m_KnobFlags & eKnobFilledRing) != 0);
         return eNoErr;
     });
     return element;

@@ -1,11 +1,11 @@
 #include "controls/ZCAutoTrimButton.h"
 
-#include "algorithm/DisplayFunctions.h"
 #include "algorithm/ZCMeterManager.h"
 #include "algorithm/cALGORITHM.h"
 #include "foundation/ZUNoThrow.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/ZCStaticText.h"
+#include "params/DisplayFunctions.h"
 
 TOLVA_BEGIN_NAMESPACE
 

@@ -1,12 +1,12 @@
 #include "controls/ZCDynamicPopup.h"
 
-#include "algorithm/ZCParamExtensionMenu.h"
 #include "algorithm/cALGORITHM.h"
 #include "controls/CPopup_X.h"
 #include "foundation/UtilsCursors.h"
 #include "foundation/ZUNoThrow.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/CStandardGUI_X.h"
+#include "params/ZCParamExtensionMenu.h"
 #include "views/NativeMenus.h"
 #include "views/PluginViewManager.h"
 #include "views/ZCBaseImage.h"

@@ -1,6 +1,5 @@
 #include "controls/ZCZoomVerticesGraph.h"
 
-#include "algorithm/ZCParamExtensionDynamicMarkers.h"
 #include "algorithm/cALGORITHM.h"
 #include "controls/CMarker_X.h"
 #include "controls/ControlXML.h"
@@ -8,6 +7,7 @@
 #include "foundation/ZUNoThrow.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/CStandardGUI_X.h"
+#include "params/ZCParamExtensionDynamicMarkers.h"
 #include "presets/UndoAPI.h"
 #include "xml/CXMLElement.h"
 

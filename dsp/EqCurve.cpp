@@ -1,8 +1,8 @@
 // The EQ response curve functions of the section record.
 #include "dsp/Biquad.h"
 
-#include "algorithm/ZCParam_Base.h"
 #include "foundation/ZCPoint2D.h"
+#include "params/ZCParam_Base.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "dsp/FilterDesign.h"
 
-#include "dsp/GainConversions.h"
+#include "params/GainConversions.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,13 @@
 #include "dsp/ZCOnTheFlySRC.h"
 
+#include "dsp/ZCOnTheFlySRCKernels.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -16,6 +18,8 @@ namespace {
 constexpr double kPi = 3.141592653589793;
 constexpr int kKaiserSize = 5000;
 constexpr int kMinRingFrames = ZCOnTheFlySRC::kDefaultRingSize / ZCOnTheFlySRC::kSlotsPerFrame;
+// Kernel rows start on a cache line and hold whole vectors.
+constexpr int kRowAlign = 16;
 
 double BesselI0(double x)
 {
@@ -73,18 +77,9 @@ ZCOnTheFlySRC::ZCOnTheFlySRC(int inputRate, int outputRate, E_SRC_Flags flags, i
     Init(inputRate, outputRate, flags, channels);
 }
 
-ZCOnTheFlySRC::ZCOnTheFlySRC(const ZCOnTheFlySRC& other)
-    : ZUValidatable(other), m_outRoutine(other.m_outRoutine), m_inputRate(other.m_inputRate),
-      m_outputRate(other.m_outputRate), m_channels(other.m_channels), m_halfLength(other.m_halfLength),
-      m_inputLatency(other.m_inputLatency), m_taps(other.m_taps), m_sincTableSize(other.m_sincTableSize),
-      m_cutoff(other.m_cutoff), m_sinc(other.m_sinc), m_window(other.m_window), m_tableStorage(other.m_tableStorage),
-      m_kernelSize(other.m_kernelSize), m_kernel(other.m_kernel), m_kernelStorage(other.m_kernelStorage),
-      m_history(other.m_history), m_ringStorage(other.m_ringStorage), m_ringSize(other.m_ringSize),
-      m_ringMask(other.m_ringMask), m_tableStep(other.m_tableStep), m_gain(other.m_gain),
-      m_increment(other.m_increment), m_readPos(other.m_readPos), m_writeCount(other.m_writeCount),
-      m_fraction(other.m_fraction), m_flags(other.m_flags), m_ownsBuffers(other.m_ownsBuffers)
+ZCOnTheFlySRC::ZCOnTheFlySRC(const ZCOnTheFlySRC& other) : ZUValidatable(other)
 {
-    Repoint(other);
+    *this = other;
 }
 
 ZCOnTheFlySRC& ZCOnTheFlySRC::operator=(const ZCOnTheFlySRC& other)
@@ -105,12 +100,15 @@ ZCOnTheFlySRC& ZCOnTheFlySRC::operator=(const ZCOnTheFlySRC& other)
     m_window = other.m_window;
     m_tableStorage = other.m_tableStorage;
     m_kernelSize = other.m_kernelSize;
+    m_kernelStride = other.m_kernelStride;
     m_kernel = other.m_kernel;
     m_kernelStorage = other.m_kernelStorage;
+    m_dot = other.m_dot;
     m_history = other.m_history;
     m_ringStorage = other.m_ringStorage;
     m_ringSize = other.m_ringSize;
-    m_ringMask = other.m_ringMask;
+    m_ringCapacity = other.m_ringCapacity;
+    m_frameCapacity = other.m_frameCapacity;
     m_tableStep = other.m_tableStep;
     m_gain = other.m_gain;
     m_increment = other.m_increment;
@@ -138,7 +136,7 @@ void ZCOnTheFlySRC::Repoint(const ZCOnTheFlySRC& other)
     m_window = m_sinc + m_sincTableSize;
     m_history = m_ringStorage.data();
     if (other.m_kernel)
-        m_kernel = m_kernelStorage.data();
+        m_kernel = m_kernelStorage.data() + (other.m_kernel - other.m_kernelStorage.data());
 }
 
 int ZCOnTheFlySRC::SetFilter(int inputRate, int outputRate, int& halfLength, E_SRC_Flags flags, E_SRC_Flags& stored)
@@ -169,7 +167,8 @@ void ZCOnTheFlySRC::ComputeDimensions()
     m_taps = 2 * m_halfLength + 1;
     m_sincTableSize = (m_halfLength + 1) * 1000;
     m_cutoff = CalcCutoffCorrection(m_inputRate, m_outputRate);
-    m_kernelSize = TableStep(m_inputRate, m_outputRate) * m_taps;
+    m_kernelStride = (m_taps + kRowAlign - 1) / kRowAlign * kRowAlign;
+    m_kernelSize = TableStep(m_inputRate, m_outputRate) * m_kernelStride;
     // The filter span plus the initial lead (2*half + 18 frames) and the newest
     // frame must not wrap onto each other.
     m_ringSize = kSlotsPerFrame * std::max(kMinRingFrames, NextPowerOfTwo(2 * m_halfLength + 19));
@@ -226,21 +225,29 @@ int ZCOnTheFlySRC::TableStep(int inputRate, int outputRate)
     return ratio < 1.0 ? static_cast<int>(1000.0 / (1.0 / ratio) + 0.5) : 1000;
 }
 
-// The window times the sinc at every tap of every phase, as the filter would
-// multiply them, so that one output reads one contiguous row: for phase c the
-// pairs (older tap i, newer tap i) for i below half, then the centre tap.
+double ZCOnTheFlySRC::Gain() const
+{
+    const double ratio = double(m_outputRate) / double(m_inputRate);
+    return ratio < 1.0 ? m_cutoff * ratio : m_cutoff;
+}
+
+// The coefficient of every tap of every phase, window times sinc times gain,
+// so that one output is one row against the history: frame j of the span has
+// coefficient j, the older half first, then the centre, then the newer half.
 void ZCOnTheFlySRC::CalcKernel()
 {
     const int h = m_halfLength;
     const int step = TableStep(m_inputRate, m_outputRate);
+    const double gain = Gain();
     for (int c = 0; c < step; ++c) {
-        double* k = m_kernel + static_cast<size_t>(c) * m_taps;
+        float* k = m_kernel + static_cast<size_t>(c) * m_kernelStride;
         for (int i = 0; i < h; ++i) {
             const int idx = (h - i) * step;
-            k[2 * i] = m_window[i] * m_sinc[idx + c];
-            k[2 * i + 1] = m_window[i] * m_sinc[idx - c];
+            k[i] = static_cast<float>(m_window[i] * m_sinc[idx + c] * gain);
+            k[2 * h - i] = static_cast<float>(m_window[i] * m_sinc[idx - c] * gain);
         }
-        k[2 * h] = m_window[h] * m_sinc[c];
+        k[h] = static_cast<float>(m_window[h] * m_sinc[c] * gain);
+        std::fill(k + m_taps, k + m_kernelStride, 0.0f);
     }
 }
 
@@ -257,12 +264,8 @@ void ZCOnTheFlySRC::CalcWindow(double* window, int n)
 void ZCOnTheFlySRC::ChooseRoutine()
 {
     if (m_kernel) {
-        static constexpr OutRoutine kByKernel[kMaxChannels] = {
-            &ZCOnTheFlySRC::OutSampleByKernel<1>, &ZCOnTheFlySRC::OutSampleByKernel<2>,
-            &ZCOnTheFlySRC::OutSampleByKernel<3>, &ZCOnTheFlySRC::OutSampleByKernel<4>,
-            &ZCOnTheFlySRC::OutSampleByKernel<5>, &ZCOnTheFlySRC::OutSampleByKernel<6>,
-            &ZCOnTheFlySRC::OutSampleByKernel<7>, &ZCOnTheFlySRC::OutSampleByKernel<8>};
-        m_outRoutine = kByKernel[m_channels - 1];
+        m_dot = SRCKernels::Best(m_channels);
+        m_outRoutine = &ZCOnTheFlySRC::OutSampleByKernel;
         return;
     }
     switch (m_channels) {
@@ -300,10 +303,11 @@ int ZCOnTheFlySRC::Init(int inputRate, int outputRate, E_SRC_Flags flags, int ch
         [&] {
             m_tableStorage.resize(static_cast<size_t>(m_halfLength + 1) * 1001);
             m_ringStorage.assign(static_cast<size_t>(m_ringSize), 0.0f);
+            // Room to start the rows on a cache line.
             if (m_kernelSize <= kMaxOwnedKernelSize)
-                m_kernelStorage.resize(static_cast<size_t>(m_kernelSize));
+                m_kernelStorage.resize(static_cast<size_t>(m_kernelSize) + kRowAlign);
             else
-                m_kernelStorage = std::vector<double>();
+                m_kernelStorage = std::vector<float>();
             return eNoErr;
         },
         []() noexcept { return eMemOutOfMemory; });
@@ -311,12 +315,18 @@ int ZCOnTheFlySRC::Init(int inputRate, int outputRate, E_SRC_Flags flags, int ch
         Fail(err);
         return err;
     }
-    return Start(m_tableStorage.data(), m_tableStorage.data() + m_sincTableSize, m_ringStorage.data(),
-                 m_kernelStorage.empty() ? nullptr : m_kernelStorage.data(), true);
+    float* kernel = nullptr;
+    if (!m_kernelStorage.empty()) {
+        const auto address = reinterpret_cast<uintptr_t>(m_kernelStorage.data());
+        const uintptr_t line = kRowAlign * sizeof(float);
+        kernel = m_kernelStorage.data() + ((line - address % line) % line) / sizeof(float);
+    }
+    return Start(m_tableStorage.data(), m_tableStorage.data() + m_sincTableSize, m_ringStorage.data(), m_ringSize,
+                 kernel, true);
 }
 
 int ZCOnTheFlySRC::InitPreallocated(int inputRate, int outputRate, E_SRC_Flags flags, int channels, double* sincTable,
-                                    double* windowTable, float* ring, int ringSize, double* kernelTable)
+                                    double* windowTable, float* ring, int ringSize, float* kernelTable)
 {
     if (!sincTable || !windowTable || !ring) {
         SetError(eMemNullPointer);
@@ -332,17 +342,18 @@ int ZCOnTheFlySRC::InitPreallocated(int inputRate, int outputRate, E_SRC_Flags f
         Fail(eMemBuffTooShort);
         return eMemBuffTooShort;
     }
-    return Start(sincTable, windowTable, ring, kernelTable, false);
+    return Start(sincTable, windowTable, ring, ringSize, kernelTable, false);
 }
 
 // Fills the tables the converter computes from and makes it ready.
-int ZCOnTheFlySRC::Start(double* sinc, double* window, float* ring, double* kernel, bool owned)
+int ZCOnTheFlySRC::Start(double* sinc, double* window, float* ring, int ringCapacity, float* kernel, bool owned)
 {
     m_sinc = sinc;
     m_window = window;
     m_history = ring;
     m_kernel = kernel;
-    m_ringMask = m_ringSize - 1;
+    m_ringCapacity = ringCapacity;
+    m_frameCapacity = ringCapacity / m_channels;
     m_ownsBuffers = owned;
     CalcWindow(m_window, m_halfLength + 1);
     CalcTable(m_sinc, m_sincTableSize);
@@ -367,11 +378,10 @@ void ZCOnTheFlySRC::InitFilter()
 {
     if (m_inputRate <= 0 || m_outputRate <= 0)
         return;
-    const double ratio = double(m_outputRate) / double(m_inputRate);
     m_tableStep = TableStep(m_inputRate, m_outputRate);
-    m_gain = ratio < 1.0 ? m_cutoff * ratio : m_cutoff;
+    m_gain = Gain();
     if (m_history)
-        std::fill(m_history, m_history + m_ringSize, 0.0f);
+        std::fill(m_history, m_history + m_ringCapacity, 0.0f);
     m_readPos = 0;
     m_writeCount = m_taps + 16;
     m_fraction = 0.0;
@@ -387,9 +397,10 @@ void ZCOnTheFlySRC::Dispose()
     m_cutoff = 0.0;
     m_sinc = m_window = nullptr;
     m_kernel = nullptr;
-    m_kernelSize = 0;
+    m_kernelSize = m_kernelStride = 0;
+    m_dot = nullptr;
     m_history = nullptr;
-    m_ringSize = m_ringMask = 0;
+    m_ringSize = m_ringCapacity = m_frameCapacity = 0;
     m_tableStep = 0;
     m_gain = m_increment = m_fraction = 0.0;
     m_readPos = m_writeCount = 0;
@@ -427,33 +438,49 @@ int ZCOnTheFlySRC::RateUnConvertLength(int n) const
 void ZCOnTheFlySRC::Advance(int& pending)
 {
     const double t = m_increment + m_fraction;
-    const double m = std::floor(t);
-    m_fraction = t - m;
-    const int frames = static_cast<int>(m);
-    m_readPos = (m_readPos + kSlotsPerFrame * frames) & m_ringMask;
+    // t is not negative: truncation is the floor.
+    const int frames = static_cast<int>(t);
+    m_fraction = t - frames;
+    m_readPos += frames;
     m_writeCount -= frames;
     pending = frames;
 }
 
+// Moves each channel's frames from the read position on to the front of its
+// block: the filter span and every frame written after it. A caller that
+// pushed more than the block holds loses the oldest frames.
+void ZCOnTheFlySRC::MakeRoom()
+{
+    const int span = 2 * m_halfLength + 1;
+    int keep = std::max(m_writeCount + 1, span);
+    if (keep > m_frameCapacity - 1) {
+        const int drop = keep - (m_frameCapacity - 1);
+        m_readPos += drop;
+        m_writeCount -= drop;
+        keep = m_frameCapacity - 1;
+    }
+    const int present = std::clamp(m_frameCapacity - m_readPos, 0, keep);
+    for (int ch = 0; ch < m_channels; ++ch) {
+        float* block = m_history + static_cast<size_t>(ch) * m_frameCapacity;
+        if (present > 0)
+            std::memmove(block, block + m_readPos, sizeof(float) * size_t(present));
+        std::fill(block + present, block + keep, 0.0f);
+    }
+    m_readPos = 0;
+}
+
 // y = sum over the taps of window * sinc * x at the fractional position, in
 // double, times the gain. Two partial sums per channel shorten the add chain.
-template <int C, bool Wrap> void ZCOnTheFlySRC::Filter(double* acc) const
+template <int C> void ZCOnTheFlySRC::Filter(double* acc) const
 {
     const int h = m_halfLength;
     const int step = m_tableStep;
-    const int c = static_cast<int>(step * m_fraction);
+    const int c = std::min(static_cast<int>(step * m_fraction), step - 1);
     const double* S = m_sinc;
     const double* W = m_window;
-    const float* ring = m_history;
-    const int base = m_readPos;
-    const int mask = m_ringMask;
+    const float* x = m_history + m_readPos;
+    const size_t stride = size_t(m_frameCapacity);
     const int channels = C > 0 ? C : m_channels;
-    auto frame = [&](int k) -> const float* {
-        if constexpr (Wrap)
-            return ring + ((base + kSlotsPerFrame * k) & mask);
-        else
-            return ring + base + kSlotsPerFrame * k;
-    };
     double a[kMaxChannels] = {};
     double b[kMaxChannels] = {};
     for (int i = 0; i < h; ++i) {
@@ -461,92 +488,33 @@ template <int C, bool Wrap> void ZCOnTheFlySRC::Filter(double* acc) const
         const double w = W[i];
         const double s1 = w * S[idx + c];
         const double s2 = w * S[idx - c];
-        const float* xa = frame(i);
-        const float* xb = frame(2 * h - i);
         for (int ch = 0; ch < channels; ++ch) {
-            a[ch] += s1 * xa[ch];
-            b[ch] += s2 * xb[ch];
+            a[ch] += s1 * x[ch * stride + i];
+            b[ch] += s2 * x[ch * stride + 2 * h - i];
         }
     }
     const double sc = W[h] * S[c];
-    const float* xm = frame(h);
     for (int ch = 0; ch < channels; ++ch)
-        acc[ch] = (a[ch] + b[ch] + sc * xm[ch]) * m_gain;
+        acc[ch] = (a[ch] + b[ch] + sc * x[ch * stride + h]) * m_gain;
 }
 
-// The same sums from the phase-major kernel: one row read front to back.
-// Mono keeps its two partial sums as the two lanes of one vector.
-template <int C, bool Wrap> void ZCOnTheFlySRC::FilterByKernel(double* acc) const
+// The same filter from the phase-major kernel, in single precision.
+void ZCOnTheFlySRC::OutSampleByKernel(int& pending, float* out)
 {
-    const int h = m_halfLength;
-    const int c = static_cast<int>(m_tableStep * m_fraction);
-    const double* k = m_kernel + static_cast<size_t>(c) * m_taps;
-    const float* ring = m_history;
-    const int base = m_readPos;
-    const int mask = m_ringMask;
-    auto frame = [&](int j) -> const float* {
-        if constexpr (Wrap)
-            return ring + ((base + kSlotsPerFrame * j) & mask);
-        else
-            return ring + base + kSlotsPerFrame * j;
-    };
-    using Pair = double __attribute__((vector_size(16)));
-    static_assert(kSlotsPerFrame % 2 == 0 && C <= kSlotsPerFrame);
-    if constexpr (C == 1) {
-        Pair ab = {0.0, 0.0};
-        for (int i = 0; i < h; ++i) {
-            Pair s;
-            std::memcpy(&s, k + 2 * i, sizeof(s));
-            const Pair x = {double(frame(i)[0]), double(frame(2 * h - i)[0])};
-            ab += s * x;
-        }
-        acc[0] = (ab[0] + ab[1] + k[2 * h] * frame(h)[0]) * m_gain;
-    } else {
-        // Channels in pairs, lane by lane the same sums; an odd last pair
-        // reads the frame's unused slot, whose lane is dropped.
-        constexpr int P = (C + 1) / 2;
-        Pair a[P] = {};
-        Pair b[P] = {};
-        for (int i = 0; i < h; ++i) {
-            const Pair s1 = {k[2 * i], k[2 * i]};
-            const Pair s2 = {k[2 * i + 1], k[2 * i + 1]};
-            const float* xa = frame(i);
-            const float* xb = frame(2 * h - i);
-            // Unrolled, so that the sums stay in registers.
-#pragma GCC unroll 4
-            for (int p = 0; p < P; ++p) {
-                const Pair va = {double(xa[2 * p]), double(xa[2 * p + 1])};
-                const Pair vb = {double(xb[2 * p]), double(xb[2 * p + 1])};
-                a[p] += s1 * va;
-                b[p] += s2 * vb;
-            }
-        }
-        const double sc = k[2 * h];
-        const float* xm = frame(h);
-        for (int ch = 0; ch < C; ++ch)
-            acc[ch] = (a[ch / 2][ch % 2] + b[ch / 2][ch % 2] + sc * xm[ch]) * m_gain;
-    }
-}
-
-template <int C> void ZCOnTheFlySRC::OutSampleByKernel(int& pending, float* out)
-{
-    double acc[C];
-    if (m_readPos + kSlotsPerFrame * 2 * m_halfLength < m_ringSize)
-        FilterByKernel<C, false>(acc);
-    else
-        FilterByKernel<C, true>(acc);
-    for (int ch = 0; ch < C; ++ch)
-        out[ch] = static_cast<float>(acc[ch]);
+    if (m_readPos + 2 * m_halfLength >= m_frameCapacity)
+        MakeRoom();
+    const int c = std::min(static_cast<int>(m_tableStep * m_fraction), m_tableStep - 1);
+    m_dot(m_kernel + static_cast<size_t>(c) * m_kernelStride, m_history + m_readPos, m_frameCapacity, m_channels,
+          m_taps, out);
     Advance(pending);
 }
 
 template <int C> void ZCOnTheFlySRC::OutSampleFixed(int& pending, float* out)
 {
+    if (m_readPos + 2 * m_halfLength >= m_frameCapacity)
+        MakeRoom();
     double acc[kMaxChannels];
-    if (m_readPos + kSlotsPerFrame * 2 * m_halfLength < m_ringSize)
-        Filter<C, false>(acc);
-    else
-        Filter<C, true>(acc);
+    Filter<C>(acc);
     const int channels = C > 0 ? C : m_channels;
     for (int ch = 0; ch < channels; ++ch)
         out[ch] = static_cast<float>(acc[ch]);

@@ -1,7 +1,6 @@
 #include "editmodes/CTolvaEditModes_X.h"
 
 #include "algorithm/cALGORITHM.h"
-#include "algorithm/sCONTROL_PARAMXML.h"
 #include "component/TolvaComponentInfo.h"
 #include "files/FMFileDialogs.h"
 #include "files/RMResourceManager.h"
@@ -14,6 +13,7 @@
 #include "foundation/ZUNoThrow.h"
 #include "foundation/ZUStringConversions.h"
 #include "gui/CStandardGUI_X.h"
+#include "params/sCONTROL_PARAMXML.h"
 #include "views/PluginViewManager.h"
 #include "views/ViewServices.h"
 #include "xml/CXMLElement.h"

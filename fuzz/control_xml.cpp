@@ -4,10 +4,10 @@
 // a parameter the algorithm has and sits in that parameter's controller list.
 // Once the controls are gone no parameter lists them any more.
 #include "algorithm/cALGORITHM.h"
-#include "algorithm/sCONTROL_PARAMXML.h"
 #include "fuzz/FuzzAlgorithm.h"
 #include "fuzz/FuzzCheck.h"
 #include "gui/ZCGUIControl.h"
+#include "params/sCONTROL_PARAMXML.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"
 

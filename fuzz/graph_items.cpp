@@ -5,13 +5,13 @@
 // graph items, finished, drawn, written, parsed and read again. 2: the
 // element setters of the series, polygon and text items at indexes up to
 // 4096, mixed with resizes, then drawn.
-#include "controls/GraphItemCreators.h"
-#include "controls/ZCDrawGraph_ImageItems.h"
-#include "controls/ZCDrawGraph_LineStrip.h"
-#include "controls/ZCDrawGraph_Series.h"
-#include "controls/ZCDrawGraph_SurroundScope.h"
-#include "controls/ZCGraphDataBase.h"
 #include "fuzz/FuzzCheck.h"
+#include "graph/GraphItemCreators.h"
+#include "graph/ZCDrawGraph_ImageItems.h"
+#include "graph/ZCDrawGraph_LineStrip.h"
+#include "graph/ZCDrawGraph_Series.h"
+#include "graph/ZCDrawGraph_SurroundScope.h"
+#include "graph/ZCGraphDataBase.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"

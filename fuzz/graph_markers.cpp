@@ -8,11 +8,11 @@
 // finished and drawn. No crash, no out-of-range index, no leak.
 #include "algorithm/cALGORITHM.h"
 #include "controls/CMarker_X.h"
-#include "controls/ZCDrawGraph_LineStrip.h"
 #include "controls/ZCGraph.h"
-#include "controls/ZCGraphData.h"
 #include "fuzz/FuzzAlgorithm.h"
 #include "fuzz/FuzzGUI.h"
+#include "graph/ZCDrawGraph_LineStrip.h"
+#include "graph/ZCGraphData.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/CStandardGUI_X.h"
 #include "xml/CXMLElement.h"

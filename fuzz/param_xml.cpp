@@ -3,10 +3,10 @@
 // that build plain images: no crash, no more records than the cap, no
 // display string past its limit and no state that is not a finite number.
 // Every record is then written and its written form read again.
-#include "algorithm/ZCParamExtensionMeter.h"
-#include "algorithm/sCONTROL_PARAMXML.h"
-#include "controls/ZCGraphDataBase.h"
 #include "fuzz/FuzzCheck.h"
+#include "graph/ZCGraphDataBase.h"
+#include "params/ZCParamExtensionMeter.h"
+#include "params/sCONTROL_PARAMXML.h"
 #include "views/ViewServices.h"
 #include "views/ZCAnimation.h"
 #include "views/ZCBaseImage.h"

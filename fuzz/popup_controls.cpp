@@ -6,7 +6,6 @@
 // answered chain is sent and freed through the host stand-in. Once the
 // controls and clones are gone no menu may be alive and the host may hold
 // no chain.
-#include "algorithm/ZCParamExtensionMenu.h"
 #include "algorithm/cALGORITHM.h"
 #include "controls/CPopup_X.h"
 #include "controls/CTextEntry_X.h"
@@ -18,6 +17,7 @@
 #include "fuzz/FuzzView.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/CStandardGUI_X.h"
+#include "params/ZCParamExtensionMenu.h"
 #include "platform/PlatformHostShell.h"
 #include "platform/PlatformMenus.h"
 #include "platform/PlatformWindows.h"

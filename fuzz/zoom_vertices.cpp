@@ -4,7 +4,6 @@
 // between. After every display pass the graph has one marker per vertex,
 // every marker's index is its place in the list, and a Backspace never
 // removes a vertex whose marker was not selected.
-#include "algorithm/ZCParamExtensionDynamicMarkers.h"
 #include "algorithm/cALGORITHM.h"
 #include "controls/CMarker_X.h"
 #include "controls/ZCZoomVerticesGraph.h"
@@ -12,6 +11,7 @@
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/ZCParamRegistrationData.h"
+#include "params/ZCParamExtensionDynamicMarkers.h"
 #include "xml/CXMLElement.h"
 
 #include <algorithm>

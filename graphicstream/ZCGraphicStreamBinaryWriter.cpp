@@ -2,6 +2,7 @@
 
 #include "graphicstream/GraphicStreamConversions.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -34,11 +35,6 @@ short TruncToShort(double value)
     return static_cast<short>(static_cast<int>(value));
 }
 
-int32_t WrappingDifference(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-
 // The helpers below are folded into each writer call: one flat function per
 // call, no inner calls.
 #define TOLVA_GS_INLINE inline __attribute__((always_inline))
@@ -57,13 +53,6 @@ template <class Record> TOLVA_GS_INLINE void PutRecord(Utils::ZCStMemObj& target
     const Record copy = record;
     if (char* room = target.AppendRoom(sizeof(Record))) {
         std::memcpy(room, &copy, sizeof(Record));
-    }
-}
-
-TOLVA_GS_INLINE void PutHeader(Utils::ZCStMemObj& target, int32_t id)
-{
-    if (SGSCommandHeader* header = NewRecord<SGSCommandHeader>(target)) {
-        header->id = id;
     }
 }
 
@@ -146,20 +135,14 @@ TOLVA_GS_INLINE char* PutInlineData(Utils::ZCStMemObj& target, int32_t type, int
     return payload + bytes + PaddingOf(bytes);
 }
 
-TOLVA_GS_INLINE size_t TextLength(const char* text)
+TOLVA_GS_INLINE char* PutText(Utils::ZCStMemObj& target, int32_t purpose, std::string_view text, uint32_t then = 0)
 {
-    return std::strlen(text);
-}
-
-TOLVA_GS_INLINE char* PutText(Utils::ZCStMemObj& target, int32_t purpose, const char* text, uint32_t then = 0)
-{
-    text = text ? text : "";
-    const size_t length = TextLength(text);
+    const size_t length = text.size();
     if (sizeof(SGSData) + length + PaddingOf(length) > static_cast<size_t>(std::numeric_limits<int32_t>::max())) {
         return nullptr; // no record can say its length
     }
-    return PutInlineData(target, kTypeChar, purpose, static_cast<uint32_t>(length), text, static_cast<uint32_t>(length),
-                         then);
+    return PutInlineData(target, kTypeChar, purpose, static_cast<uint32_t>(length), text.data(),
+                         static_cast<uint32_t>(length), then);
 }
 
 TOLVA_GS_INLINE void FillDrawText(char* room, int64_t owner, int32_t hAlign, int32_t vAlign)
@@ -222,15 +205,6 @@ TOLVA_GS_INLINE void PutImage(Utils::ZCStMemObj& target, int32_t id, const SGSRe
     }
 }
 
-TOLVA_GS_INLINE void PutFrame(Utils::ZCStMemObj& target, const ZURect<int>& rect, int owner)
-{
-    if (SGSFrame* frame = NewRecord<SGSFrame>(target)) {
-        frame->owner = owner;
-        frame->rect = SGSRect{rect.left, rect.top, WrappingDifference(rect.right, rect.left),
-                              WrappingDifference(rect.bottom, rect.top)};
-    }
-}
-
 } // namespace
 
 ZCGraphicStreamBinaryWriter::ZCGraphicStreamBinaryWriter(Utils::ZCStMemObj& buffer, unsigned threshold)
@@ -271,12 +245,6 @@ ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::OpenStream(const SGSSt
         std::memcpy(room, &stream, sizeof(SGSStream));
         room[sizeof(SGSStream) - 1] = '\0';
     }
-    return *this;
-}
-
-ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::OpenFrame(const SGSFrame& frame)
-{
-    PutRecord(*m_target, frame);
     return *this;
 }
 
@@ -325,18 +293,6 @@ ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::Font(const SGSFont& fo
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawOldStylePlugin(const SGSOldStyleDraw& draw)
 {
     PutRecord(*m_target, draw);
-    return *this;
-}
-
-ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::CommandHeader(int id)
-{
-    PutHeader(*m_target, id);
-    return *this;
-}
-
-ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::CloseFrame(int id)
-{
-    PutHeader(*m_target, id);
     return *this;
 }
 
@@ -472,7 +428,7 @@ ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DataStr(const char* te
     return Typed(kTypeChar, text, static_cast<unsigned>(std::strlen(text)), kPurposeText, eByThreshold);
 }
 
-ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DataHereStr(const char* text)
+ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DataHereStr(std::string_view text)
 {
     PutText(*m_target, kPurposeText, text);
     return *this;
@@ -484,13 +440,13 @@ ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DataPtrStr(const char*
     return Typed(kTypeChar, text, static_cast<unsigned>(std::strlen(text)), kPurposeText, eByPointer);
 }
 
-ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::SpecialText(int purpose, const char* text)
+ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::SpecialText(int purpose, std::string_view text)
 {
     PutText(*m_target, purpose, text);
     return *this;
 }
 
-ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::MetaData(const char* text)
+ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::MetaData(std::string_view text)
 {
     if (m_metaDataOn) {
         PutText(*m_target, kPurposeMetaData, text);
@@ -498,7 +454,7 @@ ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::MetaData(const char* t
     return *this;
 }
 
-ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::Remark(const char* text)
+ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::Remark(std::string_view text)
 {
     if (m_remarksOn) {
         PutText(*m_target, kPurposeRemark, text);
@@ -593,14 +549,9 @@ ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::NamedImage(const char*
     if (name == nullptr) {
         return *this;
     }
-    PutText(*m_target, kPurposeText, name);
+    PutText(*m_target, kPurposeText, std::string_view(name));
     PutImage(*m_target, kResIDNamedByText, drawRect, clipRect, 0);
     return *this;
-}
-
-ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawPNG(short id, TBitVector<unsigned> flags)
-{
-    return Image(id, SGSRect(), SGSRect(), flags);
 }
 
 ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawPNGAtPosition(short id, const ZCPoint2D<short>& at,
@@ -659,7 +610,7 @@ ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawPNGScaledAndClippe
     return NamedImage(name, ZTRectsToSGSRect(rect), ZTRectsToSGSRect(clip));
 }
 
-ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawTheText(const char* text, int64_t owner, int hAlign,
+ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawTheText(std::string_view text, int64_t owner, int hAlign,
                                                                       int vAlign)
 {
     if (char* room = PutText(*m_target, kPurposeText, text, sizeof(SGSDrawText))) {
@@ -674,13 +625,11 @@ ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::DrawTheText(int64_t ow
     return *this;
 }
 
-ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::Font(const char* name, int size, const ZCRGBAColor& color,
-                                                               int flags)
+ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::Font(std::string_view text, int size,
+                                                               const ZCRGBAColor& color, int flags)
 {
-    uint32_t length = 0;
-    while (name != nullptr && length < sizeof(SGSFont::name) && name[length] != '\0') {
-        ++length;
-    }
+    const char* name = text.data();
+    const auto length = static_cast<uint32_t>(std::min(text.size(), sizeof(SGSFont::name)));
     const uint64_t offset = OffsetInBlock(*m_target, name);
     const bool inside = offset < m_target->GetAllocatedPtrSize();
     if (SGSFont* font = NewRecord<SGSFont>(*m_target)) {
@@ -698,43 +647,6 @@ ZCGraphicStreamBinaryWriter& ZCGraphicStreamBinaryWriter::ClipRect(const ZURect<
         clip->rect = ZTRectsToSGSRect(rect);
     }
     return *this;
-}
-
-ZCStGSStructWriter::ZCStGSStructWriter(ZCGraphicStreamBinaryWriter& writer, int closingId)
-    : m_writer(writer), m_closingId(closingId)
-{
-}
-
-ZCStGSStructWriter::~ZCStGSStructWriter()
-{
-    if (m_armed) {
-        PutHeader(m_writer.GetStreamMemObj(), m_closingId);
-    }
-}
-
-void ZCStGSStructWriter::CloseFrame(int id)
-{
-    PutHeader(m_writer.GetStreamMemObj(), id);
-    m_armed = false;
-}
-
-ZCStGSStreamStructWriter::ZCStGSStreamStructWriter(ZCGraphicStreamBinaryWriter& writer, const SGSStream& stream)
-    : ZCStGSStructWriter(writer, kEndStream)
-{
-    writer.OpenStream(stream);
-}
-
-ZCStGSFrameStructWriter::ZCStGSFrameStructWriter(ZCGraphicStreamBinaryWriter& writer, const SGSFrame& frame)
-    : ZCStGSStructWriter(writer, kEndFrame)
-{
-    writer.OpenFrame(frame);
-}
-
-ZCStGSFrameStructWriter::ZCStGSFrameStructWriter(ZCGraphicStreamBinaryWriter& writer, const ZURect<int>& rect,
-                                                 int owner)
-    : ZCStGSStructWriter(writer, kEndFrame)
-{
-    PutFrame(writer.GetStreamMemObj(), rect, owner);
 }
 
 } // namespace tlGS

@@ -60,6 +60,11 @@ CStandardGUI_X::CStandardGUI_X(ZTResContainerType*& container)
 
 CStandardGUI_X::~CStandardGUI_X()
 {
+    // Controls that outlive the GUI must not look for it when they go.
+    for (ZCGUIControl* c : m_RedrawList)
+        c->m_ListMarks.redraw = false;
+    for (ZCGUIControl* c : m_HoverList)
+        c->m_ListMarks.hover = false;
     for (auto it = m_HTMLWindows.rbegin(); it != m_HTMLWindows.rend(); ++it) {
         (*it)->DeactivateHtmlWindow();
         delete *it;

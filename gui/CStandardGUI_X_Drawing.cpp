@@ -17,8 +17,10 @@
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 TOLVA_BEGIN_NAMESPACE
@@ -47,7 +49,7 @@ void RemarkFor(tlGS::ZCGraphicStreamBinaryWriter& writer, const char* kind, cons
         return;
     ZCFixedString<255> text(kind);
     text << " \"" << name << "\" (" << type << ")";
-    writer.Remark(text.c_str());
+    writer.Remark(std::string_view(text.c_str(), text.size()));
 }
 
 // A copy of a stream of this process with every by-pointer data block
@@ -137,25 +139,14 @@ int CStandardGUI_X::GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& write
         // A hover text that is shown or has just gone needs the next stream
         // too; the marks are set after every control was written, so that a
         // marked draw dependent is not written in this stream.
-        std::vector<ZCGUIControl*> hovering;
-        for (ZCGUIControl* c : m_Controls) {
-            // The redraw mark first: in an incremental stream it is all most
-            // controls are asked.
-            if ((full || c->NeedToRedrawControl()) && !c->IsHidden() && !c->IsChild()) {
-                if (writer.AreRemarksActive())
-                    RemarkFor(writer, "Control", c->GetNamePtr(), c->GetControlClass());
-                {
-                    tlGS::ZCStGSFrameStructWriter frame(writer, FrameOf(c));
-                    c->GetDrawInstructionsControlBackground(writer);
-                    c->GetDrawInstructions(writer);
-                }
-                c->UpdateRedrawControl();
-            }
-            if (HoverNeedsRedraw(*c))
-                hovering.push_back(c);
-        }
-        for (ZCGUIControl* c : hovering)
+        m_Hovering.clear();
+        if (full || m_ListsIncomplete)
+            DrawEveryControl(writer);
+        else
+            DrawListedControls(writer);
+        for (ZCGUIControl* c : m_Hovering)
             c->SetNeedToRedrawControl();
+        m_Hovering.clear();
 
         GetDrawInstructionsSelectedRect(writer);
         if (m_Alg != nullptr && m_Alg->IsEditModeEnabled())
@@ -165,6 +156,202 @@ int CStandardGUI_X::GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& write
             --m_RedrawCounter;
         return eNoErr;
     });
+}
+
+// The redraw and hover lists.
+
+void CStandardGUI_X::ListControlToRedraw(ZCGUIControl& control)
+{
+    if (!ListInto(control, false))
+        m_ListsIncomplete = true;
+}
+
+void CStandardGUI_X::ListHoveringControl(ZCGUIControl& control)
+{
+    if (!ListInto(control, true))
+        m_ListsIncomplete = true;
+}
+
+void CStandardGUI_X::UnlistControl(ZCGUIControl& control)
+{
+    if (control.m_ListMarks.redraw)
+        m_RedrawList.erase(std::remove(m_RedrawList.begin(), m_RedrawList.end(), &control), m_RedrawList.end());
+    if (control.m_ListMarks.hover)
+        m_HoverList.erase(std::remove(m_HoverList.begin(), m_HoverList.end(), &control), m_HoverList.end());
+    control.m_ListMarks.redraw = control.m_ListMarks.hover = false;
+}
+
+void CStandardGUI_X::ControlListChanged()
+{
+    m_NumberedBlock = nullptr;
+    m_NumberedSize = 0;
+}
+
+void CStandardGUI_X::NumberControls()
+{
+    ++m_NumberStamp;
+    for (size_t i = 0; i < m_Controls.size(); ++i) {
+        m_Controls[i]->m_ListMarks.position = i;
+        m_Controls[i]->m_ListMarks.positionStamp = m_NumberStamp;
+    }
+    m_NumberedBlock = m_Controls.data();
+    m_NumberedSize = m_Controls.size();
+}
+
+bool CStandardGUI_X::ControlPosition(ZCGUIControl& control, size_t& position)
+{
+    const ZCGUIControl::ZSListMarks& marks = control.m_ListMarks;
+    auto numbered = [&] {
+        return marks.positionStamp == m_NumberStamp && marks.position < m_Controls.size() &&
+               m_Controls[marks.position] == &control;
+    };
+    if (!numbered()) {
+        // A control numbered last time that is not at its place any more, or
+        // a list that grew, shrank or moved since: number the list again. A
+        // control that was not in the list then is not in it now.
+        const bool changed = m_NumberedBlock != static_cast<const void*>(m_Controls.data()) ||
+                             m_NumberedSize != m_Controls.size() || m_NumberStamp == 0;
+        if (marks.positionStamp != m_NumberStamp && !changed)
+            return false;
+        NumberControls();
+        if (!numbered())
+            return false;
+    }
+    position = marks.position;
+    return true;
+}
+
+void CStandardGUI_X::DrawControlInFrame(ZCGUIControl& c, tlGS::ZCGraphicStreamBinaryWriter& writer)
+{
+    if (writer.AreRemarksActive())
+        RemarkFor(writer, "Control", c.GetNamePtr(), c.GetControlClass());
+    {
+        tlGS::ZCStGSFrameStructWriter frame(writer, FrameOf(&c));
+        c.GetDrawInstructionsControlBackground(writer);
+        c.GetDrawInstructions(writer);
+    }
+    c.UpdateRedrawControl();
+}
+
+// Every control in list order: a full stream, or one after a list could not
+// grow. The controls are numbered on the way and the lists made complete from
+// what the controls say.
+void CStandardGUI_X::DrawEveryControl(tlGS::ZCGraphicStreamBinaryWriter& writer)
+{
+    const bool full = NeedToRedrawGUI();
+    ++m_NumberStamp;
+    bool complete = true;
+    for (size_t i = 0; i < m_Controls.size(); ++i) {
+        ZCGUIControl* c = m_Controls[i];
+        c->m_ListMarks.position = i;
+        c->m_ListMarks.positionStamp = m_NumberStamp;
+        // The redraw mark first: in an incremental stream it is all most
+        // controls are asked.
+        if ((full || c->NeedToRedrawControl()) && !c->IsHidden() && !c->IsChild())
+            DrawControlInFrame(*c, writer);
+        if (HoverNeedsRedraw(*c))
+            m_Hovering.push_back(c);
+        if (c->GetRedrawCount() != 0 && !c->m_ListMarks.redraw)
+            complete = ListInto(*c, false) && complete;
+        if ((!c->IsHoverOff() || c->IsMouseOver()) && !c->m_ListMarks.hover)
+            complete = ListInto(*c, true) && complete;
+    }
+    m_NumberedBlock = m_Controls.data();
+    m_NumberedSize = m_Controls.size();
+    PruneLists();
+    m_ListsIncomplete = !complete;
+}
+
+bool CStandardGUI_X::ListInto(ZCGUIControl& control, bool hover)
+{
+    std::vector<ZCGUIControl*>& list = hover ? m_HoverList : m_RedrawList;
+    if (!Detail::NoThrow(false, [&] {
+            list.push_back(&control);
+            return true;
+        }))
+        return false;
+    (hover ? control.m_ListMarks.hover : control.m_ListMarks.redraw) = true;
+    return true;
+}
+
+// What was drawn for the last time and hovers that are off leave the lists.
+void CStandardGUI_X::PruneLists()
+{
+    auto prune = [](std::vector<ZCGUIControl*>& list, bool ZCGUIControl::ZSListMarks::*mark, auto keep) {
+        size_t n = 0;
+        for (ZCGUIControl* c : list) {
+            if (keep(*c))
+                list[n++] = c;
+            else
+                c->m_ListMarks.*mark = false;
+        }
+        list.resize(n);
+    };
+    prune(m_RedrawList, &ZCGUIControl::ZSListMarks::redraw,
+          [](const ZCGUIControl& c) { return c.GetRedrawCount() != 0; });
+    prune(m_HoverList, &ZCGUIControl::ZSListMarks::hover,
+          [](const ZCGUIControl& c) { return !c.IsHoverOff() || c.IsMouseOver(); });
+}
+
+// Only the controls marked since they were drawn, in list order; one that
+// is marked while the others are drawn is drawn in this stream when it comes
+// later in the list, as a walk over the whole list would.
+void CStandardGUI_X::DrawListedControls(tlGS::ZCGraphicStreamBinaryWriter& writer)
+{
+    const bool ordered = Detail::NoThrow(false, [&] {
+        m_DrawOrder.clear();
+        for (ZCGUIControl* c : m_RedrawList) {
+            size_t at = 0;
+            if (ControlPosition(*c, at))
+                m_DrawOrder.emplace_back(at, c);
+        }
+        std::sort(m_DrawOrder.begin(), m_DrawOrder.end());
+        return true;
+    });
+    if (!ordered) {
+        DrawEveryControl(writer);
+        return;
+    }
+    size_t listed = m_RedrawList.size();
+    for (size_t i = 0; i < m_DrawOrder.size(); ++i) {
+        const auto [at, c] = m_DrawOrder[i];
+        if (c->NeedToRedrawControl() && !c->IsHidden() && !c->IsChild())
+            DrawControlInFrame(*c, writer);
+        for (; listed < m_RedrawList.size(); ++listed) {
+            size_t later = 0;
+            ZCGUIControl* marked = m_RedrawList[listed];
+            if (!ControlPosition(*marked, later) || later <= at)
+                continue;
+            const std::pair<size_t, ZCGUIControl*> entry(later, marked);
+            const auto place =
+                std::lower_bound(m_DrawOrder.begin() + static_cast<std::ptrdiff_t>(i) + 1, m_DrawOrder.end(), entry);
+            if (!Detail::NoThrow(false, [&] {
+                    m_DrawOrder.insert(place, entry);
+                    return true;
+                }))
+                m_ListsIncomplete = true;
+        }
+    }
+    m_DrawOrder.clear();
+
+    // Hovers in list order, as the walk over the whole list asks them.
+    const bool hovers = Detail::NoThrow(false, [&] {
+        for (ZCGUIControl* c : m_HoverList) {
+            size_t at = 0;
+            if (ControlPosition(*c, at))
+                m_DrawOrder.emplace_back(at, c);
+        }
+        std::sort(m_DrawOrder.begin(), m_DrawOrder.end());
+        for (const auto& [at, c] : m_DrawOrder)
+            if (HoverNeedsRedraw(*c))
+                m_Hovering.push_back(c);
+        return true;
+    });
+    m_DrawOrder.clear();
+    if (!hovers)
+        m_ListsIncomplete = true;
+
+    PruneLists();
 }
 
 int CStandardGUI_X::GetDrawInstructionsBasePict(tlGS::ZCGraphicStreamBinaryWriter& writer, const ZURect<short>& rect)

@@ -10,6 +10,7 @@
 #include "editmodes/CTolvaEditModes_X.h"
 #include "foundation/UtilsCursors.h"
 #include "foundation/UtilsSystem.h"
+#include "foundation/ZUNoThrow.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/X_CToolbarButton.h"
 #include "gui/ZCGUIControl.h"
@@ -168,20 +169,33 @@ void CStandardGUI_X::GetFilteredClickedList(std::vector<CSelectable*>& clicked, 
 
 std::vector<ZCGUIControl*> CStandardGUI_X::FilterNotLinkedFromSelected()
 {
-    std::vector<ZCGUIControl*> walk = m_SelectedControls;
-    if (m_CurrentControl != nullptr) {
-        auto it = std::find(walk.begin(), walk.end(), m_CurrentControl);
-        if (it != walk.end())
-            walk.erase(it);
-        walk.insert(walk.begin(), m_CurrentControl);
-    }
     std::vector<ZCGUIControl*> taken;
+    TakingControls(taken);
+    return taken;
+}
+
+void CStandardGUI_X::TakingControls(std::vector<ZCGUIControl*>& taken)
+{
+    taken.clear();
+    taken.reserve(m_SelectedControls.size() + 1);
     std::set<int> groupsTaken;
     auto take = [&taken](ZCGUIControl* c) {
         if (taken.empty() || taken.back() != c)
             taken.push_back(c);
     };
-    for (ZCGUIControl* c : walk) {
+    // The current control first, then the selected ones without its first place.
+    const auto current = std::find(m_SelectedControls.begin(), m_SelectedControls.end(), m_CurrentControl);
+    const size_t count = m_SelectedControls.size() + (m_CurrentControl != nullptr ? 1 : 0);
+    for (size_t k = 0; k < count; ++k) {
+        ZCGUIControl* c = nullptr;
+        if (m_CurrentControl != nullptr && k == 0)
+            c = m_CurrentControl;
+        else {
+            const size_t i = k - (m_CurrentControl != nullptr ? 1 : 0);
+            if (m_CurrentControl != nullptr && m_SelectedControls.begin() + static_cast<std::ptrdiff_t>(i) == current)
+                continue;
+            c = m_SelectedControls[i];
+        }
         if (c->GetParamDataVec().empty()) {
             take(c);
             continue;
@@ -197,7 +211,6 @@ std::vector<ZCGUIControl*> CStandardGUI_X::FilterNotLinkedFromSelected()
                     take(c);
         }
     }
-    return taken;
 }
 
 // ---- mouse down
@@ -474,8 +487,16 @@ int CStandardGUI_X::ModifyControlsOnMouseDrag(Event& event)
         chain = m_PressedToolbarButton->MouseDrag(event, delta.x, delta.y, &limits);
     else {
         ModifyControlsOnMouseDraw(event, m_SelectedControls);
-        for (ZCGUIControl* c : FilterNotLinkedFromSelected())
+        // Every step reuses one list, unless a control's hook drags again.
+        std::vector<ZCGUIControl*> own;
+        std::vector<ZCGUIControl*>& taken = m_DragTakenInUse ? own : m_DragTaken;
+        const bool outer = !m_DragTakenInUse;
+        m_DragTakenInUse = true;
+        TakingControls(taken);
+        for (ZCGUIControl* c : taken)
             chain = ChainBuffers(chain, c->MouseDrag(event, delta.x, delta.y, &limits));
+        if (outer)
+            m_DragTakenInUse = false;
         if (ShouldCenterMousePositionOnScreenLimits())
             CenterMousePositionOnScreenLimits(event, point);
     }
@@ -589,7 +610,8 @@ int CStandardGUI_X::ModifyControlsOnMouseHover(Event& event)
         return eNoErr;
     ZSPluginView* view = event.GetEventComingFromOtherWindowFlag() ? event.GetParentViewRef() : m_PluginView;
     ZURect<int> bounds;
-    const ZCPoint2D<short>& at = event.GetMouseLocation();
+    // A copy, read again with the epoch: the hooks may change the event.
+    ZCPoint2D<short> at = event.GetMouseLocation();
     bool outside = m_Controls.empty();
     if (!outside) {
         if (view != nullptr && PVM::GetViewBounds(view, bounds) == eNoErr)
@@ -603,22 +625,127 @@ int CStandardGUI_X::ModifyControlsOnMouseHover(Event& event)
     }
     ZTBufferChain* chain = nullptr;
     bool marked = false;
-    for (ZCGUIControl* c : m_Controls) {
-        if (c->IsHidden())
-            continue;
-        const bool inside = c->IsInside(at);
-        bool out = false;
-        if (c->IsMouseOver() && !inside)
-            chain = ChainBuffers(chain, c->MouseOver(event, false, &out));
-        else if (inside && (c->GetMaxSelection() > m_ListHomeLevel || c->GetControlFlag(eForceMouseOver))) {
-            chain = ChainBuffers(chain, c->MouseOver(event, true, &out));
-            marked = true;
+    // Read again after every call out of this walk, which may move things.
+    uint64_t epoch = CDrawable::GeometryEpoch();
+    // Every control from a position on, the cached bounds and the hover mark
+    // passing most of them by.
+    auto walkFrom = [&](size_t first) {
+        for (size_t i = first; i < m_Controls.size(); ++i) {
+            ZCGUIControl* c = m_Controls[i];
+            if (!c->NeedsHoverLook(at, epoch))
+                continue;
+            if (HoverLook(*c, event, at, chain, marked)) {
+                epoch = CDrawable::GeometryEpoch();
+                at = event.GetMouseLocation();
+            }
+        }
+    };
+    if (!CollectHoverCandidates(at, 0, epoch)) {
+        walkFrom(0);
+    } else {
+        // Only the candidates; once a call out moved something, changed the
+        // list or marked another control, the rest is found again.
+        const ZCGUIControl* const* block = m_Controls.data();
+        size_t count = m_Controls.size(), hovering = m_HoverList.size();
+        for (size_t k = 0; k < m_HoverCandidates.size(); ++k) {
+            const size_t i = m_HoverCandidates[k];
+            if (i >= m_Controls.size())
+                break;
+            ZCGUIControl* looked = m_Controls[i];
+            if (!HoverLook(*looked, event, at, chain, marked))
+                continue;
+            const ZCPoint2D<short> was = at;
+            at = event.GetMouseLocation();
+            // The control just marked lists itself.
+            const bool listedOthers = m_HoverList.size() > hovering + 1 ||
+                                      (m_HoverList.size() == hovering + 1 && m_HoverList.back() != looked);
+            if (CDrawable::GeometryEpoch() == epoch && m_Controls.data() == block && m_Controls.size() == count &&
+                !listedOthers && at.x == was.x && at.y == was.y) {
+                hovering = m_HoverList.size();
+                continue;
+            }
+            epoch = CDrawable::GeometryEpoch();
+            block = m_Controls.data();
+            count = m_Controls.size();
+            hovering = m_HoverList.size();
+            if (!CollectHoverCandidates(at, i + 1, epoch)) {
+                walkFrom(i + 1);
+                break;
+            }
+            k = static_cast<size_t>(-1);
         }
     }
     if (!marked)
         Utils::ResetCursor();
-    ExecuteAndDisposeBuffer(chain);
+    if (chain != nullptr)
+        ExecuteAndDisposeBuffer(chain);
     return eNoErr;
+}
+
+bool CStandardGUI_X::HoverLook(ZCGUIControl& c, Event& event, const ZCPoint2D<short>& at, ZTBufferChain*& chain,
+                               bool& marked)
+{
+    if (c.IsHidden())
+        return false;
+    const bool inside = c.IsInside(at);
+    bool out = false;
+    if (c.IsMouseOver() && !inside) {
+        chain = ChainBuffers(chain, c.MouseOver(event, false, &out));
+        return true;
+    }
+    if (inside && (c.GetMaxSelection() > m_ListHomeLevel || c.GetControlFlag(eForceMouseOver))) {
+        chain = ChainBuffers(chain, c.MouseOver(event, true, &out));
+        marked = true;
+        return true;
+    }
+    return false;
+}
+
+bool CStandardGUI_X::CollectHoverCandidates(const ZCPoint2D<short>& point, size_t from, uint64_t epoch)
+{
+    if (m_ListsIncomplete)
+        return false;
+    const ZCPoint2D<short> at = point;
+    return Detail::NoThrow(false, [&] {
+        m_HoverCandidates.clear();
+        const size_t count = m_Controls.size();
+        ZCGUIControl* const* controls = m_Controls.data();
+        const bool fresh = m_HoverBoxesEpoch == epoch && m_HoverBoxesBlock == controls && m_HoverBoxesSize == count &&
+                           m_HoverBoxes.size() == count &&
+                           // A list changed in place shows as another control at a place.
+                           std::equal(controls + from, controls + count, m_HoverBoxControls.data() + from);
+        if (!fresh) {
+            m_HoverBoxesEpoch = ~uint64_t(0);
+            m_HoverBoxControls.assign(controls, controls + count);
+            m_HoverBoxes.resize(count);
+            for (size_t i = 0; i < count; ++i) {
+                ZCGUIControl* c = controls[i];
+                if (c->m_HitBoundsEpoch != epoch)
+                    c->UpdateHitBounds();
+                m_HoverBoxes[i] = c->m_HoverBounds;
+            }
+            m_HoverBoxesEpoch = epoch;
+            m_HoverBoxesBlock = controls;
+            m_HoverBoxesSize = count;
+        }
+        const ZURect<short>* boxes = m_HoverBoxes.data();
+        for (size_t i = from; i < count; ++i)
+            if (boxes[i].PointInRect(at))
+                m_HoverCandidates.push_back(i);
+        // Controls marked as hovered all stand in the hover list.
+        const size_t found = m_HoverCandidates.size();
+        for (ZCGUIControl* c : m_HoverList) {
+            size_t position = 0;
+            if (c->IsMouseOver() && ControlPosition(*c, position) && position >= from)
+                m_HoverCandidates.push_back(position);
+        }
+        if (m_HoverCandidates.size() != found) {
+            std::sort(m_HoverCandidates.begin(), m_HoverCandidates.end());
+            m_HoverCandidates.erase(std::unique(m_HoverCandidates.begin(), m_HoverCandidates.end()),
+                                    m_HoverCandidates.end());
+        }
+        return true;
+    });
 }
 
 // ---- mouse up

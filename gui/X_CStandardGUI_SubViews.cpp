@@ -133,6 +133,7 @@ int X_CStandardGUI_SubViews::ReplaceSubView(const ZTSubViewPath& from, const ZTS
 
 int X_CStandardGUI_SubViews::RemoveSubViewControls(const ZTSubViewPath& path)
 {
+    ControlListChanged();
     return Detail::NoThrowCode([&] {
         if (path.empty()) {
             for (ZCSubView* subView : m_SubViews)
@@ -156,6 +157,7 @@ int X_CStandardGUI_SubViews::RemoveSubViewControls(const ZTSubViewPath& path)
 
 int X_CStandardGUI_SubViews::RemoveSubViewControlsBatches(ZCSubView* subView)
 {
+    ControlListChanged();
     if (subView == nullptr)
         return eNoErr;
     return Detail::NoThrowCode([&] { return subView->RemoveSubViewControlsBatches(m_Controls); });
@@ -163,6 +165,7 @@ int X_CStandardGUI_SubViews::RemoveSubViewControlsBatches(ZCSubView* subView)
 
 void X_CStandardGUI_SubViews::ForgetSubViewControls(const ZCSubView& subView)
 {
+    ControlListChanged();
     subView.ForEachControl([this](ZCGUIControl* c) {
         m_Controls.erase(std::remove(m_Controls.begin(), m_Controls.end(), c), m_Controls.end());
         ForgetControl(c);
@@ -189,6 +192,7 @@ void X_CStandardGUI_SubViews::RemoveControlsBatches()
 
 int X_CStandardGUI_SubViews::AddSubViewControls(const ZTSubViewPath& path)
 {
+    ControlListChanged();
     return Detail::NoThrowCode([&] {
         if (path.empty()) {
             for (ZCSubView* subView : m_SubViews) {
@@ -211,6 +215,7 @@ int X_CStandardGUI_SubViews::AddSubViewControls(const ZTSubViewPath& path)
 
 int X_CStandardGUI_SubViews::AddSubViewControlsBatches(ZCSubView* subView)
 {
+    ControlListChanged();
     if (subView == nullptr)
         return eNoErr;
     return Detail::NoThrowCode([&] {

@@ -1,9 +1,9 @@
 #include "gui/ZCBaseControl.h"
 
 #include "algorithm/cALGORITHM.h"
-#include "controls/ZCGraphDataBase.h"
 #include "foundation/ZUDiagnosticLine.h"
 #include "foundation/ZUNoThrow.h"
+#include "graph/ZCGraphDataBase.h"
 #include "graphicstream/GraphicStreamRecords.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "xml/CXMLElement.h"
@@ -139,8 +139,22 @@ void ControlFlag2String(EControlFlags flag, ZCFixedStringBase& out)
         out = kControlFlagNames[flag];
 }
 
+ZCBaseControl& ZCBaseControl::operator=(const ZCBaseControl& other)
+{
+    if (this != &other) {
+        m_Registrations = other.m_Registrations;
+        m_ControlFlags = other.m_ControlFlags;
+        m_Name = other.m_Name;
+        m_LeadIndex = other.m_LeadIndex;
+        TellWatch();
+    }
+    return *this;
+}
+
 ZCBaseControl::~ZCBaseControl()
 {
+    // The list that watched this control is already letting it go.
+    m_Watch.watch = nullptr;
     UnRegisterAll();
 }
 
@@ -190,6 +204,7 @@ int ZCBaseControl::Register(ZCParamRegistrationData& registration)
         registration.UpdateLabel();
         registration.UpdateUnits();
         m_Registrations.push_back(registration);
+        TellWatch();
         if (algorithm != nullptr && algorithm->IsParamIndex(id) &&
             (algorithm->GetParamFlags(id) & kConstantDisabledFlag) != 0)
             UpdateDisabledMode(static_cast<int>(index));
@@ -213,6 +228,7 @@ void ZCBaseControl::ChgRegister(cALGORITHM* algorithm, uint32_t oldID, uint32_t 
         r.UpdateLabel();
         r.UpdateUnits();
         r.SetRegisterInfo(info);
+        TellWatch();
         return;
     }
 }
@@ -223,6 +239,7 @@ int ZCBaseControl::AddParamArrayRegData(ZCParamRegistrationData& registration)
         return -1;
     return Detail::NoThrowCode([&] {
         m_Registrations.push_back(registration);
+        TellWatch();
         return 0;
     });
 }
@@ -242,6 +259,7 @@ int ZCBaseControl::RegisterFromParamArrayRegData(const ZCFixedString<127>& array
         r.UpdateUnits();
         r.SetRegisterInfo(info);
         r.RemoveParamArrayRegData();
+        TellWatch();
         return 0;
     }
     return -1;
@@ -266,10 +284,13 @@ void ZCBaseControl::UnRegister(unsigned index)
         RemoveController(r.GetAlgorithm(), r.GetParamID(), i + 1, this);
         AddController(r.GetAlgorithm(), r.GetParamID(), i, this);
     }
+    TellWatch();
 }
 
 void ZCBaseControl::UnRegisterAll()
 {
+    if (m_Registrations.empty())
+        return;
     while (!m_Registrations.empty()) {
         const unsigned index = static_cast<unsigned>(m_Registrations.size() - 1);
         ZCParamRegistrationData& r = m_Registrations.back();
@@ -277,6 +298,7 @@ void ZCBaseControl::UnRegisterAll()
             RemoveController(r.GetAlgorithm(), r.GetParamID(), index, this);
         m_Registrations.pop_back();
     }
+    TellWatch();
 }
 
 void ZCBaseControl::UnRegisterParam(uint32_t id)
@@ -298,6 +320,8 @@ void ZCBaseControl::UnRegisterParam(uint32_t id)
         ++kept;
         ++it;
     }
+    if (kept != before)
+        TellWatch();
 }
 
 bool ZCBaseControl::NeedToResetParam(const bool* modifiers, ZCParamRegistrationData& registration)
@@ -446,8 +470,10 @@ void ZCBaseControl::ReadFromXMLParameterList(const XML::CXMLElement* element, cA
                 Register(registration);
             }
             // Only a registration that was appended can be the lead.
-            if (lead && m_Registrations.size() > before)
+            if (lead && m_Registrations.size() > before) {
                 m_LeadIndex = static_cast<uint32_t>(m_Registrations.size() - 1);
+                TellWatch();
+            }
         }
         return eNoErr;
     });

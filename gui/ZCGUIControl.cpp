@@ -1,13 +1,13 @@
 #include "gui/ZCGUIControl.h"
 
-#include "algorithm/ZCParam_Base.h"
 #include "algorithm/cALGORITHM.h"
-#include "controls/ZCGraphDataBase.h"
 #include "foundation/UtilsCursors.h"
 #include "foundation/UtilsDiagnostics.h"
 #include "foundation/ZUNoThrow.h"
+#include "graph/ZCGraphDataBase.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/ZCStaticText.h"
+#include "params/ZCParam_Base.h"
 
 #include <algorithm>
 #include <cmath>
@@ -106,7 +106,11 @@ ZCGUIControl::ZCGUIControl(CStandardGUI_X* gui)
 
 ZCGUIControl::ZCGUIControl(const ZCGUIControl& other) = default;
 ZCGUIControl& ZCGUIControl::operator=(const ZCGUIControl& other) = default;
-ZCGUIControl::~ZCGUIControl() = default;
+ZCGUIControl::~ZCGUIControl()
+{
+    if (m_GUI != nullptr && (m_ListMarks.redraw || m_ListMarks.hover))
+        m_GUI->UnlistControl(*this);
+}
 
 ZCBaseControl* ZCGUIControl::Clone() const
 {
@@ -290,6 +294,8 @@ void ZCGUIControl::SetNeedToRedrawControlOnly()
 {
     if (m_RedrawCount == 0)
         m_RedrawCount = 2;
+    if (!m_ListMarks.redraw && m_GUI != nullptr)
+        m_GUI->ListControlToRedraw(*this);
 }
 
 void ZCGUIControl::SetNeedToRedrawControl()
@@ -338,6 +344,7 @@ void ZCGUIControl::Move(int x, int y)
     const int dy = y - m_DrawableRect.top;
     const int dx = x - m_DrawableRect.left;
     m_DrawableRect = Moved(m_DrawableRect, dx, dy);
+    GeometryChanged();
     m_GeneralRect1 = Moved(m_GeneralRect1, dx, dy);
     m_GeneralRect2 = Moved(m_GeneralRect2, dx, dy);
     for (ZCParamRegistrationData& r : m_Registrations) {
@@ -358,6 +365,7 @@ void ZCGUIControl::Resize(int width, int height)
     after.right = static_cast<short>(before.left + width);
     after.bottom = static_cast<short>(before.top + height);
     m_DrawableRect = after;
+    GeometryChanged();
     for (ZCParamRegistrationData& r : m_Registrations) {
         if (r.GetImageRect() == before)
             r.SetImageRect(after);
@@ -511,7 +519,8 @@ double ZCGUIControl::ConvertMouseDeltaFromPixelsToState(double pixels, double& a
 {
     if (index >= m_Registrations.size())
         return 0.0;
-    const ZCParamRegistrationData copy(m_Registrations[index]);
+    // Read only: the registration itself serves as well as a copy of it.
+    const ZCParamRegistrationData& copy = m_Registrations[index];
     const double step = copy.UpdateMouseDeltaStep(pixels);
     if (copy.IsActiveControllerParameterDiscrete()) {
         if (!std::isfinite(accumulator) || !std::isfinite(step)) {
@@ -550,6 +559,31 @@ bool ZCGUIControl::IsInsideTested(const ZCPoint2D<short>& point)
             return true;
     }
     return false;
+}
+
+void ZCGUIControl::UpdateHitBounds()
+{
+    m_HitBoundsEpoch = GeometryEpoch();
+    ZURect<short> bounds;
+    bool any = false;
+    auto add = [&](const ZURect<short>& r) {
+        if (r.IsEmpty())
+            return;
+        if (any)
+            bounds.Union(r, bounds);
+        else
+            bounds = r;
+        any = true;
+    };
+    add(m_DrawableRect);
+    for (const ZCParamRegistrationData& r : m_Registrations) {
+        if (const ZCStaticText* w = r.GetValueWin())
+            add(w->GetDrawableRect());
+        if (r.HasImageWin())
+            add(r.GetImageRect());
+    }
+    m_HitBounds = any ? bounds : ZURect<short>();
+    m_HoverBounds = IsHidden() ? ZURect<short>() : m_HitBounds;
 }
 
 bool ZCGUIControl::IsPointInsideSelf(const ZCPoint2D<short>& point, Event*)
@@ -624,11 +658,20 @@ ZTBufferChain* ZCGUIControl::MouseOver(Event& event, bool inside, bool* out)
 {
     ChangeCursor(event, inside, out);
     m_MouseOver = inside;
+    // The GUI finds the controls marked as hovered in its hover list.
+    if (inside && !m_ListMarks.hover && m_GUI != nullptr)
+        m_GUI->ListHoveringControl(*this);
     if (inside)
         SetMouseHover();
     else
         ClearMouseHover();
     return MouseOverSelf(event, inside, out);
+}
+
+void ZCGUIControl::HoverActivated()
+{
+    if (!m_ListMarks.hover && m_GUI != nullptr)
+        m_GUI->ListHoveringControl(*this);
 }
 
 void ZCGUIControl::ClearMouseHover()

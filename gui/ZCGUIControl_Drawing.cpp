@@ -1,5 +1,5 @@
 #include "algorithm/cALGORITHM.h"
-#include "controls/ZCGraphDataBase.h"
+#include "graph/ZCGraphDataBase.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/ZCGUIControl.h"

@@ -28,6 +28,8 @@ void ZCMouseHover::setHoverState(int32_t state)
 {
     m_LastHoverState = m_HoverState;
     m_HoverState = state;
+    if (state != HOVER_OFF)
+        HoverActivated();
 }
 
 void ZCMouseHover::SetMouseHover()

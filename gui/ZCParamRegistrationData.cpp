@@ -1,11 +1,11 @@
 #include "gui/ZCParamRegistrationData.h"
 
-#include "algorithm/ZCParamExtensionImage.h"
-#include "algorithm/ZCParam_Base.h"
 #include "algorithm/cALGORITHM.h"
-#include "controls/ZCGraphDataBase.h"
 #include "foundation/ZUNoThrow.h"
+#include "graph/ZCGraphDataBase.h"
 #include "gui/ZCStaticText.h"
+#include "params/ZCParamExtensionImage.h"
+#include "params/ZCParam_Base.h"
 #include "views/ZCBaseImage.h"
 #include "xml/CXMLElement.h"
 #include "xml/XMLValueConversions.h"
@@ -279,6 +279,7 @@ void ZCParamRegistrationData::DeleteWindows()
 
 void ZCParamRegistrationData::CopyFrom(const ZCParamRegistrationData& other)
 {
+    CDrawable::GeometryChanged();
     m_Algorithm = other.m_Algorithm;
     m_Param = other.m_Param;
     m_State = other.m_State;
@@ -650,6 +651,7 @@ void ZCParamRegistrationData::RemoveParamArrayRegData()
 
 void ZCParamRegistrationData::UpdateDataForSkinChange(const ZCParamRegistrationData& other)
 {
+    CDrawable::GeometryChanged();
     if (&other == this)
         return;
     m_ImageRect = other.m_ImageRect;
@@ -685,7 +687,14 @@ void ZCParamRegistrationData::SetUnitsWin(ZCStaticText* window)
 
 void ZCParamRegistrationData::SetValueWin(ZCStaticText* window)
 {
+    CDrawable::GeometryChanged();
     ReplaceOwned(m_ValueWin, window);
+}
+
+void ZCParamRegistrationData::SetImageRect(const ZURect<short>& rect)
+{
+    m_ImageRect = rect;
+    CDrawable::GeometryChanged();
 }
 
 void ZCParamRegistrationData::SetSpecificData(ZCParamExtension* extension)
@@ -793,7 +802,7 @@ void ZCParamRegistrationData::ReadFromXML_BitmapWin(const XML::CXMLElement* elem
                 XML::ReadFromXML_ZURect(child, rect);
             }
         }
-        m_ImageRect = rect;
+        SetImageRect(rect);
         return eNoErr;
     });
 }

@@ -1,6 +1,5 @@
 #include "foundation/ZCLibraryInit.h"
 
-#include "algorithm/ParamFactories.h"
 #include "controls/CArc_X.h"
 #include "controls/CBar_X.h"
 #include "controls/CButton_X.h"
@@ -17,7 +16,6 @@
 #include "controls/CTextEntry_X.h"
 #include "controls/CToggle_X.h"
 #include "controls/CVuMeter_X.h"
-#include "controls/GraphItemCreators.h"
 #include "controls/X_CMultiField.h"
 #include "controls/ZCAutoTrimButton.h"
 #include "controls/ZCDynamicPopup.h"
@@ -30,10 +28,12 @@
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
 #include "foundation/tlThread.h"
+#include "graph/GraphItemCreators.h"
 #include "gui/CNoGUI.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/GUIFactories.h"
 #include "library/LibraryShutdown.h"
+#include "params/ParamFactories.h"
 #include "platform/PlatformLifetime.h"
 #include "platform/PlatformModules.h"
 #include "platform/PlatformSystem.h"
@@ -106,7 +106,8 @@ void LibraryAttach()
     SetDefaultControlCreator("PolygonVU", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCPolygonMeter(gui); });
     SetDefaultControlCreator("Slider", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CSlider_X(gui); });
     // Knobs and arcs.
-    SetDefaultControlCreator("RotationKnob", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CRotationKnob(gui); });
+    SetDefaultControlCreator("RotationKnob",
+                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CRotationKnob(gui); });
     SetDefaultControlCreator("RotationKnobMeter",
                              [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CRotationKnobMeter(gui); });
     SetDefaultControlCreator("Arc", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CArc_X(gui); });
@@ -117,13 +118,11 @@ void LibraryAttach()
     SetDefaultControlCreator("LRB", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CLRB_X(gui); });
     SetDefaultControlCreator("DigitDisplay",
                              [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CDigitDisplay_X(gui); });
-    SetDefaultControlCreator("MFTextKnob",
-                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new X_CMultiField(gui); });
+    SetDefaultControlCreator("MFTextKnob", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new X_CMultiField(gui); });
     // Toggles, popups and the controls built on them.
     SetDefaultControlCreator("Toggle", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CToggle_X(gui); });
     SetDefaultControlCreator("Popup", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CPopup_X(gui, 0); });
-    SetDefaultControlCreator("TextEntry",
-                             [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CTextEntry_X(gui); });
+    SetDefaultControlCreator("TextEntry", [](CStandardGUI_X* gui) -> ZCGUIControl* { return new CTextEntry_X(gui); });
     SetDefaultControlCreator("AutoTrim",
                              [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCAutoTrimButton(gui); });
     SetDefaultControlCreator("DynamicPopup",

@@ -368,7 +368,8 @@ void ZCPluginRedisReporter::append_base_control_to_stack(uint32_t index, const Z
 }
 
 // Each item's fields are copied under the algorithm lock, which the host,
-// UI and message threads take to change them, and sent after it.
+// UI and message threads take to change them, and queued after it; the
+// replies of all the writes are read at the end, in one round trip.
 void ZCPluginRedisReporter::report_params(const char* sort)
 {
     Detail::NoThrowCode([&] {
@@ -386,8 +387,9 @@ void ZCPluginRedisReporter::report_params(const char* sort)
                 PushParam(m_Algorithm->GetParam(index), index, fields);
             }
             const ZCFixedString<255> key = ItemKey(prefix.c_str(), sort, fields.front().second.c_str(), index);
-            mClient.set_hash_from_stack_now(key.c_str(), fields);
+            mClient.set_hash_from_stack_pending(key.c_str(), fields);
         }
+        mClient.commit_pending_commands();
         return 0;
     });
 }

@@ -21,8 +21,8 @@ import tempfile
 # layer before it. "core" is foundation/, "services" is foundation/services/.
 ORDER = [
     "platform", "core", "files", "xml", "services", "component", "graphicstream",
-    "views", "algorithm", "presets", "gui", "controls", "scanner", "remote",
-    "dsp", "editmodes",
+    "views", "graph", "params", "dsp", "algorithm", "presets", "gui", "controls",
+    "scanner", "remote", "editmodes",
 ]
 
 # Folders whose layer is not named after them. Every other layer of ORDER is
@@ -54,25 +54,12 @@ BASE_HEADERS = {
 
 # Public headers that whole lower layers may include: the layers and the reason.
 HEADER_REACHES = {
-    "include/controls/CDrawable.h": ({"gui"}, "the GUI core's controls, static texts and GUI derive from it"),
     "include/controls/CButton_X.h": ({"gui"}, "every toolbar button is a push button"),
 }
 
 # Single files that reach a layer above their own, each with its reason.
 EXCEPTIONS = {
-    # The drawable base sits in controls/ but every drawn thing of the GUI derives from it.
-    # A registration draws and reads its parameter's own graph item, whose base the parameter records hold.
-    ("gui/ZCBaseControl.cpp", "controls"): "writes the graph items of its parameters into the control's stream",
-    ("gui/ZCParamRegistrationData.cpp", "controls"): "a dependent graph window reads into its parameter's graph item",
-    ("gui/ZCGUIControl.cpp", "controls"): "a control moves and resizes its parameters' graph items with itself",
-    ("gui/ZCGUIControl_Drawing.cpp", "controls"): "a control's graph windows are its parameters' graph items drawing",
-    # Parameter records call upward through the interfaces the higher layers own.
-    ("algorithm/params/ZCParamExtensionDynamicMarkers.cpp", "gui"): "marks the parameter for its controls' update",
-    ("algorithm/params/sCONTROL_PARAM.cpp", "gui"): "a record updates the controls bound to it",
-    ("algorithm/params/sCONTROL_PARAM.cpp", "controls"): "a record clones and frees its graph items",
-    ("algorithm/params/sCONTROL_PARAMXML.cpp", "controls"): "the parameter XML creates graph items by class name",
     ("include/algorithm/ZCAutomationManager.h", "gui"): "an automation control is a control base without drawing",
-    ("algorithm/params/ZCParamExtensionMeter.cpp", "dsp"): "meter release times use the gain and time conversions",
     # The algorithm shell calls the GUI and the Redis reporter through the interfaces they own.
     ("algorithm/cALGORITHM_LifeCycle.cpp", "gui"): "creates the GUI through its registered creator and asks it to redraw",
     ("algorithm/cALGORITHM_LifeCycle.cpp", "remote"): "reports the instance's states to the attached Redis reporter and makes its text-command handler through the registered maker",
@@ -96,7 +83,6 @@ EXCEPTIONS = {
     ("algorithm/cALGORITHM_Setups.cpp", "presets"): "presets are loaded into and saved from the parameters",
     ("algorithm/cALGORITHM_Setups.cpp", "gui"): "a setup switch or a preset load tells the GUI",
     ("algorithm/cALGORITHM_Registration.cpp", "gui"): "binds the controls of sub-views and batches to parameters",
-    ("algorithm/ZCMeterManager.cpp", "dsp"): "the automatic trim converts between gains and decibels",
     ("algorithm/cALGORITHM_Chunks.cpp", "presets"): "the presets manager is made through its registered services",
     ("algorithm/CPublicAlg.cpp", "gui"): "the facade hands out the GUI's plug-in view",
     # The toolbar's load action asks the local service through its registered client calls.
@@ -116,9 +102,7 @@ EXCEPTIONS = {
 TIES_BEING_CUT = {
     ("algorithm", "presets"): "the preset model moves below the shell and the instance's preset wiring moves above it",
     ("algorithm", "gui"): "the instance's GUI wiring moves above both; the shell calls the automation through an interface",
-    ("algorithm", "controls"): "graph items move below the shell; records tell their controls through an interface",
     ("algorithm", "remote"): "the instance's Redis wiring moves above both",
-    ("algorithm", "dsp"): "dsp moves below the shell",
     ("algorithm", "editmodes"): "the instance's edit-mode wiring moves above both",
     ("gui", "controls"): "the drawable base and graph items move below the GUI; the click filter asks the markers through an interface",
     ("gui", "remote"): "the GUI reports through a shell call defined above it; the service-client calls register below the GUI",

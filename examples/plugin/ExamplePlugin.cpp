@@ -4,11 +4,11 @@
 // the host creates the algorithm through the one exported function.
 #include "algorithm/CreateAlgorithmEntry.h"
 #include "algorithm/cALGORITHM.h"
-#include "controls/ZCGraphDataBase.h"
 #include "dsp/Biquad.h"
 #include "dsp/FilterDesign.h"
-#include "dsp/GainConversions.h"
 #include "foundation/ZCPoint2D.h"
+#include "graph/ZCGraphDataBase.h"
+#include "params/GainConversions.h"
 
 #include <cstring>
 #include <new>

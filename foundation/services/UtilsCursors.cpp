@@ -7,6 +7,7 @@
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
 #include "platform/PlatformDesktop.h"
+#include "platform/PlatformServices.h"
 
 #include <cstring>
 
@@ -73,7 +74,9 @@ ZCCursorClass* GetCurrentCursor()
 
 int ResetCursor()
 {
-    Platform::SetCurrentCursor(Platform::StandardArrowCursor());
+    // One look-up of the backend: the GUI resets the cursor on most moves.
+    Platform::ICursors& cursors = Platform::GetCursors();
+    cursors.SetCurrent(cursors.StandardArrow());
     return eNoErr;
 }
 

@@ -9,9 +9,11 @@
 #include "gui/GUIXMLReader.h"
 #include "gui/ZCBaseControl.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 TOLVA_BEGIN_NAMESPACE
@@ -77,7 +79,7 @@ public:
     void SetMIDIControlID(int32_t id);
     void SetMIDIChannel(int32_t channel);
     void SetMIDIGroup(int32_t group) { m_MIDIGroup = group; }
-    void SetMIDILearnMode(bool on) { m_MIDILearnMode = on; }
+    void SetMIDILearnMode(bool on);
     int32_t GetMIDIEventType() const { return m_MIDIEventType; }
     int32_t GetMIDIControlID() const { return m_MIDIControlID; }
     int32_t GetMIDIChannel() const { return m_MIDIChannel; }
@@ -234,6 +236,37 @@ public:
     int32_t ReadXMLControlsListForSavedPageTable(const XML::CXMLElement* list, ZTControlList& controls);
 
 private:
+    // Tells the manager of a listed control whose lead or attachment changed.
+    class ControlWatch final : public ZIControlWatch {
+    public:
+        explicit ControlWatch(ZCAutomationManager& manager) : m_Manager(manager) {}
+        void ControlChanged(ZCBaseControl& control) override;
+
+    private:
+        ZCAutomationManager& m_Manager;
+    };
+    struct IndexEntry {
+        uint32_t key; // the lead parameter id, or MIDI event type x 128 + control id
+        uint32_t position;
+    };
+    // The positions of the controls an index holds for a key, in list order.
+    struct Positions {
+        const IndexEntry* begin;
+        const IndexEntry* end;
+    };
+
+    // Every change of the list or of a listed control makes the indexes
+    // stale; the next look-up builds them again.
+    void IndexesChanged();
+    void BuildIndexes() const;
+    Positions Find(const std::vector<IndexEntry>& index, uint32_t key) const;
+    // The controls led by the parameter, in list order.
+    template <class Visit> void ForEachLedBy(uint32_t paramID, Visit&& visit) const;
+    // How many controls are attached to the event type and number, and the
+    // positions of the first eight in list order; more than eight when there
+    // is no index to tell.
+    size_t AttachedControls(uint32_t type, int32_t number, size_t (&positions)[8]) const;
+
     void CopyFrom(const ZCAutomationManager& other);
     // The control of one name of a "cCONTROLLER" entry (steps of reuse,
     // creation and the plug-in's own class); null when nothing was made.
@@ -248,6 +281,21 @@ private:
     bool m_IgnoreControlOrder = false;
     ZTControlList m_Controls;
     bool m_Finished = false;
+    // The listed controls by lead parameter and by MIDI attachment, each by
+    // key and then in list order, and the first control in learn mode; built
+    // by the first look-up after a change, under their lock, so that look-ups
+    // on several threads may meet. A look-up without them (they could not
+    // be built) tests every control.
+    mutable std::vector<IndexEntry> m_ByLead;
+    mutable std::vector<IndexEntry> m_ByMidi;
+    mutable int32_t m_FirstLearning = -1;
+    mutable bool m_IndexesBuilt = false;
+    mutable std::atomic<bool> m_IndexesStale{true};
+    mutable std::mutex m_IndexLock;
+    // Counts the changes, so that a walk whose hooks changed something goes
+    // on as the plain walk would.
+    mutable std::atomic<uint32_t> m_Changes{0};
+    mutable ControlWatch m_ControlWatch{*this};
 };
 
 TOLVA_END_NAMESPACE

@@ -4,15 +4,11 @@
 // operations is part of the interface plug-ins build against; new operations
 // go at the end.
 #include "algorithm/AlgorithmTypes.h"
-#include "algorithm/DisplayFunctions.h"
-#include "algorithm/ParamFactories.h"
 #include "algorithm/ZCAlgorithmListeners.h"
 #include "algorithm/ZCAutomationManager.h"
 #include "algorithm/ZCExportItemMap.h"
 #include "algorithm/ZCLinkGroups.h"
 #include "algorithm/ZCMeterManager.h"
-#include "algorithm/sCONTROL_PARAM.h"
-#include "algorithm/sCONTROL_PARAMXML.h"
 #include "component/CProcCodeDesc.h"
 #include "component/CProcessCodeManager.h"
 #include "component/SProcessorSpec.h"
@@ -25,6 +21,10 @@
 #include "foundation/ZCFourCC.h"
 #include "foundation/ZUTimeMeasuresConverter.h"
 #include "foundation/tlThread.h"
+#include "params/DisplayFunctions.h"
+#include "params/ParamFactories.h"
+#include "params/sCONTROL_PARAM.h"
+#include "params/sCONTROL_PARAMXML.h"
 #include "platform/ZPAPIProcessMemory.h"
 #include "xml/CXMLable.h"
 

@@ -3,9 +3,9 @@
 // control's description or made from its parameters' states, a native menu
 // built on first use, shown at a mouse-down, and the choice sent at the
 // following mouse-up. The carrying control derives from ZCGUIControl too.
-#include "algorithm/ZCParamExtensionMenu.h"
 #include "foundation/TolvaNamespace.h"
 #include "gui/ZCParamRegistrationData.h"
+#include "params/ZCParamExtensionMenu.h"
 #include "views/ImageData.h"
 #include "views/NativeMenus.h"
 

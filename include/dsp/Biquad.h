@@ -5,9 +5,9 @@
 // plug-in DSP code can share them with its process code. None of them
 // allocates, locks or reports an error.
 
-#include "algorithm/ScaleFunctions.h"
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCPoint2D.h"
+#include "params/ScaleFunctions.h"
 
 #include <cstddef>
 #include <cstdint>

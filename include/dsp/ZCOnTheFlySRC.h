@@ -5,6 +5,7 @@
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZUValidatable.h"
 
+#include <cstddef>
 #include <vector>
 
 TOLVA_BEGIN_NAMESPACE
@@ -19,14 +20,15 @@ enum E_SRC_Flags : int {
 
 class TOLVA_API ZCOnTheFlySRC : public ZUValidatable {
 public:
-    // Ring slots per frame: every frame holds 8 channel slots.
+    // History budget per frame: the ring holds GetRingSize() / 8 frames of 8
+    // channels, or more frames of fewer channels.
     static constexpr int kSlotsPerFrame = 8;
     static constexpr int kMaxChannels = 8;
     // Ring size (floats) the preallocated form assumes when the caller does not say.
     static constexpr int kDefaultRingSize = 4096;
     // Longest filter served: keeps the tables within a few tens of megabytes.
     static constexpr int kMaxHalfLength = 8192;
-    // Largest phase-major kernel (doubles) the converter builds for itself;
+    // Largest phase-major kernel (floats) the converter builds for itself;
     // longer filters compute from the sinc table.
     static constexpr int kMaxOwnedKernelSize = 1 << 22;
 
@@ -44,11 +46,11 @@ public:
     int Init(int inputRate, int outputRate, E_SRC_Flags flags, int channels);
     // Uses the caller's tables: sinc of GetSincTableSize() doubles, window of
     // GetWindowSize() doubles, ring of ringSize floats, and, when given, the
-    // kernel of GetKernelTableSize() doubles, which makes the filter several
-    // times faster (same output). Allocates nothing.
+    // kernel of GetKernelTableSize() floats, which makes the filter many times
+    // faster (same filter, single precision). Allocates nothing.
     int InitPreallocated(int inputRate, int outputRate, E_SRC_Flags flags, int channels, double* sincTable,
                          double* windowTable, float* ring, int ringSize = kDefaultRingSize,
-                         double* kernelTable = nullptr);
+                         float* kernelTable = nullptr);
     void InitFilter();
     void Dispose();
 
@@ -57,17 +59,21 @@ public:
     {
         if (!m_history)
             return;
+        if (m_readPos + m_writeCount + 1 >= m_frameCapacity)
+            MakeRoom();
         ++m_writeCount;
-        m_history[(m_readPos + kSlotsPerFrame * m_writeCount) & m_ringMask] = sample;
+        m_history[m_readPos + m_writeCount] = sample;
     }
     void ReadSample(const float* frame)
     {
         if (!m_history)
             return;
+        if (m_readPos + m_writeCount + 1 >= m_frameCapacity)
+            MakeRoom();
         ++m_writeCount;
-        const int slot = (m_readPos + kSlotsPerFrame * m_writeCount) & m_ringMask;
+        float* slot = m_history + m_readPos + m_writeCount;
         for (int c = 0; c < m_channels; ++c)
-            m_history[slot + c] = frame[c];
+            slot[c * m_frameCapacity] = frame[c];
     }
     // Writes one output frame; `pending` receives the number of input frames
     // to push before the next call.
@@ -86,7 +92,8 @@ public:
     int GetHalfLength() const { return m_halfLength; }
     int GetSincTableSize() const { return m_sincTableSize; }
     int GetWindowSize() const { return m_halfLength > 0 ? m_halfLength + 1 : 0; }
-    // The windowed sinc for every phase, taps side by side: phases x (2 * half + 1).
+    // The windowed sinc times the gain for every phase, one row of the
+    // 2 * half + 1 taps in frame order per phase, rows padded to 16 floats.
     int GetKernelTableSize() const { return m_kernelSize; }
     // Floats of history the filter span needs (a power of two, at least kDefaultRingSize).
     int GetRingSize() const { return m_ringSize; }
@@ -95,28 +102,30 @@ public:
 
 private:
     using OutRoutine = void (ZCOnTheFlySRC::*)(int&, float*);
+    using KernelDot = void (*)(const float*, const float*, std::ptrdiff_t, int, int, float*);
 
     static int SetFilter(int inputRate, int outputRate, int& halfLength, E_SRC_Flags flags, E_SRC_Flags& stored);
     void ComputeDimensions();
     int CheckRequest(int inputRate, int outputRate, E_SRC_Flags flags, int channels);
     void Fail(int err);
-    int Start(double* sinc, double* window, float* ring, double* kernel, bool owned);
+    int Start(double* sinc, double* window, float* ring, int ringCapacity, float* kernel, bool owned);
     void ChooseRoutine();
     void CalcTable(double* table, int n) const;
     static void CalcWindow(double* window, int n);
     static int TableStep(int inputRate, int outputRate);
+    double Gain() const;
     void CalcKernel();
     void Repoint(const ZCOnTheFlySRC& other);
+    void MakeRoom();
 
     template <int C> void OutSampleFixed(int& pending, float* out);
-    template <int C, bool Wrap> void Filter(double* acc) const;
-    template <int C, bool Wrap> void FilterByKernel(double* acc) const;
+    template <int C> void Filter(double* acc) const;
     void OutSample1(int& pending, float* out);
     void OutSample2(int& pending, float* out);
     void OutSample3(int& pending, float* out);
     void OutSample4(int& pending, float* out);
     void OutSampleN(int& pending, float* out);
-    template <int C> void OutSampleByKernel(int& pending, float* out);
+    void OutSampleByKernel(int& pending, float* out);
     void OutSilence(int& pending, float* out);
     void Advance(int& pending);
 
@@ -133,12 +142,18 @@ private:
     double* m_window = nullptr;
     std::vector<double> m_tableStorage;
     int m_kernelSize = 0;
-    double* m_kernel = nullptr;
-    std::vector<double> m_kernelStorage;
+    int m_kernelStride = 0;
+    float* m_kernel = nullptr;
+    std::vector<float> m_kernelStorage;
+    KernelDot m_dot = nullptr;
+    // Each channel's history lies in a block of m_frameCapacity frames,
+    // oldest first; the frames still needed move to the front when the
+    // newest reaches the end.
     float* m_history = nullptr;
     std::vector<float> m_ringStorage;
     int m_ringSize = 0;
-    int m_ringMask = 0;
+    int m_ringCapacity = 0;
+    int m_frameCapacity = 0;
     int m_tableStep = 0;
     double m_gain = 0.0;
     double m_increment = 0.0;

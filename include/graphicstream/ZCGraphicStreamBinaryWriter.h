@@ -10,6 +10,8 @@
 #include "graphicstream/GraphicStreamRecords.h"
 
 #include <cstdint>
+#include <cstring>
+#include <string_view>
 
 TOLVA_BEGIN_NAMESPACE
 namespace PluginViewManager {
@@ -42,7 +44,26 @@ public:
     // Records as the caller filled them. A stream name is cut at 63
     // characters so that it always ends in a NUL.
     ZCGraphicStreamBinaryWriter& OpenStream(const SGSStream& stream);
-    ZCGraphicStreamBinaryWriter& OpenFrame(const SGSFrame& frame);
+    ZCGraphicStreamBinaryWriter& OpenFrame(const SGSFrame& frame)
+    {
+        // Copied first: the record may lie in the block itself.
+        const SGSFrame copy = frame;
+        if (char* room = m_target->AppendRoom(sizeof(SGSFrame)))
+            std::memcpy(room, &copy, sizeof(SGSFrame));
+        return *this;
+    }
+    // Owner sign-extended; x = left, y = top, w = right - left, h = bottom - top.
+    ZCGraphicStreamBinaryWriter& OpenFrame(const ZURect<int>& rect, int owner)
+    {
+        if (char* room = m_target->AppendRoom(sizeof(SGSFrame))) {
+            SGSFrame frame;
+            frame.owner = owner;
+            frame.rect = SGSRect{rect.left, rect.top, WrappingDifference(rect.right, rect.left),
+                                 WrappingDifference(rect.bottom, rect.top)};
+            std::memcpy(room, &frame, sizeof(SGSFrame));
+        }
+        return *this;
+    }
     ZCGraphicStreamBinaryWriter& RotateFrame(const SGSFrameRotate& rotate);
     ZCGraphicStreamBinaryWriter& DrawPNG(const SGSDrawPNG& png);
     ZCGraphicStreamBinaryWriter& DrawTheText(const SGSDrawText& text);
@@ -51,8 +72,15 @@ public:
     ZCGraphicStreamBinaryWriter& DrawOval(const SGSDrawOval& oval);
     ZCGraphicStreamBinaryWriter& Font(const SGSFont& font);
     ZCGraphicStreamBinaryWriter& DrawOldStylePlugin(const SGSOldStyleDraw& draw);
-    ZCGraphicStreamBinaryWriter& CommandHeader(int id);
-    ZCGraphicStreamBinaryWriter& CloseFrame(int id);
+    ZCGraphicStreamBinaryWriter& CommandHeader(int id)
+    {
+        if (char* room = m_target->AppendRoom(sizeof(SGSCommandHeader))) {
+            const SGSCommandHeader header{id, static_cast<int32_t>(sizeof(SGSCommandHeader))};
+            std::memcpy(room, &header, sizeof(SGSCommandHeader));
+        }
+        return *this;
+    }
+    ZCGraphicStreamBinaryWriter& CloseFrame(int id) { return CommandHeader(id); }
 
     // Data; count is in elements. Data chooses inline or by pointer by the
     // threshold; with a pointer the caller keeps the memory alive and unchanged
@@ -77,10 +105,19 @@ public:
     ZCGraphicStreamBinaryWriter& DataPtr(const int* values, unsigned count, int purpose);
     ZCGraphicStreamBinaryWriter& DataPtr(const float* values, unsigned count, int purpose);
     ZCGraphicStreamBinaryWriter& DataStr(const char* text);
-    ZCGraphicStreamBinaryWriter& DataHereStr(const char* text);
-    ZCGraphicStreamBinaryWriter& SpecialText(int purpose, const char* text);
-    ZCGraphicStreamBinaryWriter& MetaData(const char* text);
-    ZCGraphicStreamBinaryWriter& Remark(const char* text);
+    // The text forms take the text's length where the caller knows it; a null
+    // text is empty.
+    ZCGraphicStreamBinaryWriter& DataHereStr(std::string_view text);
+    ZCGraphicStreamBinaryWriter& DataHereStr(const char* text) { return DataHereStr(TextOf(text)); }
+    ZCGraphicStreamBinaryWriter& SpecialText(int purpose, std::string_view text);
+    ZCGraphicStreamBinaryWriter& SpecialText(int purpose, const char* text)
+    {
+        return SpecialText(purpose, TextOf(text));
+    }
+    ZCGraphicStreamBinaryWriter& MetaData(std::string_view text);
+    ZCGraphicStreamBinaryWriter& MetaData(const char* text) { return m_metaDataOn ? MetaData(TextOf(text)) : *this; }
+    ZCGraphicStreamBinaryWriter& Remark(std::string_view text);
+    ZCGraphicStreamBinaryWriter& Remark(const char* text) { return m_remarksOn ? Remark(TextOf(text)) : *this; }
 
     // Shapes: 2-D point data, then one "DrawVertices". Their points are always
     // written inline, since they live only for the call.
@@ -101,7 +138,17 @@ public:
 
     // Images of type "PNG_"; id -1 writes nothing. The name forms write the
     // name as text data first and draw with ResID -100.
-    ZCGraphicStreamBinaryWriter& DrawPNG(short id, TBitVector<unsigned> flags = TBitVector<unsigned>());
+    ZCGraphicStreamBinaryWriter& DrawPNG(short id, TBitVector<unsigned> flags = TBitVector<unsigned>())
+    {
+        if (id != kResIDNone)
+            if (char* room = m_target->AppendRoom(sizeof(SGSDrawPNG))) {
+                SGSDrawPNG png;
+                png.ResID = id;
+                png.flags = unsigned(flags);
+                std::memcpy(room, &png, sizeof(SGSDrawPNG));
+            }
+        return *this;
+    }
     ZCGraphicStreamBinaryWriter& DrawPNGAtPosition(short id, const ZCPoint2D<short>& at,
                                                    TBitVector<unsigned> flags = TBitVector<unsigned>());
     ZCGraphicStreamBinaryWriter& DrawPNGAtPositionClipped(short id, const ZCPoint2D<short>& at,
@@ -119,12 +166,23 @@ public:
     ZCGraphicStreamBinaryWriter& DrawPNGScaledAndClipped(const char* name, const ZURect<short>& rect,
                                                          const ZURect<short>& clip);
 
-    ZCGraphicStreamBinaryWriter& DrawTheText(const char* text, int64_t owner, int hAlign = kAlignHCenter,
+    ZCGraphicStreamBinaryWriter& DrawTheText(std::string_view text, int64_t owner, int hAlign = kAlignHCenter,
                                              int vAlign = kAlignVCenter);
+    ZCGraphicStreamBinaryWriter& DrawTheText(const char* text, int64_t owner, int hAlign = kAlignHCenter,
+                                             int vAlign = kAlignVCenter)
+    {
+        return DrawTheText(TextOf(text), owner, hAlign, vAlign);
+    }
     // For text data written before.
     ZCGraphicStreamBinaryWriter& DrawTheText(int64_t owner, int hAlign = kAlignHCenter, int vAlign = kAlignVCenter);
     // The name is copied into the 32-byte field, zero-padded, cut at 32.
-    ZCGraphicStreamBinaryWriter& Font(const char* name, int size, const ZCRGBAColor& color, int flags);
+    ZCGraphicStreamBinaryWriter& Font(std::string_view name, int size, const ZCRGBAColor& color, int flags);
+    ZCGraphicStreamBinaryWriter& Font(const char* name, int size, const ZCRGBAColor& color, int flags)
+    {
+        // The builtin: a literal's length is known where it is written.
+        const size_t length = name != nullptr ? __builtin_strnlen(name, sizeof(SGSFont::name)) : 0;
+        return Font(std::string_view(name, length), size, color, flags);
+    }
     // Name, size and style flags from the description; defined by the view layer,
     // which owns font descriptions.
     ZCGraphicStreamBinaryWriter& Font(PluginViewManager::ZCFontDescription& description, const ZCRGBAColor& color);
@@ -135,6 +193,14 @@ protected:
     ZCGraphicStreamBinaryWriter& DataPtrStr(const char* text);
 
 private:
+    static std::string_view TextOf(const char* text)
+    {
+        return text != nullptr ? std::string_view(text) : std::string_view();
+    }
+    static int32_t WrappingDifference(int32_t a, int32_t b)
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+    }
     ZCGraphicStreamBinaryWriter& Append(const void* bytes, uint32_t n);
     ZCGraphicStreamBinaryWriter& Typed(int type, const void* values, unsigned count, int purpose, int how);
     ZCGraphicStreamBinaryWriter& Shape(int method, uint32_t flags, const ZCRGBAColor& color, float width,
@@ -149,19 +215,28 @@ private:
     Utils::ZCStMemObj m_ownBuffer;
 };
 
-// Writes its closing command when it ends, unless closed before.
+// Writes its closing command when it ends, unless closed before. Inline: a
+// frame around every control is the most frequent pair of commands.
 class TOLVA_API ZCStGSStructWriter {
 public:
-    virtual ~ZCStGSStructWriter();
+    virtual ~ZCStGSStructWriter()
+    {
+        if (m_armed)
+            m_writer.CommandHeader(m_closingId);
+    }
     ZCStGSStructWriter(const ZCStGSStructWriter&) = delete;
     ZCStGSStructWriter& operator=(const ZCStGSStructWriter&) = delete;
 
     // Writes the 8-byte header with this id now and disarms.
-    void CloseFrame(int id);
+    void CloseFrame(int id)
+    {
+        m_writer.CommandHeader(id);
+        m_armed = false;
+    }
     bool ShouldClose() const { return m_armed; }
 
 protected:
-    ZCStGSStructWriter(ZCGraphicStreamBinaryWriter& writer, int closingId);
+    ZCStGSStructWriter(ZCGraphicStreamBinaryWriter& writer, int closingId) : m_writer(writer), m_closingId(closingId) {}
 
     ZCGraphicStreamBinaryWriter& m_writer;
     int m_closingId;
@@ -170,14 +245,26 @@ protected:
 
 class TOLVA_API ZCStGSStreamStructWriter : public ZCStGSStructWriter {
 public:
-    ZCStGSStreamStructWriter(ZCGraphicStreamBinaryWriter& writer, const SGSStream& stream);
+    ZCStGSStreamStructWriter(ZCGraphicStreamBinaryWriter& writer, const SGSStream& stream)
+        : ZCStGSStructWriter(writer, kEndStream)
+    {
+        writer.OpenStream(stream);
+    }
 };
 
 class TOLVA_API ZCStGSFrameStructWriter : public ZCStGSStructWriter {
 public:
-    ZCStGSFrameStructWriter(ZCGraphicStreamBinaryWriter& writer, const SGSFrame& frame);
+    ZCStGSFrameStructWriter(ZCGraphicStreamBinaryWriter& writer, const SGSFrame& frame)
+        : ZCStGSStructWriter(writer, kEndFrame)
+    {
+        writer.OpenFrame(frame);
+    }
     // Owner sign-extended; x = left, y = top, w = right - left, h = bottom - top.
-    ZCStGSFrameStructWriter(ZCGraphicStreamBinaryWriter& writer, const ZURect<int>& rect, int owner);
+    ZCStGSFrameStructWriter(ZCGraphicStreamBinaryWriter& writer, const ZURect<int>& rect, int owner)
+        : ZCStGSStructWriter(writer, kEndFrame)
+    {
+        writer.OpenFrame(rect, owner);
+    }
 };
 
 } // namespace tlGS

@@ -4,7 +4,6 @@
 #include "algorithm/AlgorithmTypes.h"
 #include "algorithm/ZCAlgorithmListeners.h"
 #include "component/TolvaComponentInfo.h"
-#include "controls/CDrawable.h"
 #include "files/ZCResKey.h"
 #include "foundation/EPluginSetup.h"
 #include "foundation/TolvaNamespace.h"
@@ -13,6 +12,7 @@
 #include "foundation/ZCPoint2D.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZURect.h"
+#include "graph/CDrawable.h"
 #include "gui/CSelectable.h"
 #include "gui/ZCSkinsData.h"
 #include "gui/ZCSystemBarListener.h"
@@ -26,6 +26,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 TOLVA_BEGIN_NAMESPACE
@@ -57,7 +58,7 @@ struct ZSWebView;
 namespace Preset {
 class CPresetsManager;
 class CPresetInfo;
-}
+} // namespace Preset
 namespace Undo {
 class ZCUndoManagerAbs;
 }
@@ -620,8 +621,42 @@ protected:
     void PrepareCurrSelectedList();
     // Forgets a control in every list that does not own it.
     void ForgetControl(ZCGUIControl* control);
+    // Whoever changes the control list in place (same block, same size)
+    // says so, so that drawing finds the controls' places again.
+    void ControlListChanged();
 
 private:
+    friend class ZCGUIControl;
+
+    // The control lists itself when it is marked for redrawing or its hover
+    // goes on, and leaves the lists when it goes away.
+    void ListControlToRedraw(ZCGUIControl& control);
+    void ListHoveringControl(ZCGUIControl& control);
+    void UnlistControl(ZCGUIControl& control);
+    // Where the control stands in the control list, or false when it is not
+    // in it; the places are found again only when the list has changed.
+    bool ControlPosition(ZCGUIControl& control, size_t& position);
+    void NumberControls();
+    // The listed controls drawn in an incremental stream, in list order, and
+    // the controls whose hover asks for the next stream.
+    void DrawListedControls(tlGS::ZCGraphicStreamBinaryWriter& writer);
+    void DrawEveryControl(tlGS::ZCGraphicStreamBinaryWriter& writer);
+    void DrawControlInFrame(ZCGUIControl& control, tlGS::ZCGraphicStreamBinaryWriter& writer);
+    // What FilterNotLinkedFromSelected answers, into a list of the caller's.
+    void TakingControls(std::vector<ZCGUIControl*>& taken);
+    // Into the hover list or the redraw list; false when it could not grow.
+    bool ListInto(ZCGUIControl& control, bool hover);
+    // The hover walk's look at one control, as a walk over every control
+    // takes it; true when it called out of the GUI.
+    bool HoverLook(ZCGUIControl& control, Event& event, const ZCPoint2D<short>& at, ZTBufferChain*& chain,
+                   bool& marked);
+    // The positions from `from` on, in list order, of the controls the hover
+    // walk must look at: those whose cached bounds hold the point and those
+    // marked as hovered. False when the boxes or the lists are not to be
+    // trusted: the walk then looks at every control.
+    bool CollectHoverCandidates(const ZCPoint2D<short>& at, size_t from, uint64_t epoch);
+    void PruneLists();
+
     void ReadPictList(const XML::CXMLElement* list);
     void ReadToolbarList(const XML::CXMLElement* list);
     void ReadControlList(XML::CXMLElement* list, std::vector<ZCGUIControl*>& into, bool real);
@@ -636,6 +671,32 @@ private:
     // "Load Preset: " and the setup name, the manager's current preset as the
     // new state, the modified marks cleared.
     void AddLoadPresetUndoStep(Preset::CPresetsManager* manager);
+
+    // Controls marked for redrawing since they were last drawn, and controls
+    // whose hover may be on or just gone, in no order; each holds a control
+    // of this GUI while it is alive. When a list could not grow, the next
+    // stream looks at every control.
+    std::vector<ZCGUIControl*> m_RedrawList;
+    std::vector<ZCGUIControl*> m_HoverList;
+    bool m_ListsIncomplete = false;
+    // The control list as it was numbered: its block, its size and the stamp
+    // its controls were given.
+    const void* m_NumberedBlock = nullptr;
+    size_t m_NumberedSize = 0;
+    uint64_t m_NumberStamp = 0;
+    // The bounds the hover walk tests, in list order, as the controls' cached
+    // ones were at the epoch, for the control list's block and size.
+    std::vector<ZCGUIControl*> m_HoverBoxControls;
+    std::vector<ZURect<short>> m_HoverBoxes;
+    uint64_t m_HoverBoxesEpoch = ~uint64_t(0);
+    const void* m_HoverBoxesBlock = nullptr;
+    size_t m_HoverBoxesSize = 0;
+    std::vector<size_t> m_HoverCandidates;
+    std::vector<ZCGUIControl*> m_DragTaken;
+    bool m_DragTakenInUse = false;
+    // Reused by every stream.
+    std::vector<std::pair<size_t, ZCGUIControl*>> m_DrawOrder;
+    std::vector<ZCGUIControl*> m_Hovering;
 };
 
 // Creates the GUI for a container; null when it cannot. Owned by the caller.

@@ -5,6 +5,7 @@
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
 #include "gui/ZCParamRegistrationData.h"
+#include "params/ZIParamControl.h"
 
 #include <cstdint>
 #include <vector>
@@ -69,13 +70,29 @@ TOLVA_API int ControlFlagFromString(const char* name);
 // The name of a flag; out stays as it is for 32, 33 and numbers above 40.
 TOLVA_API void ControlFlag2String(EControlFlags flag, ZCFixedStringBase& out);
 
-class TOLVA_API ZCBaseControl {
+class ZCBaseControl;
+
+// Told when what a control is bound to changes through the control's own
+// members (its registrations and its lead; an automation control's MIDI
+// attachment and learn mode), so that the owner of a list of controls can
+// keep it indexed.
+class ZIControlWatch {
+public:
+    virtual void ControlChanged(ZCBaseControl& control) = 0;
+
+protected:
+    ~ZIControlWatch() = default;
+};
+
+class TOLVA_API ZCBaseControl : public ZIParamControl {
 public:
     using ParamDataVec = std::vector<ZCParamRegistrationData>;
 
     ZCBaseControl() = default;
+    // A copy starts without a watch.
     ZCBaseControl(const ZCBaseControl& other) = default;
-    ZCBaseControl& operator=(const ZCBaseControl& other) = default;
+    // Keeps its own watch and tells it.
+    ZCBaseControl& operator=(const ZCBaseControl& other);
     // Unregisters every registration first.
     virtual ~ZCBaseControl();
     // A copy of this control; concrete controls return their own class.
@@ -94,8 +111,9 @@ public:
     virtual void SetControlFlag(const char* name, bool on);
     // Hooks: the parameter's controller list calls them with the index the
     // registration has in this control.
-    virtual void UpdateDisabledMode(int index);
-    virtual void UpdatePointer(int index);
+    void UpdateDisabledMode(int index) override;
+    void UpdatePointer(int index) override;
+    bool TakesPartInBinding() const override { return false; }
     virtual uint32_t GetLeadParamID() const;
     virtual void FinishCreateSelf() {}
     virtual void ReadFromXMLWithAlgSelf(const XML::CXMLElement*, cALGORITHM*) {}
@@ -123,11 +141,31 @@ public:
     unsigned GetLeadParamIndex() const { return m_LeadIndex; }
     uint64_t GetControlFlags() const { return m_ControlFlags.Value(); }
 
+    // At most one watch; null removes it.
+    void SetControlWatch(ZIControlWatch* watch) { m_Watch.watch = watch; }
+    ZIControlWatch* GetControlWatch() const { return m_Watch.watch; }
+
 protected:
+    void TellWatch()
+    {
+        if (m_Watch.watch != nullptr)
+            m_Watch.watch->ControlChanged(*this);
+    }
+
     ParamDataVec m_Registrations;
     TBitVector<uint64_t> m_ControlFlags;
     ZCFixedString<63> m_Name;
     uint32_t m_LeadIndex = 0;
+
+private:
+    // Not copied: the watch belongs to the list that holds this control.
+    struct WatchLink {
+        WatchLink() = default;
+        WatchLink(const WatchLink&) {}
+        WatchLink& operator=(const WatchLink&) { return *this; }
+        ZIControlWatch* watch = nullptr;
+    };
+    WatchLink m_Watch;
 };
 
 TOLVA_END_NAMESPACE

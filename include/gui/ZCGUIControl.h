@@ -4,11 +4,11 @@
 // It turns the GUI's input calls into parameter requests, draws its selection
 // image and parameter windows, and reads and writes its "cCONTROLLER" element.
 #include "algorithm/AlgorithmTypes.h"
-#include "controls/CDrawable.h"
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
 #include "foundation/ZCPoint2D.h"
 #include "foundation/ZURect.h"
+#include "graph/CDrawable.h"
 #include "gui/CSelectable.h"
 #include "gui/ZCBaseControl.h"
 #include "gui/ZCMouseHover.h"
@@ -66,6 +66,7 @@ public:
     void SetControlFlag(const char* name, bool on) override;
     void UpdateDisabledMode(int index) override;
     void UpdatePointer(int index) override;
+    bool TakesPartInBinding() const override { return true; }
 
     // The control's own slots, in order.
     virtual void UpdateFromXMLWithAlg(const XML::CXMLElement* element, cALGORITHM* algorithm);
@@ -161,10 +162,23 @@ public:
     // Hit tests.
     bool IsInside(const ZCPoint2D<short>& point)
     {
-        // Most points miss most controls: answer those without a call.
-        if (m_Registrations.empty() && !m_DrawableRect.PointInRect(point))
+        // Most points miss most controls: the cached bounds of all that the
+        // hit test looks at answer those without a call.
+        if (m_HitBoundsEpoch != GeometryEpoch())
+            UpdateHitBounds();
+        if (!m_HitBounds.PointInRect(point))
             return false;
         return IsInsideTested(point);
+    }
+    // Whether the hover walk has to look at the control: it is marked as
+    // hovered, or it is shown and the point lies in the cached bounds of all
+    // that its hit test looks at. The bounds are checked against the
+    // geometry epoch as the caller read it last.
+    bool NeedsHoverLook(const ZCPoint2D<short>& point, uint64_t epoch)
+    {
+        if (m_HitBoundsEpoch != epoch)
+            UpdateHitBounds();
+        return m_MouseOver || m_HoverBounds.PointInRect(point);
     }
     bool IsPointInside(const ZCPoint2D<short>& point, Event* event) { return IsPointInsideSelf(point, event); }
     bool IsPointInsideMovementRect(const ZCPoint2D<short>& point) const;
@@ -233,6 +247,8 @@ public:
     double GetValueAtMouseDown() const { return m_ValueAtMouseDown; }
 
 protected:
+    // Puts the control into its GUI's list of hovers to look after.
+    void HoverActivated() override;
     // The popup over the real-time MIDI map; the automation-control popup is
     // the slot above.
     int DoRTMidiControlPopupMenu(Event& event);
@@ -254,17 +270,42 @@ protected:
     ZTBufferChain* Chain(ZTBufferChain* first, ZTBufferChain* second) const;
 
 private:
+    friend class CStandardGUI_X;
+    // Where the GUI's redraw and hover lists hold the control and the place
+    // the GUI last found it in its control list; never copied, since the
+    // lists hold the object, not its state.
+    struct ZSListMarks {
+        ZSListMarks() = default;
+        ZSListMarks(const ZSListMarks&) {}
+        ZSListMarks& operator=(const ZSListMarks&) { return *this; }
+        bool redraw = false;
+        bool hover = false;
+        size_t position = 0;
+        uint64_t positionStamp = 0;
+    };
+
     bool IsInsideTested(const ZCPoint2D<short>& point);
+    // The union of the control's rectangle and of the value windows' and
+    // image rectangles its hit test looks at.
+    void UpdateHitBounds();
     ZCFixedString<63> GetMidiControlID(MidiParamController* controller) const;
     // User data only when given; else the menu uses the item's index.
     static int AddItemToMenu(ZSMenu* menu, const char* text, uint32_t flags, intptr_t userData, bool hasUserData);
 
 protected:
-    bool m_Disabled = false;
+    // What the hover walk reads of every control, side by side: the cached
+    // bounds (a hidden control's taken as empty), their geometry epoch and
+    // the hover mark.
+    uint64_t m_HitBoundsEpoch = ~uint64_t(0);
+    ZURect<short> m_HoverBounds{};
     bool m_MouseOver = false;
+    bool m_Disabled = false;
+    // The bounds of all that the hit test looks at.
+    ZURect<short> m_HitBounds{};
     bool m_Highlighted = false;
     bool m_SkipNextMouseUp = false;
     bool m_SkipNextMouseDown = false;
+    ZSListMarks m_ListMarks;
     double m_OffsetAtMouseUp = 1.0;
     double m_StepDirection = 1.0;
     int m_PageNumber = 0;

@@ -43,11 +43,16 @@ public:
     void SetMeasureTime(bool on) { m_MeasureTime = on; }
     bool GetIsNoAlwaysDraw() const { return m_NoAlwaysDraw; }
 
+    bool IsHoverOff() const { return m_HoverState == HOVER_OFF && m_LastHoverState == HOVER_OFF; }
+
     // "UNKNOWN_HOVER_STATE" for a value outside the four states.
     static const char* HoverStateToText(int32_t state);
 
 protected:
     void setHoverState(int32_t state);
+    // Called whenever the hover goes into a state other than off, so that
+    // an owner can keep the hovers it must look after.
+    virtual void HoverActivated() {}
 
     int32_t m_HoverState = HOVER_OFF;
     int32_t m_LastHoverState = HOVER_OFF;

@@ -2,11 +2,12 @@
 // A control's registration to one parameter: which inputs move it, the fixed
 // state, the windows that show it, and the "Param" element of the GUI
 // description.
-#include "algorithm/ScaleFunctions.h"
 #include "foundation/TBitVector.h"
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
 #include "foundation/ZURect.h"
+#include "params/ScaleFunctions.h"
+#include "params/ZIParamUpdateMark.h"
 #include "platform/ZPAPIProcessMemory.h"
 #include "views/ZCEventData.h"
 
@@ -87,7 +88,7 @@ public:
     ZCFixedString<63> m_Role;
 };
 
-class TOLVA_API ZCParamRegistrationData {
+class TOLVA_API ZCParamRegistrationData : public ZIParamUpdateMark {
 public:
     ZCParamRegistrationData() { MemberDefaults(); }
     // Bound to a bare parameter record, for the records' own extensions.
@@ -156,7 +157,7 @@ public:
     // Display and binding.
     void Touch();
     void Release();
-    void SetParamToUpdateFlag();
+    void SetParamToUpdateFlag() override;
     void UpdateValue();
     void UpdateUnits();
     void UpdateLabel();
@@ -171,7 +172,7 @@ public:
     void SetFixedState(double state) { m_FixedState = state; }
     // The cached state, as a control that set the parameter keeps it.
     void SetState(double state) { m_State = state; }
-    void SetImageRect(const ZURect<short>& rect) { m_ImageRect = rect; }
+    void SetImageRect(const ZURect<short>& rect);
     void SetLabelWin(ZCStaticText* window);
     void SetUnitsWin(ZCStaticText* window);
     void SetValueWin(ZCStaticText* window);

@@ -2,11 +2,11 @@
 // A text window: a drawable rectangle holding one text object with an
 // optional erase image behind it. Parameter value, units and label windows
 // and toolbar texts are text windows.
-#include "controls/CDrawable.h"
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
 #include "foundation/ZCRGBAColor.h"
 #include "foundation/ZURect.h"
+#include "graph/CDrawable.h"
 #include "views/ZCBaseImage.h"
 #include "views/ZCTextObject.h"
 

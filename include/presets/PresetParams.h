@@ -3,9 +3,9 @@
 // setup record: all parameters by name ("Internal Params"), a listing of
 // chosen ones ("Specific Params") and one block per link law ("Source/Target
 // States"); and reading them back into the parameter records.
-#include "algorithm/sCONTROL_PARAM.h"
 #include "foundation/EPluginSetup.h"
 #include "foundation/TolvaNamespace.h"
+#include "params/sCONTROL_PARAM.h"
 #include "presets/CPresetInfo.h"
 
 #include <cstdint>

@@ -3,10 +3,10 @@
 // action reached, is named after the events that led there, and re-applies
 // that state when executed.
 #include "algorithm/CPublicAlg.h"
-#include "algorithm/ZCDynamicVertexData.h"
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
 #include "foundation/ZUValidatable.h"
+#include "params/ZCDynamicVertexData.h"
 #include "presets/CPresetInfo.h"
 #include "presets/UndoAPI.h"
 

@@ -110,8 +110,8 @@ public:
         std::lock_guard<std::mutex> guard(m_lock);
         if (m_cursors.erase(cursor) == 0)
             return false;
-        if (m_current == cursor)
-            m_current = &m_arrow;
+        CursorObject* current = cursor;
+        m_current.compare_exchange_strong(current, &m_arrow);
         delete cursor;
         return true;
     }
@@ -122,16 +122,13 @@ public:
         return int(m_cursors.size());
     }
 
-    void SetCurrent(CursorObject* cursor) override
-    {
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_current = cursor;
-    }
+    // Set on every hover move: no lock.
+    void SetCurrent(CursorObject* cursor) override { m_current.store(cursor, std::memory_order_release); }
 
     CursorObject* Current() override
     {
-        std::lock_guard<std::mutex> guard(m_lock);
-        return m_current != nullptr ? m_current : &m_arrow;
+        CursorObject* current = m_current.load(std::memory_order_acquire);
+        return current != nullptr ? current : &m_arrow;
     }
 
     int ChangeDisplayCount(int delta) override
@@ -178,7 +175,7 @@ public:
         m_clipboardHasText = false;
         m_clipboardText.clear();
         m_screens = {ScreenRect{0, 0, 1920, 1080}};
-        m_current = nullptr;
+        m_current.store(nullptr, std::memory_order_release);
         m_displayCount = 0;
         m_cursor.store(0, std::memory_order_relaxed);
         m_beeps = 0;
@@ -193,7 +190,7 @@ private:
     std::vector<ScreenRect> m_screens{ScreenRect{0, 0, 1920, 1080}};
     CursorObject m_arrow{"arrow", false, {}};
     std::set<CursorObject*> m_cursors;
-    CursorObject* m_current = nullptr;
+    std::atomic<CursorObject*> m_current{nullptr};
     int m_displayCount = 0;
     std::atomic<uint64_t> m_cursor{0}; // x in the low half, y in the high half
     int m_beeps = 0;

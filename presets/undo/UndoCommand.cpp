@@ -1,9 +1,9 @@
 #include "presets/UndoCommand.h"
 
-#include "algorithm/ZCParamExtensionDynamicMarkers.h"
 #include "algorithm/cALGORITHM.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
+#include "params/ZCParamExtensionDynamicMarkers.h"
 #include "platform/ZPAPIProcessMemory.h"
 
 #include <algorithm>

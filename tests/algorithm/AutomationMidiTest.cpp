@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tl = TOLVA_NAMESPACE;
@@ -208,6 +210,90 @@ TEST(AutomationMidi, EveryDrivenControlTellsTheHostTouchValueRelease)
     rig.Send(kCC, 66, 10);
     for (int32_t op : rig.host.Operations())
         EXPECT_LT(op, 16);
+}
+
+namespace {
+
+// A control whose value hook attaches another control to the event.
+class AttachingControl : public tl::ZCAutomationControl {
+public:
+    bool ReinterpretMidiValue(int32_t, int32_t, double&) override
+    {
+        if (other != nullptr)
+            other->SetMIDIControlID(7);
+        return false;
+    }
+    tl::ZCAutomationControl* other = nullptr;
+};
+
+// The host references of the values the host heard, in order.
+std::string HeardValues(ZCHostStandIn& host)
+{
+    std::string heard;
+    for (const auto& e : host.Log())
+        if (e.operation == 16)
+            heard += (heard.empty() ? "" : " ") + e.detail.substr(0, e.detail.find(' '));
+    host.ClearLog();
+    return heard;
+}
+
+} // namespace
+
+// Attachments and learn modes set on listed controls, removed controls and a
+// hook that attaches a later control while the event is handled: the event
+// drives the controls attached to it at each moment, in list order.
+TEST(AutomationMidi, EventsFollowAttachmentsMadeAfterTheControlsWereListed)
+{
+    MidiRig rig;
+    // One continuous lead parameter per control, so that the host's values tell them apart.
+    rig.alg.m_Params.resize(kMidiParams + 5);
+    for (uint32_t i = kMidiParams; i < kMidiParams + 5; ++i)
+        rig.alg.m_Params[i].SetScaleLin(0, 100, 0.001);
+    tl::ZCAutomationControl* a = rig.Add("A", kMidiParams, kCC, 7);
+    tl::ZCAutomationControl* b = rig.Add("B", kMidiParams + 1, kCC, 9);
+    tl::ZCAutomationControl* c = rig.Add("C", kMidiParams + 2);
+    for (auto [control, ref] : {std::pair{a, 41}, std::pair{b, 42}, std::pair{c, 43}})
+        control->SetAutomationRefCons(1, ref);
+    rig.host.ClearLog();
+    rig.Send(kCC, 7, 64);
+    EXPECT_EQ(HeardValues(rig.host), "a=41");
+    b->SetMIDIControlID(7);
+    c->SetMIDIEventType(kCC);
+    c->SetMIDIControlID(7);
+    rig.Send(kCC, 7, 64);
+    EXPECT_EQ(HeardValues(rig.host), "a=41 a=42 a=43");
+
+    // An attached control in learn mode keeps its attachment and takes the event.
+    c->SetMIDILearnMode(true);
+    EXPECT_EQ(rig.Manager().WhichControlInMIDILearn(), 2);
+    rig.Send(kCC, 7, 64);
+    EXPECT_EQ(HeardValues(rig.host), "");
+    c->SetMIDILearnMode(false);
+    EXPECT_EQ(rig.Manager().WhichControlInMIDILearn(), -1);
+
+    EXPECT_EQ(rig.Manager().DeleteAutomationControl(b), 0);
+    rig.Send(kCC, 7, 64);
+    EXPECT_EQ(HeardValues(rig.host), "a=41 a=43");
+    rig.Manager().ClearMidiControlsAttachment();
+    rig.Send(kCC, 7, 64);
+    EXPECT_EQ(HeardValues(rig.host), "");
+
+    // The hook of the first attached control attaches the last one.
+    auto hooked = std::make_unique<AttachingControl>();
+    hooked->SetName(tl::ZCFixedString<63>("H"));
+    tl::ZCParamRegistrationData registration(&rig.alg, kMidiParams + 3, false, tl::ZCRegisterInfo());
+    hooked->Register(registration);
+    hooked->SetMIDIEventType(kCC);
+    hooked->SetMIDIControlID(7);
+    hooked->SetAutomationRefCons(1, 44);
+    hooked->other = c;
+    rig.Manager().AddControl(std::move(hooked));
+    tl::ZCAutomationControl* d = rig.Add("D", kMidiParams + 4, kCC, -1);
+    d->SetAutomationRefCons(1, 45);
+    hooked = nullptr;
+    static_cast<AttachingControl*>(rig.Manager().GetAutomationControl(2))->other = d;
+    rig.Send(kCC, 7, 64);
+    EXPECT_EQ(HeardValues(rig.host), "a=44 a=45");
 }
 
 TEST(AutomationMidi, LearnAttachesTheNextHandledEventAndEndsIt)

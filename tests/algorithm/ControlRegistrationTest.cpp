@@ -2,10 +2,10 @@
 // registrations over parameter arrays, and the automation queries the shell
 // answers itself.
 #include "ParamShellRig.h"
-#include "support/AutomationControls.h"
-#include "algorithm/ZCParamExtensionImage.h"
 #include "gui/ZCGUIControl.h"
 #include "gui/ZCParamRegistrationData.h"
+#include "params/ZCParamExtensionImage.h"
+#include "support/AutomationControls.h"
 #include "views/ZCBaseImage.h"
 #include "xml/CXMLTreeBuilder.h"
 

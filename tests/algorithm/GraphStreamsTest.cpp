@@ -4,8 +4,8 @@
 #include "support/AutomationControls.h"
 #include "support/TestEnvironment.h"
 
-#include "controls/ZCGraphDataBase.h"
 #include "foundation/ZCStMemObj.h"
+#include "graph/ZCGraphDataBase.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 
 #include <gtest/gtest.h>

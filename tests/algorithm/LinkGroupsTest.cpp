@@ -1,7 +1,7 @@
 // Link groups: laws, correction, cycles, groups switched by their controlling
 // parameter, and an independent python model of the relative and reverse laws.
 #include "algorithm/ZCLinkGroups.h"
-#include "algorithm/sCONTROL_PARAM.h"
+#include "params/sCONTROL_PARAM.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

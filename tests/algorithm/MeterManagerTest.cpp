@@ -1,7 +1,7 @@
 // The meter registry: read order, runs and run flags (against a python
 // grouping of random offsets), clips, peaks and the automatic trim.
 #include "algorithm/ZCMeterManager.h"
-#include "algorithm/ZCParamExtensionMeter.h"
+#include "params/ZCParamExtensionMeter.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

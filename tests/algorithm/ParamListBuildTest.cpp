@@ -4,7 +4,7 @@
 #include "ParamShellRig.h"
 #include "support/ParamDoubles.h"
 
-#include "controls/GraphItemCreators.h"
+#include "graph/GraphItemCreators.h"
 
 #include <boost/filesystem.hpp>
 
@@ -122,7 +122,8 @@ TEST(ParamListBuild, DrawClassesComeFromTheTableOrTheHook)
         EXPECT_EQ(registered.result, 0);
         ParamShellRig rig;
         rig.alg->PrepareParameterVec();
-        EXPECT_EQ(rig.alg->GetDrawClassFactoryMap().at(tl::ZCFixedString<127>("GraphData_long")), &IntGraphData::Create);
+        EXPECT_EQ(rig.alg->GetDrawClassFactoryMap().at(tl::ZCFixedString<127>("GraphData_long")),
+                  &IntGraphData::Create);
         EXPECT_NE(dynamic_cast<IntGraphData*>(rig.alg->GetParamGraphData(3)), nullptr);
     }
     EXPECT_EQ(tl::SetLibraryDrawClassCreator("GraphData_short", &IntGraphData::Create), tl::eValueNotFound);

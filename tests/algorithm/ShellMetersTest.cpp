@@ -1,9 +1,9 @@
 // The shell's side of the meters on the host stand-in, the idle display pass
 // and the release smoothing.
-#include "algorithm/ZCParamExtensionMeter.h"
 #include "algorithm/cALGORITHM.h"
 #include "foundation/UMicroseconds.h"
 #include "foundation/ZTErrName.h"
+#include "params/ZCParamExtensionMeter.h"
 #include "platform/PlatformClock.h"
 #include "platform/PlatformHostShell.h"
 #include "support/TestAlgorithm.h"

@@ -2,10 +2,10 @@
 // popup whose parameter's menu extension prepares, owns and ends the menu.
 #include "MenuControlsFixture.h"
 
-#include "algorithm/ZCParamExtensionMenu.h"
 #include "controls/CPopup_X.h"
 #include "controls/ZCDynamicPopup.h"
 #include "foundation/UtilsCursors.h"
+#include "params/ZCParamExtensionMenu.h"
 #include "platform/PlatformDesktop.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // parameters in frames under one clip, markers and dependents in order, the
 // background, the XML form and the rendering; and the multi-thumb container.
 #include "controls/CMarker_X.h"
-#include "controls/ZCDrawGraph_LineStrip.h"
-#include "controls/ZCDrawGraph_Series.h"
 #include "controls/ZCGraph.h"
 #include "controls/ZCMultiThumbSlider.h"
+#include "graph/ZCDrawGraph_LineStrip.h"
+#include "graph/ZCDrawGraph_Series.h"
 #include "gui/GUIFactories.h"
 #include "support/GUIControlRig.h"
 #include "support/TestEnvironment.h"

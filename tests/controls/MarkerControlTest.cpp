@@ -2,11 +2,11 @@
 // text window, mouse and touch input through a recording home, the alpha hit
 // test over PNGs drawn by PIL, drawing, and its XML form.
 #include "controls/CMarker_X.h"
-#include "controls/GraphItemCreators.h"
-#include "controls/ZCGraphData.h"
 #include "controls/ZCMarkerHome.h"
 #include "files/RMResourceManager.h"
 #include "files/ZCStPath.h"
+#include "graph/GraphItemCreators.h"
+#include "graph/ZCGraphData.h"
 #include "gui/ZCStaticText.h"
 #include "support/GUIControlRig.h"
 #include "support/ResourceFixtures.h"

@@ -3,9 +3,9 @@
 // scripted tracker shows, and the choice sent at the mouse-up.
 #include "MenuControlsFixture.h"
 
-#include "algorithm/ZCParamExtensionMenu.h"
 #include "controls/CPopup_X.h"
 #include "controls/CToggle_X.h"
+#include "params/ZCParamExtensionMenu.h"
 #include "platform/PlatformDesktop.h"
 
 #include <gtest/gtest.h>

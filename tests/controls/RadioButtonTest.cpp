@@ -1,6 +1,6 @@
 #include "controls/CRadioButton_X.h"
 
-#include "controls/ZCGraphData.h"
+#include "graph/ZCGraphData.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "support/GUIControlRig.h"
 #include "support/TestEnvironment.h"

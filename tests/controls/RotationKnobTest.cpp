@@ -1,7 +1,7 @@
 #include "controls/CRotationKnob.h"
 
-#include "controls/ZCGraphData.h"
 #include "files/RMResourceManager.h"
+#include "graph/ZCGraphData.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "support/GUIControlRig.h"
 #include "support/ResourceFixtures.h"

@@ -4,11 +4,11 @@
 #include "MenuControlsFixture.h"
 
 #include "algorithm/ZCMeterManager.h"
-#include "algorithm/ZCParamExtensionMeter.h"
 #include "controls/CTextEntry_X.h"
 #include "controls/CToggle_X.h"
 #include "controls/ZCAutoTrimButton.h"
 #include "gui/ZCStaticText.h"
+#include "params/ZCParamExtensionMeter.h"
 #include "views/Dialogs.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // event records add, remove, drag and key-move vertices with undo steps,
 // an Alt drag zooms through zoom and scroll parameters, and conversions and
 // whole edit scripts are checked against an independent python model.
-#include "algorithm/ZCParamExtensionDynamicMarkers.h"
 #include "controls/CMarker_X.h"
 #include "controls/ZCZoomVerticesGraph.h"
+#include "params/ZCParamExtensionDynamicMarkers.h"
 #include "presets/UndoAPI.h"
 #include "support/ControlsRig.h"
 

@@ -1,8 +1,8 @@
 #include "dsp/Biquad.h"
 
 #include "DspTestSupport.h"
-#include "algorithm/ZCParam_Base.h"
 #include "dsp/FilterDesign.h"
+#include "params/ZCParam_Base.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "dsp/FilterDesign.h"
 
 #include "DspTestSupport.h"
-#include "dsp/GainConversions.h"
+#include "params/GainConversions.h"
 
 #include <gtest/gtest.h>
 

@@ -61,6 +61,21 @@ std::vector<float> Stream(ZCOnTheFlySRC& src, const std::vector<float>& frames, 
     return y;
 }
 
+// Largest difference of two outputs of one length; 1 when the lengths differ.
+double MaxDifference(const std::vector<float>& a, const std::vector<float>& b)
+{
+    if (a.size() != b.size())
+        return 1.0;
+    double d = 0.0;
+    for (size_t i = 0; i < a.size(); ++i)
+        d = std::max(d, std::fabs(double(a[i]) - double(b[i])));
+    return d;
+}
+
+// Single-precision kernel and double sinc-table filter agree this closely on
+// signals within full scale.
+constexpr double kFullScaleTolerance = 1e-6;
+
 } // namespace
 
 TEST(ZCOnTheFlySRC, FilterDimensionsFollowRatesAndFlags)
@@ -189,6 +204,39 @@ print(snr(ours, half + 18), snr(rp, 0))
     }
 }
 
+// A streamed second of a 1 kHz sine at the default filter: the best-fitting
+// 1 kHz sine at the output rate is the signal, the rest noise and distortion
+// (gain and delay left out), over the middle half of the output.
+TEST(ZCOnTheFlySRC, StreamedSineKeepsItsSnr)
+{
+    const char* script = R"(
+import sys, math, numpy as np
+vals = sys.stdin.read().split()
+fout = int(vals[0])
+y = np.array([float(v) for v in vals[1:]])
+n = np.arange(len(y) // 4, len(y) * 3 // 4)
+w = 2 * np.pi * 1000.0 / fout
+basis = np.stack([np.sin(w * n), np.cos(w * n)], axis=1)
+fit = basis @ np.linalg.lstsq(basis, y[n], rcond=None)[0]
+print(10 * math.log10(np.sum(fit ** 2) / np.sum((y[n] - fit) ** 2)))
+)";
+    for (auto [in, out] : {std::pair{44100, 48000}, {48000, 44100}}) {
+        ZCOnTheFlySRC src(in, out, Flags(0), 1);
+        const std::vector<float> y = Stream(src, Sine(in, 1000.0, in), 1);
+        std::ostringstream req;
+        req.precision(9);
+        req << out << '\n';
+        for (float v : y)
+            req << v << ' ';
+        const std::vector<double> snr = tolva_test::PythonNumbers(script, req.str());
+        ASSERT_EQ(snr.size(), 1u);
+        // 60.4 dB at the one decimal the bench prints: the filter's own figure.
+        EXPECT_GE(snr[0], 60.35) << in << "->" << out;
+        RecordProperty(("streamed_snr_" + std::to_string(in) + "_" + std::to_string(out)).c_str(),
+                       std::to_string(snr[0]));
+    }
+}
+
 // The converter against a model of its filter written in numpy from the
 // formulas alone (linear history, no ring, angles not accumulated): noise
 // through every tap, so any fault of kernel, window index, table step,
@@ -245,8 +293,9 @@ while pos < len(vals):
         int in, out, flags, frames;
     };
     // Up and down by fractions, 2:1, a long filter on an enlarged ring, a steep
-    // decimation; each run long enough for the ring to wrap.
-    const Case cases[] = {{44100, 48000, 1, 3000},
+    // decimation; the first runs long enough for the mono history (4096
+    // frames) to move to the front twice.
+    const Case cases[] = {{44100, 48000, 1, 9000},
                           {48000, 44100, 1, 3000},
                           {96000, 48000, 0, 3000},
                           {8000, 96000, 0, 1400},
@@ -273,7 +322,7 @@ while pos < len(vals):
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];
         EXPECT_EQ(r[3 * i], 0.0) << c.in << "->" << c.out << ": output length";
-        EXPECT_LT(r[3 * i + 1], 1e-6) << c.in << "->" << c.out << " flags " << c.flags;
+        EXPECT_LT(r[3 * i + 1], kFullScaleTolerance) << c.in << "->" << c.out << " flags " << c.flags;
         EXPECT_GT(r[3 * i + 2], 0.1) << "the model produced a signal";
     }
 }
@@ -302,10 +351,10 @@ TEST(ZCOnTheFlySRC, ChannelVariantsEqualTheMonoLoop)
     }
 }
 
-// The phase-major kernel holds the very products the sinc table gives at
-// run time, summed in the same order: the output must be bit for bit the same,
-// for every channel count, up and down, across ring wraps.
-TEST(ZCOnTheFlySRC, KernelTableGivesBitIdenticalOutput)
+// The single-precision phase-major kernel against the double sinc table it is
+// made from, for every channel count, up and down, across history moves; the
+// owned tables take the kernel road and give the preallocated kernel's output.
+TEST(ZCOnTheFlySRC, KernelTableAgreesWithTheSincTable)
 {
     struct Case {
         int in, out, flags;
@@ -315,12 +364,10 @@ TEST(ZCOnTheFlySRC, KernelTableGivesBitIdenticalOutput)
         for (int channels : {1, 2, 3, 5, 8}) {
             std::vector<float> x(2500 * channels);
             for (size_t i = 0; i < x.size(); ++i)
-                x[i] = static_cast<float>(0.4 * std::sin(0.013 * double(i) * (1 + i % channels)));
+                x[i] = static_cast<float>(0.9 * std::sin(0.013 * double(i) * (1 + i % channels)));
             ZCOnTheFlySRC dims(c.in, c.out, Flags(c.flags));
-            ASSERT_EQ(dims.GetKernelTableSize(),
-                      ZCOnTheFlySRC(c.in, c.out, Flags(c.flags)).GetKernelTableSize()); // known before Init
             std::vector<double> sinc(dims.GetSincTableSize()), window(dims.GetWindowSize());
-            std::vector<double> kernel(dims.GetKernelTableSize());
+            std::vector<float> kernel(dims.GetKernelTableSize());
             std::vector<float> ringA(dims.GetRingSize()), ringB(dims.GetRingSize());
             ZCOnTheFlySRC bySinc, byKernel;
             ASSERT_EQ(bySinc.InitPreallocated(c.in, c.out, Flags(c.flags), channels, sinc.data(), window.data(),
@@ -333,10 +380,10 @@ TEST(ZCOnTheFlySRC, KernelTableGivesBitIdenticalOutput)
             const std::vector<float> a = Stream(bySinc, x, channels);
             const std::vector<float> b = Stream(byKernel, x, channels);
             const std::vector<float> o = Stream(owned, x, channels);
-            ASSERT_EQ(a.size(), b.size());
-            EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0)
-                << c.in << "->" << c.out << ", " << channels << " channels";
-            EXPECT_EQ(std::memcmp(a.data(), o.data(), a.size() * sizeof(float)), 0)
+            EXPECT_LT(MaxDifference(a, b), kFullScaleTolerance) << c.in << "->" << c.out << ", " << channels << " ch";
+            EXPECT_GT(*std::max_element(b.begin(), b.end()), 0.5f) << "a signal came through";
+            ASSERT_EQ(b.size(), o.size());
+            EXPECT_EQ(std::memcmp(b.data(), o.data(), b.size() * sizeof(float)), 0)
                 << c.in << "->" << c.out << ", " << channels << " channels (owned tables)";
         }
     }
@@ -354,7 +401,8 @@ TEST(ZCOnTheFlySRC, PreallocatedTablesGiveTheSameOutput)
     ASSERT_EQ(tl::RateConvertFIR(x.data(), b.data(), 4000, 48000, 44100, Flags(1), &lb, sinc.data(), window.data(),
                                  ring.data()),
               0);
-    EXPECT_EQ(a, b);
+    // Owned tables filter from the kernel, the caller's three from the sinc table.
+    EXPECT_LT(MaxDifference(a, b), kFullScaleTolerance);
     EXPECT_EQ(la, lb);
     EXPECT_EQ(window.back(), 1.0);
     EXPECT_EQ(sinc[0], 1.0);
@@ -417,11 +465,32 @@ TEST(ZCOnTheFlySRC, RingIsSizedFromTheFilterSpan)
         EXPECT_EQ(src.InitPreallocated(c.in, c.out, Flags(c.flags), 1, sinc.data(), window.data(), ring.data(), c.ring),
                   0);
 
-        // The served long filter computes from intact history: same as owned tables.
+        // The served long filter computes from intact history: as owned tables do.
         const std::vector<float> x = Sine(6000, 500.0, c.in);
         std::vector<float> a(src.RateConvertLength(6000));
         src.Convert(x.data(), a.data(), 6000, nullptr);
-        EXPECT_EQ(a, ConvertMono(c.in, c.out, c.flags, x));
+        EXPECT_LT(MaxDifference(a, ConvertMono(c.in, c.out, c.flags, x)), kFullScaleTolerance);
+    }
+}
+
+// A caller that pushes far more than it pulls, or pulls without pushing,
+// loses history but never leaves it; InitFilter makes a fresh start.
+TEST(ZCOnTheFlySRC, PushingOrPullingPastTheHistoryStaysInsideIt)
+{
+    for (int channels : {1, 8}) {
+        const std::vector<float> frames(20000 * channels, 0.25f);
+        ZCOnTheFlySRC src(44100, 48000, Flags(0), channels);
+        for (int f = 0; f < 20000; ++f)
+            src.ReadSample(&frames[size_t(f) * channels]);
+        std::vector<float> out(channels);
+        int pending = 0;
+        for (int n = 0; n < 20000; ++n) {
+            src.OutSample(pending, out.data());
+            ASSERT_TRUE(std::isfinite(out[0])) << channels << " channels, output " << n;
+        }
+        src.InitFilter();
+        ZCOnTheFlySRC fresh(44100, 48000, Flags(0), channels);
+        EXPECT_EQ(Stream(src, frames, channels), Stream(fresh, frames, channels)) << channels << " channels";
     }
 }
 

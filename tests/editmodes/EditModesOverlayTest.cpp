@@ -1,11 +1,11 @@
 // The mouse-position overlay and the graphic-stream dump of the edit modes,
 // read back by tools the project did not write: gs_decode.py, PyYAML,
 // xmllint, rsvg-convert and PIL.
-#include "controls/ZCGraphData.h"
 #include "editmodes/CTolvaEditModes_X.h"
 #include "editmodes/EditModesRig.h"
 #include "files/FMSystemFolders.h"
 #include "files/ZCStPath.h"
+#include "graph/ZCGraphData.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/ZCStaticText.h"
 #include "support/AutomationControls.h"

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace tl = TOLVA_NAMESPACE;
 namespace gs = TOLVA_NAMESPACE::tlGS;
@@ -340,4 +341,59 @@ TEST(GraphicStreamWriter, SourcesInsideTheOwnBufferSurviveGrowth)
         EXPECT_EQ(bytes.substr(at + 128, 32), payload) << at;
         EXPECT_EQ(bytes.substr(at + 172, 32), bytes.substr(0, 32)) << at;
     }
+}
+
+// The forms that take a length write what the text forms write, also for a
+// piece of a longer text and for text that lies in the stream itself.
+TEST(GraphicStreamWriter, TextsWithALengthWriteWhatNulTerminatedTextsWrite)
+{
+    const std::string line = "Gain 0.0 dB|control";
+    auto texts = [](gs::ZCGraphicStreamBinaryWriter& w, auto gain, auto control, auto none) {
+        w.ActivateRemarks(true);
+        w.DrawTheText(gain, 7, gs::kAlignLeft, gs::kAlignTop);
+        w.Remark(control).MetaData(control).SpecialText(gs::kPurposeResourcesBaseURL, gain).DataHereStr(none);
+        w.DataHereStr(gain);
+    };
+    gs::ZCGraphicStreamBinaryWriter byText, byLength;
+    texts(byText, "Gain 0.0 dB", "control", static_cast<const char*>(nullptr));
+    texts(byLength, std::string_view(line).substr(0, 11), std::string_view(line).substr(12), std::string_view());
+    EXPECT_EQ(Hex(Bytes(byText)), Hex(Bytes(byLength)));
+    EXPECT_EQ(Bytes(byText).size(), 40u + 24u + 36u + 36u + 40u + 28u + 40u);
+
+    // Text copied from the stream's own bytes while the block grows.
+    gs::ZCGraphicStreamBinaryWriter self;
+    self.DataHereStr("abcdefgh");
+    for (int i = 0; i < 8; ++i) {
+        const std::string_view inside(self.GetStreamMemObj().GetPtr() + 28, 8);
+        self.Remark("off").DataHereStr(inside);
+    }
+    const std::string bytes = Bytes(self);
+    ASSERT_EQ(bytes.size(), 9u * 36u);
+    for (size_t at = 0; at < bytes.size(); at += 36)
+        EXPECT_EQ(bytes.substr(at + 28, 8), "abcdefgh") << at;
+}
+
+// A frame written through the scope writer is the frame written by hand.
+TEST(GraphicStreamWriter, ScopeFramesAreTheRecordsWrittenByHand)
+{
+    gs::ZCGraphicStreamBinaryWriter scoped, byHand;
+    {
+        gs::ZCStGSFrameStructWriter outer(scoped, tl::ZURect<int>(1, 2, 30, 40), -7);
+        tl::SGSFrame frame;
+        frame.owner = int64_t(1) << 40;
+        frame.rect = {5, 6, 7, 8};
+        gs::ZCStGSFrameStructWriter inner(scoped, frame);
+        scoped.CommandHeader(gs::kEndFrame);
+        inner.CloseFrame(gs::kEndStream);
+    }
+    tl::SGSFrame outer;
+    outer.owner = -7;
+    outer.rect = {2, 1, 38, 29};
+    byHand.OpenFrame(outer);
+    tl::SGSFrame inner;
+    inner.owner = int64_t(1) << 40;
+    inner.rect = {5, 6, 7, 8};
+    byHand.OpenFrame(inner).CloseFrame(gs::kEndFrame).CloseFrame(gs::kEndStream).CloseFrame(gs::kEndFrame);
+    EXPECT_EQ(Hex(Bytes(scoped)), Hex(Bytes(byHand)));
+    EXPECT_EQ(Bytes(scoped).size(), 32u + 32u + 8u + 8u + 8u);
 }

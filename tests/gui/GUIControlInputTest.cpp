@@ -315,6 +315,58 @@ TEST(GUIControlInput, ResizeAndMove)
     EXPECT_EQ(r.GetUnitsWin()->GetDrawableRect(), (tl::ZURect<short>(0, 50, 10, 80)));
 }
 
+// The hit test's quick answer for points outside the control's rectangle
+// follows every move of what it covers: the control, its value windows and
+// image rectangles, and registrations made or dropped after it was asked.
+TEST(GUIControlInput, HitBoundsFollowMovesResizesAndRegistrations)
+{
+    GUIControlRig rig;
+    auto control = rig.Make(
+        ControllerXML("K", "10 20 40 30",
+                      "<ParameterList>" +
+                          ParamXML("Cont", {"MouseVertical"},
+                                   "<TextWin Type=\"Value\"><PositionRect left=\"100\" top=\"100\" width=\"20\" "
+                                   "height=\"10\"/></TextWin>") +
+                          "</ParameterList>"));
+    using P = tl::ZCPoint2D<short>;
+    using R = tl::ZURect<short>; // top, left, bottom, right
+    auto inside = [&](short x, short y) { return control->IsInside(P(x, y)); };
+    EXPECT_TRUE(inside(105, 105));
+    EXPECT_TRUE(inside(15, 25));
+    EXPECT_FALSE(inside(5, 5));
+    EXPECT_FALSE(inside(200, 200));
+
+    control->Move(0, 0); // the value window goes along, by -10, -20
+    EXPECT_FALSE(inside(105, 105));
+    EXPECT_TRUE(inside(95, 85));
+    EXPECT_FALSE(inside(45, 25));
+    control->Resize(100, 50);
+    EXPECT_TRUE(inside(95, 45));
+    EXPECT_TRUE(inside(95, 85));
+
+    // A registration made after the bounds were cached, with a window far off.
+    tl::ZCParamRegistrationData late(&rig.alg, 0, false, tl::ZCRegisterInfo());
+    auto* window = new tl::ZCStaticText(rig.container);
+    window->SetDrawableRect(R(200, 200, 220, 260));
+    late.SetValueWin(window);
+    EXPECT_FALSE(inside(210, 205));
+    ASSERT_EQ(control->Register(late), 0);
+    EXPECT_TRUE(inside(210, 205));
+
+    // Windows and image rectangles moved through the registrations.
+    tl::ZCParamRegistrationData& first = control->GetParamDataVec()[0];
+    first.GetValueWin()->SetDrawableRect(R(300, 300, 310, 340));
+    EXPECT_FALSE(inside(95, 85));
+    EXPECT_TRUE(inside(305, 305));
+    first.SetImageRect(R(400, 400, 410, 410));
+    EXPECT_TRUE(inside(405, 405));
+
+    control->UnRegisterAll();
+    EXPECT_FALSE(inside(305, 305));
+    EXPECT_FALSE(inside(210, 205));
+    EXPECT_TRUE(inside(95, 45));
+}
+
 // The alpha mask decides inside; scale marks rescue a point the mask keeps;
 // value windows count unless "IgnoreMouseOnTextWin"; the rubber band finds
 // opaque pixels and checks the last hit first.

@@ -12,8 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <sys/stat.h>
+#include <utility>
+#include <vector>
 
 namespace tl = TOLVA_NAMESPACE;
 using namespace tolva_test;
@@ -209,6 +212,99 @@ TEST(GUIDrawing, HoverAsksForTheNextStream)
         drawn += std::to_string(Count(Stream(rig.gui), "Control \"A\""));
     EXPECT_EQ(drawn, "1100");
     EXPECT_EQ(Count(Stream(rig.gui), "Control \"Z\""), 0u);
+}
+
+namespace {
+
+// A control that, while it draws, asks for two others to be drawn.
+class MarkingControl : public tl::ZCGUIControl {
+public:
+    using ZCGUIControl::ZCGUIControl;
+    int GetDrawInstructions(tl::tlGS::ZCGraphicStreamBinaryWriter& writer) override
+    {
+        for (tl::ZCGUIControl* c : marks)
+            c->SetNeedToRedrawControl();
+        return ZCGUIControl::GetDrawInstructions(writer);
+    }
+    std::vector<tl::ZCGUIControl*> marks;
+};
+
+// The controls an incremental stream draws, by name, in stream order.
+std::string Drawn(DrawingRig& rig)
+{
+    std::string names;
+    const std::string s = Stream(rig.gui);
+    for (size_t at = s.find("Control \""); at != std::string::npos; at = s.find("Control \"", at + 1)) {
+        const size_t from = at + 9;
+        names += (names.empty() ? "" : " ") + s.substr(from, s.find('"', from) - from);
+    }
+    return names;
+}
+
+} // namespace
+
+// An incremental stream draws the controls marked since they were last drawn
+// in the order of the control list, whatever the order of the marks, also
+// after the list changed in place; a control marked while others draw comes
+// in the same stream when it stands later in the list.
+TEST(GUIDrawing, IncrementalStreamsDrawTheMarkedControlsInListOrder)
+{
+    DrawingRig rig;
+    std::string list;
+    for (int i = 0; i < 8; ++i)
+        list += Knob("K" + std::to_string(i), std::to_string(i * 20) + " 0 10 10");
+    rig.Read(kView + "<Control_List>" + list + "</Control_List><Flag_List><NoAlwaysDraw/></Flag_List>");
+    auto* marking = new MarkingControl(&rig.gui);
+    marking->SetName(tl::ZCFixedString<63>("M"));
+    marking->SetDrawableRect(tl::ZURect<short>(20, 0, 30, 10));
+    rig.gui.m_Controls.insert(rig.gui.m_Controls.begin() + 3, marking);
+    ASSERT_EQ(rig.gui.FinishCreate(), tl::eNoErr);
+    EXPECT_EQ(Drawn(rig), "K0 K1 K2 M K3 K4 K5 K6 K7");
+    Drawn(rig);
+    ASSERT_EQ(Drawn(rig), "");
+    auto k = [&](int i) { return rig.Control(("K" + std::to_string(i)).c_str()); };
+
+    k(6)->SetNeedToRedrawControl();
+    k(1)->SetNeedToRedrawControl();
+    k(4)->SetNeedToRedrawControl();
+    EXPECT_EQ(Drawn(rig), "K1 K4 K6");
+    EXPECT_EQ(Drawn(rig), "K1 K4 K6");
+    EXPECT_EQ(Drawn(rig), "");
+
+    // M marks K7, after it, and K0, before it.
+    marking->marks = {k(7), k(0)};
+    marking->SetNeedToRedrawControl();
+    EXPECT_EQ(Drawn(rig), "M K7");
+    EXPECT_EQ(Drawn(rig), "K0 M K7");
+    EXPECT_EQ(Drawn(rig), "K0");
+    EXPECT_EQ(Drawn(rig), "");
+    marking->marks.clear();
+
+    // Hidden controls wait; two controls change places in the same list.
+    k(2)->Hide();
+    k(2)->SetNeedToRedrawControl();
+    k(5)->SetNeedToRedrawControl();
+    std::swap(rig.gui.m_Controls[1], rig.gui.m_Controls[6]); // K1 and K5
+    k(1)->SetNeedToRedrawControl();
+    EXPECT_EQ(Drawn(rig), "K5 K1");
+    k(2)->Show();
+    EXPECT_EQ(Drawn(rig), "K5 K2 K1");
+    EXPECT_EQ(Drawn(rig), "K2");
+    EXPECT_EQ(Drawn(rig), "");
+
+    // A marked control out of the list is drawn once it is back; a deleted
+    // one is not drawn at all.
+    tl::ZCGUIControl* out = k(3);
+    rig.gui.m_Controls.erase(std::find(rig.gui.m_Controls.begin(), rig.gui.m_Controls.end(), out));
+    out->SetNeedToRedrawControl();
+    k(7)->SetNeedToRedrawControl();
+    EXPECT_EQ(Drawn(rig), "K7");
+    rig.gui.m_Controls.insert(rig.gui.m_Controls.begin(), out);
+    EXPECT_EQ(Drawn(rig), "K3 K7");
+    k(4)->SetNeedToRedrawControl();
+    ASSERT_EQ(rig.gui.DeleteControl(k(4), true), tl::eNoErr);
+    EXPECT_EQ(Drawn(rig), "K3");
+    EXPECT_EQ(Drawn(rig), "");
 }
 
 namespace {

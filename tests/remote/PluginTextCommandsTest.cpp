@@ -23,9 +23,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <deque>
+#include <iterator>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -185,6 +188,68 @@ TEST(PluginReporterOffline, DoesNothingWithoutAServer)
     reporter.report_controls("gui", "id");
 }
 
+// The fields of a parameter hash in the order they are written.
+const char* const kParamFields[] = {"name",
+                                    "id",
+                                    "time",
+                                    "bDisabled",
+                                    "dState",
+                                    "dRealWorld",
+                                    "dInitialState",
+                                    "dInitialRealWorld",
+                                    "dResetState",
+                                    "dResetRealWorld",
+                                    "ParamType",
+                                    "ScaleInfo.a",
+                                    "ScaleInfo.b",
+                                    "ScaleInfo.c",
+                                    "ScaleInfo.Quantize",
+                                    "ScaleInfo.OverQuantize",
+                                    "m_dvRealWorld",
+                                    "m_dvState",
+                                    "mLabelString",
+                                    "mUnitsString",
+                                    "mValueString",
+                                    "ToUpdate",
+                                    "m_lCurrentImageIndex",
+                                    "m_lCurrentImageSubIndex",
+                                    "m_pGraphData",
+                                    "m_dMouseAcceleration",
+                                    "m_scale_type",
+                                    "ScaleFunc",
+                                    "InverseScaleFunc",
+                                    "vfpMouseDeltaFunc",
+                                    "m_nStatesNum",
+                                    "m_dStateStep",
+                                    "m_sDisplayFuncName",
+                                    "m_svDisplayNames",
+                                    "m_dOriginalDragState",
+                                    "m_dOriginalDragRealWorld",
+                                    "m_uiBatchIndex",
+                                    "m_uiControlIndex",
+                                    "m_vSubViewIndexes"};
+
+// A text as redis-cli's monitor quotes it.
+std::string Quoted(const std::string& text)
+{
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '\\' || c == '"') {
+            out += '\\';
+            out += char(c);
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c < 0x20 || c >= 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
 // Field order and texts of a parameter hash, keyed by index and by name.
 TEST_F(PluginCommands, ReportsParametersFieldByField)
 {
@@ -193,14 +258,10 @@ TEST_F(PluginCommands, ReportsParametersFieldByField)
     Listen();
     Publish("{command: report-params}");
     const std::string key = I + ":params:0";
-    const std::string keys = Cli({"hkeys", key});
-    EXPECT_EQ(keys, "name\nid\ntime\nbDisabled\ndState\ndRealWorld\ndInitialState\ndInitialRealWorld\ndResetState\n"
-                    "dResetRealWorld\nParamType\nScaleInfo.a\nScaleInfo.b\nScaleInfo.c\nScaleInfo.Quantize\n"
-                    "ScaleInfo.OverQuantize\nm_dvRealWorld\nm_dvState\nmLabelString\nmUnitsString\nmValueString\n"
-                    "ToUpdate\nm_lCurrentImageIndex\nm_lCurrentImageSubIndex\nm_pGraphData\nm_dMouseAcceleration\n"
-                    "m_scale_type\nScaleFunc\nInverseScaleFunc\nvfpMouseDeltaFunc\nm_nStatesNum\nm_dStateStep\n"
-                    "m_sDisplayFuncName\nm_svDisplayNames\nm_dOriginalDragState\nm_dOriginalDragRealWorld\n"
-                    "m_uiBatchIndex\nm_uiControlIndex\nm_vSubViewIndexes\n");
+    std::string keys;
+    for (const char* field : kParamFields)
+        keys += std::string(field) + "\n";
+    EXPECT_EQ(Cli({"hkeys", key}), keys);
     EXPECT_EQ(HGet(key, "name"), "Gain\n");
     EXPECT_EQ(HGet(key, "id"), "0\n");
     EXPECT_EQ(HGet(key, "dRealWorld"), "25.0000000000,1.0000000000\n");
@@ -216,6 +277,43 @@ TEST_F(PluginCommands, ReportsParametersFieldByField)
     EXPECT_EQ(HGet(I + ":params:Mix", "id"), "1\n");
     Publish("{command: report-params, sort-by: Name}"); // exact: by index
     EXPECT_EQ(Cli({"exists", I + ":params:Name"}), "0\n");
+}
+
+// The server sees one HMSET per parameter, in index order, each with the key
+// and every field and value in the order of the table; the replies are read
+// before the report returns.
+TEST_F(PluginCommands, ReportParamsSendsOneHashWritePerParameterInOrder)
+{
+    Set(25, 50, 0);
+    rig->alg->m_Params[1].m_LabelString = "say \"hi\"\\";
+    const uint32_t count = rig->alg->GetNumParams();
+    for (const std::string sort : {"id", "name"}) {
+        ASSERT_TRUE(server.StartMonitor());
+        reporter->report_params(sort.c_str());
+        std::vector<std::string> writes;
+        for (const std::string& command : server.StopMonitor())
+            if (command.rfind("\"HMSET\"", 0) == 0)
+                writes.push_back(command);
+        ASSERT_EQ(writes.size(), count) << sort;
+        for (uint32_t i = 0; i < count; ++i) {
+            const std::string key =
+                I +
+                ":params:" + (sort == "name" ? std::string(rig->alg->m_Params[i].m_Name.c_str()) : std::to_string(i));
+            // The values as the server keeps them, one per line.
+            std::vector<std::string> lines;
+            std::istringstream stored(Cli({"hgetall", key}));
+            for (std::string line; std::getline(stored, line);)
+                lines.push_back(line);
+            ASSERT_EQ(lines.size(), 2 * std::size(kParamFields)) << key;
+            std::string expected = Quoted("HMSET") + " " + Quoted(key);
+            for (size_t f = 0; f < std::size(kParamFields); ++f) {
+                ASSERT_EQ(lines[2 * f], kParamFields[f]) << key;
+                expected += " " + Quoted(kParamFields[f]) + " " + Quoted(lines[2 * f + 1]);
+            }
+            EXPECT_EQ(writes[i], expected) << sort;
+        }
+    }
+    EXPECT_EQ(HGet(I + ":params:Mix", "mLabelString"), "say \"hi\"\\\n");
 }
 
 TEST_F(PluginCommands, ReportsAutomationControlsByIndexAndName)

@@ -2,7 +2,7 @@
 // Doubles for what the parameter records reach in higher subsystems: view
 // services that record image, animation and menu requests, a graph item
 // holding an int array, and a control that records its redraws.
-#include "controls/ZCGraphDataBase.h"
+#include "graph/ZCGraphDataBase.h"
 #include "gui/ZCGUIControl.h"
 #include "views/ViewServices.h"
 #include "views/ZCAnimation.h"
@@ -56,7 +56,9 @@ private:
 // "GraphData_long"-like: an int array whose size "Size" gives.
 class IntGraphData : public TOLVA_NAMESPACE::ZCGraphDataBase {
 public:
-    explicit IntGraphData(TOLVA_NAMESPACE::ZTResContainerType*& container) : TOLVA_NAMESPACE::ZCGraphDataBase(container) {}
+    explicit IntGraphData(TOLVA_NAMESPACE::ZTResContainerType*& container) : TOLVA_NAMESPACE::ZCGraphDataBase(container)
+    {
+    }
     static TOLVA_NAMESPACE::ZCGraphDataBase* Create(TOLVA_NAMESPACE::ZTResContainerType*& container)
     {
         return new IntGraphData(container);

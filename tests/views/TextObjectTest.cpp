@@ -1,5 +1,6 @@
 #include "views/ZCTextObject.h"
 
+#include "foundation/ZUStringConversions.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "platform/PlatformGDI.h"
 #include "support/TestEnvironment.h"
@@ -8,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace TOLVA_NAMESPACE;
 using PluginViewManager::ZCFontDescription;
@@ -115,6 +118,183 @@ TEST_F(TextObject, TruncationTable)
     // Every measurement makes and deletes its own context and font.
     EXPECT_EQ(contexts, Platform::LiveDeviceContexts());
     EXPECT_EQ(fonts, Platform::LiveFontObjects());
+}
+
+TEST_F(TextObject, FittingMeasuresLongAndWideTextsWhole)
+{
+    // 400 characters of 10 pixels are 4000 pixels, not the first 255 of
+    // them; 250 of 160 pixels are 40 000 pixels, more than 16 bits hold.
+    const std::string four(400, 'a'), wide(250, 'w');
+    const struct {
+        const std::string& text;
+        int32_t charWidth;
+        const char* filler;
+        unsigned maxWidth;
+        ETruncationTextMode mode;
+        size_t characters; // of the result, filler included
+        unsigned width;
+    } cases[] = {
+        {four, 10, "..", 3000, TruncTextToEnd, 300, 3000},     {four, 10, "", 3000, TruncTextToMiddle, 300, 3000},
+        {four, 10, "..", 3000, TruncShortenText, 300, 3000},   {four, 10, "..", 4000, TruncTextToEnd, 400, 4000},
+        {wide, 160, "", 1000, TruncTextToEnd, 6, 960},         {wide, 160, "", 1000, TruncTextToMiddle, 6, 960},
+        {wide, 160, "", 40000, TruncTextToMiddle, 250, 40000}, {wide, 160, "", 39999, TruncTextToEnd, 249, 39840},
+    };
+    for (const auto& c : cases) {
+        Platform::SetCharacterWidth(-1, c.charWidth);
+        ZCTextObject object;
+        ZCFixedString<1023> out;
+        const unsigned width = object.TruncateStringToPixelsSize(c.text.c_str(), c.filler, c.maxWidth, c.mode, out);
+        EXPECT_EQ(c.characters, std::string(out.c_str()).size()) << c.text.size() << " into " << c.maxWidth;
+        EXPECT_EQ(c.width, width) << c.text.size() << " into " << c.maxWidth << " mode " << c.mode;
+    }
+}
+
+namespace {
+
+// The fitting as it is specified, one character at a time, over widths that
+// are the sum of each byte's width.
+struct ReferenceFit {
+    std::vector<int32_t> widths;
+    unsigned Width(const std::string& s) const
+    {
+        unsigned w = 0;
+        for (char c : s)
+            w += unsigned(widths[static_cast<unsigned char>(c)]);
+        return w;
+    }
+    static bool Continuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+    static void DropLast(std::string& s)
+    {
+        while (!s.empty() && Continuation(s.back()))
+            s.pop_back();
+        if (!s.empty())
+            s.pop_back();
+    }
+    static void DropFirst(std::string& s)
+    {
+        std::size_t n = s.empty() ? 0 : 1;
+        while (n < s.size() && Continuation(s[n]))
+            ++n;
+        s.erase(0, n);
+    }
+    static std::size_t Characters(const std::string& s)
+    {
+        std::size_t n = 0;
+        for (char c : s)
+            n += Continuation(c) ? 0 : 1;
+        return n;
+    }
+    unsigned Fit(std::string s, const std::string& fill, unsigned maxWidth, ETruncationTextMode mode,
+                 std::string& out) const
+    {
+        const unsigned w = Width(s);
+        if (maxWidth == 0 || maxWidth >= w) {
+            out = s;
+            return w;
+        }
+        const unsigned fillWidth = Width(fill);
+        if (mode == TruncTextToMiddle) {
+            std::size_t half = 0, seen = 0;
+            for (; half < s.size(); ++half)
+                if (!Continuation(s[half]) && seen++ == Characters(s) / 2)
+                    break;
+            std::string left = s.substr(0, half), right = s.substr(half);
+            out = left + fill + right;
+            unsigned builtWidth = Width(out);
+            while (builtWidth > maxWidth && (!left.empty() || !right.empty())) {
+                if (Characters(right) < Characters(left))
+                    DropLast(left);
+                else
+                    DropFirst(right);
+                out = left + fill + right;
+                builtWidth = Width(out);
+            }
+            return builtWidth;
+        }
+        if (mode == TruncTextToEnd) {
+            unsigned textWidth = w;
+            while (fillWidth + textWidth > maxWidth && !s.empty()) {
+                DropLast(s);
+                textWidth = Width(s);
+            }
+            out = s + fill;
+            return Width(out);
+        }
+        unsigned last = w;
+        while (!s.empty() && last > maxWidth) {
+            const std::size_t before = s.size();
+            TOLVA_NAMESPACE::FormatShortName(before - 1, s);
+            if (s.size() >= before)
+                DropLast(s);
+            last = Width(s);
+        }
+        out = s;
+        return last;
+    }
+};
+
+} // namespace
+
+TEST_F(TextObject, FittingCutsWhereTheOneCharacterAtATimeCutStops)
+{
+    // Words that are abbreviated, words that form when a separator or a
+    // vowel goes, separators, vowels, two-byte characters.
+    const std::vector<std::string> pieces = {"Gain",  " ",     "Side",  "Chain",    "Sto", "a",         "mp", "-",
+                                             "Chan",  "nel",   "Grou",  "p",        "e",   "Frequency", "\t", "x",
+                                             "Micro", "phone", "group", "\xC3\xA9", "AE",  "Threshold", "  ", "7"};
+    std::mt19937 random(79);
+    const ETruncationTextMode modes[] = {TruncTextToMiddle, TruncTextToEnd, TruncShortenText};
+    const char* fillers[] = {"..", "", "~"};
+    for (int round = 0; round < 3000; ++round) {
+        ReferenceFit reference;
+        reference.widths.assign(256, 10);
+        const bool uneven = round % 2 == 1;
+        for (int byte = 0; byte < 256; ++byte) {
+            reference.widths[byte] = uneven ? 1 + int(random() % 23) : 10;
+            Platform::SetCharacterWidth(byte, reference.widths[byte]);
+        }
+        std::string text;
+        const std::size_t count = 1 + random() % (round % 10 == 0 ? 200 : 14);
+        while (text.size() < 1000 && text.size() < count * 4)
+            text += pieces[random() % pieces.size()];
+        const ETruncationTextMode mode = modes[random() % 3];
+        const std::string fill = fillers[random() % 3];
+        const unsigned maxWidth = 1 + unsigned(random() % (reference.Width(text) + 20));
+
+        std::string expected;
+        const unsigned expectedWidth = reference.Fit(text, fill, maxWidth, mode, expected);
+        ZCTextObject object;
+        ZCFixedString<1023> out;
+        const unsigned width = object.TruncateStringToPixelsSize(text.c_str(), fill.c_str(), maxWidth, mode, out);
+        ASSERT_EQ(expected, out.c_str()) << "round " << round << " mode " << mode << " into " << maxWidth << ": "
+                                         << text;
+        ASSERT_EQ(expectedWidth, width) << "round " << round;
+    }
+}
+
+TEST_F(TextObject, FittingTakesLogarithmicallyManyMeasurements)
+{
+    const std::string text(1023, 'a');
+    const ETruncationTextMode modes[] = {TruncTextToMiddle, TruncTextToEnd, TruncShortenText};
+    for (ETruncationTextMode mode : modes)
+        for (unsigned maxWidth : {7u, 1000u, 5555u, 10200u}) {
+            ZCTextObject object;
+            ZCFixedString<1023> out;
+            const int before = Platform::TextExtentQueryCount();
+            EXPECT_LE(object.TruncateStringToPixelsSize(text.c_str(), "", maxWidth, mode, out), maxWidth);
+            EXPECT_LE(Platform::TextExtentQueryCount() - before, 24) << "mode " << mode << " into " << maxWidth;
+        }
+}
+
+TEST_F(TextObject, CuttingTheMiddleEndsWhenNoWholeCharacterIsLeft)
+{
+    // Bytes before the first whole character: the cut once went on forever.
+    ZCTextObject object;
+    ZCFixedString<255> out;
+    EXPECT_EQ(20u, object.TruncateStringToPixelsSize("\x80"
+                                                     "ab",
+                                                     "..", 5, TruncTextToMiddle, out));
+    EXPECT_STREQ("..", out.c_str());
 }
 
 TEST_F(TextObject, EqualTextMeasuresOnceAndEmptyMeasuresNothing)

@@ -3,8 +3,6 @@
 // its own resources, a graphic stream, a worker thread, a detached child) and
 // disposed. The unload test loads it with dlopen into a process that does not
 // link the library.
-#include "algorithm/DisplayFunctions.h"
-#include "algorithm/ZCParam_Base.h"
 #include "files/ZCStPath.h"
 #include "files/ZCStRes.h"
 #include "foundation/ZTErrName.h"
@@ -12,6 +10,8 @@
 #include "foundation/tlThread.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "graphicstream/ZCGraphicStreamToYAML.h"
+#include "params/DisplayFunctions.h"
+#include "params/ZCParam_Base.h"
 #include "platform/PlatformSystem.h"
 #include "xml/CXMLElement.h"
 #include "xml/XMLResource.h"
