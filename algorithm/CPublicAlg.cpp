@@ -1,8 +1,6 @@
 #include "algorithm/CPublicAlg.h"
 
 #include "foundation/UtilsSystem.h"
-#include "gui/CStandardGUI_X.h"
-#include "views/ViewServices.h"
 
 TOLVA_BEGIN_NAMESPACE
 
@@ -49,23 +47,6 @@ int CPublicAlg::GetDataSubFolder(const char* name, FM::ZCStPath& path) const
 int CPublicAlg::GetPathToFileInDataFolder(const char* name, FM::ZCStPath& path) const
 {
     return m_Algorithm->GetPathToFileInDataFolder(name, path);
-}
-
-void* CPublicAlg::GetNativePluginView() const
-{
-    ZSPluginView* view = GetPluginView();
-    if (view == nullptr)
-        return nullptr;
-    void* native = nullptr;
-    if (PluginViewManager::ServicesGetNativeView(view, native) != eNoErr)
-        return nullptr;
-    return native;
-}
-
-ZSPluginView* CPublicAlg::GetPluginView() const
-{
-    CStandardGUI_X* gui = m_Algorithm->GetGUI();
-    return gui != nullptr ? gui->GetPluginView() : nullptr;
 }
 
 unsigned CPublicAlg::GetNumParams() const

@@ -4,15 +4,12 @@
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
 #include "foundation/ZUStringConversions.h"
-#include "gui/CStandardGUI_X.h"
-#include "gui/ZCGUIControl.h"
 
 #include <string>
 
 TOLVA_BEGIN_NAMESPACE
 
 namespace {
-constexpr uint32_t kGUINotValid = 0x10;
 constexpr int32_t kExecTrackNameText = 101;
 } // namespace
 
@@ -59,11 +56,6 @@ int32_t SuiteChildrenBaseAlg::GetSkinID()
 SuiteChildrenBaseAlg::ChannelModes SuiteChildrenBaseAlg::GetChannelMode()
 {
     return static_cast<ChannelModes>(GetParamRealWorldInt(GetChannelModeParamID()));
-}
-
-bool SuiteChildrenBaseAlg::hasValidGUI() const
-{
-    return m_GUI != nullptr && (m_GUI->GetGUIStateBits() & kGUINotValid) == 0;
 }
 
 void SuiteChildrenBaseAlg::SetParamRealWorld(uint32_t id, double value)
@@ -113,24 +105,6 @@ void SuiteChildrenBaseAlg::UpdateSkin()
     m_Broadcaster.SetupTitleChanged(GetActiveSetup(), GetSetupName(GetActiveSetup()));
 }
 
-void SuiteChildrenBaseAlg::SwitchSkin()
-{
-    const int32_t skin = GetSkinID();
-    // An index outside the three names leaves the skin as it is.
-    if (skin < 0 || skin > 2)
-        return;
-    const char* current = m_GUI->GetSkinName();
-    if (current != nullptr && m_SkinNames[skin] == current)
-        return;
-    m_GUI->UpdateSkin(m_SkinNames[skin].c_str());
-    if (skin == 0)
-        SkinChangedToDefault();
-    else if (skin == 1)
-        SkinChangedToExpanded();
-    ZURect<short> rect = m_GUI->GetDrawableRect();
-    CallExec(eExecDrawableRect, &rect, nullptr, nullptr);
-}
-
 void SuiteChildrenBaseAlg::SkinChangedToDefault()
 {
     SetParamBool(GetLinkParamID(), true);
@@ -140,18 +114,6 @@ void SuiteChildrenBaseAlg::SkinChangedToExpanded()
 {
     const bool linked = m_LinkUserModified != eLinkNone ? m_LinkUserModified == eLinkLinked : IsStereoMode();
     SetParamBool(GetLinkParamID(), linked);
-}
-
-int32_t SuiteChildrenBaseAlg::SetTrackNameSelf(const char*, const char* name)
-{
-    if (!m_TrackNameSet) {
-        m_TrackNameSet = true;
-        if (m_GUI != nullptr)
-            if (ZCGUIControl* control = m_GUI->GetControlPtrByName(GetTrackNameControlName().c_str()))
-                control->SetControlFlag("ReciveTextEntery", false);
-    }
-    SetTrackNameVariables(name);
-    return eNoErr;
 }
 
 void SuiteChildrenBaseAlg::SetTrackNameVariables(const char* text)
@@ -168,14 +130,6 @@ void SuiteChildrenBaseAlg::SetTrackNameVariables(const char* text)
         p->m_ToUpdate = 3;
         return eNoErr;
     });
-}
-
-void SuiteChildrenBaseAlg::UpdateTrackNameControlsReciveTextEnterFlage()
-{
-    if (m_GUI == nullptr)
-        return;
-    if (ZCGUIControl* control = m_GUI->GetControlPtrByName(GetTrackNameControlName().c_str()))
-        control->SetControlFlag("ReciveTextEntery", !m_TrackNameSet);
 }
 
 ETranslateTextRetType SuiteChildrenBaseAlg::TranslateTextToState_Self(uint32_t index, const char* text, double& state)

@@ -22,7 +22,7 @@ import tempfile
 ORDER = [
     "platform", "core", "files", "xml", "services", "component", "graphicstream",
     "views", "graph", "params", "dsp", "presets/model", "algorithm", "presets", "gui",
-    "controls", "scanner", "remote", "editmodes",
+    "controls", "scanner", "remote", "editmodes", "instance",
 ]
 
 # Folders whose layer is not named after them. Every other layer of ORDER is
@@ -62,21 +62,9 @@ EXCEPTIONS = {
     # The algorithm shell calls the GUI and the Redis reporter through the interfaces they own.
     ("algorithm/cALGORITHM_LifeCycle.cpp", "gui"): "creates the GUI through its registered creator and asks it to redraw",
     ("algorithm/cALGORITHM_LifeCycle.cpp", "remote"): "reports the instance's states to the attached Redis reporter and makes its text-command handler through the registered maker",
-    ("algorithm/cALGORITHM_RemoteParts.cpp", "remote"): "starts and stops the attached Redis reporter",
-    # The host information selectors sit beside the shell and reach every layer an instance has.
-    ("algorithm/PluginInfoSelectors.cpp", "presets"): "factory presets are counted, named and loaded by the presets manager",
-    ("algorithm/PluginInfoSelectors.cpp", "gui"): "selection, toolbar and control queries go to the instance's GUI",
-    ("algorithm/PluginInfoSelectors.cpp", "editmodes"): "the GUI editor's move, resize and exit switches",
-    # The preset browser runs its page's requests against the presets layer, the GUI, its web view and the service.
-    ("algorithm/cALGORITHM_PresetBrowser.cpp", "presets"): "browser loads, saves and removes presets and records the load for undo",
-    ("algorithm/cALGORITHM_PresetBrowser.cpp", "gui"): "the GUI's web view, service address, undo manager and modified marks",
-    ("algorithm/SuiteChildrenBaseAlg.cpp", "gui"): "suite members switch the GUI's skin and set the track-name control's flag",
     ("algorithm/cALGORITHM_LifeCycle.cpp", "presets"): "sets up the presets manager of the instance",
     ("algorithm/cALGORITHM_Setups.cpp", "presets"): "presets are loaded into and saved from the parameters",
     ("algorithm/cALGORITHM_Setups.cpp", "gui"): "a setup switch or a preset load tells the GUI",
-    ("algorithm/cALGORITHM_Registration.cpp", "gui"): "binds the controls of sub-views and batches to parameters",
-    ("algorithm/cALGORITHM_Chunks.cpp", "presets"): "the presets manager is made through its registered services",
-    ("algorithm/CPublicAlg.cpp", "gui"): "the facade hands out the GUI's plug-in view",
     # The automation manager reads the GUI description as the GUI does and builds the sub-views' clones.
     ("algorithm/ZCAutomationManager.cpp", "gui"): "reads repeats, order flags and sub-views with the GUI description's readers and is their sub-view callback object",
 }
@@ -88,7 +76,6 @@ TIES_BEING_CUT = {
     ("algorithm", "presets"): "the instance's preset wiring moves above the shell",
     ("algorithm", "gui"): "the instance's GUI wiring moves above both; the shell calls the automation through an interface",
     ("algorithm", "remote"): "the instance's Redis wiring moves above both",
-    ("algorithm", "editmodes"): "the instance's edit-mode wiring moves above both",
 }
 
 

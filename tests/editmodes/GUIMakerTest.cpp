@@ -1,9 +1,9 @@
 #include "editmodes/ZCGUIEditor.h"
 
-#include "algorithm/PluginInstance.h"
 #include "editmodes/CTolvaEditModes_X.h"
 #include "editmodes/EditModesRig.h"
 #include "files/RMResourceManager.h"
+#include "instance/PluginInstance.h"
 #include "views/NativeMenus.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"

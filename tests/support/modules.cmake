@@ -66,3 +66,12 @@ endfunction()
 function(tolva_test_use_failing_allocator target)
   target_link_libraries(${target} PRIVATE tolva_test_alloc)
 endfunction()
+
+# For the presets and instance suites: a module whose resources hold factory
+# presets ("Presets" 1000) and internal presets ("Presets" 1001).
+add_library(tolva_presets_internal_module MODULE ${PROJECT_SOURCE_DIR}/tests/support/modules/TestModule.cpp)
+set_target_properties(tolva_presets_internal_module PROPERTIES
+    OUTPUT_NAME InternalPresets PREFIX "" SUFFIX ".so"
+    LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/presets_modules)
+tolva_embed_resources(tolva_presets_internal_module ${PROJECT_SOURCE_DIR}/tests/presets/modules/rsrc VERSION "1.0.0.0")
+tolva_apply_warnings(tolva_presets_internal_module)

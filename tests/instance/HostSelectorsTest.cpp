@@ -1,11 +1,11 @@
 // The host information selectors over a recording algorithm, GUI and
 // presets manager: values, codes, the fall-backs with their arguments, the
 // rows without an algorithm or GUI, the old forms and the categories.
-#include "ParamShellRig.h"
 #include "algorithm/CPublicAlg.h"
-#include "algorithm/PluginInstance.h"
+#include "algorithm/ParamShellRig.h"
 #include "component/PlugInCategory_type.h"
 #include "foundation/ZCStMemObj.h"
+#include "instance/PluginInstance.h"
 #include "presets/CPresetsManager.h"
 #include "support/RecordingPresetsManager.h"
 #include "support/RecordingStandardGUI.h"

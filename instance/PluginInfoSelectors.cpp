@@ -1,7 +1,7 @@
 // The host information selectors. Each answers the selectors the library
 // knows and hands every other one to the algorithm's operation of the same
 // name ('prvt' to the private hook).
-#include "algorithm/PluginInstance.h"
+#include "instance/PluginInstance.h"
 
 #include "algorithm/CPublicAlg.h"
 #include "algorithm/ZSProcessMemoryRequest.h"

@@ -1,8 +1,8 @@
 // The preset browser: requests written by python's json, replies read back
 // by it; refused paths, the load road with its undo step, the cloud chunk's
 // temporary file, the cloud file on the desktop and the service's answers.
-#include "ParamShellRig.h"
 #include "algorithm/CPublicAlg.h"
+#include "algorithm/ParamShellRig.h"
 #include "files/FMSystemFolders.h"
 #include "files/ZCStPath.h"
 #include "gui/ZCServiceClientCalls.h"

@@ -1,10 +1,10 @@
 // Internal presets of an algorithm: read from "Presets" 1001 of a module
 // built with embedded resources, loaded whole through the presets manager
 // and into chosen parameters.
-#include "ManagerRig.h"
 #include "files/ZCStPath.h"
 #include "foundation/ZTErrName.h"
 #include "presets/CPresetsManager.h"
+#include "presets/ManagerRig.h"
 #include "presets/model/CPresetInfo.h"
 #include "support/TestEnvironment.h"
 
