@@ -75,7 +75,8 @@ struct Rig {
         alg.SetExecCallBack(&tl::Platform::ZCHostStandIn::ExecCallBack, ref);
         alg.m_Params.resize(static_cast<size_t>(controls));
         for (int i = 0; i < controls; ++i) {
-            alg.m_Params[i].m_Name = ("P" + std::to_string(i)).c_str();
+            const std::string name = std::string("P").append(std::to_string(i));
+            alg.m_Params[i].m_Name = name.c_str();
             alg.m_Params[i].SetScaleLin(0, 100, 0.001);
         }
         const std::string text = Description(controls);
@@ -118,7 +119,8 @@ void DragStep(benchmark::State& state)
     Rig& rig = TheRig();
     StartDrag(rig);
     if (rig.gui.GetCurrentlySlectedControls().size() != kSelected)
-        state.SkipWithError(("not all controls selected: " + std::to_string(rig.gui.GetCurrentlySlectedControls().size())).c_str());
+        state.SkipWithError(
+            ("not all controls selected: " + std::to_string(rig.gui.GetCurrentlySlectedControls().size())).c_str());
     short y = 100;
     bool upward = true;
     for (auto _ : state) {

@@ -672,6 +672,20 @@ void CXMLElement::SetParent(CXMLElement* parent)
     t.size.store(t.map.size(), std::memory_order_release);
 }
 
+// Asks for the next two siblings' lines, which the walk that frees a tree
+// reaches after the subtree it goes down into, so that a tree larger than the
+// cache is not walked one miss at a time. Inline: a call would be dropped,
+// prefetching counts as no effect.
+__attribute__((always_inline)) inline void CXMLElementAccess::PrefetchSiblings(const CXMLElement::SubElementVec& left)
+{
+    const std::size_t n = left.size();
+    for (std::size_t k = 1; k <= 2 && k <= n; ++k) {
+        const char* next = reinterpret_cast<const char*>(left[n - k]);
+        __builtin_prefetch(next, 1);
+        __builtin_prefetch(next + 64, 1);
+    }
+}
+
 void CXMLElement::DeleteSubElements()
 {
     if (m_SubElements.empty())
@@ -686,6 +700,7 @@ void CXMLElement::DeleteSubElements()
         if (!current->m_SubElements.empty()) {
             CXMLElement* sub = current->m_SubElements.back();
             current->m_SubElements.pop_back();
+            CXMLElementAccess::PrefetchSiblings(current->m_SubElements);
             // The name goes first: its field then holds the way back up.
             sub->ReleaseName();
             sub->m_Name.Point(reinterpret_cast<const char*>(current), 0);

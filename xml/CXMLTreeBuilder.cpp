@@ -83,23 +83,29 @@ template <typename F> void Guarded(State* s, F&& handler) noexcept
 // Names the element from the table, through the builder's cache of names.
 void NameElement(State* s, CXMLElement& element, const char* name)
 {
-    const std::size_t length = std::strlen(name);
-    if (length > CXMLElement::element_name_max_length) {
-        element.SetName(name, length);
-        return;
-    }
-    // Two slots from the length and the first eight and the last byte; the
-    // second is filled when the first holds another name.
+    // Measured and hashed in one pass: names are short, and a call to
+    // strlen and memcmp costs more than the bytes.
     const auto* u = reinterpret_cast<const unsigned char*>(name);
-    uint32_t h = static_cast<uint32_t>(length);
-    for (std::size_t i = 0; i < length && i < 8; ++i)
-        h = h * 31u + u[i];
-    if (length != 0)
-        h = h * 31u + u[length - 1];
+    uint32_t h = 0;
+    std::size_t length = 0;
+    for (unsigned char c; (c = u[length]) != 0; ++length) {
+        h = h * 31u + c;
+        if (length == CXMLElement::element_name_max_length) {
+            element.SetName(name, length + std::strlen(name + length));
+            return;
+        }
+    }
+    h += static_cast<uint32_t>(length);
     h ^= h >> 9;
+    // Two slots; the second is filled when the first holds another name.
     State::CachedName* cached = &s->names[(h * 2u) % State::kCachedNames];
     auto holds = [&](const State::CachedName& c) {
-        return c.interned != nullptr && c.length == length && std::memcmp(c.interned, name, length) == 0;
+        if (c.interned == nullptr || c.length != length)
+            return false;
+        for (std::size_t i = 0; i < length; ++i)
+            if (c.interned[i] != name[i])
+                return false;
+        return true;
     };
     if (!holds(cached[0])) {
         if (holds(cached[1])) {

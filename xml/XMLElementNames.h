@@ -38,6 +38,10 @@ public:
     // text measured once.
     static void AppendAttributes(CXMLElement& element, const char* const* attributes);
 
+    // Asks for the memory that freeing the sub-elements left (from the back)
+    // touches next.
+    static void PrefetchSiblings(const CXMLElement::SubElementVec& left);
+
     // A name of the table (InternElementName) with its length.
     static void SetInternedName(CXMLElement& element, const char* interned, std::size_t length) noexcept
     {
