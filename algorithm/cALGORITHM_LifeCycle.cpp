@@ -5,11 +5,7 @@
 #include "foundation/UtilsDLL.h"
 #include "foundation/UtilsDiagnostics.h"
 #include "foundation/ZUNoThrow.h"
-#include "gui/CStandardGUI_X.h"
 #include "params/ZCParamExtensionMeter.h"
-#include "presets/CPresetsManager.h"
-#include "remote/ZCPluginTextCommandHandler.h"
-#include "remote/ZCTolvaRedisReporter.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -46,13 +42,7 @@ cALGORITHM::cALGORITHM(const TolvaComponentInfo& info, ZTResContainerType*& cont
     m_SampleRate = 44100;
     m_UpdateRequired = true;
     // The handler is made here, on the thread that will run its GUI work.
-    const ZSTextCommandHandlerMaker maker = GetTextCommandHandlerMaker();
-    if (maker.Create != nullptr && maker.Destroy != nullptr && maker.Run != nullptr) {
-        ZCPluginTextCommandHandler* handler =
-            Detail::NoThrow<ZCPluginTextCommandHandler*>(nullptr, [&] { return maker.Create(this); });
-        if (handler != nullptr)
-            SetTextCommandHandler(ZTOwnedHandle<ZCPluginTextCommandHandler>(handler, maker.Destroy), maker.Run);
-    }
+    MakeTextCommandHandler();
 }
 
 cALGORITHM::~cALGORITHM()
@@ -155,29 +145,6 @@ SProcessorSpec cALGORITHM::GetDefaultProcessorForComponent()
     return spec;
 }
 
-bool cALGORITHM::CanReport() const
-{
-    return m_RedisReporter != nullptr && m_RedisReporter->IsValid();
-}
-
-void cALGORITHM::ReportDetail(const char* field, const char* text) const
-{
-    if (CanReport())
-        m_RedisReporter->report_runtime_detail(field, text);
-}
-
-void cALGORITHM::ReportDetail(const char* field, int64_t value) const
-{
-    if (CanReport())
-        m_RedisReporter->report_runtime_detail(field, value);
-}
-
-void cALGORITHM::ReportDetail(const char* field, bool value) const
-{
-    if (CanReport())
-        m_RedisReporter->report_runtime_detail(field, value);
-}
-
 int32_t cALGORITHM::FinishCreate()
 {
     if (m_OptionWord & eNeedProcessThreadSafe)
@@ -230,8 +197,7 @@ int32_t cALGORITHM::InitInstanceData()
     if (m_OptionWord & eUsesPluginCommunication)
         JoinPluginCommunication();
     // The manager's own set-up; its answer does not stop the instance.
-    if (Preset::CPresetsManager* manager = GetPresetsManager())
-        manager->Init(CPublicAlg(this));
+    InitPresetsManager();
     const int32_t result = InitInstanceDataSelf();
     CopySetup();
     m_InstanceDataReady = true;
@@ -319,8 +285,7 @@ ZTBufferChain* cALGORITHM::UpdateAlg()
             m_LinkGroups->AtUpdateAlg();
         m_BypassChanged = false;
         m_UpdateRequired = false;
-        if (m_GUI != nullptr)
-            m_GUI->SetNeedToRedrawGUI();
+        TellGUIToRedraw();
     }
     ReportDetail("alg state", "UpdateAlg");
     return chain;
@@ -334,17 +299,6 @@ ZTBufferChain* cALGORITHM::ResetAudioBuffers()
         CallExec(eExecFreeBuffers, chain, nullptr, nullptr);
     }
     return nullptr;
-}
-
-CStandardGUI_X* cALGORITHM::CreateGUI(ZTResContainerType*& container)
-{
-    const ZTStandardGUICreator creator = GetStandardGUICreator();
-    if (creator == nullptr)
-        return nullptr;
-    CStandardGUI_X* gui = Detail::NoThrow<CStandardGUI_X*>(nullptr, [&] { return creator(container); });
-    if (gui != nullptr)
-        ReportDetail("gui state", "created");
-    return gui;
 }
 
 void cALGORITHM::Dispose()

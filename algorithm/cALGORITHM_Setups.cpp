@@ -4,8 +4,6 @@
 #include "foundation/UtilsSystem.h"
 #include "foundation/ZCStNumericLocale.h"
 #include "foundation/ZTErrName.h"
-#include "gui/CStandardGUI_X.h"
-#include "presets/CPresetsManager.h"
 #include "presets/model/CPresetInfo.h"
 
 #include <cmath>
@@ -148,14 +146,14 @@ EPluginSetup cALGORITHM::ToggleActiveSetup(EPluginSetup setup)
             param.GetParamExtension()->SetDataPtr(param.GetParamExtensionData(setup));
     Preset::CPresetsManager* manager = m_PresetsManager.get();
     if (manager != nullptr)
-        manager->SetActiveSetup(setup);
+        TellPresetsManagerActiveSetup(manager, setup);
     CallExec(eExecParamNoticeBurst, reinterpret_cast<void*>(intptr_t(1)), nullptr, nullptr);
     for (uint32_t i = 0; i < m_Params.size(); ++i)
         m_AutomationManager.NotifyParamValue(i, m_Params[i].GetState(setup));
     CallExec(eExecParamNoticeBurst, reinterpret_cast<void*>(intptr_t(0)), nullptr, nullptr);
     m_Broadcaster.ActiveSetupChanged(setup);
     if (manager != nullptr) {
-        Preset::CPresetInfo* preset = manager->GetSetupPresetInfo(setup);
+        Preset::CPresetInfo* preset = GetPresetsManagerSetupPreset(manager, setup);
         if (preset != nullptr)
             m_Broadcaster.PresetLoaded(*preset);
     }
@@ -171,8 +169,7 @@ bool cALGORITHM::ChangeActiveSetup(EPluginSetup setup)
     if (setup == eCurrentSetup || setup == m_ActiveSetup || (setup != eSetupA && setup != eSetupB))
         return false;
     ToggleActiveSetup(setup);
-    if (m_GUI != nullptr)
-        m_GUI->PresetModified(setup);
+    TellGUIPresetModified(setup);
     return true;
 }
 
@@ -188,8 +185,7 @@ void cALGORITHM::CopySetup()
     CopySetupSelf();
     if (m_LinkGroups != nullptr)
         m_LinkGroups->CopyLastValuesToOtherSetup(a, p);
-    if (m_PresetsManager != nullptr)
-        m_PresetsManager->CopySetup(a, p);
+    TellPresetsManagerSetupCopied(a, p);
     m_Broadcaster.PresetModified(p);
 }
 
@@ -349,8 +345,7 @@ int32_t cALGORITHM::LoadFromPreset(Preset::CPresetInfo* preset, bool notify)
     }
     if (notify)
         m_Broadcaster.PresetLoaded(*preset);
-    if (m_GUI != nullptr)
-        m_GUI->SetNeedToRedrawGUI();
+    TellGUIToRedraw();
     return result;
 }
 

@@ -59,12 +59,6 @@ HEADER_REACHES = {
 # Single files that reach a layer above their own, each with its reason.
 EXCEPTIONS = {
     ("include/algorithm/ZCAutomationManager.h", "gui"): "an automation control is a control base without drawing",
-    # The algorithm shell calls the GUI and the Redis reporter through the interfaces they own.
-    ("algorithm/cALGORITHM_LifeCycle.cpp", "gui"): "creates the GUI through its registered creator and asks it to redraw",
-    ("algorithm/cALGORITHM_LifeCycle.cpp", "remote"): "reports the instance's states to the attached Redis reporter and makes its text-command handler through the registered maker",
-    ("algorithm/cALGORITHM_LifeCycle.cpp", "presets"): "sets up the presets manager of the instance",
-    ("algorithm/cALGORITHM_Setups.cpp", "presets"): "presets are loaded into and saved from the parameters",
-    ("algorithm/cALGORITHM_Setups.cpp", "gui"): "a setup switch or a preset load tells the GUI",
     # The automation manager reads the GUI description as the GUI does and builds the sub-views' clones.
     ("algorithm/ZCAutomationManager.cpp", "gui"): "reads repeats, order flags and sub-views with the GUI description's readers and is their sub-view callback object",
 }
@@ -73,9 +67,7 @@ EXCEPTIONS = {
 # work that removes it. A tie fails the check unless it is listed here, even
 # when both of its directions are allowed; the table is to end empty.
 TIES_BEING_CUT = {
-    ("algorithm", "presets"): "the instance's preset wiring moves above the shell",
-    ("algorithm", "gui"): "the instance's GUI wiring moves above both; the shell calls the automation through an interface",
-    ("algorithm", "remote"): "the instance's Redis wiring moves above both",
+    ("algorithm", "gui"): "the automation manager moves into the GUI core and the shell calls it through an interface of its own",
 }
 
 

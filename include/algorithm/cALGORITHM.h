@@ -1015,6 +1015,16 @@ private:
     // first then second; when the host cannot join them, first is sent and freed.
     ZTBufferChain* JoinChains(ZTBufferChain* first, ZTBufferChain* second);
 
+    // The instance's wiring (defined in instance/): what the shell's own
+    // members ask of the GUI, the presets manager and the text commands.
+    void MakeTextCommandHandler();
+    void InitPresetsManager();
+    void TellGUIToRedraw();
+    void TellGUIPresetModified(EPluginSetup setup);
+    static void TellPresetsManagerActiveSetup(Preset::CPresetsManager* manager, EPluginSetup setup);
+    static Preset::CPresetInfo* GetPresetsManagerSetupPreset(Preset::CPresetsManager* manager, EPluginSetup setup);
+    void TellPresetsManagerSetupCopied(EPluginSetup from, EPluginSetup to);
+
     bool m_IgnoreSetCapture = false;
     bool m_PresetMenuFlag = false;
 };
