@@ -524,7 +524,7 @@ int SetPluginInfo_bool(PluginInstance& instance, uint32_t selector, bool value, 
             CStandardGUI_X* gui = instance.GUI();
             if (gui == nullptr)
                 return eGUINotReady;
-            CTolvaEditModes_X* modes = gui->GetEditModes();
+            auto* modes = dynamic_cast<CTolvaEditModes_X*>(gui->GetEditModes());
             if (selector == S("dsac"))
                 gui->DeSelectAllControls();
             else if (selector == S("stxt"))

@@ -1,7 +1,7 @@
 #include "algorithm/ZCAlgorithmListeners.h"
 
 #include "algorithm/cALGORITHM.h"
-#include "presets/CPresetInfo.h"
+#include "presets/model/CPresetInfo.h"
 
 #include <algorithm>
 

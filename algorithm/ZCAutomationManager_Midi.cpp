@@ -7,7 +7,7 @@
 #include "algorithm/cALGORITHM.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
-#include "presets/CPresetInfo.h"
+#include "presets/model/CPresetInfo.h"
 
 #include <algorithm>
 #include <cmath>

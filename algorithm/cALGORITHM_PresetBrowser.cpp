@@ -10,12 +10,12 @@
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZUNoThrow.h"
 #include "gui/CStandardGUI_X.h"
+#include "gui/ZCServiceClientCalls.h"
 #include "presets/CPresetAPI.h"
-#include "presets/CPresetInfo.h"
 #include "presets/CPresetsManager.h"
 #include "presets/UndoAPI.h"
 #include "presets/UndoCommand.h"
-#include "remote/ZCServiceClientCalls.h"
+#include "presets/model/CPresetInfo.h"
 #include "views/WebView.h"
 
 #include <boost/filesystem.hpp>

@@ -5,8 +5,8 @@
 #include "foundation/ZCStNumericLocale.h"
 #include "foundation/ZTErrName.h"
 #include "gui/CStandardGUI_X.h"
-#include "presets/CPresetInfo.h"
 #include "presets/CPresetsManager.h"
+#include "presets/model/CPresetInfo.h"
 
 #include <cmath>
 #include <cstring>

@@ -64,7 +64,7 @@ template <class GUI> struct EditModesFixture {
                                  controlsXML + "</Control_List></GUITree>";
         TOLVA_NAMESPACE::XML::CXMLTreeBuilder(root).BuildFromSingleBuffer(text.data(), text.size());
         gui->ReadFromXML(&root, nullptr);
-        if (TOLVA_NAMESPACE::CTolvaEditModes_X* modes = gui->GetEditModes())
+        if (TOLVA_NAMESPACE::ZIGUIEditModes* modes = gui->GetEditModes())
             modes->SetGUIAndAlgorithm(gui.get(), alg.get());
         for (int i = 0; i < kPoints; ++i)
             points.emplace_back(short((i * 37) % 800), short((i * 53) % 400));

@@ -54,7 +54,7 @@ void HoverOver(benchmark::State& state, bool editMode)
     Fixture& f = GUI();
     if (!f.Ready(state))
         return;
-    f.gui->GetEditModes()->SetActiveEditor(nullptr);
+    dynamic_cast<tl::CTolvaEditModes_X&>(*f.gui->GetEditModes()).SetActiveEditor(nullptr);
     f.alg->m_EditModeEnabled = editMode;
     tl::PluginViewManager::ZCEventData e = Hover();
     size_t i = 0;
@@ -83,7 +83,7 @@ tl::ZCPoint2D<short> DragPoint(size_t i)
 void MakerMoveDrag(benchmark::State& state)
 {
     Fixture& f = GUI();
-    tl::CTolvaEditModes_X* modes = f.gui->GetEditModes();
+    auto* modes = dynamic_cast<tl::CTolvaEditModes_X*>(f.gui->GetEditModes());
     if (modes == nullptr) {
         state.SkipWithError("the GUI has no edit modes");
         return;

@@ -58,7 +58,7 @@ void PopupOverThreeControls(benchmark::State& state)
     Fixture& f = GUI();
     if (!f.Ready(state))
         return;
-    tl::CTolvaEditModes_X& modes = *f.gui->GetEditModes();
+    tl::CTolvaEditModes_X& modes = dynamic_cast<tl::CTolvaEditModes_X&>(*f.gui->GetEditModes());
     tl::PluginViewManager::ZCEventData e;
     e.SetMouseLocation(kStack);
     if (f.gui->CreateClickedList(kStack, &e).size() != 3) {
@@ -96,7 +96,7 @@ void MoveWithOverlay(benchmark::State& state, bool overlay)
     Fixture& f = GUI();
     if (!f.Ready(state))
         return;
-    tl::CTolvaEditModes_X& modes = *f.gui->GetEditModes();
+    tl::CTolvaEditModes_X& modes = dynamic_cast<tl::CTolvaEditModes_X&>(*f.gui->GetEditModes());
     modes.SetActiveEditor(nullptr);
     f.alg->m_EditModeEnabled = true;
     if (modes.IsMouseInfoOn() != overlay)

@@ -10,10 +10,11 @@
 #include "files/FMSystemFolders.h"
 #include "files/ZCStPath.h"
 #include "gui/CStandardGUI_X.h"
+#include "gui/ZCServiceClientCalls.h"
 #include "presets/UndoAPI.h"
 #include "presets/UndoCommand.h"
 #include "remote/WebSocket.h"
-#include "remote/ZCServiceClientCalls.h"
+#include "remote/ZCFendorClient.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/filesystem.hpp>

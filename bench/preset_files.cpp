@@ -9,7 +9,7 @@
 #include "files/ZCStFile.h"
 #include "foundation/ZCStMemObj.h"
 #include "presets/CPresetAPI.h"
-#include "presets/CPresetInfo.h"
+#include "presets/model/CPresetInfo.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/filesystem.hpp>

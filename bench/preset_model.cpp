@@ -2,7 +2,7 @@
 #include "bench/BenchRatio.h"
 
 #include "presets/CPresetAPI.h"
-#include "presets/CPresetInfo.h"
+#include "presets/model/CPresetInfo.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

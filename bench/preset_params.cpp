@@ -4,8 +4,8 @@
 #include "bench/BenchRatio.h"
 
 #include "foundation/ZUStringConversions.h"
-#include "presets/CPresetInfo.h"
-#include "presets/PresetParams.h"
+#include "presets/model/CPresetInfo.h"
+#include "presets/model/PresetParams.h"
 
 #include <benchmark/benchmark.h>
 #include <malloc.h>

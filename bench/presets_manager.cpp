@@ -9,7 +9,7 @@
 #include "algorithm/CPublicAlg.h"
 #include "files/ZCStPath.h"
 #include "presets/CPresetsManager.h"
-#include "presets/SPresetGroupDesc.h"
+#include "presets/model/SPresetGroupDesc.h"
 
 #include <benchmark/benchmark.h>
 #include <boost/filesystem.hpp>

@@ -7,9 +7,9 @@
 #include "bench/BenchRatio.h"
 
 #include "algorithm/CPublicAlg.h"
-#include "presets/CPresetInfo.h"
 #include "presets/UndoAPI.h"
 #include "presets/UndoCommand.h"
+#include "presets/model/CPresetInfo.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

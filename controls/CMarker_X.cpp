@@ -82,12 +82,13 @@ CMarker_X::CMarker_X(CStandardGUI_X* gui) : ZCGUIControl(gui), m_Images(Containe
 
 // The copy is in no home's lists until a home adds it.
 CMarker_X::CMarker_X(const CMarker_X& other)
-    : ZCGUIControl(other), m_TextShift(other.m_TextShift), m_NoHideMouse(other.m_NoHideMouse), m_Images(other.m_Images),
-      m_MarkerRect(other.m_MarkerRect), m_MovementBorder(other.m_MovementBorder), m_ValueArea(other.m_ValueArea),
-      m_MarkerSize(other.m_MarkerSize), m_Center(other.m_Center), m_GrabOffset(other.m_GrabOffset),
-      m_PixelsPerStateX(other.m_PixelsPerStateX), m_PixelsPerStateY(other.m_PixelsPerStateY), m_On(other.m_On),
-      m_ClippingRect(other.m_ClippingRect), m_Index(other.m_Index), m_MouseDownPos(other.m_MouseDownPos),
-      m_Home(nullptr), m_TextValueOffset(other.m_TextValueOffset)
+    : ZCGUIControl(other), ZIStackedMarker(other), m_TextShift(other.m_TextShift), m_NoHideMouse(other.m_NoHideMouse),
+      m_Images(other.m_Images), m_MarkerRect(other.m_MarkerRect), m_MovementBorder(other.m_MovementBorder),
+      m_ValueArea(other.m_ValueArea), m_MarkerSize(other.m_MarkerSize), m_Center(other.m_Center),
+      m_GrabOffset(other.m_GrabOffset), m_PixelsPerStateX(other.m_PixelsPerStateX),
+      m_PixelsPerStateY(other.m_PixelsPerStateY), m_On(other.m_On), m_ClippingRect(other.m_ClippingRect),
+      m_Index(other.m_Index), m_MouseDownPos(other.m_MouseDownPos), m_Home(nullptr),
+      m_TextValueOffset(other.m_TextValueOffset)
 {
 }
 
@@ -95,6 +96,22 @@ CMarker_X::~CMarker_X()
 {
     if (m_Home != nullptr)
         m_Home->ForgetMarker(this);
+}
+
+int CMarker_X::GetZPositionInHome() const
+{
+    return m_Home != nullptr ? m_Home->GetPosInZOrderVec(this) : -1;
+}
+
+bool CMarker_X::IsHomeZOrderFixed() const
+{
+    return m_Home != nullptr && m_Home->IsFixedZOrder();
+}
+
+void CMarker_X::RaiseInHome(int position)
+{
+    if (m_Home != nullptr)
+        m_Home->SetHighestInZOrder(position);
 }
 
 ZCBaseControl* CMarker_X::Clone() const

@@ -23,8 +23,6 @@
 TOLVA_BEGIN_NAMESPACE
 
 namespace {
-std::atomic<ZTEditModesMaker> gMaker{nullptr};
-
 const ZCFileType kXMLOutputFileType("XML files", "xml", ZCFourCC(0x54455854u), kTolvaCreatorCode); // 'TEXT'
 
 // The overlay: 60 x 15 pixels, 10 right of and below the pointer.
@@ -34,16 +32,6 @@ constexpr int kOverlayMargin = 10;
 const ZCRGBAColor kOverlayBlack(0, 0, 0, 255);
 const ZCRGBAColor kOverlayWhite(255, 255, 255, 255);
 } // namespace
-
-void SetEditModesMaker(ZTEditModesMaker maker)
-{
-    gMaker.store(maker);
-}
-
-ZTEditModesMaker GetEditModesMaker()
-{
-    return gMaker.load();
-}
 
 CTolvaEditModes_X::CTolvaEditModes_X(CStandardGUI_X* gui) : m_GUI(gui) {}
 

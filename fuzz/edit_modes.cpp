@@ -245,7 +245,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(gui.FinishCreate() == 0);
         Check(gui.GetNumGUIControllers() == 4);
         gui.SetPluginView(f.view);
-        tl::CTolvaEditModes_X* modes = gui.GetEditModes();
+        auto* modes = dynamic_cast<tl::CTolvaEditModes_X*>(gui.GetEditModes());
         Check(modes != nullptr);
 
         Bytes in(data, size);

@@ -5,7 +5,7 @@
 #include "files/ZCStFile.h"
 #include "files/ZCStPath.h"
 #include "fuzz/FuzzCheck.h"
-#include "presets/SPresetGroupDesc.h"
+#include "presets/model/SPresetGroupDesc.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"
 

@@ -11,8 +11,8 @@
 
 #include "files/ZCStPath.h"
 #include "foundation/ZCStMemObj.h"
-#include "presets/CPresetInfo.h"
-#include "presets/sPluginSpecific.h"
+#include "presets/model/CPresetInfo.h"
+#include "presets/model/sPluginSpecific.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"
 

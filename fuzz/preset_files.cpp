@@ -8,7 +8,7 @@
 #include "foundation/ZCStMemObj.h"
 #include "fuzz/FuzzAlgorithm.h"
 #include "presets/CPresetAPI.h"
-#include "presets/CPresetInfo.h"
+#include "presets/model/CPresetInfo.h"
 
 #include <cstddef>
 #include <cstdint>

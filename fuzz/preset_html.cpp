@@ -8,9 +8,9 @@
 #include "files/ZCStPath.h"
 #include "fuzz/FuzzAlgorithm.h"
 #include "platform/PlatformFolders.h"
-#include "presets/CPresetInfo.h"
 #include "presets/CPresetsManager.h"
-#include "presets/PresetParams.h"
+#include "presets/model/CPresetInfo.h"
+#include "presets/model/PresetParams.h"
 
 #include <nlohmann/json.hpp>
 

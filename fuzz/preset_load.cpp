@@ -2,7 +2,7 @@
 // counts against vector sizes, NaN and huge values, setups 0..9, marks 0..3.
 // No crash, and every state stays within 0..1000.
 #include "algorithm/cALGORITHM.h"
-#include "presets/CPresetInfo.h"
+#include "presets/model/CPresetInfo.h"
 
 #include <cmath>
 #include <cstddef>

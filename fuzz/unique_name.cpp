@@ -2,8 +2,8 @@
 // result is in no preset of the list, at most 127 bytes, and valid UTF-8
 // when the name was.
 #include "fuzz/FuzzCheck.h"
-#include "presets/CPresetInfo.h"
 #include "presets/CPresetsManager.h"
+#include "presets/model/CPresetInfo.h"
 
 #include <cstddef>
 #include <cstdint>

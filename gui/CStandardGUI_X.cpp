@@ -2,7 +2,6 @@
 
 #include "algorithm/cALGORITHM.h"
 #include "component/ComponentTypeSets.h"
-#include "editmodes/CTolvaEditModes_X.h"
 #include "files/RMResourceManager.h"
 #include "files/ZCStFile.h"
 #include "files/ZCStRes.h"
@@ -21,8 +20,8 @@
 #include "gui/ZCGUIControl.h"
 #include "gui/ZCGUIWorkQueue.h"
 #include "gui/ZCHTMLBase.h"
-#include "remote/ZCFendorClient.h"
-#include "remote/ZCTolvaRedisReporter.h"
+#include "gui/ZCServiceClientCalls.h"
+#include "gui/ZIGUIEditModes.h"
 #include "views/Dialogs.h"
 #include "views/ZCBaseImage.h"
 #include "views/ZCBaseImageVector.h"
@@ -55,7 +54,7 @@ CStandardGUI_X::CStandardGUI_X(ZTResContainerType*& container)
     : CDrawable(container), m_GUIResKey("GUIXML", 1000), m_WSAddress("ws://127.0.0.1:6985"), m_Skins(*this)
 {
     if (ZTEditModesMaker maker = GetEditModesMaker())
-        m_EditModes.reset(Detail::NoThrow<CTolvaEditModes_X*>(nullptr, [&] { return maker(*this); }));
+        m_EditModes.reset(Detail::NoThrow<ZIGUIEditModes*>(nullptr, [&] { return maker(*this); }));
 }
 
 CStandardGUI_X::~CStandardGUI_X()
@@ -700,9 +699,8 @@ void CStandardGUI_X::SetControlOrderTabOrderFlag(const char* name, bool on)
 
 void CStandardGUI_X::Report(const char* field, const char* text) const
 {
-    Redis::ZCTolvaRedisReporter* reporter = m_Alg != nullptr ? m_Alg->GetRedisReporter() : nullptr;
-    if (reporter != nullptr && reporter->IsValid())
-        reporter->report_runtime_detail(field, text);
+    if (m_Alg != nullptr)
+        m_Alg->ReportDetail(field, text);
 }
 
 int CStandardGUI_X::FinishCreate()
@@ -874,12 +872,19 @@ int CStandardGUI_X::GteNumBitsOfProcessCodeArch()
 void CStandardGUI_X::ReadWSAddressFromFendorConfigFile()
 {
     Detail::NoThrowCode([&] {
-        // Without a readable configuration the client has no address ("ws://:0"):
-        // the address in use stays.
-        Fendor::ZCFendorClient client;
-        const int result = client.read_config_file();
+        // Without the client's calls or a readable configuration the address
+        // in use stays.
+        const Fendor::ZSServiceClientCalls calls = Fendor::GetServiceClientCalls();
+        if (calls.Make == nullptr || calls.Free == nullptr || calls.ReadConfig == nullptr ||
+            calls.FullAddress == nullptr)
+            return static_cast<int>(eGenericErr);
+        Fendor::ZCFendorClient* client = calls.Make();
+        if (client == nullptr)
+            return static_cast<int>(eMemNewFailed);
+        const int result = calls.ReadConfig(client);
         if (result == eNoErr)
-            m_WSAddress = client.get_full_address();
+            m_WSAddress = calls.FullAddress(client);
+        calls.Free(client);
         return result;
     });
 }

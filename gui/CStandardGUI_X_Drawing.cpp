@@ -1,7 +1,6 @@
 #include "gui/CStandardGUI_X.h"
 
 #include "algorithm/cALGORITHM.h"
-#include "editmodes/CTolvaEditModes_X.h"
 #include "files/FMSystemFolders.h"
 #include "files/RMResourceManager.h"
 #include "files/ZCStFile.h"
@@ -12,6 +11,7 @@
 #include "graphicstream/ZCGraphicStreamToYAML.h"
 #include "gui/X_CToolbarButton.h"
 #include "gui/ZCGUIControl.h"
+#include "gui/ZIGUIEditModes.h"
 #include "views/ZCBaseImage.h"
 #include "views/ZCBaseImageVector.h"
 #include "xml/CXMLElement.h"
@@ -150,7 +150,7 @@ int CStandardGUI_X::GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& write
 
         GetDrawInstructionsSelectedRect(writer);
         if (m_Alg != nullptr && m_Alg->IsEditModeEnabled())
-            if (CTolvaEditModes_X* modes = GetEditModes())
+            if (ZIGUIEditModes* modes = GetEditModes())
                 modes->GetDrawInstructions(writer);
         if (m_RedrawCounter > 0)
             --m_RedrawCounter;

@@ -5,9 +5,6 @@
 
 #include "algorithm/ZCAutomationManager.h"
 #include "algorithm/cALGORITHM.h"
-#include "controls/CMarker_X.h"
-#include "controls/ZCMarkerHome.h"
-#include "editmodes/CTolvaEditModes_X.h"
 #include "foundation/UtilsCursors.h"
 #include "foundation/UtilsSystem.h"
 #include "foundation/ZUNoThrow.h"
@@ -15,6 +12,8 @@
 #include "gui/X_CToolbarButton.h"
 #include "gui/ZCGUIControl.h"
 #include "gui/ZCParamRegistrationData.h"
+#include "gui/ZIGUIEditModes.h"
+#include "gui/ZIStackedMarker.h"
 #include "views/Dialogs.h"
 #include "views/PluginViewManager.h"
 
@@ -128,13 +127,13 @@ void CStandardGUI_X::FilterHiddenClickedControls(std::vector<CSelectable*>& clic
 
 void CStandardGUI_X::FilterOverlappedMarkers(std::vector<CSelectable*>& clicked)
 {
-    CMarker_X* top = nullptr;
+    ZIStackedMarker* top = nullptr;
     int topPos = -1;
     for (CSelectable* s : clicked) {
-        auto* m = dynamic_cast<CMarker_X*>(s);
-        if (m == nullptr || m->GetMaxSelection() <= 0 || m->GetHome() == nullptr)
+        auto* m = dynamic_cast<ZIStackedMarker*>(s);
+        if (m == nullptr || s->GetMaxSelection() <= 0 || !m->HasMarkerHome())
             continue;
-        const int pos = m->GetHome()->GetPosInZOrderVec(m);
+        const int pos = m->GetZPositionInHome();
         if (top == nullptr || pos > topPos) {
             top = m;
             topPos = pos;
@@ -142,11 +141,11 @@ void CStandardGUI_X::FilterOverlappedMarkers(std::vector<CSelectable*>& clicked)
     }
     if (top == nullptr)
         return;
-    if (!top->GetHome()->IsFixedZOrder() && topPos >= 0)
-        top->GetHome()->SetHighestInZOrder(topPos);
+    if (!top->IsHomeZOrderFixed() && topPos >= 0)
+        top->RaiseInHome(topPos);
     clicked.erase(std::remove_if(clicked.begin(), clicked.end(),
                                  [top](CSelectable* s) {
-                                     auto* m = dynamic_cast<CMarker_X*>(s);
+                                     auto* m = dynamic_cast<ZIStackedMarker*>(s);
                                      return m != nullptr && m != top;
                                  }),
                   clicked.end());

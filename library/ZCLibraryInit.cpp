@@ -2,7 +2,6 @@
 
 #include "controls/CArc_X.h"
 #include "controls/CBar_X.h"
-#include "controls/CButton_X.h"
 #include "controls/CControlForAutomation_X.h"
 #include "controls/CDigitDisplay_X.h"
 #include "controls/CIncDec.h"
@@ -29,18 +28,20 @@
 #include "foundation/ZUNoThrow.h"
 #include "foundation/tlThread.h"
 #include "graph/GraphItemCreators.h"
+#include "gui/CButton_X.h"
 #include "gui/CNoGUI.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/GUIFactories.h"
+#include "gui/ZCServiceClientCalls.h"
 #include "library/LibraryShutdown.h"
 #include "params/ParamFactories.h"
 #include "platform/PlatformLifetime.h"
 #include "platform/PlatformModules.h"
 #include "platform/PlatformSystem.h"
 #include "presets/CPresetsManager.h"
+#include "remote/ZCFendorClient.h"
 #include "remote/ZCFendorScanService.h"
 #include "remote/ZCPluginTextCommandHandler.h"
-#include "remote/ZCServiceClientCalls.h"
 #include "scanner/ZIFendorScanService.h"
 #include "views/PluginViewManager.h"
 #include "views/WebView.h"
@@ -143,7 +144,7 @@ void LibraryAttach()
     SetDefaultControlCreator("ZoomVerticesGraph",
                              [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCZoomVerticesGraph(gui); });
     // Every GUI makes its developer edit modes, a layer above it, here.
-    SetEditModesMaker([](CStandardGUI_X& gui) { return new CTolvaEditModes_X(&gui); });
+    SetEditModesMaker([](CStandardGUI_X& gui) -> ZIGUIEditModes* { return new CTolvaEditModes_X(&gui); });
     DllMain(static_cast<ZTNativeDLLRefType*>(Platform::ModuleOfAddress(reinterpret_cast<void*>(&LibraryAttach))),
             eProcessAttach, nullptr);
 }

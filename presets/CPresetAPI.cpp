@@ -8,7 +8,7 @@
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
-#include "presets/CPresetInfoXML.h"
+#include "presets/model/CPresetInfoXML.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"
 #include "xml/XMLResource.h"

@@ -11,8 +11,8 @@
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
 #include "presets/CPresetAPI.h"
-#include "presets/CPresetInfoXML.h"
 #include "presets/PresetsManagerDetail.h"
+#include "presets/model/CPresetInfoXML.h"
 #include "xml/CXMLElement.h"
 
 #include <cstring>

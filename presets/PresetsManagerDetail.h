@@ -4,7 +4,7 @@
 #include "algorithm/CPublicAlg.h"
 #include "algorithm/cALGORITHM.h"
 #include "foundation/TolvaNamespace.h"
-#include "presets/CPresetInfo.h"
+#include "presets/model/CPresetInfo.h"
 
 TOLVA_BEGIN_NAMESPACE
 namespace Preset {

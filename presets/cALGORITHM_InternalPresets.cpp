@@ -5,9 +5,9 @@
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
 #include "presets/CPresetAPI.h"
-#include "presets/CPresetInfo.h"
 #include "presets/CPresetsManager.h"
-#include "presets/PresetParams.h"
+#include "presets/model/CPresetInfo.h"
+#include "presets/model/PresetParams.h"
 
 #include <string_view>
 

@@ -1,11 +1,8 @@
-#include "remote/ZCServiceClientCalls.h"
-
 #include "remote/ZCFendorClient.h"
 
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
 
-#include <mutex>
 #include <new>
 
 TOLVA_BEGIN_NAMESPACE
@@ -14,17 +11,6 @@ namespace Fendor {
 namespace {
 
 constexpr int kShellReplyMilliseconds = 100;
-
-std::mutex& CallsLock()
-{
-    static std::mutex lock;
-    return lock;
-}
-ZSServiceClientCalls& Calls()
-{
-    static ZSServiceClientCalls calls;
-    return calls;
-}
 
 int Request(ZCFendorClient* client, const char* action, const char* argument, int milliseconds, std::string& value)
 {
@@ -56,18 +42,6 @@ int Request(ZCFendorClient* client, const char* action, const char* argument, in
 }
 
 } // namespace
-
-void SetServiceClientCalls(const ZSServiceClientCalls* calls)
-{
-    std::lock_guard<std::mutex> lock(CallsLock());
-    Calls() = calls != nullptr ? *calls : ZSServiceClientCalls();
-}
-
-ZSServiceClientCalls GetServiceClientCalls()
-{
-    std::lock_guard<std::mutex> lock(CallsLock());
-    return Calls();
-}
 
 const ZSServiceClientCalls& LibraryServiceClientCalls()
 {

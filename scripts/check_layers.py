@@ -21,8 +21,8 @@ import tempfile
 # layer before it. "core" is foundation/, "services" is foundation/services/.
 ORDER = [
     "platform", "core", "files", "xml", "services", "component", "graphicstream",
-    "views", "graph", "params", "dsp", "algorithm", "presets", "gui", "controls",
-    "scanner", "remote", "editmodes",
+    "views", "graph", "params", "dsp", "presets/model", "algorithm", "presets", "gui",
+    "controls", "scanner", "remote", "editmodes",
 ]
 
 # Folders whose layer is not named after them. Every other layer of ORDER is
@@ -54,7 +54,6 @@ BASE_HEADERS = {
 
 # Public headers that whole lower layers may include: the layers and the reason.
 HEADER_REACHES = {
-    "include/controls/CButton_X.h": ({"gui"}, "every toolbar button is a push button"),
 }
 
 # Single files that reach a layer above their own, each with its reason.
@@ -64,11 +63,6 @@ EXCEPTIONS = {
     ("algorithm/cALGORITHM_LifeCycle.cpp", "gui"): "creates the GUI through its registered creator and asks it to redraw",
     ("algorithm/cALGORITHM_LifeCycle.cpp", "remote"): "reports the instance's states to the attached Redis reporter and makes its text-command handler through the registered maker",
     ("algorithm/cALGORITHM_RemoteParts.cpp", "remote"): "starts and stops the attached Redis reporter",
-    ("gui/CStandardGUI_X.cpp", "remote"): "reports the GUI's state and active window to the algorithm's Redis reporter and reads the service address through the service client",
-    # The GUI object keeps the developer edit modes made through their registration point.
-    ("gui/CStandardGUI_X.cpp", "editmodes"): "owns the edit modes made through their registered maker",
-    # The GUI's stream ends with the edit modes' overlay.
-    ("gui/CStandardGUI_X_Drawing.cpp", "editmodes"): "the edit modes draw their mouse-position overlay into the GUI's stream",
     # The host information selectors sit beside the shell and reach every layer an instance has.
     ("algorithm/PluginInfoSelectors.cpp", "presets"): "factory presets are counted, named and loaded by the presets manager",
     ("algorithm/PluginInfoSelectors.cpp", "gui"): "selection, toolbar and control queries go to the instance's GUI",
@@ -76,37 +70,25 @@ EXCEPTIONS = {
     # The preset browser runs its page's requests against the presets layer, the GUI, its web view and the service.
     ("algorithm/cALGORITHM_PresetBrowser.cpp", "presets"): "browser loads, saves and removes presets and records the load for undo",
     ("algorithm/cALGORITHM_PresetBrowser.cpp", "gui"): "the GUI's web view, service address, undo manager and modified marks",
-    ("algorithm/cALGORITHM_PresetBrowser.cpp", "remote"): "unknown requests go to the service through its registered client calls",
     ("algorithm/SuiteChildrenBaseAlg.cpp", "gui"): "suite members switch the GUI's skin and set the track-name control's flag",
     ("algorithm/cALGORITHM_LifeCycle.cpp", "presets"): "sets up the presets manager of the instance",
-    ("algorithm/ZCAlgorithmListeners.cpp", "presets"): "the shell listener tells the host the loaded preset's index",
     ("algorithm/cALGORITHM_Setups.cpp", "presets"): "presets are loaded into and saved from the parameters",
     ("algorithm/cALGORITHM_Setups.cpp", "gui"): "a setup switch or a preset load tells the GUI",
     ("algorithm/cALGORITHM_Registration.cpp", "gui"): "binds the controls of sub-views and batches to parameters",
     ("algorithm/cALGORITHM_Chunks.cpp", "presets"): "the presets manager is made through its registered services",
     ("algorithm/CPublicAlg.cpp", "gui"): "the facade hands out the GUI's plug-in view",
-    # The toolbar's load action asks the local service through its registered client calls.
-    ("gui/CStandardGUI_X_Toolbar.cpp", "remote"): "whether the service shows HTML windows is asked through the registered client calls",
-    # Input routing: the edit modes see mouse events first; clicks keep only the topmost marker.
-    ("gui/CStandardGUI_X_Input.cpp", "editmodes"): "the edit modes see every mouse event before the controls",
-    ("gui/CStandardGUI_X_Input.cpp", "controls"): "a click keeps only the topmost marker of a marker home and raises it",
     # The automation manager reads the GUI description as the GUI does and builds the sub-views' clones.
     ("algorithm/ZCAutomationManager.cpp", "gui"): "reads repeats, order flags and sub-views with the GUI description's readers and is their sub-view callback object",
-    # The automation controls' MIDI attachments travel in a preset's control list.
-    ("algorithm/ZCAutomationManager_Midi.cpp", "presets"): "MIDI attachments are saved into and loaded from a preset record's control list",
 }
 
 # Two-way ties between layers that are still being cut apart, each with the
 # work that removes it. A tie fails the check unless it is listed here, even
 # when both of its directions are allowed; the table is to end empty.
 TIES_BEING_CUT = {
-    ("algorithm", "presets"): "the preset model moves below the shell and the instance's preset wiring moves above it",
+    ("algorithm", "presets"): "the instance's preset wiring moves above the shell",
     ("algorithm", "gui"): "the instance's GUI wiring moves above both; the shell calls the automation through an interface",
     ("algorithm", "remote"): "the instance's Redis wiring moves above both",
     ("algorithm", "editmodes"): "the instance's edit-mode wiring moves above both",
-    ("gui", "controls"): "the drawable base and graph items move below the GUI; the click filter asks the markers through an interface",
-    ("gui", "remote"): "the GUI reports through a shell call defined above it; the service-client calls register below the GUI",
-    ("gui", "editmodes"): "the GUI sees the edit modes through an interface of its own",
 }
 
 

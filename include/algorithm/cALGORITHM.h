@@ -412,6 +412,11 @@ public:
     // ---- the Redis reporter (attached by the plug-in, not owned) ----
     void SetRedisReporter(Redis::ZCTolvaRedisReporter* reporter) { m_RedisReporter = reporter; }
     Redis::ZCTolvaRedisReporter* GetRedisReporter() const { return m_RedisReporter; }
+    // A run-time detail of the instance; reports go only to an attached, valid reporter.
+    bool CanReport() const;
+    void ReportDetail(const char* field, const char* text) const;
+    void ReportDetail(const char* field, int64_t value) const;
+    void ReportDetail(const char* field, bool value) const;
 
     // ---- accessors ----
     int32_t GetSampleRate() const { return m_SampleRate; }
@@ -786,11 +791,6 @@ protected:
     void AddPresetCompatibleSubComp(ZCFourCC type) { m_PresetCompatibleSubComps.push_back(type); }
     void SetMemOperationEnums();
     void SetOptionBit(uint32_t bit, bool on) { m_OptionWord = on ? (m_OptionWord | bit) : (m_OptionWord & ~bit); }
-    // Reports go only to an attached, valid reporter.
-    bool CanReport() const;
-    void ReportDetail(const char* field, const char* text) const;
-    void ReportDetail(const char* field, int64_t value) const;
-    void ReportDetail(const char* field, bool value) const;
     ZTBufferChain* SetSingleStateInt(int32_t offset, int32_t value);
     ZTBufferChain* SetSingleStateFloat(int32_t offset, double value);
 

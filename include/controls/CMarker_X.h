@@ -7,6 +7,7 @@
 #include "foundation/ZCPoint2D.h"
 #include "foundation/ZURect.h"
 #include "gui/ZCGUIControl.h"
+#include "gui/ZIStackedMarker.h"
 #include "views/ZCBaseImageVector.h"
 
 #include <cstdint>
@@ -18,7 +19,7 @@ class ZCMarkerHome;
 
 enum ZEOnOff : int32_t { eMarkerOff = 0, eMarkerOn = 1 };
 
-class TOLVA_API CMarker_X : public ZCGUIControl {
+class TOLVA_API CMarker_X : public ZCGUIControl, public ZIStackedMarker {
 public:
     explicit CMarker_X(CStandardGUI_X* gui);
     CMarker_X(const CMarker_X& other);
@@ -27,6 +28,11 @@ public:
     ~CMarker_X() override;
 
     ZCBaseControl* Clone() const override;
+    // The click filter's questions, answered by the home.
+    bool HasMarkerHome() const override { return m_Home != nullptr; }
+    int GetZPositionInHome() const override;
+    bool IsHomeZOrderFixed() const override;
+    void RaiseInHome(int position) override;
     void FinishCreateSelf() override;
     void ReadFromXMLWithAlgSelf(const XML::CXMLElement* element, cALGORITHM* algorithm) override;
     void UpdateFromXMLWithAlgSelf(const XML::CXMLElement* element, cALGORITHM* algorithm) override;

@@ -6,6 +6,7 @@
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFourCC.h"
 #include "foundation/ZCPoint2D.h"
+#include "gui/ZIGUIEditModes.h"
 
 #include <string>
 #include <vector>
@@ -34,13 +35,13 @@ namespace tlGS {
 class ZCGraphicStreamBinaryWriter;
 }
 
-class TOLVA_API CTolvaEditModes_X {
+class TOLVA_API CTolvaEditModes_X : public ZIGUIEditModes {
 public:
     explicit CTolvaEditModes_X(CStandardGUI_X* gui = nullptr);
     CTolvaEditModes_X(const CTolvaEditModes_X&) = delete;
     CTolvaEditModes_X& operator=(const CTolvaEditModes_X&) = delete;
     // Deletes the active editor and the overlay.
-    virtual ~CTolvaEditModes_X();
+    ~CTolvaEditModes_X() override;
 
     // A new GUI maker in move (1) or resize (2) mode.
     virtual void SetGUIEditorMode_Move();
@@ -48,15 +49,15 @@ public:
     // Deletes the active editor when it is a GUI maker; any other stays.
     virtual void ExitGUIEditorMode();
     // Given once the GUI has finished its set-up.
-    virtual void SetGUIAndAlgorithm(CStandardGUI_X* gui, cALGORITHM* algorithm);
+    void SetGUIAndAlgorithm(CStandardGUI_X* gui, cALGORITHM* algorithm) override;
     // True when the edit modes consumed the event.
-    virtual bool DoMouseDown(PluginViewManager::ZCEventData& event);
+    bool DoMouseDown(PluginViewManager::ZCEventData& event) override;
     // Drags with the first button and a single click go to the editor.
-    virtual bool DoMouseMove(PluginViewManager::ZCEventData& event);
+    bool DoMouseMove(PluginViewManager::ZCEventData& event) override;
     // A finished editor is deleted after its mouse-up.
-    virtual bool DoMouseUp(PluginViewManager::ZCEventData& event);
+    bool DoMouseUp(PluginViewManager::ZCEventData& event) override;
     // The mouse-position overlay; 0.
-    virtual int GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& writer);
+    int GetDrawInstructions(tlGS::ZCGraphicStreamBinaryWriter& writer) override;
 
     // Deletes the active editor and makes a new GUI maker the active one.
     void EnterGUIEditorMode();
@@ -151,12 +152,5 @@ private:
     ZCPoint2D<short> m_MouseInfoPoint;
     bool m_MouseInfoTextStale = false;
 };
-
-// Makes the edit modes of a GUI; owned by the GUI. Null makes none.
-typedef CTolvaEditModes_X* (*ZTEditModesMaker)(CStandardGUI_X& gui);
-
-// Null (the default) leaves every GUI without edit modes.
-TOLVA_API void SetEditModesMaker(ZTEditModesMaker maker);
-TOLVA_API ZTEditModesMaker GetEditModesMaker();
 
 TOLVA_END_NAMESPACE

@@ -38,7 +38,7 @@ class ZCBaseImageVector;
 class X_CToolbarButton;
 class cALGORITHM;
 struct ZSPluginView;
-class CTolvaEditModes_X;
+class ZIGUIEditModes;
 class ZCBaseImage;
 class ZCHTMLBase;
 class ZCGUIWorkQueue;
@@ -333,7 +333,7 @@ public:
     virtual int SelectControl(unsigned index);
     virtual void SetEmbededGraphicManager(bool embedded) { m_EmbededGraphicManager = embedded; }
     // The GUI's edit modes; null while there are none.
-    virtual CTolvaEditModes_X* GetEditModes() { return m_EditModes.get(); }
+    virtual ZIGUIEditModes* GetEditModes() { return m_EditModes.get(); }
     // Reads the service address from its configuration file into the address text.
     virtual void ReadWSAddressFromFendorConfigFile();
     virtual const char* GetWSAddress() const { return m_WSAddress.c_str(); }
@@ -598,7 +598,7 @@ protected:
     Event m_TouchEventData;
     uint32_t m_DataPtrThreshold = 128;
     int m_RedrawCounter = 0;
-    std::unique_ptr<CTolvaEditModes_X> m_EditModes;
+    std::unique_ptr<ZIGUIEditModes> m_EditModes;
     // Where a host may clip rendering, relative to the view; the library
     // leaves them 0.
     int16_t m_ScissorOffsetV = 0;

@@ -2,9 +2,9 @@
 // Toolbar buttons: push buttons that draw one of three images and an optional
 // text window, and send their action to their system-bar listeners (the GUI
 // first). One class per kind of the "ToolButton" element's "type".
-#include "controls/CButton_X.h"
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
+#include "gui/CButton_X.h"
 #include "gui/ZCSystemBarListener.h"
 #include "views/ZCBaseImageVector.h"
 

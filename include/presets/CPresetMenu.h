@@ -6,7 +6,7 @@
 #include "algorithm/CPublicAlg.h"
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
-#include "presets/CPresetInfo.h"
+#include "presets/model/CPresetInfo.h"
 
 #include <cstdint>
 #include <memory>

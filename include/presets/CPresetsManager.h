@@ -7,8 +7,8 @@
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
 #include "foundation/ZCPoint2D.h"
-#include "presets/CPresetInfo.h"
-#include "presets/SPresetGroupDesc.h"
+#include "presets/model/CPresetInfo.h"
+#include "presets/model/SPresetGroupDesc.h"
 
 #include <nlohmann/json_fwd.hpp>
 

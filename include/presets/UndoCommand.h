@@ -7,8 +7,8 @@
 #include "foundation/ZCFixedString.h"
 #include "foundation/ZUValidatable.h"
 #include "params/ZCDynamicVertexData.h"
-#include "presets/CPresetInfo.h"
 #include "presets/UndoAPI.h"
+#include "presets/model/CPresetInfo.h"
 
 #include <cstdint>
 #include <memory>

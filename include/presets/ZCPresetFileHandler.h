@@ -6,8 +6,8 @@
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
 #include "foundation/ZCFourCC.h"
-#include "presets/CPresetInfo.h"
-#include "presets/SPresetGroupDesc.h"
+#include "presets/model/CPresetInfo.h"
+#include "presets/model/SPresetGroupDesc.h"
 
 #include <cstddef>
 #include <cstdint>

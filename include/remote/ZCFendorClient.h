@@ -6,6 +6,7 @@
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
 #include "foundation/ZUValidatable.h"
+#include "gui/ZCServiceClientCalls.h"
 
 #include <nlohmann/json.hpp>
 
@@ -97,6 +98,9 @@ private:
     nlohmann::json m_Response;
     ZCFixedString<63> m_RequestId;
 };
+
+// The client's own calls, which the library registers.
+TOLVA_API const ZSServiceClientCalls& LibraryServiceClientCalls();
 
 } // namespace Fendor
 TOLVA_END_NAMESPACE

@@ -2,7 +2,7 @@
 // listener's notices to the host, and parameter changes reaching them.
 #include "ParamShellRig.h"
 #include "algorithm/CPublicAlg.h"
-#include "presets/CPresetInfo.h"
+#include "presets/model/CPresetInfo.h"
 
 namespace tl = TOLVA_NAMESPACE;
 using tolva_test::CountingListener;

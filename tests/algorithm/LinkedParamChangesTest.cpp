@@ -2,8 +2,8 @@
 // the roads that restore stored values do not, and the shell's link-group
 // pass-throughs.
 #include "ParamShellRig.h"
-#include "presets/CPresetInfo.h"
 #include "presets/UndoCommand.h"
+#include "presets/model/CPresetInfo.h"
 
 #include <algorithm>
 #include <string>

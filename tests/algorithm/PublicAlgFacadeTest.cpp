@@ -2,7 +2,7 @@
 // view layer, with a recording presets manager and view services.
 #include "algorithm/CPublicAlg.h"
 #include "gui/CStandardGUI_X.h"
-#include "presets/CPresetInfo.h"
+#include "presets/model/CPresetInfo.h"
 #include "support/RecordingPresetsManager.h"
 #include "support/TestAlgorithm.h"
 #include "views/ViewServices.h"

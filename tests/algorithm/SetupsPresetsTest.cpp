@@ -4,7 +4,7 @@
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
 #include "gui/CStandardGUI_X.h"
-#include "presets/CPresetInfo.h"
+#include "presets/model/CPresetInfo.h"
 #include "support/RecordingPresetsManager.h"
 #include "support/TestAlgorithm.h"
 

@@ -2,8 +2,9 @@
 // stepping on mouse-down, the plain drag, written descriptions, bar and
 // marker geometry, hit tests and release points against python's tables.
 #include "controls/CBar_X.h"
-#include "controls/CButton_X.h"
+#include "controls/CButton_CTRL_X.h"
 #include "controls/CControlForAutomation_X.h"
+#include "gui/CButton_X.h"
 
 #include "support/ControlBaseRig.h"
 #include "support/ControlsRig.h"

@@ -91,7 +91,7 @@ public:
         EXPECT_EQ(tl::PluginViewManager::CreatePluginView(o, view), 0);
         tl::Platform::PumpWindowMessages();
         rig.gui->SetPluginView(view);
-        modes = rig.gui->GetEditModes();
+        modes = dynamic_cast<TOLVA_NAMESPACE::CTolvaEditModes_X*>(rig.gui->GetEditModes());
         EXPECT_NE(modes, nullptr) << "the library makes every GUI's edit modes";
         tracker().Reset();
         dialogs().Reset();

@@ -13,6 +13,7 @@
 #include "gui/GUIXMLReader.h"
 #include "gui/X_CToolbarButton.h"
 #include "gui/ZCGUIControl.h"
+#include "gui/ZCServiceClientCalls.h"
 #include "platform/PlatformDesktop.h"
 #include "platform/PlatformHostShell.h"
 #include "platform/ZPAPIProcessMemory.h"
@@ -301,5 +302,15 @@ TEST(StandardGUIServices, ServiceAddressFromTheServiceConfiguration)
     WriteFile(config, "{\"fendor_url\": 5}");
     gui.ReadWSAddressFromFendorConfigFile();
     EXPECT_STREQ(gui.GetWSAddress(), "ws://elsewhere:1");
+    // The GUI reads it through the registered client calls: without them the
+    // address in use stays as well.
+    WriteFile(config, "{\"fendor_url\": \"127.0.0.1\", \"fendor_port\": 7101}");
+    const tl::Fendor::ZSServiceClientCalls registered = tl::Fendor::GetServiceClientCalls();
+    tl::Fendor::SetServiceClientCalls(nullptr);
+    gui.ReadWSAddressFromFendorConfigFile();
+    EXPECT_STREQ(gui.GetWSAddress(), "ws://elsewhere:1");
+    tl::Fendor::SetServiceClientCalls(&registered);
+    gui.ReadWSAddressFromFendorConfigFile();
+    EXPECT_STREQ(gui.GetWSAddress(), "ws://127.0.0.1:7101");
     boost::filesystem::remove(config);
 }

@@ -111,15 +111,15 @@ struct RecordingModes : tl::CTolvaEditModes_X {
 };
 
 std::vector<std::string> gModesLog;
-tl::CTolvaEditModes_X* MakeModes(tl::CStandardGUI_X&)
+tl::ZIGUIEditModes* MakeModes(tl::CStandardGUI_X&)
 {
     return new RecordingModes(gModesLog);
 }
-tl::CTolvaEditModes_X* MakeNone(tl::CStandardGUI_X&)
+tl::ZIGUIEditModes* MakeNone(tl::CStandardGUI_X&)
 {
     return nullptr;
 }
-tl::CTolvaEditModes_X* MakeThrowing(tl::CStandardGUI_X&)
+tl::ZIGUIEditModes* MakeThrowing(tl::CStandardGUI_X&)
 {
     throw std::bad_alloc();
 }

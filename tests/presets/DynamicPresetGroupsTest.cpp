@@ -4,7 +4,7 @@
 
 #include "foundation/ZTErrName.h"
 #include "presets/CPresetsManager.h"
-#include "presets/SPresetGroupDesc.h"
+#include "presets/model/SPresetGroupDesc.h"
 #include "support/TestEnvironment.h"
 #include "xml/CXMLElement.h"
 

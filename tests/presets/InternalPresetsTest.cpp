@@ -4,8 +4,8 @@
 #include "ManagerRig.h"
 #include "files/ZCStPath.h"
 #include "foundation/ZTErrName.h"
-#include "presets/CPresetInfo.h"
 #include "presets/CPresetsManager.h"
+#include "presets/model/CPresetInfo.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 
 #include "files/ZCStPath.h"
 #include "presets/CPresetsManager.h"
-#include "presets/SPresetGroupDesc.h"
+#include "presets/model/SPresetGroupDesc.h"
 
 #include <set>
 #include <string>

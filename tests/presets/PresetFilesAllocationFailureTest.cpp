@@ -4,7 +4,7 @@
 
 #include "PresetFilesRig.h"
 #include "foundation/ZCStMemObj.h"
-#include "presets/CPresetInfo.h"
+#include "presets/model/CPresetInfo.h"
 #include "support/AllocationSweep.h"
 #include "support/TestEnvironment.h"
 

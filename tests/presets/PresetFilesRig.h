@@ -4,7 +4,7 @@
 #include "algorithm/CPublicAlg.h"
 #include "component/TolvaComponentInfo.h"
 #include "presets/CPresetAPI.h"
-#include "presets/CPresetInfo.h"
+#include "presets/model/CPresetInfo.h"
 #include "support/TestAlgorithm.h"
 #include "support/TestEnvironment.h"
 #include "xml/CXMLElement.h"

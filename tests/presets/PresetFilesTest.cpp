@@ -6,8 +6,8 @@
 #include "files/ZCStPath.h"
 #include "foundation/ZCStMemObj.h"
 #include "foundation/ZTErrName.h"
-#include "presets/CPresetInfo.h"
-#include "presets/CPresetInfoXML.h"
+#include "presets/model/CPresetInfo.h"
+#include "presets/model/CPresetInfoXML.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

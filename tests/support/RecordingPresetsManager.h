@@ -5,8 +5,8 @@
 #include "algorithm/CPublicAlg.h"
 #include "algorithm/cALGORITHM.h"
 #include "foundation/ZCStMemObj.h"
-#include "presets/CPresetInfo.h"
 #include "presets/CPresetsManager.h"
+#include "presets/model/CPresetInfo.h"
 
 #include <nlohmann/json.hpp>
 

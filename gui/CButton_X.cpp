@@ -1,6 +1,5 @@
-#include "controls/CButton_X.h"
+#include "gui/CButton_X.h"
 
-#include "controls/CArc_X.h"
 #include "foundation/ZUNoThrow.h"
 #include "xml/CXMLElement.h"
 
@@ -63,21 +62,6 @@ ZTBufferChain* CButton_X::MouseDownSelf(Event& event, Limits* limits, bool& hide
         }
     }
     return Chain(chain, ZCGUIControl::MouseDownSelf(event, limits, hideMouse));
-}
-
-CButton_CTRL_X::CButton_CTRL_X(CStandardGUI_X* gui) : CButton_X(gui) {}
-CButton_CTRL_X::CButton_CTRL_X(const CButton_CTRL_X& other) = default;
-CButton_CTRL_X& CButton_CTRL_X::operator=(const CButton_CTRL_X& other) = default;
-CButton_CTRL_X::~CButton_CTRL_X() = default;
-
-ZCBaseControl* CButton_CTRL_X::Clone() const
-{
-    return Detail::NoThrow<ZCBaseControl*>(nullptr, [&] { return new CButton_CTRL_X(*this); });
-}
-
-ZTBufferChain* CButton_CTRL_X::MouseDrag(Event& event, double dx, double dy, Limits* limits)
-{
-    return CArc_X::PlainMouseDrag(*this, event, dx, dy, limits);
 }
 
 TOLVA_END_NAMESPACE

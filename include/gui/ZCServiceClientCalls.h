@@ -1,7 +1,8 @@
 #pragma once
-// What the algorithm shell asks of its service client, and the one place
-// where the client's layer registers how it is done. With nothing
-// registered no client is valid.
+// What the GUI and the algorithm shell ask of the service client, which
+// lives in remote/ above them, and the one place where how it is done is
+// registered (the library registers the client's own calls,
+// remote/ZCFendorClient.h). With nothing registered no client is valid.
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
 
@@ -40,8 +41,6 @@ struct TOLVA_API ZSServiceClientCalls {
 // Null leaves every client invalid. The record is copied.
 TOLVA_API void SetServiceClientCalls(const ZSServiceClientCalls* calls);
 TOLVA_API ZSServiceClientCalls GetServiceClientCalls();
-// The client's own calls, which the library registers.
-TOLVA_API const ZSServiceClientCalls& LibraryServiceClientCalls();
 
 } // namespace Fendor
 TOLVA_END_NAMESPACE

@@ -1,4 +1,4 @@
-#include "presets/SPresetGroupDesc.h"
+#include "presets/model/SPresetGroupDesc.h"
 
 #include <cstring>
 #include <utility>

@@ -3,7 +3,7 @@
 // readers (headers, data, the values of one setup).
 #include "foundation/EPluginSetup.h"
 #include "foundation/TolvaNamespace.h"
-#include "presets/CPresetInfo.h"
+#include "presets/model/CPresetInfo.h"
 
 #include <cstddef>
 #include <string>

@@ -1,12 +1,12 @@
 // Parameter values and link laws as plug-in-specific blocks: the three block
 // kinds written and read back, through a preset file too; number texts
 // checked against Debian's python3.
-#include "presets/PresetParams.h"
+#include "presets/model/PresetParams.h"
 
-#include "PresetFilesRig.h"
 #include "foundation/ZTErrName.h"
 #include "presets/CPresetAPI.h"
-#include "presets/CPresetInfo.h"
+#include "presets/PresetFilesRig.h"
+#include "presets/model/CPresetInfo.h"
 #include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
-#include "presets/SPresetGroupDesc.h"
+#include "presets/model/SPresetGroupDesc.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"
 

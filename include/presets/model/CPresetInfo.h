@@ -7,7 +7,7 @@
 #include "foundation/ZCFixedString.h"
 #include "foundation/ZCFourCC.h"
 #include "foundation/ZCStMemObj.h"
-#include "presets/sPluginSpecific.h"
+#include "presets/model/sPluginSpecific.h"
 #include "xml/CXMLElement.h"
 
 #include <cstdint>

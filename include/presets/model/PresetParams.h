@@ -6,7 +6,7 @@
 #include "foundation/EPluginSetup.h"
 #include "foundation/TolvaNamespace.h"
 #include "params/sCONTROL_PARAM.h"
-#include "presets/CPresetInfo.h"
+#include "presets/model/CPresetInfo.h"
 
 #include <cstdint>
 #include <vector>

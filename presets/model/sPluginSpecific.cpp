@@ -1,4 +1,4 @@
-#include "presets/sPluginSpecific.h"
+#include "presets/model/sPluginSpecific.h"
 
 #include "files/ZCStFile.h"
 #include "foundation/ZCBase64.h"

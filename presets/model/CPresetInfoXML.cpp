@@ -1,4 +1,4 @@
-#include "presets/CPresetInfoXML.h"
+#include "presets/model/CPresetInfoXML.h"
 
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The push button ("TextKnob"): a plain control that, when its description
 // asks for "SupportMouseDown", steps its parameters by one state on every
-// mouse-down. Toolbar buttons derive from it; the control button adds the
-// plain drag shared with the arc.
+// mouse-down. Toolbar buttons derive from it; the control button
+// (controls/CButton_CTRL_X.h) adds the plain drag shared with the arc.
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZURect.h"
 #include "gui/ZCGUIControl.h"
@@ -29,19 +29,6 @@ public:
 
 protected:
     bool m_SupportMouseDown = false;
-};
-
-// A button dragged like the arc: each registration's vertical and
-// horizontal deltas as given, no sensitivity factor.
-class TOLVA_API CButton_CTRL_X : public CButton_X {
-public:
-    explicit CButton_CTRL_X(CStandardGUI_X* gui);
-    CButton_CTRL_X(const CButton_CTRL_X& other);
-    CButton_CTRL_X& operator=(const CButton_CTRL_X& other);
-    ~CButton_CTRL_X() override;
-
-    ZCBaseControl* Clone() const override;
-    ZTBufferChain* MouseDrag(Event& event, double dx, double dy, Limits* limits) override;
 };
 
 TOLVA_END_NAMESPACE

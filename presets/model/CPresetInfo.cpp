@@ -1,4 +1,4 @@
-#include "presets/CPresetInfo.h"
+#include "presets/model/CPresetInfo.h"
 
 #include "files/ZCStFile.h"
 #include "foundation/ZTErrName.h"

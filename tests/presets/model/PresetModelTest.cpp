@@ -1,5 +1,5 @@
 #include "presets/CPresetAPI.h"
-#include "presets/CPresetInfo.h"
+#include "presets/model/CPresetInfo.h"
 
 #include "foundation/ZTErrName.h"
 #include "support/TestEnvironment.h"

@@ -1,9 +1,9 @@
 // The "Preset" element: writer layout, readers, markers and number texts.
-#include "presets/CPresetInfoXML.h"
+#include "presets/model/CPresetInfoXML.h"
 
-#include "PresetFilesRig.h"
 #include "foundation/ZTErrName.h"
-#include "presets/CPresetInfo.h"
+#include "presets/PresetFilesRig.h"
+#include "presets/model/CPresetInfo.h"
 #include "support/TestEnvironment.h"
 #include "xml/CXMLElement.h"
 #include "xml/CXMLTreeBuilder.h"

@@ -1,5 +1,5 @@
-#include "presets/CPresetInfo.h"
-#include "presets/sPluginSpecific.h"
+#include "presets/model/CPresetInfo.h"
+#include "presets/model/sPluginSpecific.h"
 
 #include "foundation/ZTErrName.h"
 #include "support/TestEnvironment.h"

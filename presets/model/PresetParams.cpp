@@ -1,4 +1,4 @@
-#include "presets/PresetParams.h"
+#include "presets/model/PresetParams.h"
 
 #include "foundation/ZCStNumericLocale.h"
 #include "foundation/ZTErrName.h"
