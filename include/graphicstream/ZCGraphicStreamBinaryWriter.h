@@ -179,8 +179,8 @@ public:
     ZCGraphicStreamBinaryWriter& Font(std::string_view name, int size, const ZCRGBAColor& color, int flags);
     ZCGraphicStreamBinaryWriter& Font(const char* name, int size, const ZCRGBAColor& color, int flags)
     {
-        // The builtin: a literal's length is known where it is written.
-        const size_t length = name != nullptr ? __builtin_strnlen(name, sizeof(SGSFont::name)) : 0;
+        // Inline, so that a literal's length is known where it is written.
+        const size_t length = name != nullptr ? ::strnlen(name, sizeof(SGSFont::name)) : 0;
         return Font(std::string_view(name, length), size, color, flags);
     }
     // Name, size and style flags from the description; defined by the view layer,
