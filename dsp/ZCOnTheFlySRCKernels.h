@@ -21,7 +21,9 @@ using ZTKernelDot = void (*)(const float* row, const float* x, std::ptrdiff_t st
 // Vector code the compiler builds for any target.
 void DotGeneric(const float* row, const float* x, std::ptrdiff_t stride, int channels, int taps, float* out);
 void Dot1Generic(const float* row, const float* x, std::ptrdiff_t stride, int channels, int taps, float* out);
-#if defined(__x86_64__) || defined(__i386__)
+// Clang refuses these vectors in the shared templates, which carry no target
+// of their own: its builds take the generic vectors.
+#if (defined(__x86_64__) || defined(__i386__)) && !defined(__clang__)
 #define TOLVA_SRC_HAS_AVX2 1
 // AVX2 with fused multiply-adds, and the same on 16 lanes with AVX-512;
 // only where AVX2Usable() or AVX512Usable() says so.
