@@ -19,18 +19,6 @@
 
 TOLVA_BEGIN_NAMESPACE
 
-class cALGORITHM;
-namespace XML {
-class CXMLElement;
-}
-namespace Preset {
-class CPresetInfo;
-struct sPresetData;
-} // namespace Preset
-namespace tlGS {
-class ZCGraphicStreamBinaryWriter;
-}
-
 // Bits of a control's surface display word.
 constexpr uint32_t kSurfaceMinRightMaxLeft = 0x10;
 constexpr uint32_t kSurfaceStyleMask = 0x0C;

@@ -5,7 +5,8 @@
 #include "algorithm/ZIShellAutomation.h"
 #include "foundation/ZTErrName.h"
 
-#include <cstdio>
+#include <locale>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -102,9 +103,10 @@ private:
     void Record(const std::string& call) { calls.push_back(call); }
     static std::string Number(double value)
     {
-        char text[32];
-        std::snprintf(text, sizeof text, "%g", value);
-        return text;
+        std::ostringstream text;
+        text.imbue(std::locale::classic());
+        text << value;
+        return text.str();
     }
 };
 
