@@ -5,12 +5,14 @@ TOLVA_BEGIN_NAMESPACE
 
 void cALGORITHM::Touch(uint32_t index)
 {
-    m_AutomationManager.Touch(index);
+    if (m_Automation != nullptr)
+        m_Automation->Touch(index);
 }
 
 void cALGORITHM::Release(uint32_t index)
 {
-    m_AutomationManager.Release(index);
+    if (m_Automation != nullptr)
+        m_Automation->Release(index);
 }
 
 void cALGORITHM::TouchAllPararms()
@@ -27,43 +29,41 @@ void cALGORITHM::ReleaseAllParams()
 
 int32_t cALGORITHM::ControlLeadParamID(int32_t index, uint32_t& paramID)
 {
-    if (index < 0 || index >= m_AutomationManager.GetNumAutomationControllers())
+    if (m_Automation == nullptr || !m_Automation->GetLeadParamID(index, paramID))
         return eOutOfRangeNumber;
-    paramID = m_AutomationManager.GetAutomationControl(index)->GetLeadParamID();
     return eNoErr;
 }
 
 int32_t cALGORITHM::GetNumRegisteredParamsForControl(int32_t index)
 {
-    const ZCAutomationControl* control = m_AutomationManager.GetAutomationControl(index);
-    if (control == nullptr)
+    if (m_Automation == nullptr)
         return eControlOutOfRange;
-    return static_cast<int32_t>(control->GetParamDataVec().size());
+    return m_Automation->GetNumRegisteredParams(index);
 }
 
 int32_t cALGORITHM::GetAutomationControlIndexByName(const char* name)
 {
-    return m_AutomationManager.GetControlIndexByName(name);
+    return m_Automation != nullptr ? m_Automation->GetControlIndexByName(name) : -1;
 }
 
 int32_t cALGORITHM::GetNumAutomationControllers()
 {
-    return m_AutomationManager.GetNumAutomationControllers();
+    return m_Automation != nullptr ? m_Automation->GetNumAutomationControllers() : 0;
 }
 
 ZCAutomationControl* cALGORITHM::GetAutomationControlByLeadParamID(uint32_t paramID)
 {
-    return m_AutomationManager.GetAutomationControlByLeadParamID(paramID);
+    return m_Automation != nullptr ? m_Automation->GetAutomationControlByLeadParamID(paramID) : nullptr;
 }
 
 ZCAutomationControl* cALGORITHM::GetAutomationControlByName(const char* name)
 {
-    return m_AutomationManager.GetAutomationControlByName(name);
+    return m_Automation != nullptr ? m_Automation->GetAutomationControlByName(name) : nullptr;
 }
 
 ZCAutomationControl* cALGORITHM::GetAutomationControl(int32_t index)
 {
-    return m_AutomationManager.GetAutomationControl(index);
+    return m_Automation != nullptr ? m_Automation->GetAutomationControl(index) : nullptr;
 }
 
 int32_t cALGORITHM::MidiProcessInput(tlMIDI::TolvaMidiEvent& event)
@@ -71,7 +71,7 @@ int32_t cALGORITHM::MidiProcessInput(tlMIDI::TolvaMidiEvent& event)
     bool passOn = true;
     const int32_t result = MidiProcessInputSelf(event, passOn);
     if (result == eNoErr && passOn)
-        return m_AutomationManager.MidiProcessControlChange(event);
+        return m_Automation != nullptr ? m_Automation->MidiProcessControlChange(event) : eNoErr;
     return result;
 }
 

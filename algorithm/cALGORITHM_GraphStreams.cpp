@@ -17,16 +17,16 @@ int32_t cALGORITHM::GetGraphDataAsGraphicStream(tlGS::ZCGraphicStreamBinaryWrite
     const char* name = m_CD.shortName.c_str();
     std::memcpy(head.name, name, std::min(std::strlen(name), sizeof head.name));
     tlGS::ZCStGSStreamStructWriter stream(writer, head);
-    for (int32_t i = 0; i < m_AutomationManager.GetNumAutomationControllers(); ++i)
-        if (ZCAutomationControl* control = m_AutomationManager.GetAutomationControl(i))
-            control->GetGraphDataAsGraphicStream(writer);
+    if (m_Automation != nullptr)
+        for (int32_t i = 0; i < m_Automation->GetNumAutomationControllers(); ++i)
+            m_Automation->WriteGraphData(i, writer);
     return eNoErr;
 }
 
 int32_t cALGORITHM::GetGraphDataAsGraphicStreamForControl(int32_t index, tlGS::ZCGraphicStreamBinaryWriter& writer)
 {
-    if (ZCAutomationControl* control = m_AutomationManager.GetAutomationControl(index))
-        control->GetGraphDataAsGraphicStream(writer);
+    if (m_Automation != nullptr)
+        m_Automation->WriteGraphData(index, writer);
     return eNoErr;
 }
 

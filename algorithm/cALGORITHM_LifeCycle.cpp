@@ -174,10 +174,12 @@ int32_t cALGORITHM::FinishCreate()
             m_MeterManager.AddMeter(meter, i);
     m_MeterManager.SetFloor(kMeterFloorGain);
 
-    m_AutomationManager.Init(this);
+    if (m_Automation != nullptr)
+        m_Automation->Init(this);
     m_Broadcaster.AddListener(&m_ShellListener);
     m_FinishCreateDone = true;
-    m_AutomationManager.FinishCreate();
+    if (m_Automation != nullptr)
+        m_Automation->FinishCreate();
 
     const int32_t hook = FinishCreateSelf();
     if (result == eNoErr)

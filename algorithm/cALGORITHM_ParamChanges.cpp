@@ -359,8 +359,8 @@ double cALGORITHM::UpdateMouseDeltaStep(uint32_t index, double delta) const
 
 void cALGORITHM::NotifyParamValue(uint32_t index)
 {
-    if (IsParamIndex(index))
-        m_AutomationManager.NotifyParamValue(index, m_Params[index].GetState(m_ActiveSetup));
+    if (IsParamIndex(index) && m_Automation != nullptr)
+        m_Automation->NotifyParamValue(index, m_Params[index].GetState(m_ActiveSetup));
 }
 
 int32_t cALGORITHM::UpdateControlsFromParams(EPluginSetup setup)

@@ -6,12 +6,16 @@
 
 TOLVA_BEGIN_NAMESPACE
 
+namespace {
+// The manager's answer for an automation index it does not hold.
+constexpr int32_t kNoAutomationControl = -5016;
+} // namespace
+
 int32_t cALGORITHM::ControlStateFromRealWorldValue(int32_t index, double value, double& state)
 {
-    const ZCAutomationControl* control = m_AutomationManager.GetAutomationControl(index);
-    if (control == nullptr)
+    uint32_t lead = 0;
+    if (m_Automation == nullptr || !m_Automation->GetLeadParamID(index, lead))
         return eOutOfRangeNumber;
-    const uint32_t lead = control->GetLeadParamID();
     if (!IsParamIndex(lead))
         return eIndexOutOfRange;
     state = RealWorldToState(lead, value);
@@ -20,10 +24,9 @@ int32_t cALGORITHM::ControlStateFromRealWorldValue(int32_t index, double value, 
 
 int32_t cALGORITHM::SetAutomatableControlStr(const char* text, int32_t index)
 {
-    const ZCAutomationControl* control = m_AutomationManager.GetAutomationControl(index);
-    if (control == nullptr)
+    uint32_t lead = 0;
+    if (m_Automation == nullptr || !m_Automation->GetLeadParamID(index, lead))
         return -1;
-    const uint32_t lead = control->GetLeadParamID();
     if (!IsParamIndex(lead))
         return eIndexOutOfRange;
     SetParamValueString(lead, text);
@@ -33,59 +36,62 @@ int32_t cALGORITHM::SetAutomatableControlStr(const char* text, int32_t index)
 
 int32_t cALGORITHM::GetControlNameOfLength(int32_t index, int32_t length, char* text)
 {
-    return m_AutomationManager.GetControlNameOfLength(index, length, text);
+    return m_Automation != nullptr ? m_Automation->GetControlNameOfLength(index, length, text) : eNoErr;
 }
 
 int32_t cALGORITHM::GetAutomationRefCon1(int32_t index)
 {
-    return m_AutomationManager.GetAutomationRefCon1(index);
+    return m_Automation != nullptr ? m_Automation->GetAutomationRefCon1(index) : 0;
 }
 
 int32_t cALGORITHM::GetAutomationRefCon2(int32_t index)
 {
-    return m_AutomationManager.GetAutomationRefCon2(index);
+    return m_Automation != nullptr ? m_Automation->GetAutomationRefCon2(index) : 0;
 }
 
-// Automation pass-throughs: the manager's operation of the same name answers.
+// Automation pass-throughs: the manager's operation of the same name answers;
+// without a manager, its answer for a control it does not hold.
 int32_t cALGORITHM::ClearMidiControlsAttachment(Preset::CPresetInfo* preset)
 {
-    return m_AutomationManager.ClearMidiControlsAttachment(preset);
+    return m_Automation != nullptr ? m_Automation->ClearMidiControlsAttachment(preset) : eNoErr;
 }
 int32_t cALGORITHM::SyncronizeMidiGroup(bool on, int32_t group, int32_t first, int32_t second)
 {
-    return m_AutomationManager.SyncronizeMidiGroup(on, group, first, second);
+    return m_Automation != nullptr ? m_Automation->SyncronizeMidiGroup(on, group, first, second) : eNoErr;
 }
 int32_t cALGORITHM::SetControllerValue(int32_t index, double value)
 {
-    return m_AutomationManager.SetControllerValue(index, value);
+    return m_Automation != nullptr ? m_Automation->SetControllerValue(index, value) : kNoAutomationControl;
 }
 int32_t cALGORITHM::GetControlAutomationInfo(ControllerAutomationInfoVer9* info)
 {
-    return m_AutomationManager.GetControlAutomationInfo(info);
+    if (m_Automation == nullptr)
+        return info == nullptr ? eMemNullPointer : kNoAutomationControl;
+    return m_Automation->GetControlAutomationInfo(info);
 }
 int32_t cALGORITHM::TranslateController(int32_t index, double value, ZCFixedStringBase& text)
 {
-    return m_AutomationManager.TranslateController(index, value, text);
+    return m_Automation != nullptr ? m_Automation->TranslateController(index, value, text) : kNoAutomationControl;
 }
 int32_t cALGORITHM::SetAutomationRefCons(int32_t index, int32_t first, int32_t second)
 {
-    return m_AutomationManager.SetAutomationRefCons(index, first, second);
+    return m_Automation != nullptr ? m_Automation->SetAutomationRefCons(index, first, second) : kNoAutomationControl;
 }
 int32_t cALGORITHM::ControlLedStateFromMap(int32_t index, int32_t value, int32_t& state)
 {
-    return m_AutomationManager.ControlLedStateFromMap(index, value, state);
+    return m_Automation != nullptr ? m_Automation->ControlLedStateFromMap(index, value, state) : eOutOfRangeNumber;
 }
 int32_t cALGORITHM::GetMIDIEventControls(tlMIDI::TolvaMidiEvent& event, std::vector<uint32_t>& controls)
 {
-    return m_AutomationManager.GetMIDIEventControls(event, controls);
+    return m_Automation != nullptr ? m_Automation->GetMIDIEventControls(event, controls) : eNoErr;
 }
 int32_t cALGORITHM::WriteDefaultPageTablesToXML(XML::CXMLElement* element)
 {
-    return m_AutomationManager.WriteDefaultPageTablesToXML(element);
+    return m_Automation != nullptr ? m_Automation->WriteDefaultPageTablesToXML(element) : eNoErr;
 }
 int32_t cALGORITHM::WriteDefaultPageTablesDiscCtrlsToXML(XML::CXMLElement* element)
 {
-    return m_AutomationManager.WriteDefaultPageTablesDiscCtrlsToXML(element);
+    return m_Automation != nullptr ? m_Automation->WriteDefaultPageTablesDiscCtrlsToXML(element) : eNoErr;
 }
 
 TOLVA_END_NAMESPACE

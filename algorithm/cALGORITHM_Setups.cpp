@@ -148,8 +148,9 @@ EPluginSetup cALGORITHM::ToggleActiveSetup(EPluginSetup setup)
     if (manager != nullptr)
         TellPresetsManagerActiveSetup(manager, setup);
     CallExec(eExecParamNoticeBurst, reinterpret_cast<void*>(intptr_t(1)), nullptr, nullptr);
-    for (uint32_t i = 0; i < m_Params.size(); ++i)
-        m_AutomationManager.NotifyParamValue(i, m_Params[i].GetState(setup));
+    if (m_Automation != nullptr)
+        for (uint32_t i = 0; i < m_Params.size(); ++i)
+            m_Automation->NotifyParamValue(i, m_Params[i].GetState(setup));
     CallExec(eExecParamNoticeBurst, reinterpret_cast<void*>(intptr_t(0)), nullptr, nullptr);
     m_Broadcaster.ActiveSetupChanged(setup);
     if (manager != nullptr) {
@@ -425,7 +426,8 @@ int32_t cALGORITHM::SaveToPreset(Preset::CPresetInfo* preset, bool saveNames, bo
         record->m_NumParameters = static_cast<uint32_t>(m_Params.size());
         record->m_Setup = setup;
         record->m_LoadParams = true;
-        keep(m_AutomationManager.SaveControlsToPreset(*record, setup, m_ActiveSetup));
+        if (m_Automation != nullptr)
+            keep(m_Automation->SaveControlsToPreset(*record, setup, m_ActiveSetup));
         keep(SaveRTMidiToPresetSelf(*record, setup));
         preset->SetPresetData(owned.release());
         // A preset that could not keep the record has freed it.
@@ -441,7 +443,9 @@ int32_t cALGORITHM::SaveToPreset(Preset::CPresetInfo* preset, bool saveNames, bo
 
 int32_t cALGORITHM::LoadControlsFromPreset(Preset::CPresetInfo*, Preset::sPresetData* record, EPluginSetup setup)
 {
-    return m_AutomationManager.LoadControlsFromPreset(record, setup, m_ActiveSetup);
+    if (m_Automation == nullptr)
+        return eNoErr;
+    return m_Automation->LoadControlsFromPreset(record, setup, m_ActiveSetup);
 }
 
 int32_t cALGORITHM::SetLoadParamsDynFilter(const bool* marks, uint32_t count)

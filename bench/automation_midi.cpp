@@ -4,8 +4,8 @@
 // SetControllerValue.
 #include "BenchRatio.h"
 #include "algorithm/TolvaMidiEvent.h"
-#include "algorithm/ZCAutomationManager.h"
 #include "bench/BenchAlgorithm.h"
+#include "gui/ZCAutomationManager.h"
 #include "gui/ZCParamRegistrationData.h"
 
 #include <memory>

@@ -5,10 +5,10 @@
 // the algorithm directly and sending their chains the same way. Both sides
 // tell the host of the new value through the parameter's automation control;
 // the stand-in's logging is off.
-#include "algorithm/ZCAutomationManager.h"
 #include "bench/BenchRatio.h"
 #include "component/TolvaComponentInfo.h"
 #include "gui/CStandardGUI_X.h"
+#include "gui/ZCAutomationManager.h"
 #include "gui/ZCParamRegistrationData.h"
 #include "platform/PlatformHostShell.h"
 #include "platform/PlatformWindows.h"

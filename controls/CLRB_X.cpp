@@ -1,11 +1,11 @@
 #include "controls/CLRB_X.h"
 
-#include "algorithm/ZCAutomationManager.h"
 #include "algorithm/cALGORITHM.h"
 #include "controls/ControlXML.h"
 #include "foundation/ZTErrName.h"
 #include "foundation/ZUNoThrow.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
+#include "gui/ZCAutomationManager.h"
 #include "xml/CXMLElement.h"
 #include "xml/XMLValueConversions.h"
 

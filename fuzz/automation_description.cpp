@@ -5,13 +5,13 @@
 // No crash; at most 65535 automation controls; every control in one list
 // once; a copy owns clones of every control (leaks and double deletes are
 // the fuzzer's and ASan's checks).
-#include "algorithm/ZCAutomationManager.h"
 #include "algorithm/cALGORITHM.h"
 #include "files/RMResourceManager.h"
 #include "files/ZCStPath.h"
 #include "fuzz/FuzzAlgorithm.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzGUIBundle.h"
+#include "gui/ZCAutomationManager.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "algorithm/TolvaMidiEvent.h"
-#include "algorithm/ZCAutomationManager.h"
 #include "fuzz/FuzzAlgorithm.h"
 #include "fuzz/FuzzCheck.h"
+#include "gui/ZCAutomationManager.h"
 #include "gui/ZCParamRegistrationData.h"
 #include "platform/PlatformHostShell.h"
 

@@ -3,13 +3,13 @@
 // hover, and the chains the controls answer, sent and freed per event.
 #include "gui/CStandardGUI_X.h"
 
-#include "algorithm/ZCAutomationManager.h"
 #include "algorithm/cALGORITHM.h"
 #include "foundation/UtilsCursors.h"
 #include "foundation/UtilsSystem.h"
 #include "foundation/ZUNoThrow.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
 #include "gui/X_CToolbarButton.h"
+#include "gui/ZCAutomationManager.h"
 #include "gui/ZCGUIControl.h"
 #include "gui/ZCParamRegistrationData.h"
 #include "gui/ZIGUIEditModes.h"

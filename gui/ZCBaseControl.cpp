@@ -6,6 +6,7 @@
 #include "graph/ZCGraphDataBase.h"
 #include "graphicstream/GraphicStreamRecords.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
+#include "gui/ZCAutomationManager.h"
 #include "xml/CXMLElement.h"
 
 #include <algorithm>

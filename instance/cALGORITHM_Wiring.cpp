@@ -5,12 +5,18 @@
 #include "algorithm/cALGORITHM.h"
 #include "foundation/ZUNoThrow.h"
 #include "gui/CStandardGUI_X.h"
+#include "gui/ZCAutomationManager.h"
 #include "presets/CPresetsManager.h"
 #include "presets/model/CPresetInfo.h"
 #include "remote/ZCPluginTextCommandHandler.h"
 #include "remote/ZCTolvaRedisReporter.h"
 
 TOLVA_BEGIN_NAMESPACE
+
+ZCAutomationManager& cALGORITHM::GetAutomationManager()
+{
+    return static_cast<ZCAutomationManager&>(*m_Automation);
+}
 
 bool cALGORITHM::CanReport() const
 {

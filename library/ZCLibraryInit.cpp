@@ -32,6 +32,7 @@
 #include "gui/CNoGUI.h"
 #include "gui/CStandardGUI_X.h"
 #include "gui/GUIFactories.h"
+#include "gui/ZCAutomationManager.h"
 #include "gui/ZCServiceClientCalls.h"
 #include "library/LibraryShutdown.h"
 #include "params/ParamFactories.h"
@@ -47,6 +48,7 @@
 #include "views/WebView.h"
 
 #include <atomic>
+#include <new>
 
 TOLVA_BEGIN_NAMESPACE
 namespace {
@@ -143,6 +145,8 @@ void LibraryAttach()
     // The envelope graph whose markers follow a parameter's vertices.
     SetDefaultControlCreator("ZoomVerticesGraph",
                              [](CStandardGUI_X* gui) -> ZCGUIControl* { return new ZCZoomVerticesGraph(gui); });
+    // Every algorithm makes its automation manager, a layer above it, here.
+    SetShellAutomationMaker([](cALGORITHM&) -> ZIShellAutomation* { return new (std::nothrow) ZCAutomationManager(); });
     // Every GUI makes its developer edit modes, a layer above it, here.
     SetEditModesMaker([](CStandardGUI_X& gui) -> ZIGUIEditModes* { return new CTolvaEditModes_X(&gui); });
     DllMain(static_cast<ZTNativeDLLRefType*>(Platform::ModuleOfAddress(reinterpret_cast<void*>(&LibraryAttach))),

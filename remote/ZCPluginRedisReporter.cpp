@@ -1,11 +1,11 @@
 #include "remote/ZCPluginRedisReporter.h"
 
-#include "algorithm/ZCAutomationManager.h"
 #include "algorithm/ZCExportItem.h"
 #include "algorithm/cALGORITHM.h"
 #include "component/TolvaComponentInfo.h"
 #include "foundation/ZUNoThrow.h"
 #include "gui/CStandardGUI_X.h"
+#include "gui/ZCAutomationManager.h"
 #include "gui/ZCBaseControl.h"
 #include "gui/ZCGUIControl.h"
 #include "gui/ZCParamRegistrationData.h"

@@ -58,16 +58,12 @@ HEADER_REACHES = {
 
 # Single files that reach a layer above their own, each with its reason.
 EXCEPTIONS = {
-    ("include/algorithm/ZCAutomationManager.h", "gui"): "an automation control is a control base without drawing",
-    # The automation manager reads the GUI description as the GUI does and builds the sub-views' clones.
-    ("algorithm/ZCAutomationManager.cpp", "gui"): "reads repeats, order flags and sub-views with the GUI description's readers and is their sub-view callback object",
 }
 
 # Two-way ties between layers that are still being cut apart, each with the
 # work that removes it. A tie fails the check unless it is listed here, even
 # when both of its directions are allowed; the table is to end empty.
 TIES_BEING_CUT = {
-    ("algorithm", "gui"): "the automation manager moves into the GUI core and the shell calls it through an interface of its own",
 }
 
 

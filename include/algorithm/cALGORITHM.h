@@ -5,10 +5,10 @@
 // go at the end.
 #include "algorithm/AlgorithmTypes.h"
 #include "algorithm/ZCAlgorithmListeners.h"
-#include "algorithm/ZCAutomationManager.h"
 #include "algorithm/ZCExportItemMap.h"
 #include "algorithm/ZCLinkGroups.h"
 #include "algorithm/ZCMeterManager.h"
+#include "algorithm/ZIShellAutomation.h"
 #include "component/CProcCodeDesc.h"
 #include "component/CProcessCodeManager.h"
 #include "component/SProcessorSpec.h"
@@ -76,6 +76,8 @@ struct ZSProcessMemoryRequest;
 }
 
 class CStandardGUI_X;
+class ZCAutomationControl;
+class ZCAutomationManager;
 class ZCBaseControl;
 class ZCPluginCommunicationManager;
 class ZCParamExtensionMeter;
@@ -498,7 +500,9 @@ public:
     int32_t GetMemOperationBase() const { return m_MemOperationBase; }
     ZCLinkGroups* GetLinkGroups() const { return m_LinkGroups; }
     ZCMeterManager& GetMeterManager() { return m_MeterManager; }
-    ZCAutomationManager& GetAutomationManager() { return m_AutomationManager; }
+    // Needs the library's maker (registered at load), whose object is a
+    // ZCAutomationManager; the shell's own members never call it.
+    ZCAutomationManager& GetAutomationManager();
     // The plug-in's hook first (pass-on preset to true); when it answers 0 and
     // passes the event on, the automation manager's answer.
     int32_t MidiProcessInput(tlMIDI::TolvaMidiEvent& event);
@@ -892,7 +896,8 @@ protected:
     // the shell tells the GUI of redraws after host automation, preset loads,
     // setup switches, text commands and meters only through it.
     CStandardGUI_X* m_GUI = nullptr;
-    ZCAutomationManager m_AutomationManager;
+    // Made by the registered maker; null without one.
+    std::unique_ptr<ZIShellAutomation> m_Automation{MakeShellAutomation(*this)};
     uint32_t m_OptimalRefreshRate = 80;
     std::vector<Preset::CPresetInfo*> m_InternalPresets; // owned
     ZTOwnedHandle<ZCPluginTextCommandHandler> m_TextCommandHandler{nullptr,

@@ -3,6 +3,7 @@
 #include "algorithm/TolvaMidiEvent.h"
 #include "files/ZCStPath.h"
 #include "foundation/ZCStMemObj.h"
+#include "gui/ZCAutomationManager.h"
 #include "platform/PlatformHostShell.h"
 #include "support/AlgorithmFixtures.h"
 #include "support/RecordingReporter.h"

@@ -11,6 +11,3 @@ set_tests_properties(algorithm.DecimalCommaLocale PROPERTIES
 add_dependencies(${target} tolva_process_full tolva_process_noalloc)
 target_compile_definitions(${target} PRIVATE TOLVA_PROCESS_FULL="$<TARGET_FILE:tolva_process_full>"
     TOLVA_PROCESS_NOALLOC="$<TARGET_FILE:tolva_process_noalloc>")
-
-# The default page-table writers are run with their allocations refused in turn.
-tolva_test_use_failing_allocator(${target})

@@ -1,7 +1,7 @@
 #include "controls/CLRB_X.h"
 
-#include "algorithm/ZCAutomationManager.h"
 #include "graphicstream/ZCGraphicStreamBinaryWriter.h"
+#include "gui/ZCAutomationManager.h"
 #include "support/AutomationControls.h"
 #include "support/GUIControlRig.h"
 #include "xml/CXMLElement.h"

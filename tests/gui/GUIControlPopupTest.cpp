@@ -1,7 +1,7 @@
 #include "gui/ZCGUIControl.h"
 
 #include "algorithm/MidiParamController.h"
-#include "algorithm/ZCAutomationManager.h"
+#include "gui/ZCAutomationManager.h"
 #include "platform/PlatformMenus.h"
 #include "platform/PlatformWindows.h"
 #include "support/AutomationControls.h"

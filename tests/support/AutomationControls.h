@@ -1,7 +1,7 @@
 #pragma once
 // An automation control named and flagged as the GUI description would,
 // registered to parameters of an algorithm; the first one leads.
-#include "algorithm/ZCAutomationManager.h"
+#include "gui/ZCAutomationManager.h"
 #include "gui/ZCParamRegistrationData.h"
 
 #include <cstdint>

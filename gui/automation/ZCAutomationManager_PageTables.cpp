@@ -1,7 +1,7 @@
 // The default control-surface page tables, written from the controls of the
 // GUI description's "Control_List" (resource "GUIXML" 1000, read without the
 // component filter) through a temporary list that is freed before returning.
-#include "algorithm/ZCAutomationManager.h"
+#include "gui/ZCAutomationManager.h"
 
 #include "algorithm/cALGORITHM.h"
 #include "files/RMResourceManager.h"
@@ -85,8 +85,7 @@ template <class Read, class Build> int32_t AppendBuilt(XML::CXMLElement* target,
 
 } // namespace
 
-int32_t ZCAutomationManager::ReadXMLControlsListForSavedPageTable(const XML::CXMLElement* list,
-                                                                  ZTControlList& controls)
+int32_t ZCAutomationManager::ReadXMLControlsListForSavedPageTable(const XML::CXMLElement* list, ZTControlList& controls)
 {
     return Detail::NoThrowCode([&] {
         controls.clear();

@@ -1,7 +1,7 @@
 // The automation control: values for the host and MIDI, host notifications,
 // the host's information record and the control-surface XML.
-#include "ParamShellRig.h"
-#include "algorithm/ZCAutomationManager.h"
+#include "algorithm/ParamShellRig.h"
+#include "gui/ZCAutomationManager.h"
 #include "platform/PlatformHostShell.h"
 #include "support/AutomationControls.h"
 #include "support/ControlBaseRig.h"

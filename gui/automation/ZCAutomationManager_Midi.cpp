@@ -1,7 +1,7 @@
 // The automation controls' MIDI side: learn, incoming note, controller and
 // pitch-bend events, the host's query of the controls an event drives, and
 // the attachments kept in a preset's control list.
-#include "algorithm/ZCAutomationManager.h"
+#include "gui/ZCAutomationManager.h"
 
 #include "algorithm/TolvaMidiEvent.h"
 #include "algorithm/cALGORITHM.h"

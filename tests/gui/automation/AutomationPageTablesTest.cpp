@@ -5,6 +5,7 @@
 #include "files/RMResourceManager.h"
 #include "files/ZCStRes.h"
 #include "foundation/ZTErrName.h"
+#include "gui/ZCAutomationManager.h"
 #include "platform/PlatformHostShell.h"
 #include "support/AlgorithmFixtures.h"
 #include "support/AllocationSweep.h"

@@ -2,7 +2,7 @@
 // events, the host's query of the controls an event drives, and the
 // attachments saved in and loaded from presets.
 #include "algorithm/TolvaMidiEvent.h"
-#include "algorithm/ZCAutomationManager.h"
+#include "gui/ZCAutomationManager.h"
 #include "platform/PlatformHostShell.h"
 #include "presets/model/CPresetInfo.h"
 #include "presets/model/CPresetInfoXML.h"

@@ -1,4 +1,4 @@
-#include "algorithm/ZCAutomationManager.h"
+#include "gui/ZCAutomationManager.h"
 
 #include "algorithm/cALGORITHM.h"
 #include "component/TolvaComponentInfo.h"
@@ -241,7 +241,8 @@ int32_t ZCAutomationManager::Init(cALGORITHM* algorithm)
         return eNoErr;
     m_Algorithm = algorithm;
     XML::CXMLElement* root = nullptr;
-    int32_t code = GetAndFilterXMLResourceByComponentInfo(*algorithm, ZCResKey("GUIXML", 1000), algorithm->GetCD(), root);
+    int32_t code =
+        GetAndFilterXMLResourceByComponentInfo(*algorithm, ZCResKey("GUIXML", 1000), algorithm->GetCD(), root);
     if (code == eNoErr && root == nullptr)
         code = eXMLTreeEmpty;
     // Without a description both lists stay as they are.
@@ -416,7 +417,7 @@ void ZCAutomationManager::MakeIndexedControlName(const char* nameTemplate, int64
 void ZCAutomationManager::OnFixWindowPos(const GUIXML::ZSSubView&, void*) {}
 
 ZCBaseControl* ZCAutomationManager::OnCreateControl(const GUIXML::ZSSubView& subView, const char*, unsigned,
-                                                     unsigned entry, ZCBaseControl* templateControl, void*)
+                                                    unsigned entry, ZCBaseControl* templateControl, void*)
 {
     if (subView.batch != nullptr && entry < subView.batch->entries.size() && subView.batch->entries[entry].placeholder)
         return nullptr;
@@ -508,7 +509,7 @@ int32_t ZCAutomationManager::RenameAutomationControl(ZCAutomationControl* contro
 }
 
 void ZCAutomationManager::LinkSubViewControlsWithControlsTemplate(GUIXML::ZCReader& reader,
-                                                                   const ZTControlList& controls)
+                                                                  const ZTControlList& controls)
 {
     for (const auto& control : controls)
         if (control != nullptr)
@@ -663,6 +664,29 @@ void ZCAutomationManager::Touch(uint32_t paramID)
 void ZCAutomationManager::Release(uint32_t paramID)
 {
     ForEachLedBy(paramID, [](ZCAutomationControl& control) { control.NotifyRelease(); });
+}
+
+bool ZCAutomationManager::GetLeadParamID(int32_t index, uint32_t& paramID) const
+{
+    const ZCAutomationControl* control = GetAutomationControl(index);
+    if (control == nullptr)
+        return false;
+    paramID = control->GetLeadParamID();
+    return true;
+}
+
+int32_t ZCAutomationManager::GetNumRegisteredParams(int32_t index) const
+{
+    const ZCAutomationControl* control = GetAutomationControl(index);
+    if (control == nullptr)
+        return eControlOutOfRange;
+    return static_cast<int32_t>(control->GetParamDataVec().size());
+}
+
+void ZCAutomationManager::WriteGraphData(int32_t index, tlGS::ZCGraphicStreamBinaryWriter& writer)
+{
+    if (ZCAutomationControl* control = GetAutomationControl(index))
+        control->GetGraphDataAsGraphicStream(writer);
 }
 
 TOLVA_END_NAMESPACE

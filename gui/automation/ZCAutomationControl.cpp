@@ -1,4 +1,4 @@
-#include "algorithm/ZCAutomationManager.h"
+#include "gui/ZCAutomationManager.h"
 
 #include "algorithm/cALGORITHM.h"
 #include "foundation/ZTErrName.h"

@@ -1,7 +1,7 @@
 // The automation manager built from a plug-in's GUI description: the order
 // lists, repeats, reuse of named controls, the plug-in's own control classes,
 // list maintenance, copies, and the values and gestures the host receives.
-#include "algorithm/ZCAutomationManager.h"
+#include "gui/ZCAutomationManager.h"
 #include "foundation/ZTErrName.h"
 #include "gui/GUIXMLReader.h"
 #include "platform/PlatformHostShell.h"

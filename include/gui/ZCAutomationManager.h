@@ -3,6 +3,7 @@
 // control of the GUI description towards the host, control surfaces and MIDI,
 // led by its lead registration; the manager keeps them in automation order.
 #include "algorithm/AlgorithmTypes.h"
+#include "algorithm/ZIShellAutomation.h"
 #include "foundation/EPluginSetup.h"
 #include "foundation/TolvaNamespace.h"
 #include "foundation/ZCFixedString.h"
@@ -17,18 +18,6 @@
 #include <vector>
 
 TOLVA_BEGIN_NAMESPACE
-
-class cALGORITHM;
-namespace XML {
-class CXMLElement;
-}
-namespace Preset {
-class CPresetInfo;
-struct sPresetData;
-}
-namespace tlGS {
-class ZCGraphicStreamBinaryWriter;
-}
 
 // Bits of a control's surface display word.
 constexpr uint32_t kSurfaceMinRightMaxLeft = 0x10;
@@ -126,7 +115,7 @@ private:
 // template controls that sub-views clone. Each manager owns its controls; a
 // copy holds clones of them. No lock of its own: list maintenance must not run
 // beside the other operations.
-class TOLVA_API ZCAutomationManager : public GUIXML::ZISubViewCallbacks {
+class TOLVA_API ZCAutomationManager : public GUIXML::ZISubViewCallbacks, public ZIShellAutomation {
 public:
     // Owned controls; a position is an automation index.
     using ZTControlList = std::vector<std::unique_ptr<ZCAutomationControl>>;
@@ -142,13 +131,12 @@ public:
     void OnFixWindowPos(const GUIXML::ZSSubView& subView, void* data) override;
     ZCBaseControl* OnCreateControl(const GUIXML::ZSSubView& subView, const char* suffix, unsigned repeat,
                                    unsigned entry, ZCBaseControl* templateControl, void* data) override;
-    int MoveControl(const GUIXML::ZSSubView& subView, unsigned repeat, unsigned entry,
-                    ZCBaseControl* control) override;
+    int MoveControl(const GUIXML::ZSSubView& subView, unsigned repeat, unsigned entry, ZCBaseControl* control) override;
 
     // Life cycle. Init acts once, for a non-null algorithm: it reads the
     // filtered "GUIXML" 1000 description and answers the load's result.
-    int32_t Init(cALGORITHM* algorithm);
-    int32_t FinishCreate();
+    int32_t Init(cALGORITHM* algorithm) override;
+    int32_t FinishCreate() override;
     bool IsInitialised() const { return m_Initialised; }
     bool IsFinished() const { return m_Finished; }
     bool GetIgnoreControlOrder() const { return m_IgnoreControlOrder; }
@@ -176,41 +164,44 @@ public:
     void LinkSubViewControlsWithControlsTemplate(GUIXML::ZCReader& reader, const ZTControlList& controls);
 
     // Queries.
-    int32_t GetNumAutomationControllers() const { return static_cast<int32_t>(m_Controls.size()); }
-    ZCAutomationControl* GetAutomationControl(int32_t index) const;
-    ZCAutomationControl* GetAutomationControlByLeadParamID(uint32_t paramID) const;
-    ZCAutomationControl* GetAutomationControlByName(const char* name) const;
+    int32_t GetNumAutomationControllers() const override { return static_cast<int32_t>(m_Controls.size()); }
+    ZCAutomationControl* GetAutomationControl(int32_t index) const override;
+    ZCAutomationControl* GetAutomationControlByLeadParamID(uint32_t paramID) const override;
+    ZCAutomationControl* GetAutomationControlByName(const char* name) const override;
     // -1 when no control has that name.
-    int32_t GetControlIndexByName(const char* name) const;
+    int32_t GetControlIndexByName(const char* name) const override;
     // At most length characters of the name, a NUL behind them and at
     // text[length] (text holds length + 1); 0, also out of range.
-    int32_t GetControlNameOfLength(int32_t index, int32_t length, char* text) const;
+    int32_t GetControlNameOfLength(int32_t index, int32_t length, char* text) const override;
     // The host's reference values of a control; 0 out of range.
-    int32_t GetAutomationRefCon1(int32_t index) const;
-    int32_t GetAutomationRefCon2(int32_t index) const;
+    int32_t GetAutomationRefCon1(int32_t index) const override;
+    int32_t GetAutomationRefCon2(int32_t index) const override;
     // -1 when no control is in MIDI learn mode.
     int32_t WhichControlInMIDILearn() const;
     const ZTControlList& GetAutomationControls() const { return m_Controls; }
     const ZTControlList& GetTemplateControls() const { return m_TemplateControls; }
 
     // Values, host records and gestures.
-    int32_t SetControllerValue(int32_t index, double value);
+    int32_t SetControllerValue(int32_t index, double value) override;
     // Sends and frees a chain through the host; clears the reference.
     void ExecuteAndDisposeBuffer(ZTBufferChain*& chain);
-    int32_t GetControlAutomationInfo(ControllerAutomationInfoVer9* info);
-    int32_t TranslateController(int32_t index, double value, ZCFixedStringBase& text);
-    int32_t SetAutomationRefCons(int32_t index, int32_t first, int32_t second);
-    int32_t ControlLedStateFromMap(int32_t index, int32_t value, int32_t& state);
-    void NotifyParamValue(uint32_t paramID, double state);
-    void Touch(uint32_t paramID);
-    void Release(uint32_t paramID);
+    int32_t GetControlAutomationInfo(ControllerAutomationInfoVer9* info) override;
+    int32_t TranslateController(int32_t index, double value, ZCFixedStringBase& text) override;
+    int32_t SetAutomationRefCons(int32_t index, int32_t first, int32_t second) override;
+    int32_t ControlLedStateFromMap(int32_t index, int32_t value, int32_t& state) override;
+    void NotifyParamValue(uint32_t paramID, double state) override;
+    void Touch(uint32_t paramID) override;
+    void Release(uint32_t paramID) override;
+    bool GetLeadParamID(int32_t index, uint32_t& paramID) const override;
+    int32_t GetNumRegisteredParams(int32_t index) const override;
+    void WriteGraphData(int32_t index, tlGS::ZCGraphicStreamBinaryWriter& writer) override;
 
     // MIDI attachments and presets (ZCAutomationManager_Midi.cpp).
     // The controls mapped to the event's controller take its value.
-    int32_t MidiProcessControlChange(tlMIDI::TolvaMidiEvent& event);
-    int32_t ClearMidiControlsAttachment(Preset::CPresetInfo* preset);
-    int32_t SyncronizeMidiGroup(bool on, int32_t group, int32_t first, int32_t second);
-    int32_t GetMIDIEventControls(tlMIDI::TolvaMidiEvent& event, std::vector<uint32_t>& controls);
+    int32_t MidiProcessControlChange(tlMIDI::TolvaMidiEvent& event) override;
+    int32_t ClearMidiControlsAttachment(Preset::CPresetInfo* preset) override;
+    int32_t SyncronizeMidiGroup(bool on, int32_t group, int32_t first, int32_t second) override;
+    int32_t GetMIDIEventControls(tlMIDI::TolvaMidiEvent& event, std::vector<uint32_t>& controls) override;
     // Sets every control's MIDI control id to -1; 0.
     int32_t ClearMidiControlsAttachment();
     // Attaches as MIDI learn does to the control at the index; -5016 out of range.
@@ -224,13 +215,13 @@ public:
     static int32_t CalculateNextState(int32_t numStates, int32_t unused, int32_t value);
     // Appends one entry per attached control that saves its attachment; the
     // setups are not used. 0, or -4001 with the list unchanged.
-    int32_t SaveControlsToPreset(Preset::sPresetData& record, EPluginSetup setup, EPluginSetup active);
+    int32_t SaveControlsToPreset(Preset::sPresetData& record, EPluginSetup setup, EPluginSetup active) override;
     // The first control of each entry's name takes its attachment; 0.
-    int32_t LoadControlsFromPreset(Preset::sPresetData* record, EPluginSetup setup, EPluginSetup active);
+    int32_t LoadControlsFromPreset(Preset::sPresetData* record, EPluginSetup setup, EPluginSetup active) override;
 
     // Default control-surface page tables.
-    int32_t WriteDefaultPageTablesToXML(XML::CXMLElement* element);
-    int32_t WriteDefaultPageTablesDiscCtrlsToXML(XML::CXMLElement* element);
+    int32_t WriteDefaultPageTablesToXML(XML::CXMLElement* element) override;
+    int32_t WriteDefaultPageTablesDiscCtrlsToXML(XML::CXMLElement* element) override;
     // Empties the list, then one new control per "cCONTROLLER" child reads
     // that element as it stands (no repeats, no custom classes).
     int32_t ReadXMLControlsListForSavedPageTable(const XML::CXMLElement* list, ZTControlList& controls);
