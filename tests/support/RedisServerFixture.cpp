@@ -8,6 +8,7 @@
 #include <boost/filesystem.hpp>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -159,8 +160,13 @@ void RedisServer::Kill()
 
 void RedisServer::Pause()
 {
-    if (m_pid > 0)
-        kill(m_pid, SIGSTOP);
+    if (m_pid <= 0 || kill(m_pid, SIGSTOP) != 0)
+        return;
+    // A stop signal takes effect when the server is next scheduled: wait
+    // until it has, so that nothing is answered after Pause returns.
+    int status = 0;
+    while (waitpid(m_pid, &status, WUNTRACED) < 0 && errno == EINTR) {
+    }
 }
 
 void RedisServer::Resume()
