@@ -9,7 +9,10 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <string>
+#include <sys/syscall.h>
 #include <thread>
 #include <unistd.h>
 
@@ -52,6 +55,31 @@ int ThreadCount()
         closedir(tasks);
     }
     return threads;
+}
+
+
+// Waits until every thread but this one sleeps: one that is still starting
+// may hold the sanitizer's locks, which a forked copy would never see freed.
+void WaitUntilOtherThreadsSleep()
+{
+    const auto self = std::to_string(syscall(SYS_gettid));
+    for (int attempt = 0; attempt < 400; ++attempt) {
+        bool sleeping = true;
+        if (DIR* tasks = opendir("/proc/self/task")) {
+            while (dirent* e = readdir(tasks)) {
+                if (e->d_name[0] == '.' || self == e->d_name)
+                    continue;
+                std::ifstream stat(std::string("/proc/self/task/") + e->d_name + "/stat");
+                const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+                const auto end = line.rfind(')');
+                sleeping = sleeping && end != std::string::npos && end + 2 < line.size() && line[end + 2] == 'S';
+            }
+            closedir(tasks);
+        }
+        if (sleeping)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
 }
 
 } // namespace
@@ -203,6 +231,7 @@ TEST(ChildProcessDeathTest, ForkedCopyEndsWithoutWaitingForTheReaper)
 {
     Utils::ZCRunCommandLine run;
     ASSERT_EQ(run.RunWithOptions("/bin/sleep", {"0.2"}, 0, false, false), eNoErr); // the reaper runs now
+    WaitUntilOtherThreadsSleep();
     EXPECT_EXIT(
         {
             alarm(10); // a wait for the parent's thread would hang here
