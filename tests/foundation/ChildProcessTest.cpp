@@ -57,7 +57,6 @@ int ThreadCount()
     return threads;
 }
 
-
 // Waits until every thread but this one sleeps: one that is still starting
 // may hold the sanitizer's locks, which a forked copy would never see freed.
 void WaitUntilOtherThreadsSleep()
