@@ -5,12 +5,7 @@ tolva_test_use_failing_allocator(${target})
 target_compile_definitions(${target} PRIVATE TOLVA_PRESET_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/presets/data")
 
 # The suite once more under a decimal-comma locale: preset number texts must not change.
-target_sources(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/algorithm/NumericLocaleEnvironment.cpp)
-add_test(NAME presets.DecimalCommaLocale COMMAND ${target} --gtest_filter=Preset*Format*:PresetFiles*)
-set_tests_properties(presets.DecimalCommaLocale PROPERTIES
-    LABELS presets
-    ENVIRONMENT "TOLVA_TEST_NUMERIC_LOCALE=de_DE.UTF-8"
-    SKIP_REGULAR_EXPRESSION "is not installed")
+tolva_test_decimal_comma_run(${target} presets Preset*Format*:PresetFiles*)
 
 # The module with factory and internal presets (tests/support/modules.cmake).
 add_dependencies(${target} tolva_presets_internal_module)

@@ -67,6 +67,26 @@ function(tolva_test_use_failing_allocator target)
   target_link_libraries(${target} PRIVATE tolva_test_alloc)
 endfunction()
 
+# A run of the suite (or of the tests an optional gtest filter names) under a
+# decimal-comma locale, named <label>.DecimalCommaLocale: number texts must
+# not change.
+function(tolva_test_decimal_comma_run target label)
+  set(locale_env ${PROJECT_SOURCE_DIR}/tests/algorithm/NumericLocaleEnvironment.cpp)
+  get_target_property(sources ${target} SOURCES)
+  if(NOT locale_env IN_LIST sources)
+    target_sources(${target} PRIVATE ${locale_env})
+  endif()
+  set(filter)
+  if(ARGC GREATER 2)
+    set(filter --gtest_filter=${ARGV2})
+  endif()
+  add_test(NAME ${label}.DecimalCommaLocale COMMAND ${target} ${filter})
+  set_tests_properties(${label}.DecimalCommaLocale PROPERTIES
+      LABELS ${label}
+      ENVIRONMENT "TOLVA_TEST_NUMERIC_LOCALE=de_DE.UTF-8"
+      SKIP_REGULAR_EXPRESSION "is not installed")
+endfunction()
+
 # For the presets and instance suites: a module whose resources hold factory
 # presets ("Presets" 1000) and internal presets ("Presets" 1001).
 add_library(tolva_presets_internal_module MODULE ${PROJECT_SOURCE_DIR}/tests/support/modules/TestModule.cpp)
